@@ -1,0 +1,1 @@
+// Replaced by the compiled resource table.
