@@ -1,0 +1,54 @@
+// The host's memory library: the memory manager, relocatable handles and plain blocks.
+// Declared here under the names the add-on uses; the host (here: hostsim) implements them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+using GSHandle = char**;
+using GSPtr = char*;
+using GSErrCode = int32_t;
+
+namespace host {
+
+// What host-memory allocation throws when the memory is exhausted.
+class out_of_memory : public std::bad_alloc {
+ public:
+  const char* what() const noexcept override { return "Host memory manager: out of memory."; }
+};
+
+}  // namespace host
+
+#define HOST_LIB __attribute__((visibility("default")))
+
+// The memory manager is started by the application with a value (64 here) and ended at exit.
+HOST_LIB void MemoryManagerStart(int32_t value);
+HOST_LIB void MemoryManagerEnd();
+
+// Host-memory allocation for objects the add-on creates (tasks, the project context ...):
+// throws host::out_of_memory on failure, never answers null.
+HOST_LIB void* HostMemAllocate(std::size_t size);
+HOST_LIB void HostMemFree(void* block);
+
+// Handles. Flags: 2 clears the block. States for BMModifyHandleState: 1 locks, 3 unlocks.
+HOST_LIB GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved);
+HOST_LIB GSHandle BMReallocHandle(GSHandle handle, int32_t size, int32_t flags, int32_t reserved);
+HOST_LIB GSErrCode BMKillHandle(GSHandle* handle);
+HOST_LIB int32_t BMGetHandleSize(GSHandle handle);
+HOST_LIB GSErrCode BMModifyHandleState(GSHandle handle, int32_t state, int32_t reserved);
+HOST_LIB GSErrCode BMHandleToHandle(GSHandle source, GSHandle* copy);
+HOST_LIB GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved);
+HOST_LIB GSErrCode BMKillPtr(GSPtr* block);
+HOST_LIB int32_t BMGetPtrSize(GSPtr block);
+// The code of the last failed memory call, 0 after a success.
+HOST_LIB GSErrCode BMError();
+
+namespace host {
+
+// Base of objects whose memory comes from the host memory manager.
+struct host_allocated {
+  static void* operator new(std::size_t size) { return HostMemAllocate(size); }
+  static void operator delete(void* block) { HostMemFree(block); }
+};
+
+}  // namespace host

@@ -1,0 +1,87 @@
+// The host records of the add-on protocol and the callbacks.
+#pragma once
+#include "host/record.h"
+#include "host/types.h"
+
+namespace host {
+
+// Filled by GetExportedFuncAddrs.
+namespace entry_table {
+constexpr std::size_t size = 120;
+using version = field<uint32_t, 0>;  // 0xE0001
+using check_environment = field<check_environment_fn, 8>;
+using register_interface = field<register_interface_fn, 16>;
+using initialize = field<initialize_fn, 24>;
+using free_data = field<free_data_fn, 32>;
+using host_version = field<uint32_t, 40>;  // 14000
+constexpr uint32_t version_value = 0xE0001;
+constexpr uint32_t host_version_value = 14000;
+}  // namespace entry_table
+using entry_table_record = record<entry_table::size>;
+
+// Handed to check_environment.
+namespace environment {
+constexpr std::size_t size = 640;
+using application_code = field<uint32_t, 0>;
+using field_4 = field<int16_t, 4>;
+using field_6 = field<int16_t, 6>;
+constexpr std::size_t name_offset = 128;
+constexpr std::size_t name_size = 256;
+constexpr std::size_t description_offset = 384;
+constexpr std::size_t description_size = 256;
+}  // namespace environment
+using environment_record = record<environment::size>;
+
+// Handed to the menu handler.
+namespace menu_params {
+constexpr std::size_t size = 32;
+using menu_list = field<int16_t, 0>;
+using item_index = field<int16_t, 4>;  // 1-based
+}  // namespace menu_params
+using menu_params_record = record<menu_params::size>;
+
+// The element header: one offset means different things per element kind, so the kind-specific
+// fields are grouped with their element classes.
+namespace element_header {
+constexpr std::size_t size = 104;
+using type = field<int32_t, 0>;
+using guid = field<host::guid, 16>;
+}  // namespace element_header
+using element_header_record = record<element_header::size>;
+
+// Handed to the element-event handler.
+namespace notification {
+constexpr std::size_t size = 128;
+using event_code = field<int32_t, 0>;
+constexpr std::size_t header_offset = 8;
+using database_id = field<std::array<unsigned char, 8>, 112>;
+}  // namespace notification
+using notification_record = record<notification::size>;
+
+// What notify_get_transform fills: the user's transformation while an edit is reported.
+namespace transform {
+constexpr std::size_t size = 80;
+using edit_code = field<fourcc, 0>;
+// d1 .. d9 at 8, 16, ... 72.
+template <int I>
+using d = field<double, 8 * I>;
+}  // namespace transform
+using transform_record = record<transform::size>;
+
+// The 160-byte edit-parameter record of the host's element-edit operation.
+namespace edit_params {
+constexpr std::size_t size = 160;
+using edit_code = field<fourcc, 0>;
+using with_delete = field<unsigned char, 4>;
+using origin_x = field<double, 8>;
+using origin_y = field<double, 16>;
+using first_x = field<double, 24>;
+using first_y = field<double, 32>;
+using first_z = field<double, 40>;
+using second_x = field<double, 48>;
+using second_y = field<double, 56>;
+using second_z = field<double, 64>;
+}  // namespace edit_params
+using edit_params_record = record<edit_params::size>;
+
+}  // namespace host

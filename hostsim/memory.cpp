@@ -1,0 +1,227 @@
+#include "hostsim/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "host/codes.h"
+#include "host/lib/memory.h"
+
+namespace hostsim::memory {
+namespace {
+
+struct state {
+  std::map<const void*, block_info> blocks;
+  std::vector<std::string> bad;
+  uint64_t serial = 0;
+  uint64_t allocations = 0;
+  uint64_t fail_at = 0;
+  bool host_side = false;
+  bool started = false;
+  int32_t start_value = 0;
+  GSErrCode last_error = 0;
+};
+
+state& st() {
+  static state s;
+  return s;
+}
+
+std::string describe(const void* p) {
+  std::ostringstream out;
+  out << p;
+  return out.str();
+}
+
+// One more allocation; false when fault injection makes it fail.
+bool may_allocate() {
+  auto& s = st();
+  ++s.allocations;
+  if (s.fail_at && s.allocations == s.fail_at) {
+    s.fail_at = 0;
+    s.last_error = host::code(0x8106000a);
+    return false;
+  }
+  return true;
+}
+
+void track(const void* p, std::size_t size, const char* kind) {
+  auto& s = st();
+  s.blocks[p] = block_info{p, size, s.host_side ? origin::host : origin::addon, kind, ++s.serial};
+}
+
+bool untrack(const void* p, const char* kind) {
+  auto& s = st();
+  auto it = s.blocks.find(p);
+  if (it == s.blocks.end() || it->second.kind != kind) {
+    s.bad.push_back(std::string("release of a ") + kind + " that is not live: " + describe(p));
+    return false;
+  }
+  s.blocks.erase(it);
+  return true;
+}
+
+// A handle is a master pointer block pointing at a data block.
+struct handle_block {
+  char* data;
+  std::size_t size;
+  int32_t state;
+};
+
+handle_block* as_block(GSHandle h) { return reinterpret_cast<handle_block*>(h); }
+
+}  // namespace
+
+host_side::host_side() : previous_(st().host_side) { st().host_side = true; }
+host_side::~host_side() { st().host_side = previous_; }
+
+std::vector<block_info> live() {
+  std::vector<block_info> out;
+  for (auto& [p, b] : st().blocks) out.push_back(b);
+  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.serial < b.serial; });
+  return out;
+}
+
+std::vector<block_info> live(origin from) {
+  std::vector<block_info> out;
+  for (auto& b : live())
+    if (b.from == from) out.push_back(b);
+  return out;
+}
+
+std::vector<std::string> bad_releases() { return st().bad; }
+void fail_allocation(uint64_t nth) { st().fail_at = nth ? st().allocations + nth : 0; }
+uint64_t allocation_count() { return st().allocations; }
+bool manager_started() { return st().started; }
+int32_t manager_start_value() { return st().start_value; }
+
+void reset() {
+  auto& s = st();
+  for (auto& [p, b] : s.blocks) {
+    if (b.kind == "handle") {
+      auto* hb = reinterpret_cast<handle_block*>(const_cast<void*>(p));
+      std::free(hb->data);
+      delete hb;
+    } else {
+      std::free(const_cast<void*>(p));
+    }
+  }
+  s = state{};
+}
+
+}  // namespace hostsim::memory
+
+using namespace hostsim::memory;
+
+void MemoryManagerStart(int32_t value) {
+  st().started = true;
+  st().start_value = value;
+}
+
+// Frees after the end stay legal: the application deletes its tasks at unload, after free_data.
+void MemoryManagerEnd() { st().started = false; }
+
+void* HostMemAllocate(std::size_t size) {
+  if (!may_allocate()) throw host::out_of_memory();
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw host::out_of_memory();
+  track(p, size, "object");
+  return p;
+}
+
+void HostMemFree(void* block) {
+  if (!block) return;
+  if (untrack(block, "object")) std::free(block);
+}
+
+GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t) {
+  if (size < 0 || !may_allocate()) {
+    st().last_error = host::code(0x8106000a);
+    return nullptr;
+  }
+  auto* hb = new handle_block{static_cast<char*>(std::malloc(size ? size : 1)),
+                              static_cast<std::size_t>(size), 0};
+  if (flags & 2) std::memset(hb->data, 0, size ? size : 1);
+  track(hb, size, "handle");
+  st().last_error = 0;
+  return reinterpret_cast<GSHandle>(hb);
+}
+
+GSHandle BMReallocHandle(GSHandle h, int32_t size, int32_t flags, int32_t) {
+  if (!h || size < 0 || !st().blocks.count(h)) {
+    st().last_error = host::err_bad_parameter;
+    return nullptr;
+  }
+  auto* hb = as_block(h);
+  char* data = static_cast<char*>(std::realloc(hb->data, size ? size : 1));
+  if (!data) return nullptr;
+  if ((flags & 2) && static_cast<std::size_t>(size) > hb->size)
+    std::memset(data + hb->size, 0, size - hb->size);
+  hb->data = data;
+  hb->size = size;
+  st().blocks[h].size = size;
+  st().last_error = 0;
+  return h;
+}
+
+GSErrCode BMKillHandle(GSHandle* h) {
+  if (!h || !*h) return 0;
+  if (untrack(*h, "handle")) {
+    auto* hb = as_block(*h);
+    std::free(hb->data);
+    delete hb;
+  }
+  *h = nullptr;
+  return 0;
+}
+
+int32_t BMGetHandleSize(GSHandle h) {
+  if (!h || !st().blocks.count(h)) return 0;
+  return static_cast<int32_t>(as_block(h)->size);
+}
+
+GSErrCode BMModifyHandleState(GSHandle h, int32_t state, int32_t) {
+  if (!h || !st().blocks.count(h)) return host::err_bad_parameter;
+  as_block(h)->state = state;
+  return 0;
+}
+
+GSErrCode BMHandleToHandle(GSHandle source, GSHandle* copy) {
+  if (!copy) return host::err_bad_parameter;
+  *copy = nullptr;
+  if (!source || !st().blocks.count(source)) return host::err_bad_parameter;
+  auto size = static_cast<int32_t>(as_block(source)->size);
+  GSHandle h = BMAllocateHandle(size, 0, 0);
+  if (!h) return BMError();
+  std::memcpy(*h, *source, size);
+  *copy = h;
+  return 0;
+}
+
+GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t) {
+  if (size < 0 || !may_allocate()) {
+    st().last_error = host::code(0x8106000a);
+    return nullptr;
+  }
+  auto* p = static_cast<char*>(std::malloc(size ? size : 1));
+  if (flags & 2) std::memset(p, 0, size ? size : 1);
+  track(p, size, "pointer");
+  st().last_error = 0;
+  return p;
+}
+
+GSErrCode BMKillPtr(GSPtr* p) {
+  if (!p || !*p) return 0;
+  if (untrack(*p, "pointer")) std::free(*p);
+  *p = nullptr;
+  return 0;
+}
+
+int32_t BMGetPtrSize(GSPtr p) {
+  auto it = st().blocks.find(p);
+  return it == st().blocks.end() ? 0 : static_cast<int32_t>(it->second.size);
+}
+
+GSErrCode BMError() { return st().last_error; }

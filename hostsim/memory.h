@@ -1,0 +1,48 @@
+// Accounting of every block and handle handed out by the simulated memory library.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hostsim::memory {
+
+enum class origin { addon, host };
+
+struct block_info {
+  const void* address;
+  std::size_t size;
+  origin from;
+  std::string kind;  // "handle", "pointer", "object"
+  uint64_t serial;   // allocation order, for stable reports
+};
+
+// Blocks allocated while a host_side guard lives count as the host's own.
+class host_side {
+ public:
+  host_side();
+  ~host_side();
+  host_side(const host_side&) = delete;
+  host_side& operator=(const host_side&) = delete;
+
+ private:
+  bool previous_;
+};
+
+// Live blocks in allocation order, optionally only those of one origin.
+std::vector<block_info> live();
+std::vector<block_info> live(origin from);
+// Releases of blocks that were not live (double or foreign releases).
+std::vector<std::string> bad_releases();
+
+// Fault injection: the n-th allocation from now (1 = the next) fails; 0 turns it off.
+void fail_allocation(uint64_t nth);
+uint64_t allocation_count();
+
+bool manager_started();
+int32_t manager_start_value();
+
+// Forgets every block and error (a fresh host). Blocks still live are freed.
+void reset();
+
+}  // namespace hostsim::memory
