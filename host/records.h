@@ -1,5 +1,6 @@
 // The host records of the add-on protocol and the callbacks.
 #pragma once
+#include "host/codes.h"
 #include "host/record.h"
 #include "host/types.h"
 
@@ -48,6 +49,46 @@ using type = field<int32_t, 0>;
 using guid = field<host::guid, 16>;
 }  // namespace element_header
 using element_header_record = record<element_header::size>;
+
+// The host's neighbour record: one element reference of the selection.
+namespace neig {
+constexpr std::size_t size = 32;
+using guid = field<host::guid, 8>;
+}  // namespace neig
+using neig_record = record<neig::size>;
+
+// Names one menu item for the menu-item flag operations ('GMIF', 'SMIF').
+namespace menu_item_ref {
+constexpr std::size_t size = 16;
+using menu_id = field<int32_t, 0>;
+using item_index = field<int32_t, 4>;
+}  // namespace menu_item_ref
+using menu_item_ref_record = record<menu_item_ref::size>;
+
+// A host file location. The simulated host keeps the full path as narrow text, terminated.
+namespace file_location {
+constexpr std::size_t size = 264;
+constexpr std::size_t path_offset = 0;
+constexpr std::size_t path_size = 260;
+}  // namespace file_location
+using file_location_record = record<file_location::size>;
+
+// Payloads of the file callbacks: the location callback's record and the file callback's record.
+namespace location_payload {
+using location = field<const void*, 16>;  // the third 64-bit word
+}  // namespace location_payload
+namespace file_payload {
+using first_code = field<uint16_t, 0>;
+using second_code = field<int16_t, 2>;
+using location = field<const void*, 8>;
+using name = field<const char16_t*, 16>;  // the host's file name: UTF-16 text, terminated
+}  // namespace file_payload
+
+// Payload of the tool callbacks.
+namespace tool_payload {
+using element_type = field<uint32_t, 0>;
+using variation = field<int32_t, 4>;
+}  // namespace tool_payload
 
 // Handed to the element-event handler.
 namespace notification {

@@ -1,0 +1,15 @@
+#include "framework/app/undo_guard.h"
+
+#include "framework/app/host_text.h"
+#include "host/forwarders.h"
+
+namespace Archi_frame {
+
+Archi_undo_guard::Archi_undo_guard(std::string_view name)
+    : opened_(host_undo_open(to_host_utf16(name).c_str()) == host::no_error) {}
+
+Archi_undo_guard::~Archi_undo_guard() {
+  if (opened_) host_undo_close();
+}
+
+}  // namespace Archi_frame

@@ -1,0 +1,27 @@
+#include "framework/io/file.h"
+
+#include <cstring>
+
+namespace Archi_frame {
+
+Archi_file::Archi_file() = default;
+Archi_file::Archi_file(const host::file_location_record& location) : location_(location) {}
+
+bool Archi_file::has_location() const { return location_.has_value(); }
+
+std::string Archi_file::path() const {
+  if (!location_) return {};
+  const char* text = reinterpret_cast<const char*>(location_->data() + host::file_location::path_offset);
+  return std::string(text, strnlen(text, host::file_location::path_size));
+}
+
+std::string Archi_file::base_name() const {
+  std::string name = path();
+  auto slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  auto dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+}  // namespace Archi_frame
