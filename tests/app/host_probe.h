@@ -63,7 +63,7 @@ inline int32_t notify_get_transform(host::module_token t, void* out) {
   std::memcpy(out, s.transform.data(), host::transform::size);
   return 0;
 }
-inline int32_t interface_call(host::module_token t, host::fourcc code, void* par1, void* par2) {
+inline int32_t interface_call(host::module_token t, host::fourcc code, void* par1, void* par2, void*) {
   check(t);
   s.interface_calls.push_back({code, host::menu_item_ref_record(par1), *static_cast<int32_t*>(par2)});
   if (code == 'GMIF') {
@@ -72,7 +72,7 @@ inline int32_t interface_call(host::module_token t, host::fourcc code, void* par
   }
   return 0;
 }
-inline int32_t utility_call(host::module_token t, host::fourcc code, void* par1, void* par2) {
+inline int32_t utility_call(host::module_token t, host::fourcc code, void* par1, void* par2, void*) {
   check(t);
   s.utility_codes.push_back(code);
   s.utility_record = par1;
