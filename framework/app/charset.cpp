@@ -1,6 +1,7 @@
 #include "framework/app/charset.h"
 
 #include <array>
+#include <new>
 
 namespace Archi_frame {
 namespace {
@@ -76,14 +77,19 @@ bool unicode_to_ansi(char16_t unit, unsigned char& byte) {
   return false;
 }
 
+// A conversion that cannot get its memory answers the empty text.
 std::u16string widen(const std::string& text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\0') break;
-    out += ansi_to_unicode(static_cast<unsigned char>(c));
+  try {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char c : text) {
+      if (c == '\0') break;
+      out += ansi_to_unicode(static_cast<unsigned char>(c));
+    }
+    return out;
+  } catch (const std::bad_alloc&) {
+    return {};
   }
-  return out;
 }
 
 std::u16string& widen_to(std::u16string& target, const std::string& text) {
@@ -94,20 +100,24 @@ std::u16string& widen_to(std::u16string& target, const std::string& text) {
 std::u16string wide_from_c(const char* text) { return text ? widen(text) : std::u16string(); }
 
 std::string narrow(const std::u16string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t u = text[i];
-    if (u == 0) break;
-    unsigned char b;
-    if (unicode_to_ansi(u, b)) {
-      out += static_cast<char>(b);
-    } else {
-      out += '?';
-      if (is_high_surrogate(u) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) ++i;
+  try {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char16_t u = text[i];
+      if (u == 0) break;
+      unsigned char b;
+      if (unicode_to_ansi(u, b)) {
+        out += static_cast<char>(b);
+      } else {
+        out += '?';
+        if (is_high_surrogate(u) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) ++i;
+      }
     }
+    return out;
+  } catch (const std::bad_alloc&) {
+    return {};
   }
-  return out;
 }
 
 std::string& narrow_to(std::string& target, const std::u16string& text) {

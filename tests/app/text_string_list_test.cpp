@@ -1,6 +1,9 @@
 // String lists and name patterns.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include "framework/app/name_pattern.h"
 #include "framework/app/string_list.h"
 
@@ -64,6 +67,18 @@ struct pattern_case {
   bool matches;
 };
 
+void PrintTo(const pattern_case& c, std::ostream* os) {
+  *os << "'" << c.pattern << "' on '" << c.name << "'";
+}
+
+std::string case_name(const ::testing::TestParamInfo<pattern_case>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char* t : {info.param.pattern, "_on_", info.param.name})
+    for (const char* c = t; *c; ++c)
+      name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '_' ? *c : *c == '*' ? 'W' : 'X';
+  return name;
+}
+
 class NamePattern : public ::testing::TestWithParam<pattern_case> {};
 
 TEST_P(NamePattern, Matches) {
@@ -86,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       pattern_case{"lib*", "li", false}, pattern_case{"*x*", "axb", true},
                       pattern_case{"*x*", "x", true}, pattern_case{"*x*", "", false},
                       pattern_case{"a*b*c*d", "abxcd", true}, pattern_case{"a*b*c*d", "axcd", false},
-                      pattern_case{"a*b*c*d", "abbd", true}));
+                      pattern_case{"a*b*c*d", "abbd", true}),
+    case_name);
 
 TEST(NamePattern, TextRebuildsAPatternOfTheSameMeaning) {
   struct {
