@@ -6,13 +6,13 @@
 namespace Archi_frame {
 namespace {
 
-// One printf conversion appended to out; false when the runtime refuses the specification.
+// One printf conversion appended to out; false when the runtime refuses the conversion.
 template <class T>
-bool print_one(std::string& out, const std::string& spec, T value) {
-  const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+bool print_one(std::string& out, const std::string& pattern, T value) {
+  const int n = std::snprintf(nullptr, 0, pattern.c_str(), value);
   if (n < 0) return false;
   std::string buf(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(buf.data(), buf.size(), spec.c_str(), value);
+  std::snprintf(buf.data(), buf.size(), pattern.c_str(), value);
   buf.resize(static_cast<std::size_t>(n));
   out += buf;
   return true;
@@ -43,7 +43,7 @@ void pad_to_width(std::string& s, int width, bool left, bool zero, bool finite) 
   }
 }
 
-struct spec_parts {
+struct conversion_parts {
   std::string flags;
   int width = -1;       // -1: none
   int precision = -1;   // -1: none
@@ -73,7 +73,7 @@ std::string format_text(std::string_view format, std::span<const format_arg> arg
       ++i;
       continue;
     }
-    spec_parts p;
+    conversion_parts p;
     bool bad = false;
     // A width or precision: digits, or '*' taking an integer argument.
     auto take_number = [&](bool& has) -> int {
@@ -151,19 +151,19 @@ std::string format_text(std::string_view format, std::span<const format_arg> arg
       }
       const bool wide64 = p.length == "ll" || p.length == "I64" || p.length == "j" ||
                           p.length == "z" || p.length == "t";
-      const std::string spec = head + width_part + prec_part + "ll" + p.conversion;
+      const std::string pattern = head + width_part + prec_part + "ll" + p.conversion;
       if (p.conversion == 'd' || p.conversion == 'i') {
         int64_t v = a.as_signed();
         if (p.length == "hh") v = static_cast<int8_t>(v);
         else if (p.length == "h") v = static_cast<int16_t>(v);
         else if (!wide64) v = static_cast<int32_t>(v);
-        ok = print_one(out, spec, static_cast<long long>(v));
+        ok = print_one(out, pattern, static_cast<long long>(v));
       } else {
         uint64_t v = a.as_unsigned();
         if (p.length == "hh") v = static_cast<uint8_t>(v);
         else if (p.length == "h") v = static_cast<uint16_t>(v);
         else if (!wide64) v = static_cast<uint32_t>(v);
-        ok = print_one(out, spec, static_cast<unsigned long long>(v));
+        ok = print_one(out, pattern, static_cast<unsigned long long>(v));
       }
     } else if (is_float) {
       if (a.type() == format_arg::kind::text) {
