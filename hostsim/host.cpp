@@ -413,7 +413,15 @@ bool Host::transcript_contains(std::string_view text) const {
 
 std::vector<std::string> Host::problems() const {
   auto out = problems_;
-  for (auto& b : memory::bad_releases()) out.push_back(b);
+  auto bad = memory::bad_releases();
+  for (std::size_t i = bad_releases_taken_; i < bad.size(); ++i) out.push_back(bad[i]);
+  return out;
+}
+
+std::vector<std::string> Host::take_problems() {
+  auto out = problems();
+  problems_.clear();
+  bad_releases_taken_ = memory::bad_releases().size();
   return out;
 }
 

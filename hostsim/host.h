@@ -153,6 +153,8 @@ class Host {
   const std::vector<call_entry>& calls() const { return calls_; }
   // Leaks and bad releases, add-on protocol violations, escaped exceptions. Empty when sound.
   std::vector<std::string> problems() const;
+  // The problems so far, forgotten afterwards: for tests that provoke them on purpose.
+  std::vector<std::string> take_problems();
   const host::operation_table& table() const { return table_; }
   // The token handed to initialize; null before initialize and after free_data.
   host::module_token token() const { return issued_token_; }
@@ -219,6 +221,7 @@ class Host {
   std::vector<transcript_entry> transcript_;
   std::vector<call_entry> calls_;
   std::vector<std::string> problems_;
+  std::size_t bad_releases_taken_ = 0;
 };
 
 }  // namespace hostsim
