@@ -193,6 +193,28 @@ TEST(hostsim_load, a_declined_or_missing_module_is_not_loaded) {
   EXPECT_THAT(host.problems(), IsEmpty());
 }
 
+// A failing last call of register_interface or initialize stops the load at that point.
+TEST(hostsim_load, a_failed_registration_or_initialisation_stops_the_load) {
+  struct row {
+    const char* op;
+    std::vector<std::string> tail;
+  } rows[] = {
+      {"register_module_command", {"register_interface -> 0x81060001", "dlclose"}},
+      {"install_module_command_handler", {"initialize -> 0x81060001", "free_data -> 0", "dlclose"}},
+  };
+  for (auto& r : rows) {
+    SCOPED_TRACE(r.op);
+    hostsim::Host host;
+    host.inject({r.op, std::nullopt, 1, host::err_generic});
+    EXPECT_FALSE(host.load(testkit::probe_module));
+    auto& p = host.protocol();
+    ASSERT_GE(p.size(), r.tail.size());
+    EXPECT_EQ(std::vector<std::string>(p.end() - r.tail.size(), p.end()), r.tail);
+    EXPECT_EQ(host.token(), nullptr);
+    EXPECT_THAT(host.problems(), IsEmpty());
+  }
+}
+
 TEST(hostsim_load, one_host_at_a_time) {
   hostsim::Host host;
   EXPECT_THROW(hostsim::Host second, std::logic_error);
