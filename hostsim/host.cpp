@@ -148,8 +148,11 @@ Host::Host(options opts) : opts_(opts) {
   g_current = this;
 }
 
+// The host's memory goes with it: blocks still live (leaks already reported) are freed.
 Host::~Host() {
   unload();
+  memory::reset();
+  resources::reset();
   g_current = nullptr;
 }
 
@@ -218,7 +221,7 @@ bool Host::load(const std::string& path) {
     load_error_ = "an add-on is loaded already";
     return false;
   }
-  std::vector<std::string>{}.swap(protocol_);
+  protocol_.clear();
   builtin_library_ = false;
   menus_.clear();
   object_types_.clear();

@@ -105,10 +105,7 @@ TEST(hostsim_memory, injected_allocation_failure) {
 }
 
 TEST(hostsim_memory, a_fresh_host_forgets_earlier_blocks) {
-  {
-    hostsim::Host host;
-    HostMemAllocate(8);
-  }
+  HostMemAllocate(8);  // before any host
   hostsim::Host host;
   EXPECT_THAT(hostsim::memory::live(), IsEmpty());
   EXPECT_EQ(hostsim::memory::allocation_count(), 0u);

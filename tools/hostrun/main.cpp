@@ -8,13 +8,14 @@
 
 int main(int argc, char** argv) {
   std::string addon, scenario;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool usage_ok = argc == 5;
+  for (int i = 1; usage_ok && i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--addon") addon = argv[i + 1];
     else if (a == "--scenario") scenario = argv[i + 1];
-    else addon.clear(), scenario.clear(), i = argc;
+    else usage_ok = false;
   }
-  if (addon.empty() || scenario.empty() || argc != 5) {
+  if (!usage_ok || addon.empty() || scenario.empty()) {
     std::cerr << "usage: hostrun --addon MODULE --scenario FILE.xml\n";
     return hostsim::scenario::load_error;
   }
