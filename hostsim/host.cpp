@@ -545,26 +545,26 @@ int32_t Host::op_notify_get_transform(void* out) {
   return host::no_error;
 }
 
-int32_t Host::family_call(int32_t s, host::fourcc code, void* par1, void* par2) {
+int32_t Host::family_call(int32_t s, host::fourcc code, void* par1, void* par2, void* par3) {
   auto it = family_handlers_.find({s, code});
   if (it == family_handlers_.end()) return host::err_bad_parameter;
-  return it->second(par1, par2);
+  return it->second(par1, par2, par3);
 }
 
-int32_t Host::op_database_call(host::fourcc code, void* par1, void* par2) {
-  return family_call(int32_t(host::slot::database_call), code, par1, par2);
+int32_t Host::op_database_call(host::fourcc code, void* par1, void* par2, void* par3) {
+  return family_call(int32_t(host::slot::database_call), code, par1, par2, par3);
 }
-int32_t Host::op_environment_call(host::fourcc code, void* par1, void* par2) {
-  return family_call(int32_t(host::slot::environment_call), code, par1, par2);
+int32_t Host::op_environment_call(host::fourcc code, void* par1, void* par2, void* par3) {
+  return family_call(int32_t(host::slot::environment_call), code, par1, par2, par3);
 }
-int32_t Host::op_interface_call(host::fourcc code, void* par1, void* par2) {
-  return family_call(int32_t(host::slot::interface_call), code, par1, par2);
+int32_t Host::op_interface_call(host::fourcc code, void* par1, void* par2, void* par3) {
+  return family_call(int32_t(host::slot::interface_call), code, par1, par2, par3);
 }
-int32_t Host::op_utility_call(host::fourcc code, void* par1, void* par2) {
-  return family_call(int32_t(host::slot::utility_call), code, par1, par2);
+int32_t Host::op_utility_call(host::fourcc code, void* par1, void* par2, void* par3) {
+  return family_call(int32_t(host::slot::utility_call), code, par1, par2, par3);
 }
-int32_t Host::op_action_call(host::fourcc code, void* par1, void* par2) {
-  return family_call(int32_t(host::slot::action_call), code, par1, par2);
+int32_t Host::op_action_call(host::fourcc code, void* par1, void* par2, void* par3) {
+  return family_call(int32_t(host::slot::action_call), code, par1, par2, par3);
 }
 
 }  // namespace hostsim

@@ -87,7 +87,7 @@ class Host {
   void inject(fault f);
   void clear_faults();
   // Handler of one code of a four-character-code family (database_call ... action_call).
-  using family_handler = std::function<int32_t(void* par1, void* par2)>;
+  using family_handler = std::function<int32_t(void* par1, void* par2, void* par3)>;
   void set_family_handler(std::string_view family, host::fourcc code, family_handler handler);
   void set_call_log(bool on) { opts_.call_log = on; }
   void set_application_code(uint32_t code) { opts_.application_code = code; }
@@ -179,7 +179,7 @@ class Host {
   void after_callback(const char* what);
   void close_module();
   const fault* match_fault(int32_t slot, std::optional<host::fourcc> code);
-  int32_t family_call(int32_t slot, host::fourcc code, void* par1, void* par2);
+  int32_t family_call(int32_t slot, host::fourcc code, void* par1, void* par2, void* par3);
   std::vector<std::string> read_strings(int16_t list) const;
 
   options opts_;

@@ -57,20 +57,20 @@ TEST_F(faults_test, each_kind_of_operation_fails_its_own_way) {
 
 TEST_F(faults_test, by_four_character_code) {
   int calls = 0;
-  host().set_family_handler("database_call", 'ELEM', [&](void* p1, void* p2) {
+  host().set_family_handler("database_call", 'ELEM', [&](void* p1, void* p2, void*) {
     ++calls;
     return p1 == &calls && p2 == nullptr ? 0 : -1;
   });
-  host().set_family_handler("database_call", 'LAYR', [](void*, void*) { return 5; });
-  EXPECT_EQ(host_database_call('ELEM', &calls, nullptr), 0);
-  EXPECT_EQ(host_database_call('NONE', nullptr, nullptr), host::err_bad_parameter);
-  EXPECT_EQ(host_utility_call('ELEM', nullptr, nullptr), host::err_bad_parameter);  // per family
+  host().set_family_handler("database_call", 'LAYR', [](void*, void*, void*) { return 5; });
+  EXPECT_EQ(host_database_call('ELEM', &calls, nullptr, nullptr), 0);
+  EXPECT_EQ(host_database_call('NONE', nullptr, nullptr, nullptr), host::err_bad_parameter);
+  EXPECT_EQ(host_utility_call('ELEM', nullptr, nullptr, nullptr), host::err_bad_parameter);  // per family
 
   host().inject({"database_call", 'ELEM', 0, chosen});
   host().inject({"", 'LAYR', 1, chosen});  // any family, first 'LAYR' call
-  EXPECT_EQ(host_database_call('ELEM', &calls, nullptr), chosen);
-  EXPECT_EQ(host_database_call('LAYR', nullptr, nullptr), chosen);
-  EXPECT_EQ(host_database_call('LAYR', nullptr, nullptr), 5);
+  EXPECT_EQ(host_database_call('ELEM', &calls, nullptr, nullptr), chosen);
+  EXPECT_EQ(host_database_call('LAYR', nullptr, nullptr, nullptr), chosen);
+  EXPECT_EQ(host_database_call('LAYR', nullptr, nullptr, nullptr), 5);
   EXPECT_EQ(calls, 1);
 }
 

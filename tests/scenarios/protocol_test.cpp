@@ -125,7 +125,7 @@ TEST_F(forwarders_test, empty_slots_answer_by_kind) {
   EXPECT_STREQ(buffer, "same");
   EXPECT_EQ(host_resource_module_activate(), 0);  // value
   host_resource_module_restore(3);  // void: nothing to see, nothing crashes
-  EXPECT_EQ(host_database_call('ELEM', nullptr, nullptr), host::err_no_operation);
+  EXPECT_EQ(host_database_call('ELEM', nullptr, nullptr, nullptr), host::err_no_operation);
 }
 
 }  // namespace
