@@ -61,9 +61,8 @@ public:
     Archi_point operator*(const Archi_matrix& m) const;
     Archi_point& operator*=(const Archi_matrix& m);
 
-    // x, y and z each equal after rounding to 6 digits.
+    // x, y and z each equal after rounding to 6 digits; != is its negation.
     bool operator==(const Archi_point& p) const;
-    bool operator!=(const Archi_point& p) const { return !(*this == p); }
     bool equal_2d(const Archi_point& p, uint32_t digits) const;
     // Each coordinate within 1e-5 of zero.
     bool is_zero() const;
