@@ -11,6 +11,7 @@
 
 #include "hostsim/cp1252.h"
 #include "hostsim/memory.h"
+#include "hostsim/polygon2d.h"
 #include "hostsim/resources.h"
 
 namespace hostsim {
@@ -140,6 +141,7 @@ Host::Host(options opts) : opts_(opts) {
   if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
   memory::reset();
   resources::reset();
+  polygon2d::reset();
 #define HOST_REG_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #define HOST_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #include "host/ops.def"
