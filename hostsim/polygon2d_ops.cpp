@@ -17,6 +17,7 @@
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/index/rtree.hpp>
 #pragma GCC diagnostic pop
 
 #include "host/lib/geometry.h"
@@ -31,6 +32,8 @@ using bpt = bg::model::d2::point_xy<double>;
 using bpoly = bg::model::polygon<bpt, false, true>;  // outer counterclockwise, closed
 using bring = bpoly::ring_type;
 using bmulti = bg::model::multi_polygon<bpoly>;
+using bbox = bg::model::box<bpt>;
+namespace bgi = bg::index;
 
 constexpr double pi = std::numbers::pi;
 
@@ -72,8 +75,8 @@ std::optional<int16_t> enter(const char* op) {
 // ---------------------------------------------------------------- flattening
 
 // Arcs become chords whose sagitta stays below this share of the radius.
-constexpr double relative_sagitta = 1e-4;
-constexpr int max_chords = 512;
+constexpr double relative_sagitta = 1e-6;
+constexpr int max_chords = 1024;
 
 // The points strictly inside the arc from a to b, in travel order.
 std::vector<vec> arc_points(vec a, vec b, double sweep) {
@@ -131,6 +134,7 @@ struct piece {
 struct trace {
   std::vector<carrier> carriers;
   std::vector<piece> pieces;
+  double reach = 0;  // how far a result may run along a piece beyond its ends (joins of offsets)
   std::vector<vec> vertices;  // exact vertices of the inputs that results keep
   double scale = 1;
   double tol() const { return 1e-9 * scale; }
@@ -183,6 +187,9 @@ void trace_contour(const contour& c, const flat_contour& f, trace& t) {
 
 // Boost simplifies a buffer's input by a thousandth of the distance first, which would merge
 // chords of flattened arcs; the chords are kept so that the results run along known lines.
+// Corners sharper than this many distances are cut.
+constexpr double miter_limit = 10;
+
 struct exact_distance : bg::strategy::buffer::distance_symmetric<double> {
   using distance_symmetric::distance_symmetric;
   double simplify_distance() const { return 0; }
@@ -217,34 +224,60 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
   }
 }
 
-// The carrier a result edge p -> q runs along, or -1.
-int classify(vec p, vec q, const trace& t) {
+// The pieces by their boxes, widened by the tolerance and by the reach of offset pieces.
+class piece_index {
+ public:
+  explicit piece_index(const trace& t) {
+    std::vector<std::pair<bbox, std::size_t>> boxes;
+    for (std::size_t i = 0; i < t.pieces.size(); ++i) {
+      const piece& s = t.pieces[i];
+      double w = t.tol() + (s.infinite ? t.reach : 0.0);
+      boxes.push_back({bbox(bpt(std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w),
+                            bpt(std::max(s.a.x, s.b.x) + w, std::max(s.a.y, s.b.y) + w)),
+                       i});
+    }
+    tree_ = decltype(tree_)(boxes.begin(), boxes.end());
+  }
+  template <class F>
+  void near(vec p, vec q, F&& f) const {
+    bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)), bpt(std::max(p.x, q.x), std::max(p.y, q.y)));
+    for (auto it = tree_.qbegin(bgi::intersects(b)); it != tree_.qend(); ++it) f(it->second);
+  }
+
+ private:
+  bgi::rtree<std::pair<bbox, std::size_t>, bgi::quadratic<16>> tree_;
+};
+
+// The carrier a result edge p -> q runs along, or -1. Of several, the first piece wins.
+int classify(vec p, vec q, const trace& t, const piece_index& index) {
   double tol = t.tol();
-  for (const piece& s : t.pieces) {
+  std::size_t found = t.pieces.size();
+  index.near(p, q, [&](std::size_t i) {
+    if (i > found) return;
+    const piece& s = t.pieces[i];
     vec d = s.b - s.a;
     double l = length(d);
-    if (l == 0) continue;
-    if (std::fabs(cross(d, p - s.a)) / l > tol || std::fabs(cross(d, q - s.a)) / l > tol) continue;
-    if (!s.infinite) {
-      double tp = dot(p - s.a, d) / l, tq = dot(q - s.a, d) / l;
-      if (tp < -tol || tp > l + tol || tq < -tol || tq > l + tol) continue;
-    }
-    return s.carrier;
-  }
-  return -1;
+    if (l == 0) return;
+    if (std::fabs(cross(d, p - s.a)) / l > tol || std::fabs(cross(d, q - s.a)) / l > tol) return;
+    double ext = tol + (s.infinite ? t.reach : 0.0);
+    double tp = dot(p - s.a, d) / l, tq = dot(q - s.a, d) / l;
+    if (tp < -ext || tp > l + ext || tq < -ext || tq > l + ext) return;
+    found = i;
+  });
+  return found < t.pieces.size() ? t.pieces[found].carrier : -1;
 }
 
 // ---------------------------------------------------------------- reading results back
 
 // The result rings as contours: vertices on the crossings of their carriers, arcs fitted back.
-std::optional<contour> read_ring(const bring& ring, const trace& t) {
+std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_index& index) {
   std::vector<vec> pts;
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) pts.push_back({ring[i].x(), ring[i].y()});
   std::size_t n = pts.size();
   if (n < 3) return std::nullopt;
 
   std::vector<int> on(n);  // carrier of edge i (pts[i] -> pts[i+1])
-  for (std::size_t i = 0; i < n; ++i) on[i] = classify(pts[i], pts[(i + 1) % n], t);
+  for (std::size_t i = 0; i < n; ++i) on[i] = classify(pts[i], pts[(i + 1) % n], t, index);
 
   double tol = t.tol();
   std::vector<bool> fixed(n, false);
@@ -273,7 +306,7 @@ std::optional<contour> read_ring(const bring& ring, const trace& t) {
     const carrier &ka = t.carriers[a], &kb = t.carriers[b];
     double reach = 1e-6 * t.scale;
     for (const carrier* k : {&ka, &kb})
-      if (k->is_circle) reach = std::max(reach, 50 * relative_sagitta * k->c.radius);
+      if (k->is_circle) reach = std::max(reach, 3 * std::sqrt(relative_sagitta) * k->c.radius);
     std::optional<vec> best;
     for (vec x : crossings(ka, kb))
       if (length(x - pts[i]) <= reach && (!best || length(x - pts[i]) < length(*best - pts[i])))
@@ -330,14 +363,16 @@ std::optional<contour> read_ring(const bring& ring, const trace& t) {
 
 std::vector<shape> read_back(const bmulti& m, const trace& t) {
   std::vector<shape> out;
+  if (m.empty()) return out;
+  piece_index index(t);
   for (const bpoly& p : m) {
-    auto outer = read_ring(p.outer(), t);
+    auto outer = read_ring(p.outer(), t, index);
     if (!outer) continue;
     shape s;
     if (signed_area(*outer) < 0) reverse(*outer);
     s.contours.push_back(std::move(*outer));
     for (const bring& r : p.inners()) {
-      auto hole = read_ring(r, t);
+      auto hole = read_ring(r, t, index);
       if (!hole) continue;
       if (signed_area(*hole) > 0) reverse(*hole);
       s.contours.push_back(std::move(*hole));
@@ -706,8 +741,9 @@ int16_t ResizePolygon2DDataContour(const Polygon2DData* poly, int32_t contour_in
       trace_contour(k, f, t);
     } else {
       bg::buffer(p, m, exact_distance(grow), sb::side_straight(),
-                 sb::join_miter(10), sb::end_flat(), sb::point_square());
+                 sb::join_miter(miter_limit), sb::end_flat(), sb::point_square());
       trace_offset_contour(k, f, grow, t);
+      t.reach = std::max(t.reach, miter_limit * std::fabs(grow));
     }
     if (i == 0) {
       body = std::move(m);

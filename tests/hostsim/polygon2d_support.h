@@ -155,7 +155,7 @@ inline double area(const contours& cs) {
 }
 
 // Points along the contour, arcs as n chords each.
-inline std::vector<std::pair<double, double>> flattened(const contour& c, int n = 2000) {
+inline std::vector<std::pair<double, double>> flattened(const contour& c, int n = 256) {
   std::vector<std::pair<double, double>> out;
   for (std::size_t i = 0; i < c.size(); ++i) {
     const v &p = c[i], &q = c[(i + 1) % c.size()];
@@ -169,6 +169,18 @@ inline std::vector<std::pair<double, double>> flattened(const contour& c, int n 
     }
   }
   return out;
+}
+
+// The area between the arcs and their chords as flattened() draws them.
+inline double chord_error(const contour& c, int n = 256) {
+  double e = 0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const v &p = c[i], &q = c[(i + 1) % c.size()];
+    if (p.sweep == 0) continue;
+    double r = circle_of(p, q, p.sweep).r, t = std::fabs(p.sweep);
+    e += r * r / 2 * (t - n * std::sin(t / n));
+  }
+  return e;
 }
 
 inline contour square(double x0, double y0, double size) {
