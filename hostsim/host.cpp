@@ -545,6 +545,14 @@ int32_t Host::op_notify_get_transform(void* out) {
   return host::no_error;
 }
 
+// No element store yet: every element is unknown.
+int32_t Host::op_element_get_links(const void* guid, host::handle* links, int32_t* count) {
+  if (links) *links = nullptr;
+  if (count) *count = 0;
+  if (!guid || !links || !count) return host::err_bad_parameter;
+  return host::err_deleted;
+}
+
 int32_t Host::family_call(int32_t s, host::fourcc code, void* par1, void* par2, void* par3) {
   auto it = family_handlers_.find({s, code});
   if (it == family_handlers_.end()) return host::err_bad_parameter;
