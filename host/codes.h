@@ -16,6 +16,7 @@ constexpr int32_t err_deleted = code(0x8106012e);
 constexpr int32_t err_hidden_layer = code(0x81060130);
 constexpr int32_t err_filtered = code(0x81060132);
 constexpr int32_t err_no_operation = code(0x81060387);   // the host lacks the operation
+constexpr int32_t err_invalid_location = code(0x81060385); // the add-on's own file location is not valid
 
 // A four-character code is a multi-character constant ('ROTZ'); in records it is stored as the
 // constant's four bytes in memory order.

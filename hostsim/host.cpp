@@ -9,9 +9,13 @@
 #include <tuple>
 #include <type_traits>
 
+#include "host/lib/files.h"
 #include "hostsim/cp1252.h"
+#include "hostsim/environment.h"
+#include "hostsim/files.h"
 #include "hostsim/memory.h"
 #include "hostsim/resources.h"
+#include "hostsim/windows.h"
 
 namespace hostsim {
 namespace {
@@ -140,11 +144,15 @@ Host::Host(options opts) : opts_(opts) {
   if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
   memory::reset();
   resources::reset();
+  files::reset();
+  windows::reset();
+  environment::reset();
 #define HOST_REG_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #define HOST_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #include "host/ops.def"
 #undef HOST_REG_OP
 #undef HOST_OP
+  environment::install(*this);
   g_current = this;
 }
 
@@ -153,6 +161,9 @@ Host::~Host() {
   unload();
   memory::reset();
   resources::reset();
+  files::reset();
+  windows::reset();
+  environment::reset();
   g_current = nullptr;
 }
 
@@ -335,6 +346,8 @@ void Host::close_module() {
   }
   if (addon_module_ && resources::is_registered(addon_module_))
     problem("the add-on's resource module is still registered after unload");
+  if (int32_t n = files::open_files())
+    problem(std::to_string(n) + " file(s) still open after unload");
   for (auto& b : memory::live(memory::origin::addon))
     problem("leak: " + b.kind + " of " + std::to_string(b.size) + " bytes (allocation " +
             std::to_string(b.serial) + ")");
@@ -573,6 +586,22 @@ int32_t Host::op_utility_call(host::fourcc code, void* par1, void* par2, void* p
 }
 int32_t Host::op_action_call(host::fourcc code, void* par1, void* par2, void* par3) {
   return family_call(int32_t(host::slot::action_call), code, par1, par2, par3);
+}
+
+// Only 'SUSP' (group suspension, no elements) is simulated.
+int32_t Host::op_element_tool(host::handle elements, int32_t count, host::fourcc code, void*) {
+  if (code == 'SUSP' && !elements && count == 0) return environment::toggle_suspension();
+  return host::err_bad_parameter;
+}
+
+int32_t Host::op_get_own_file_location(void* location) {
+  if (!location) return host::err_bad_parameter;
+  const std::string& own = files::own_file();
+  if (own.empty() || IOLocationFromPath(location, own.c_str()) != host::no_error) {
+    std::memset(location, 0, host::file_location::size);
+    return host::err_invalid_location;
+  }
+  return host::no_error;
 }
 
 }  // namespace hostsim

@@ -139,6 +139,20 @@ void parse(const std::string& file, std::vector<resource>& out) {
         r.bytes.insert(r.bytes.end(), b, b + 4);
       }
       out.push_back(std::move(r));
+    } else if (w[0] == "VERS") {
+      if (w.size() != 6) fail(where, "expected: VERS <id> <major> <minor> <build> <revision>");
+      resource r{"VERS", resource_id(w[1], where), {}, where};
+      uint32_t part[4];
+      for (int i = 0; i < 4; ++i) {
+        part[i] = u32(w[2 + i], where);
+        if (part[i] > 0xFFFF) fail(where, "a version part is a 16-bit number");
+      }
+      for (uint32_t v : {part[0] << 16 | part[1], part[2] << 16 | part[3]}) {
+        unsigned char b[4];
+        std::memcpy(b, &v, 4);
+        r.bytes.insert(r.bytes.end(), b, b + 4);
+      }
+      out.push_back(std::move(r));
     } else {
       fail(where, "unknown resource type: " + w[0]);
     }
