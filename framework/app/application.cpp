@@ -90,6 +90,15 @@ Archi_language_file& Archi_application::get_language_file() {
   return *language_file_;
 }
 
+std::string Archi_application::addon_name() const {
+  char buffer[256] = {};
+  const int32_t previous = host_resource_module_activate();
+  host_resource_get_string(buffer, 32000, 1);
+  host_resource_module_restore(previous);
+  buffer[sizeof buffer - 1] = '\0';
+  return buffer;
+}
+
 void Archi_application::set_task_name(std::string name) { task_name_ = std::move(name); }
 std::string Archi_application::task_name() const { return task_name_; }
 
