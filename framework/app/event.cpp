@@ -18,12 +18,12 @@ Archi_file file_at(const void* location) {
 void set_menu_item_flag(host::menu_item_ref_record& ref, int32_t flag, bool on) {
   int32_t flags = 0;
   // Without the current flags, writing back would clear the item's other flags.
-  if (host_interface_call('GMIF', ref.data(), &flags) != host::no_error) return;
+  if (host_interface_call('GMIF', ref.data(), &flags, nullptr) != host::no_error) return;
   if (on)
     flags |= flag;
   else
     flags &= ~flag;
-  host_interface_call('SMIF', ref.data(), &flags);
+  host_interface_call('SMIF', ref.data(), &flags, nullptr);
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ bool Archi_element_event::transformation(host::edit_params_record& edit) const {
 int32_t Archi_selection_event::element_type() const {
   if (!payload_) return 0;
   int32_t type = 0;
-  if (host_utility_call('NTOE', const_cast<void*>(payload_), &type) != host::no_error) return 0;
+  if (host_utility_call('NTOE', const_cast<void*>(payload_), &type, nullptr) != host::no_error) return 0;
   return type;
 }
 

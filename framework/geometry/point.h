@@ -61,9 +61,8 @@ public:
     Archi_point operator*(const Archi_matrix& m) const;
     Archi_point& operator*=(const Archi_matrix& m);
 
-    // x, y and z each equal after rounding to 6 digits.
+    // x, y and z each equal after rounding to 6 digits; != is its negation.
     bool operator==(const Archi_point& p) const;
-    bool operator!=(const Archi_point& p) const { return !(*this == p); }
     bool equal_2d(const Archi_point& p, uint32_t digits) const;
     // Each coordinate within 1e-5 of zero.
     bool is_zero() const;
@@ -97,6 +96,9 @@ public:
     bool in_angle(const Archi_point& arm1, const Archi_point& apex, const Archi_point& arm2) const;
     // Polar angles equal modulo pi at 3 digits.
     bool is_parallel(const Archi_point& other) const;
+    // Along other, of length |this| / cos(theta), theta the counterclockwise angle from
+    // other to this; the zero vector for a zero plan length.
+    Archi_point mitre_vector(const Archi_point& other) const;
 
 private:
     double x_ = 0.0;

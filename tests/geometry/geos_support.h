@@ -98,3 +98,32 @@ inline Coords points_of(const Context& ctx, const Geometry& g) {
 }
 
 }  // namespace geos_oracle
+
+namespace geos_oracle {
+
+inline double area(const Context& ctx, const Geometry& g) {
+    double a = -1;
+    GEOSArea_r(ctx.get(), g.get(), &a);
+    return a;
+}
+
+inline double length(const Context& ctx, const Geometry& g) {
+    double l = -1;
+    GEOSLength_r(ctx.get(), g.get(), &l);
+    return l;
+}
+
+struct Bounds {
+    double xmin, ymin, xmax, ymax;
+};
+
+inline Bounds bounds(const Context& ctx, const Geometry& g) {
+    Bounds b{};
+    GEOSGeom_getXMin_r(ctx.get(), g.get(), &b.xmin);
+    GEOSGeom_getYMin_r(ctx.get(), g.get(), &b.ymin);
+    GEOSGeom_getXMax_r(ctx.get(), g.get(), &b.xmax);
+    GEOSGeom_getYMax_r(ctx.get(), g.get(), &b.ymax);
+    return b;
+}
+
+}  // namespace geos_oracle

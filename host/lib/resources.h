@@ -1,0 +1,39 @@
+// The host's resource manager: the add-on's compiled resources form one resource module, which the
+// add-on registers when its library is loaded and removes at unload (static constructor and
+// destructor of the generated table). Reads go through the operation table (resource_get_string)
+// and only ever see the active module.
+#pragma once
+#include <cstdint>
+
+#include "host/codes.h"
+#include "host/lib/memory.h"
+
+namespace host {
+
+// One resource: its type code ('STR#', 'MDID', ...), its id and its bytes.
+//   'STR#': the items in order, each a narrow Windows-1252 text ended by a zero byte.
+//   'MDID': developer id, then local id, two 32-bit unsigned values in memory order.
+struct resource_entry {
+  fourcc type;
+  int32_t id;
+  const unsigned char* data;
+  uint32_t size;
+};
+
+struct resource_module {
+  const char* name;
+  const resource_entry* entries;
+  uint32_t count;
+};
+
+constexpr fourcc resource_string_list = 'STR#';
+constexpr fourcc resource_module_id = 'MDID';
+// Longest string item, without its terminator.
+constexpr int32_t resource_string_max = 255;
+
+}  // namespace host
+
+// Answers the module's id (never 0: 0 is the host's own module), or 0 when the module is null or
+// already registered.
+HOST_LIB int32_t RSRegisterModule(const host::resource_module* module);
+HOST_LIB void RSUnregisterModule(const host::resource_module* module);

@@ -1,0 +1,90 @@
+#include "hostsim/resources.h"
+
+#include <algorithm>
+
+namespace hostsim::resources {
+namespace {
+
+struct state {
+  std::vector<module_info> modules;
+  int32_t next_id = 1;
+  int32_t active = host_module;
+};
+
+state& st() {
+  static state s;
+  return s;
+}
+
+}  // namespace
+
+std::vector<module_info> registered() { return st().modules; }
+
+std::optional<int32_t> id_of(const host::resource_module* module) {
+  for (auto& m : st().modules)
+    if (m.module == module) return m.id;
+  return std::nullopt;
+}
+
+bool is_registered(int32_t id) {
+  return std::any_of(st().modules.begin(), st().modules.end(),
+                     [id](auto& m) { return m.id == id; });
+}
+
+int32_t active() { return st().active; }
+
+bool activate(int32_t id) {
+  if (id != host_module && !is_registered(id)) return false;
+  st().active = id;
+  return true;
+}
+
+const host::resource_entry* find(int32_t module, host::fourcc type, int32_t id) {
+  for (auto& m : st().modules) {
+    if (m.id != module) continue;
+    for (uint32_t i = 0; i < m.module->count; ++i) {
+      auto& e = m.module->entries[i];
+      if (e.type == type && e.id == id) return &e;
+    }
+  }
+  return nullptr;
+}
+
+const host::resource_entry* find_active(host::fourcc type, int32_t id) {
+  return find(st().active, type, id);
+}
+
+std::vector<std::string> string_items(const host::resource_entry& entry) {
+  std::vector<std::string> items;
+  std::string current;
+  for (uint32_t i = 0; i < entry.size; ++i) {
+    if (entry.data[i] == 0) {
+      items.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(entry.data[i]);
+    }
+  }
+  return items;
+}
+
+void reset() { st() = state{}; }
+
+}  // namespace hostsim::resources
+
+using namespace hostsim::resources;
+
+int32_t RSRegisterModule(const host::resource_module* module) {
+  if (!module || id_of(module)) return 0;
+  int32_t id = st().next_id++;
+  st().modules.push_back({id, module});
+  return id;
+}
+
+void RSUnregisterModule(const host::resource_module* module) {
+  auto& mods = st().modules;
+  auto it = std::find_if(mods.begin(), mods.end(), [&](auto& m) { return m.module == module; });
+  if (it == mods.end()) return;
+  if (st().active == it->id) st().active = host_module;
+  mods.erase(it);
+}

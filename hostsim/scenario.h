@@ -1,0 +1,39 @@
+// Scenarios: a host session as an XML file of steps, played against one add-on module.
+//
+//   <scenario>
+//     <absent op="undo_open"/>                         leave a slot empty (before load)
+//     <fault op="undo_open" answer="0x81060001" nth="1" code="ABCD"/>
+//     <load application-code="0"/>
+//     <menu-command list="32500" item="3" expect-answer="0"/>
+//     <expect-transcript-contains text="..."/>
+//     <unload/>
+//   </scenario>
+#pragma once
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostsim::scenario {
+
+struct step {
+  std::string name;
+  std::map<std::string, std::string> attributes;
+  int line;
+};
+
+// Exit codes of a played scenario.
+constexpr int passed = 0;
+constexpr int check_failed = 1;  // a failed check or step, a leak or another host problem
+constexpr int load_error = 2;    // the module did not load, or the scenario is malformed
+
+// The steps, or an error text.
+bool parse(std::string_view xml, std::vector<step>& steps, std::string& error);
+
+// Plays the steps in a fresh host; prints the transcript and every failure to out.
+int play(const std::string& addon, const std::vector<step>& steps, std::ostream& out);
+int play_text(const std::string& addon, std::string_view xml, std::ostream& out);
+int play_file(const std::string& addon, const std::string& path, std::ostream& out);
+
+}  // namespace hostsim::scenario

@@ -1,0 +1,114 @@
+// The host's memory accounting: leaks found at unload, bad releases, allocation faults.
+#include <gmock/gmock.h>
+
+#include "host/lib/memory.h"
+#include "hostsim/memory.h"
+#include "kit/hostsim_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+struct leak_case {
+  const char* name;
+  void (*allocate)();
+  const char* expected;
+};
+
+const leak_case leak_cases[] = {
+    {"handle", [] { BMAllocateHandle(16, 0, 0); }, "leak: handle of 16 bytes"},
+    {"pointer", [] { BMAllocatePtr(8, 2, 0); }, "leak: pointer of 8 bytes"},
+    {"object", [] { HostMemAllocate(40); }, "leak: object of 40 bytes"},
+};
+
+TEST(hostsim_memory, add_on_block_alive_after_unload_is_a_leak) {
+  for (auto& c : leak_cases) {
+    SCOPED_TRACE(c.name);
+    hostsim::Host host;
+    ASSERT_TRUE(host.load(testkit::addon_module)) << host.load_error();
+    c.allocate();
+    host.unload();
+    EXPECT_THAT(host.problems(), ElementsAre(HasSubstr(c.expected)));
+  }
+}
+
+TEST(hostsim_memory, released_and_host_owned_blocks_are_no_leak) {
+  hostsim::Host host;
+  ASSERT_TRUE(host.load(testkit::addon_module));
+  GSHandle h = BMAllocateHandle(16, 0, 0);
+  GSHandle copy = nullptr;
+  ASSERT_EQ(BMHandleToHandle(h, &copy), 0);
+  BMKillHandle(&h);
+  BMKillHandle(&copy);
+  {
+    hostsim::memory::host_side guard;
+    BMAllocateHandle(32, 0, 0);  // the host's own, freed by the next reset
+  }
+  host.unload();
+  EXPECT_THAT(host.problems(), IsEmpty());
+}
+
+TEST(hostsim_memory, double_and_foreign_releases_are_reported) {
+  hostsim::Host host;
+  GSPtr p = BMAllocatePtr(8, 0, 0);
+  GSPtr again = p;
+  BMKillPtr(&p);
+  EXPECT_EQ(p, nullptr);
+  BMKillPtr(&again);
+  void* o = HostMemAllocate(4);
+  HostMemFree(o);
+  HostMemFree(o);
+  GSHandle h = BMAllocateHandle(4, 0, 0);
+  GSPtr as_pointer = reinterpret_cast<GSPtr>(h);  // a handle released as a pointer
+  BMKillPtr(&as_pointer);
+  EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("release of a pointer that is not live"),
+                                           HasSubstr("release of a object that is not live"),
+                                           HasSubstr("release of a pointer that is not live")));
+  BMKillHandle(&h);
+}
+
+TEST(hostsim_memory, frees_after_the_manager_ended_are_legal) {
+  hostsim::Host host;
+  MemoryManagerStart(64);
+  EXPECT_TRUE(hostsim::memory::manager_started());
+  EXPECT_EQ(hostsim::memory::manager_start_value(), 64);
+  void* task = HostMemAllocate(24);
+  MemoryManagerEnd();
+  HostMemFree(task);
+  EXPECT_THAT(host.problems(), IsEmpty());
+  EXPECT_THAT(hostsim::memory::live(), IsEmpty());
+}
+
+TEST(hostsim_memory, injected_allocation_failure) {
+  hostsim::Host host;
+  hostsim::memory::fail_allocation(2);
+  void* first = HostMemAllocate(8);
+  EXPECT_THROW(HostMemAllocate(8), host::out_of_memory);
+  try {
+    hostsim::memory::fail_allocation(1);
+    HostMemAllocate(8);
+    FAIL() << "no exception";
+  } catch (const std::bad_alloc& e) {  // the add-on catches it as a standard exception
+    EXPECT_STREQ(e.what(), "Host memory manager: out of memory.");
+  }
+  hostsim::memory::fail_allocation(1);
+  EXPECT_EQ(BMAllocateHandle(8, 0, 0), nullptr);
+  EXPECT_NE(BMError(), 0);
+  GSHandle h = BMAllocateHandle(8, 2, 0);  // only the chosen allocation fails
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(BMError(), 0);
+  EXPECT_EQ((*h)[7], 0);
+  BMKillHandle(&h);
+  HostMemFree(first);
+}
+
+TEST(hostsim_memory, a_fresh_host_forgets_earlier_blocks) {
+  HostMemAllocate(8);  // before any host
+  hostsim::Host host;
+  EXPECT_THAT(hostsim::memory::live(), IsEmpty());
+  EXPECT_EQ(hostsim::memory::allocation_count(), 0u);
+}
+
+}  // namespace
