@@ -8,6 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "hostsim/cp1252.h"
+#include "hostsim/host.h"
+
 namespace hostsim::dg {
 namespace {
 
@@ -41,7 +44,13 @@ state& st() {
   return s;
 }
 
-void note(std::string line) { st().transcript.push_back(std::move(line)); }
+// Shown to the user: kept here and, while a host lives, in its transcript. Texts are the host's
+// narrow code page, shown in UTF-8.
+void note(std::string line, const char* kind = "dialog") {
+  line = cp1252::to_utf8(line);
+  if (Host* h = Host::current()) h->add_to_transcript(kind, line);
+  st().transcript.push_back(std::move(line));
+}
 void error(std::string line) { st().errors.push_back(std::move(line)); }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -546,7 +555,7 @@ int16_t DGAlert(int16_t kind, const char* title, const char* large_text, const c
   if (small_text) out << " / " << quoted(small_text);
   for (auto& b : buttons) out << " [" << b << "]";
   out << " -> " << answer;
-  note(out.str());
+  note(out.str(), "alert");
   return answer;
 }
 

@@ -132,7 +132,8 @@ const dialog_state* find(int16_t dialog);
 std::vector<int16_t> open_dialogs();
 // Every closed dialog as it was when it closed, in closing order.
 const std::vector<dialog_state>& closed();
-// Every alert and dialog, with its items' texts, and the user's clicks, line by line.
+// Every alert and dialog, with its items' texts, and the user's clicks, line by line, in UTF-8.
+// While a Host lives the same lines go to its transcript (kinds "dialog" and "alert").
 const std::vector<std::string>& transcript();
 // Every call of the dialog manager with its arguments, such as "DGGrowItem 1 4 0 0".
 const std::vector<std::string>& calls();
@@ -147,6 +148,7 @@ void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y);
 void refuse(std::string call_name);
 
 // A fresh dialog manager: no dialogs, scripts, transcript or refusals; ids start at 1 again.
+// Every Host does this when it is made and when it goes.
 void reset();
 
 }  // namespace hostsim::dg

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "hostsim/cp1252.h"
+#include "hostsim/dg.h"
 #include "hostsim/memory.h"
 #include "hostsim/resources.h"
 
@@ -140,6 +141,7 @@ Host::Host(options opts) : opts_(opts) {
   if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
   memory::reset();
   resources::reset();
+  dg::reset();
 #define HOST_REG_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #define HOST_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #include "host/ops.def"
@@ -153,6 +155,7 @@ Host::~Host() {
   unload();
   memory::reset();
   resources::reset();
+  dg::reset();
   g_current = nullptr;
 }
 
@@ -333,6 +336,8 @@ void Host::close_module() {
     dlclose(still);
     problem("the library stayed loaded after dlclose");
   }
+  for (int16_t id : dg::open_dialogs())
+    problem("dialog " + std::to_string(id) + " is still open after unload");
   if (addon_module_ && resources::is_registered(addon_module_))
     problem("the add-on's resource module is still registered after unload");
   for (auto& b : memory::live(memory::origin::addon))

@@ -9,6 +9,7 @@
 
 #include "host/lib/dg.h"
 #include "hostsim/dg.h"
+#include "kit/hostsim_fixture.h"
 
 namespace dg = hostsim::dg;
 
@@ -271,6 +272,52 @@ TEST_F(dg_test, reset_forgets_everything_and_ids_start_again) {
   EXPECT_EQ(dg::pending_scripts(), 0u);
   EXPECT_EQ(DGModelessInit(0, callback, user(l), 1), 1);
   EXPECT_EQ(DGAlert(-1, "T", "L", nullptr, "A", "B", nullptr), 1);
+}
+
+}  // namespace
+
+// ---- With a simulated host ----
+
+namespace {
+
+class dg_host_test : public testkit::bare_host_fixture {};
+
+TEST_F(dg_host_test, dialogs_and_alerts_reach_the_hosts_transcript_in_utf8) {
+  listener l;
+  l.click_answer = 1;
+  l.on_init = [](int16_t id) {
+    DGSetDialogTitle(id, "Caf\xE9");
+    DGSetItemText(id, DGAppendDialogItem(id, 1, 1, 0, 0, 0, 10, 10), "OK");
+  };
+  dg::script_modal({dg::click("OK")});
+  DGModalDialog(0, callback, user(l));
+  DGAlert(-2, "Editing...", "Layer", nullptr, "OK", nullptr, nullptr);
+
+  std::vector<std::string> seen;
+  for (const auto& e : host().transcript())
+    if (e.kind == "dialog" || e.kind == "alert") seen.push_back(e.kind + ": " + e.text);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "dialog: dialog 1 opened (modal): \"Caf\xC3\xA9\" 320x200",
+                      "dialog:   item 1 type 1/1 at 0,0 size 10x10 hidden: \"OK\"",
+                      "dialog: dialog 1 click 1 \"OK\" -> 1",
+                      "dialog: dialog 1 closed (modal): \"Caf\xC3\xA9\" 320x200",
+                      "dialog:   item 1 type 1/1 at 0,0 size 10x10 hidden: \"OK\"",
+                      "alert: alert warning \"Editing...\": \"Layer\" [OK] -> 1"}));
+  EXPECT_EQ(dg::transcript().size(), seen.size());
+}
+
+TEST(dg_host_lifecycle, a_new_host_starts_with_a_fresh_dialog_manager) {
+  dg::reset();
+  listener l;
+  DGModelessInit(0, callback, user(l), 1);
+  dg::script_alert(2);
+  {
+    hostsim::Host h;
+    EXPECT_TRUE(dg::open_dialogs().empty());
+    EXPECT_TRUE(dg::transcript().empty());
+    EXPECT_EQ(DGModelessInit(0, callback, user(l), 1), 1);
+  }
+  EXPECT_TRUE(dg::open_dialogs().empty());
 }
 
 }  // namespace
