@@ -13,6 +13,7 @@
 #include "hostsim/cp1252.h"
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
+#include "hostsim/dg.h"
 #include "hostsim/memory.h"
 #include "hostsim/resources.h"
 #include "hostsim/windows.h"
@@ -147,6 +148,7 @@ Host::Host(options opts) : opts_(opts) {
   files::reset();
   windows::reset();
   environment::reset();
+  dg::reset();
 #define HOST_REG_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #define HOST_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #include "host/ops.def"
@@ -164,6 +166,7 @@ Host::~Host() {
   files::reset();
   windows::reset();
   environment::reset();
+  dg::reset();
   g_current = nullptr;
 }
 
@@ -344,6 +347,8 @@ void Host::close_module() {
     dlclose(still);
     problem("the library stayed loaded after dlclose");
   }
+  for (int16_t id : dg::open_dialogs())
+    problem("dialog " + std::to_string(id) + " is still open after unload");
   if (addon_module_ && resources::is_registered(addon_module_))
     problem("the add-on's resource module is still registered after unload");
   if (int32_t n = files::open_files())

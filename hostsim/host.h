@@ -150,6 +150,10 @@ class Host {
   // ---- Observation
   const std::vector<transcript_entry>& transcript() const { return transcript_; }
   bool transcript_contains(std::string_view text) const;
+  // The host's libraries (the dialog manager) add what they show.
+  void add_to_transcript(std::string kind, std::string text) {
+    say(std::move(kind), std::move(text));
+  }
   const std::vector<call_entry>& calls() const { return calls_; }
   // Leaks and bad releases, add-on protocol violations, escaped exceptions. Empty when sound.
   std::vector<std::string> problems() const;
