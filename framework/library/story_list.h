@@ -29,7 +29,6 @@ class Archi_story_list : public host::host_allocated {
   std::size_t count() const { return stories_.size(); }
 
  private:
-  uint32_t current_ = 0;  // position of the host's current story
   std::vector<Archi_story> stories_;
 };
 
