@@ -68,7 +68,16 @@ std::optional<file_version> version_of(const std::string& host_path) {
 void seed_uuids(uint64_t seed) { st().uuid_state = seed; }
 void force_uuid_status(std::optional<int32_t> status) { st().uuid_status = status; }
 void force_uuid_text_status(std::optional<int32_t> status) { st().text_status = status; }
-void reset() { st() = state{}; }
+// Per thread, as the platform keeps it; the host runs the add-on on one thread.
+thread_local se_translator g_translator = nullptr;
+
+se_translator installed_translator() { return g_translator; }
+void forget_translator() { g_translator = nullptr; }
+
+void reset() {
+  st() = state{};
+  g_translator = nullptr;
+}
 
 }  // namespace hostsim::windows
 
@@ -151,4 +160,10 @@ int32_t RpcStringFreeA(unsigned char** text) {
   }
   *text = nullptr;
   return host::rpc_ok;
+}
+
+se_translator_function SetStructuredExceptionTranslator(se_translator_function translator) {
+  se_translator_function previous = windows::g_translator;
+  windows::g_translator = translator;
+  return previous;
 }

@@ -25,7 +25,13 @@ void force_uuid_status(std::optional<int32_t> status);
 // UuidToStringA answers this status from now on and gives no text (nothing: it works).
 void force_uuid_text_status(std::optional<int32_t> status);
 
-// Forgets records, forced statuses and the generator's state (a fresh host).
+// The thread's structured-exception translator as the add-on last set it (null: none).
+using se_translator = void (*)(uint32_t code, void* exception_pointers);
+se_translator installed_translator();
+// Forgets the translator: the library it points into is going away.
+void forget_translator();
+
+// Forgets records, forced statuses, the translator and the generator's state (a fresh host).
 void reset();
 
 }  // namespace hostsim::windows

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/app/event.h"
+#include "framework/app/pane.h"
 #include "framework/app/task.h"
 #include "framework/geometry/rect.h"
 #include "host/lib/dg.h"
@@ -15,9 +16,6 @@
 namespace Archi_frame {
 
 class Archi_control;
-
-// An empty base shared by dialogs and pages.
-class Archi_pane {};
 
 class Archi_dialog : public Archi_task, public Archi_pane {
  public:

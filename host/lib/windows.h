@@ -53,3 +53,9 @@ HOST_LIB int32_t UuidCreate(void* uuid);
 // The 36-character text form, released with RpcStringFreeA.
 HOST_LIB int32_t UuidToStringA(const void* uuid, unsigned char** text);
 HOST_LIB int32_t RpcStringFreeA(unsigned char** text);
+
+// The structured-exception translator of the running thread: called with the fault's code when
+// a processor fault happens on the thread; it throws the exception the fault becomes, or returns
+// to let the fault go on. Setting one answers the one it replaces (null: none).
+using se_translator_function = void (*)(uint32_t code, void* exception_pointers);
+HOST_LIB se_translator_function SetStructuredExceptionTranslator(se_translator_function translator);
