@@ -16,6 +16,7 @@
 #include "framework/app/exception.h"
 #include "framework/app/exception_dlg.h"
 #include "framework/app/fault.h"
+#include "framework/app/resource_scope.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "host/records.h"
@@ -104,11 +105,10 @@ int32_t check_environment(void* environment) {
   if (host::read<host::environment::application_code>(environment) != 0) return 0;
   host::write<host::environment::field_4>(environment, int16_t(10));
   host::write<host::environment::field_6>(environment, int16_t(-1));
-  const int32_t previous = host_resource_module_activate();
+  Archi_frame::Archi_resource_scope own_resources;
   auto* bytes = static_cast<char*>(environment);
   host_resource_get_string(bytes + host::environment::name_offset, addon_strings, 1);
   host_resource_get_string(bytes + host::environment::description_offset, addon_strings, 2);
-  host_resource_module_restore(previous);
   return 2;
 }
 

@@ -1,5 +1,7 @@
 #include "framework/app/addon_module.h"
 
+#include "framework/app/resource_scope.h"
+
 #include <array>
 #include <vector>
 
@@ -25,9 +27,10 @@ std::string in_tools_folder(const Archi_application& app, const std::string& fil
 
 std::string addon_name(const Archi_application&) {
   std::array<char, 256> buffer{};
-  int32_t previous = host_resource_module_activate();
-  host_resource_get_string(buffer.data(), name_list, 1);
-  host_resource_module_restore(previous);
+  {
+    Archi_resource_scope own_resources;
+    host_resource_get_string(buffer.data(), name_list, 1);
+  }
   buffer.back() = 0;
   return buffer.data();
 }

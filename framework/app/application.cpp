@@ -92,15 +92,6 @@ Archi_language_file& Archi_application::get_language_file() {
   return *language_file_;
 }
 
-std::string Archi_application::addon_name() const {
-  char buffer[256] = {};
-  const int32_t previous = host_resource_module_activate();
-  host_resource_get_string(buffer, 32000, 1);
-  host_resource_module_restore(previous);
-  buffer[sizeof buffer - 1] = '\0';
-  return buffer;
-}
-
 Archi_project& Archi_application::get_project(uint32_t kind) {
   if (!project_) project_.reset(new Archi_project(kind, product_context_));
   return *project_;

@@ -64,9 +64,6 @@ class Archi_application {
   const std::string& file_name() const { return file_name_; }
   uint32_t release() const { return release_; }
   const std::string& version() const { return version_; }
-  // String 1 of string list 32000, read with the add-on's resource module active; empty when
-  // it cannot be read.
-  std::string addon_name() const;
 
   // Host entry operations: each builds its record, offers it and answers the record's result.
   int32_t on_location_command(const void* payload);

@@ -3,22 +3,11 @@
 #include <algorithm>
 
 #include "framework/app/application.h"
+#include "framework/app/resource_scope.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
 namespace {
-
-// Every dialog the add-on opens is built with the add-on's own resource module active.
-class resource_module_scope {
- public:
-  resource_module_scope() : previous_(host_resource_module_activate()) {}
-  ~resource_module_scope() { host_resource_module_restore(previous_); }
-  resource_module_scope(const resource_module_scope&) = delete;
-  resource_module_scope& operator=(const resource_module_scope&) = delete;
-
- private:
-  int32_t previous_;
-};
 
 // The task stays registered only while the dialog runs, on every way out.
 class task_registration {
@@ -74,13 +63,13 @@ int16_t Archi_dialog::on_message_16383(int16_t, int64_t) { return 0; }
 
 int16_t Archi_dialog::run_modal() {
   if (dialog_id_ != 0) return 0;
-  resource_module_scope scope;
+  Archi_resource_scope scope;
   return DGModalDialog(resource_id_, &Archi_dialog::callback, user_data_of(this));
 }
 
 bool Archi_dialog::open_modeless(bool flag) {
   if (dialog_id_ == 0) {
-    resource_module_scope scope;
+    Archi_resource_scope scope;
     // The id arrives with the initialisation message, while the dialog is being made.
     DGModelessInit(resource_id_, &Archi_dialog::callback, user_data_of(this), flag ? 1 : 0);
   } else if (flag) {
@@ -92,7 +81,7 @@ bool Archi_dialog::open_modeless(bool flag) {
 bool Archi_dialog::open_palette(bool flag, const DGPaletteId* palette) {
   if (dialog_id_ == 0 && palette) {
     {
-      resource_module_scope scope;
+      Archi_resource_scope scope;
       dialog_id_ = DGCreateDockablePalette(resource_id_, &Archi_dialog::callback,
                                            user_data_of(this), palette);
     }
@@ -101,7 +90,7 @@ bool Archi_dialog::open_palette(bool flag, const DGPaletteId* palette) {
       DGShowModelessDialog(dialog_id_, static_cast<int16_t>(0x8000));
     }
   } else if (dialog_id_ == 0) {
-    resource_module_scope scope;
+    Archi_resource_scope scope;
     dialog_id_ =
         DGModelessInit(resource_id_, &Archi_dialog::callback, user_data_of(this), flag ? 1 : 0);
   } else if (flag) {
@@ -140,7 +129,7 @@ bool Archi_dialog::is_dialog_open() {
 int16_t Archi_dialog::run_as_task(DGUserData user_value, bool modal) {
   task_registration registration(this, modal);
   if (modal) {
-    resource_module_scope scope;
+    Archi_resource_scope scope;
     return DGModalDialog(resource_id_, &Archi_dialog::task_callback, user_value);
   }
   if (dialog_id_ == 0 && !open_modeless(false)) return 0;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/app/addon_module.h"
 #include "framework/app/application.h"
 #include "framework/app/dialog_items.h"
 
@@ -28,7 +29,7 @@ constexpr item_layout layout[] = {
 };
 
 std::string title() {
-  std::string name = the_application().addon_name();
+  std::string name = addon_name(the_application());
   // Without the resource the product name still tells the user which tool failed.
   if (name.empty()) name = the_application().product_name();
   return name.empty() ? std::string("Internal Error") : name + " - Internal Error";
