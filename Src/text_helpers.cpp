@@ -1,5 +1,7 @@
 #include "Src/text_helpers.h"
 
+#include "framework/app/resource_scope.h"
+
 #include <algorithm>
 #include <array>
 
@@ -33,18 +35,6 @@ namespace {
 // NUL, whatever the host writes.
 constexpr std::size_t buffer_size = 10240;
 
-// The host's resource module is switched for the read and switched back on every path out.
-class resource_module_scope {
- public:
-  resource_module_scope() : previous_(host_resource_module_activate()) {}
-  ~resource_module_scope() { host_resource_module_restore(previous_); }
-  resource_module_scope(const resource_module_scope&) = delete;
-  resource_module_scope& operator=(const resource_module_scope&) = delete;
-
- private:
-  int32_t previous_;
-};
-
 // The host layer has no operation of its own for the fixed string lists yet: both kinds are read
 // with the one string operation.
 bool read_item(string_kind, char* buffer, int16_t list, int16_t index) {
@@ -60,7 +50,7 @@ std::string& load_string(std::string& out, string_kind kind, int16_t list, int16
   static std::array<char, buffer_size> fixed_buffer;
   auto& buffer = kind == string_kind::localised ? localised_buffer : fixed_buffer;
   buffer.fill('\0');
-  resource_module_scope scope;
+  Archi_frame::Archi_resource_scope scope;
   const bool found = read_item(kind, buffer.data(), list, index);
   buffer.back() = '\0';
   if (found) {

@@ -6,16 +6,22 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/segment.hpp>
 
+#include <cmath>
+#include <map>
+#include <numbers>
 #include <random>
 #include <vector>
 
 #include "framework/geometry/errors.h"
+#include "framework/geometry/polygon.h"
 #include "framework/geometry/segment.h"
 
 namespace bg = boost::geometry;
 using Archi_frame::Archi_point;
+using Archi_frame::Archi_polygon;
 using Archi_frame::Archi_segment;
 
 namespace {
@@ -115,5 +121,96 @@ void Boost_point_segment_distance(benchmark::State& state) {
     }
 }
 BENCHMARK(Boost_point_segment_distance);
+
+// Polygons: a regular n-gon of radius 100 with a little radial noise (convex for the
+// sizes used), counterclockwise, and query points inside it or just outside it.
+
+using bpolygon = bg::model::polygon<bpoint, false>;  // counterclockwise, closed
+
+struct Polygon_inputs {
+    Archi_polygon polygon;
+    bpolygon bpoly;
+    std::vector<Archi_point> inside, outside;
+    std::vector<bpoint> binside, boutside;
+};
+
+const Polygon_inputs& polygon_inputs(int n) {
+    static std::map<int, Polygon_inputs> cache;
+    auto it = cache.find(n);
+    if (it != cache.end()) return it->second;
+    Polygon_inputs& in = cache[n];
+    std::mt19937_64 rng(static_cast<uint64_t>(n));
+    std::uniform_real_distribution<double> noise(-1e-3, 1e-3), unit(0, 1);
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * std::numbers::pi * i / n;
+        double r = 100 * (1 + noise(rng) / n);
+        in.polygon.add_vertex(Archi_point(r * std::cos(a), r * std::sin(a), 0));
+        in.bpoly.outer().emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    bg::correct(in.bpoly);
+    for (int k = 0; k < 64; ++k) {
+        double a = 2 * std::numbers::pi * unit(rng);
+        double r_in = 90 * unit(rng), r_out = 101 + 50 * unit(rng);
+        in.inside.emplace_back(r_in * std::cos(a), r_in * std::sin(a), 0);
+        in.outside.emplace_back(r_out * std::cos(a), r_out * std::sin(a), 0);
+        in.binside.emplace_back(r_in * std::cos(a), r_in * std::sin(a));
+        in.boutside.emplace_back(r_out * std::cos(a), r_out * std::sin(a));
+    }
+    return in;
+}
+
+void Framework_polygon_area(benchmark::State& state) {
+    const Polygon_inputs& in = polygon_inputs(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(in.polygon.area());
+}
+BENCHMARK(Framework_polygon_area)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+void Boost_polygon_area(benchmark::State& state) {
+    const Polygon_inputs& in = polygon_inputs(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(bg::area(in.bpoly));
+}
+BENCHMARK(Boost_polygon_area)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+void Framework_point_inside_polygon(benchmark::State& state) {
+    const Polygon_inputs& in = polygon_inputs(static_cast<int>(state.range(0)));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(in.polygon.contains_point(in.inside[i]));
+        i = (i + 1) & 63;
+    }
+}
+BENCHMARK(Framework_point_inside_polygon)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+void Boost_point_inside_polygon(benchmark::State& state) {
+    const Polygon_inputs& in = polygon_inputs(static_cast<int>(state.range(0)));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bg::within(in.binside[i], in.bpoly));
+        i = (i + 1) & 63;
+    }
+}
+BENCHMARK(Boost_point_inside_polygon)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+// Outside points make the chord test quadratic (every vertex whose inside angle faces the
+// point tries every chord), so the largest size is left out here.
+void Framework_point_outside_polygon(benchmark::State& state) {
+    const Polygon_inputs& in = polygon_inputs(static_cast<int>(state.range(0)));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(in.polygon.contains_point(in.outside[i]));
+        i = (i + 1) & 63;
+    }
+}
+BENCHMARK(Framework_point_outside_polygon)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void Boost_point_outside_polygon(benchmark::State& state) {
+    const Polygon_inputs& in = polygon_inputs(static_cast<int>(state.range(0)));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bg::within(in.boutside[i], in.bpoly));
+        i = (i + 1) & 63;
+    }
+}
+BENCHMARK(Boost_point_outside_polygon)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

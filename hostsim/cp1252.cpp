@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/lib/charset.h"
+
 namespace hostsim::cp1252 {
 namespace {
 
@@ -86,3 +88,38 @@ std::string utf16_to_utf8(std::u16string_view text) {
 }
 
 }  // namespace hostsim::cp1252
+
+char16_t CHAnsiToUnicode(unsigned char byte) {
+  return static_cast<char16_t>(hostsim::cp1252::to_unicode(byte));
+}
+
+bool CHUnicodeToAnsi(char16_t unit, unsigned char* byte) {
+  auto b = hostsim::cp1252::from_unicode(unit);
+  if (!b) return false;
+  *byte = *b;
+  return true;
+}
+
+unsigned char CHAnsiToUpper(unsigned char b) {
+  if (b >= 'a' && b <= 'z') return static_cast<unsigned char>(b - 32);
+  if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<unsigned char>(b - 32);
+  switch (b) {
+    case 0x9A: return 0x8A;  // s caron
+    case 0x9C: return 0x8C;  // oe
+    case 0x9E: return 0x8E;  // z caron
+    case 0xFF: return 0x9F;  // y diaeresis
+    default: return b;
+  }
+}
+
+unsigned char CHAnsiToLower(unsigned char b) {
+  if (b >= 'A' && b <= 'Z') return static_cast<unsigned char>(b + 32);
+  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<unsigned char>(b + 32);
+  switch (b) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return b;
+  }
+}

@@ -9,10 +9,16 @@
 #include <tuple>
 #include <type_traits>
 
+#include "host/lib/files.h"
 #include "hostsim/cp1252.h"
+#include "hostsim/environment.h"
+#include "hostsim/files.h"
+#include "hostsim/dg.h"
 #include "hostsim/memory.h"
 #include "hostsim/polygon2d.h"
+#include "hostsim/progress.h"
 #include "hostsim/resources.h"
+#include "hostsim/windows.h"
 
 namespace hostsim {
 namespace {
@@ -99,6 +105,9 @@ std::string narrow_field(const unsigned char* p, std::size_t size) {
   return cp1252::to_utf8(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
+// A menu string list names the menu and its submenu first; the commands follow, counted from 1.
+constexpr std::size_t menu_path_items = 2;
+
 // Menu text without the host's menu codes ("Wall Coverings...^ES^E3" -> "Wall Coverings...").
 std::string menu_text(const std::string& item) { return item.substr(0, item.find('^')); }
 
@@ -111,10 +120,13 @@ struct dispatcher {
     Host* h = g_current;
     if (!h) return empty_answer<R>(host::err_generic);
     const fault* f = h->match_fault(s, family_code(s, args...));
+    auto processor = h->take_processor_fault(s, family_code(s, args...));
     if (h->opts_.call_log)
-      h->calls_.push_back({s, std::string(host::op_names[s]), summarize(args...), token, f != nullptr});
+      h->calls_.push_back({s, std::string(host::op_names[s]), summarize(args...), token,
+                           f != nullptr || processor.has_value()});
     if (has_token && token != h->issued_token_)
       h->problem(std::string(host::op_names[s]) + ": called with a token the host did not issue");
+    if (processor) h->raise(*processor, s);
     if (f) return empty_answer<R>(f->answer);
     return impl(*h, args...);
   }
@@ -141,12 +153,19 @@ Host::Host(options opts) : opts_(opts) {
   if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
   memory::reset();
   resources::reset();
+  files::reset();
+  windows::reset();
+  environment::reset();
+  dg::reset();
+  progress::reset();
   polygon2d::reset();
 #define HOST_REG_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #define HOST_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #include "host/ops.def"
 #undef HOST_REG_OP
 #undef HOST_OP
+  environment::install(*this);
+  progress::install(*this);
   g_current = this;
 }
 
@@ -155,6 +174,11 @@ Host::~Host() {
   unload();
   memory::reset();
   resources::reset();
+  files::reset();
+  windows::reset();
+  environment::reset();
+  dg::reset();
+  progress::reset();
   g_current = nullptr;
 }
 
@@ -185,6 +209,35 @@ void Host::set_family_handler(std::string_view family, host::fourcc code, family
   int32_t s = host::slot_of(family);
   if (!is_family(s)) throw std::invalid_argument("not a four-character-code family: " + std::string(family));
   family_handlers_[{s, code}] = std::move(handler);
+}
+
+void Host::raise_processor_fault(processor_fault f) {
+  if (!f.op.empty()) {
+    int32_t s = host::slot_of(f.op);
+    if (!s) throw std::invalid_argument("no such operation: " + f.op);
+    if (f.code && !is_family(s)) throw std::invalid_argument(f.op + " takes no four-character code");
+  }
+  processor_fault_ = std::move(f);
+}
+
+std::optional<processor_fault> Host::take_processor_fault(int32_t s, std::optional<host::fourcc> code) {
+  if (!processor_fault_ || !in_callback_) return std::nullopt;
+  const auto& f = *processor_fault_;
+  if (!f.op.empty() && host::slot_of(f.op) != s) return std::nullopt;
+  if (f.code && f.code != code) return std::nullopt;
+  auto taken = std::move(processor_fault_);
+  processor_fault_.reset();
+  return taken;
+}
+
+// A plain call of the translator from inside the operation: its exception unwinds from here back
+// into the add-on, as a translated fault would on the platform.
+void Host::raise(const processor_fault& f, int32_t s) {
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", f.fault_code);
+  say("fault", std::string("processor fault ") + code + " in " + std::string(host::op_names[s]));
+  if (auto translator = windows::installed_translator()) translator(f.fault_code, nullptr);
+  throw unhandled_processor_fault{f.fault_code};
 }
 
 // Every matching fault counts the call; the first that fires answers.
@@ -326,6 +379,7 @@ void Host::close_module() {
   menu_handlers_.clear();
   element_handler_ = nullptr;
   command_handlers_.clear();
+  windows::forget_translator();
   dlclose(handle_);
   handle_ = nullptr;
   step("dlclose");
@@ -335,8 +389,12 @@ void Host::close_module() {
     dlclose(still);
     problem("the library stayed loaded after dlclose");
   }
+  for (int16_t id : dg::open_dialogs())
+    problem("dialog " + std::to_string(id) + " is still open after unload");
   if (addon_module_ && resources::is_registered(addon_module_))
     problem("the add-on's resource module is still registered after unload");
+  if (int32_t n = files::open_files())
+    problem(std::to_string(n) + " file(s) still open after unload");
   for (auto& b : memory::live(memory::origin::addon))
     problem("leak: " + b.kind + " of " + std::to_string(b.size) + " bytes (allocation " +
             std::to_string(b.serial) + ")");
@@ -358,14 +416,16 @@ std::optional<int32_t> Host::menu_command(int16_t list, int16_t item) {
   if (it == menu_handlers_.end()) return std::nullopt;
   std::string shown = std::to_string(list) + "/" + std::to_string(item);
   for (auto& m : menus_)
-    if (m.menu_list == list && item >= 1 && std::size_t(item) <= m.items.size())
-      shown = "\"" + menu_text(m.items[item - 1]) + "\" (" + shown + ")";
+    if (m.menu_list == list && item >= 1 && std::size_t(item) + menu_path_items <= m.items.size())
+      shown = "\"" + menu_text(m.items[item - 1 + menu_path_items]) + "\" (" + shown + ")";
   say("menu", "chose " + shown);
   host::menu_params_record rec;
   rec.set<host::menu_params::menu_list>(list);
   rec.set<host::menu_params::item_index>(item);
   auto handler = it->second;
+  in_callback_ = true;
   auto r = call_addon("menu handler", [&] { return handler(rec.data()); });
+  in_callback_ = false;
   after_callback("the menu handler");
   return r;
 }
@@ -376,7 +436,10 @@ std::optional<int32_t> Host::module_command(host::fourcc command, int32_t versio
   auto it = command_handlers_.find({command, version});
   if (it == command_handlers_.end()) return std::nullopt;
   auto handler = it->second;
+  say("module command", "ran " + fourcc_text(command) + " version " + std::to_string(version));
+  in_callback_ = true;
   auto r = call_addon("module command handler", [&] { return handler(params, result, silent); });
+  in_callback_ = false;
   after_callback("the module command handler");
   return r;
 }
@@ -384,7 +447,11 @@ std::optional<int32_t> Host::module_command(host::fourcc command, int32_t versio
 std::optional<int32_t> Host::element_event(const host::notification_record& rec) {
   if (phase_ != phase::running || !element_handler_) return std::nullopt;
   auto handler = element_handler_;
+  say("notify", "element event " + std::to_string(rec.get<host::notification::event_code>()) + ", type " +
+                    std::to_string(host::read<host::element_header::type>(rec.data() + host::notification::header_offset)));
+  in_callback_ = true;
   auto r = call_addon("element event handler", [&] { return handler(rec.data()); });
+  in_callback_ = false;
   after_callback("the element event handler");
   return r;
 }
@@ -443,6 +510,7 @@ std::vector<std::string> Host::read_strings(int16_t list) const {
 int32_t Host::op_register_builtin_library() {
   if (phase_ != phase::registering) return host::err_bad_parameter;
   builtin_library_ = true;
+  say("library", "built-in library registered");
   return host::no_error;
 }
 
@@ -452,7 +520,9 @@ int32_t Host::op_register_menu(int16_t menu_list, int16_t prompt_list, int32_t p
   menu_registration m{menu_list, prompt_list, position, flags, read_strings(menu_list),
                       read_strings(prompt_list)};
   std::string shown;
-  for (auto& i : m.items) shown += (shown.empty() ? "" : " | ") + menu_text(i);
+  for (std::size_t i = 0; i < m.items.size(); ++i)
+    shown += (i == 0 ? "" : i < menu_path_items ? " > " : i == menu_path_items ? ": " : " | ") +
+             menu_text(m.items[i]);
   say("menu", "added " + std::to_string(menu_list) + (shown.empty() ? "" : ": " + shown));
   menus_.push_back(std::move(m));
   return host::no_error;
@@ -464,27 +534,38 @@ int32_t Host::op_register_object_type(host::fourcc signature, int16_t libpart_re
   if (phase_ != phase::registering) return host::err_bad_parameter;
   object_types_.push_back({signature, libpart_resource, a3, string_list, a5, a6, a7, a8,
                            libpart_resource_again});
+  auto texts = read_strings(string_list);
+  say("object type", "added " + fourcc_text(signature) + (texts.empty() ? "" : " \"" + texts[0] + "\"") +
+                         " (library part " + std::to_string(libpart_resource) + ", strings " +
+                         std::to_string(string_list) + ")");
   return host::no_error;
 }
 
 int32_t Host::op_register_module_command(host::fourcc command, int32_t version) {
   if (phase_ != phase::registering) return host::err_bad_parameter;
   module_commands_.push_back({command, version});
+  say("module command", "added " + fourcc_text(command) + " version " + std::to_string(version));
   return host::no_error;
 }
 
-void Host::op_keep_loaded(bool keep) { keep_loaded_ = keep; }
+// Shown only when it changes: every callback asks again.
+void Host::op_keep_loaded(bool keep) {
+  if (keep != keep_loaded_) say("addon", keep ? "kept loaded" : "no longer kept loaded");
+  keep_loaded_ = keep;
+}
 
 int32_t Host::op_install_menu_handler(int16_t menu_list, host::menu_handler handler) {
   bool registered = std::any_of(menus_.begin(), menus_.end(),
                                 [&](auto& m) { return m.menu_list == menu_list; });
   if (!handler || !registered) return host::err_bad_parameter;
   menu_handlers_[menu_list] = handler;
+  say("handler", "menu " + std::to_string(menu_list));
   return host::no_error;
 }
 
 int32_t Host::op_install_element_event_handler(host::element_event_handler handler) {
   element_handler_ = handler;
+  say("handler", handler ? "element events" : "element events removed");
   return host::no_error;
 }
 
@@ -494,6 +575,7 @@ int32_t Host::op_install_module_command_handler(host::fourcc command, int32_t ve
                               module_command_registration{command, version}) != module_commands_.end();
   if (!handler || !registered) return host::err_bad_parameter;
   command_handlers_[{command, version}] = handler;
+  say("handler", "module command " + fourcc_text(command) + " version " + std::to_string(version));
   return host::no_error;
 }
 
@@ -547,6 +629,14 @@ int32_t Host::op_notify_get_transform(void* out) {
   return host::no_error;
 }
 
+// No element store yet: every element is unknown.
+int32_t Host::op_element_get_links(const void* guid, host::handle* links, int32_t* count) {
+  if (links) *links = nullptr;
+  if (count) *count = 0;
+  if (!guid || !links || !count) return host::err_bad_parameter;
+  return host::err_deleted;
+}
+
 int32_t Host::family_call(int32_t s, host::fourcc code, void* par1, void* par2, void* par3) {
   auto it = family_handlers_.find({s, code});
   if (it == family_handlers_.end()) return host::err_bad_parameter;
@@ -567,6 +657,22 @@ int32_t Host::op_utility_call(host::fourcc code, void* par1, void* par2, void* p
 }
 int32_t Host::op_action_call(host::fourcc code, void* par1, void* par2, void* par3) {
   return family_call(int32_t(host::slot::action_call), code, par1, par2, par3);
+}
+
+// Only 'SUSP' (group suspension, no elements) is simulated.
+int32_t Host::op_element_tool(host::handle elements, int32_t count, host::fourcc code, void*) {
+  if (code == 'SUSP' && !elements && count == 0) return environment::toggle_suspension();
+  return host::err_bad_parameter;
+}
+
+int32_t Host::op_get_own_file_location(void* location) {
+  if (!location) return host::err_bad_parameter;
+  const std::string& own = files::own_file();
+  if (own.empty() || IOLocationFromPath(location, own.c_str()) != host::no_error) {
+    std::memset(location, 0, host::file_location::size);
+    return host::err_invalid_location;
+  }
+  return host::no_error;
 }
 
 }  // namespace hostsim

@@ -40,6 +40,22 @@ struct fault {
   int32_t answer = host::err_generic;
 };
 
+// A processor fault inside the add-on's next callback: the first call of `op` (any operation when
+// empty; for a family, only one with `code`) made while a callback runs faults on entry, before
+// the host does its work. The host calls the thread's structured-exception translator with
+// `fault_code` from inside that call; when the translator returns, or none is set, the fault goes
+// on as an unhandled_processor_fault thrown from the call.
+struct processor_fault {
+  uint32_t fault_code;
+  std::string op;
+  std::optional<host::fourcc> code;
+};
+
+// What a processor fault that no translator took becomes: a value of no exception class.
+struct unhandled_processor_fault {
+  uint32_t fault_code;
+};
+
 struct menu_registration {
   int16_t menu_list;
   int16_t prompt_list;
@@ -86,6 +102,9 @@ class Host {
   void make_absent(std::string_view op);
   void inject(fault f);
   void clear_faults();
+  // Arms one processor fault (a later call replaces it); it is spent once raised.
+  void raise_processor_fault(processor_fault f);
+  bool processor_fault_pending() const { return processor_fault_.has_value(); }
   // Handler of one code of a four-character-code family (database_call ... action_call).
   using family_handler = std::function<int32_t(void* par1, void* par2, void* par3)>;
   void set_family_handler(std::string_view family, host::fourcc code, family_handler handler);
@@ -150,6 +169,10 @@ class Host {
   // ---- Observation
   const std::vector<transcript_entry>& transcript() const { return transcript_; }
   bool transcript_contains(std::string_view text) const;
+  // The host's libraries (the dialog manager) add what they show.
+  void add_to_transcript(std::string kind, std::string text) {
+    say(std::move(kind), std::move(text));
+  }
   const std::vector<call_entry>& calls() const { return calls_; }
   // Leaks and bad releases, add-on protocol violations, escaped exceptions. Empty when sound.
   std::vector<std::string> problems() const;
@@ -179,6 +202,9 @@ class Host {
   void after_callback(const char* what);
   void close_module();
   const fault* match_fault(int32_t slot, std::optional<host::fourcc> code);
+  // Takes the armed processor fault when this call raises it.
+  std::optional<processor_fault> take_processor_fault(int32_t slot, std::optional<host::fourcc> code);
+  void raise(const processor_fault& f, int32_t slot);
   int32_t family_call(int32_t slot, host::fourcc code, void* par1, void* par2, void* par3);
   std::vector<std::string> read_strings(int16_t list) const;
 
@@ -211,6 +237,8 @@ class Host {
     bool spent = false;
   };
   std::vector<armed_fault> faults_;
+  std::optional<processor_fault> processor_fault_;
+  bool in_callback_ = false;
   std::map<std::pair<int32_t, host::fourcc>, family_handler> family_handlers_;
 
   std::optional<host::transform_record> transform_;

@@ -136,6 +136,33 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
                  std::to_string(item));
         else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
           failed(where(s) + ": answered " + std::to_string(*r) + ", expected " + *e);
+      } else if (s.name == "processor-fault") {
+        processor_fault f{uint32_t(number(s, need(s, "fault-code"), 0, UINT32_MAX)),
+                          maybe(s, "op").value_or(""), std::nullopt};
+        if (auto c = maybe(s, "code")) f.code = fourcc_value(s, *c);
+        host.raise_processor_fault(f);
+      } else if (s.name == "module-command") {
+        if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
+        auto command = fourcc_value(s, need(s, "command"));
+        auto version = int32_t(number(s, need(s, "version"), INT32_MIN, INT32_MAX));
+        auto r = host.module_command(command, version, nullptr, nullptr, maybe(s, "silent") == "true");
+        if (!r)
+          failed(where(s) + ": the add-on did not handle module command " + need(s, "command"));
+        else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
+          failed(where(s) + ": answered " + std::to_string(*r) + ", expected " + *e);
+      } else if (s.name == "element-batch") {
+        // One notification per code, all of one element type, between -1 and -2.
+        if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
+        auto type = int32_t(number(s, maybe(s, "type").value_or("0"), INT32_MIN, INT32_MAX));
+        std::vector<host::notification_record> records;
+        std::istringstream codes(need(s, "codes"));
+        for (std::string c; codes >> c;) {
+          host::notification_record rec;
+          rec.set<host::notification::event_code>(int32_t(number(s, c, INT32_MIN, INT32_MAX)));
+          host::write<host::element_header::type>(rec.data() + host::notification::header_offset, type);
+          records.push_back(rec);
+        }
+        if (!host.element_batch(records)) failed(where(s) + ": the add-on did not take the batch");
       } else if (s.name == "expect-transcript-contains") {
         const auto& text = need(s, "text");
         if (!host.transcript_contains(text)) failed(where(s) + ": the transcript lacks \"" + text + "\"");

@@ -4,7 +4,11 @@
 //     <absent op="undo_open"/>                         leave a slot empty (before load)
 //     <fault op="undo_open" answer="0x81060001" nth="1" code="ABCD"/>
 //     <load application-code="0"/>
+//     <processor-fault fault-code="0xC0000094" op="undo_open" code="ABCD"/>
+//                                   a processor fault inside the next callback, at that call
 //     <menu-command list="32500" item="3" expect-answer="0"/>
+//     <module-command command="UPAC" version="1" silent="false" expect-answer="0"/>
+//     <element-batch codes="3 5" type="2"/>   -1, one notification per code, -2
 //     <expect-transcript-contains text="..."/>
 //     <unload/>
 //   </scenario>

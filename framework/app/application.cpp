@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "framework/app/progress.h"
+#include "framework/app/project.h"
 #include "framework/io/language_file.h"
 #include "host/forwarders.h"
 #include "host/lib/geometry.h"
@@ -90,6 +92,18 @@ Archi_language_file& Archi_application::get_language_file() {
   return *language_file_;
 }
 
+Archi_project& Archi_application::get_project(uint32_t kind) {
+  if (!project_) project_.reset(new Archi_project(kind, product_context_));
+  return *project_;
+}
+
+void Archi_application::close_project() { project_.reset(); }
+
+Archi_progress& Archi_application::get_progress() {
+  if (!progress_) progress_.reset(new Archi_progress());
+  return *progress_;
+}
+
 void Archi_application::set_task_name(std::string name) { task_name_ = std::move(name); }
 std::string Archi_application::task_name() const { return task_name_; }
 
@@ -118,7 +132,14 @@ int32_t Archi_application::on_module_command(uint32_t command_id, uint32_t versi
 }
 int32_t Archi_application::on_event_5(const void* payload) { return enter(Archi_event_5(payload)); }
 int32_t Archi_application::on_project_event(uint32_t event_id, int32_t parameter) {
-  return enter(Archi_project_event(event_id, parameter));
+  host_keep_loaded(true);
+  Archi_project_event event(event_id, parameter);
+  broadcast(event);
+  // Every event but 64 resets the plan, making the context and the plan when there are none;
+  // 32 (the project closes) then ends the context.
+  if (event_id != 64) get_project(0).reset_plan();
+  if (event_id == 32) close_project();
+  return static_cast<int32_t>(event.result());
 }
 int32_t Archi_application::on_tool_event(const void* payload) {
   return enter(Archi_tool_event(payload));

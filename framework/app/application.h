@@ -42,6 +42,14 @@ class Archi_application {
 
   // Created on first request; raises the host's out-of-memory exception when it cannot be had.
   Archi_language_file& get_language_file();
+  // The project context, made on the first request with this kind; a later request answers the
+  // same context whatever its kind, until close_project.
+  Archi_project& get_project(uint32_t kind = 0);
+  // Destroys the project context and forgets it.
+  void close_project();
+  bool has_project() const { return project_ != nullptr; }
+  // The progress window record, made on first request.
+  Archi_progress& get_progress();
 
   void set_task_name(std::string name);
   std::string task_name() const;
@@ -89,17 +97,13 @@ class Archi_application {
   template <class E>
   int32_t enter(E event, bool keep_loaded = true);
 
-  // Owners of classes defined elsewhere: whoever creates one supplies its deleter.
-  template <class T>
-  using owned = std::unique_ptr<T, void (*)(T*)>;
-
   std::vector<Archi_task*> tasks_;
   Archi_product_context* product_context_ = nullptr;
   Archi_task* active_task_ = nullptr;
-  owned<Archi_project> project_{nullptr, nullptr};
+  std::unique_ptr<Archi_project> project_;
   std::unique_ptr<Archi_language_file> language_file_;
   std::string task_name_;
-  owned<Archi_progress> progress_{nullptr, nullptr};
+  std::unique_ptr<Archi_progress> progress_;
   std::string short_name_;
   std::string product_name_;
   std::string first_id_;

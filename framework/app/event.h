@@ -201,6 +201,12 @@ class Archi_dialog_message : public Archi_event {
   int16_t item_id() const { return item_id_; }
   int64_t first_word() const { return first_word_; }
   int64_t second_word() const { return second_word_; }
+  // As the dialog dispatch reads them: the first word carries the callback's user data, the
+  // second the message data.
+  int16_t get_code() const { return message_; }
+  int16_t get_dialog_id() const { return dialog_id_; }
+  int16_t get_item() const { return item_id_; }
+  int64_t get_data() const { return second_word_; }
 
  private:
   int16_t message_;

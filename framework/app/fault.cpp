@@ -4,6 +4,7 @@
 
 #include "framework/app/application.h"
 #include "framework/app/exception.h"
+#include "host/lib/windows.h"
 
 namespace Archi_frame {
 namespace {
@@ -44,7 +45,10 @@ void translate_structured_exception(uint32_t code, void*) {
                         static_cast<int32_t>(code));
 }
 
-void install_fault_translator() { g_translator = &translate_structured_exception; }
+void install_fault_translator() {
+  g_translator = &translate_structured_exception;
+  SetStructuredExceptionTranslator(&translate_structured_exception);
+}
 fault_translator installed_fault_translator() { return g_translator; }
 
 }  // namespace Archi_frame

@@ -10,9 +10,9 @@ using fault_translator = void (*)(uint32_t code, void* context);
 
 void translate_structured_exception(uint32_t code, void* context);
 
-// Without structured exceptions, installing only records the translator; a simulated fault
-// reaches it by calling the installed translator from inside the running handler. It stays
-// installed after the callback returns.
+// Makes the translator the running thread's structured-exception translator (the host library's
+// stand-in for the platform call); a simulated fault reaches it by calling the thread's
+// translator from inside the running handler. It stays installed after the callback returns.
 void install_fault_translator();
 fault_translator installed_fault_translator();
 

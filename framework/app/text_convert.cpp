@@ -8,6 +8,7 @@
 
 #include "Src/text_helpers.h"
 #include "framework/app/charset.h"
+#include "host/lib/root.h"
 #include "framework/app/text_format.h"
 
 namespace Archi_frame {
@@ -96,12 +97,19 @@ bool is_number(const std::string& text, bool integer_only) {
 }
 
 std::string guid_to_string(const host::guid& id) {
-  const auto& b = id.bytes;
-  const uint32_t data1 = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-  const uint32_t data2 = uint32_t(b[4]) | uint32_t(b[5]) << 8;
-  const uint32_t data3 = uint32_t(b[6]) | uint32_t(b[7]) << 8;
-  return format_values("%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", data1, data2, data3,
-                       b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  char buffer[255] = {};
+  if (GSGuidToString(id.bytes.data(), buffer, sizeof buffer) != 0) return {};
+  return buffer;
+}
+
+std::string time_to_string(int32_t time, uint32_t flags) {
+  char buffer[1024] = {};
+  TIGetTimeString(time, flags, buffer, sizeof buffer);
+  return buffer;
+}
+
+std::u16string time_to_wide_string(int32_t time, uint32_t flags) {
+  return widen(time_to_string(time, flags));
 }
 
 std::u16string guid_to_wide_string(const host::guid& id) { return widen(guid_to_string(id)); }

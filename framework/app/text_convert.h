@@ -32,7 +32,10 @@ int32_t wide_to_long(const std::u16string& text);
 // Every character a digit, a '.' (unless integer_only) or a '-' at the front; "" is a number.
 bool is_number(const std::string& text, bool integer_only);
 
-// The identifier as 8-4-4-4-12 upper-case hexadecimal digits.
+// The host's texts of a time value and of a GUID (8-4-4-4-12 upper-case hexadecimal digits);
+// empty when the host writes nothing.
+std::string time_to_string(int32_t time, uint32_t flags);
+std::u16string time_to_wide_string(int32_t time, uint32_t flags);
 std::string guid_to_string(const host::guid& id);
 std::u16string guid_to_wide_string(const host::guid& id);
 

@@ -1,12 +1,12 @@
 #include "framework/app/undo_guard.h"
 
-#include "framework/app/host_text.h"
+#include "framework/app/charset.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
 
 Archi_undo_guard::Archi_undo_guard(std::string_view name)
-    : opened_(host_undo_open(to_host_utf16(name).c_str()) == host::no_error) {}
+    : opened_(host_undo_open(widen(std::string(name)).c_str()) == host::no_error) {}
 
 Archi_undo_guard::~Archi_undo_guard() {
   if (opened_) host_undo_close();

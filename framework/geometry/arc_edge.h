@@ -5,6 +5,7 @@
 // The plan carries the geometry; z rides along with the points.
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/geometry/point.h"
 #include "framework/geometry/rect.h"
@@ -12,7 +13,9 @@
 
 namespace Archi_frame {
 
+class Archi_implicit_line;
 class Archi_matrix;
+class Archi_path;
 
 class Archi_arc_edge : public Archi_segment {
 public:
@@ -75,6 +78,32 @@ public:
     // Sweeps equal at 6 digits and chords equal in either direction.
     bool operator==(const Archi_arc_edge& other) const;
 
+    // Meeting points, appended to the emptied array. With extend a straight edge stands
+    // for its whole line and a curved edge for its whole circle. Order: along a straight
+    // edge's direction the farther point first; for two arcs the point left of the
+    // direction between the centres first; arcs on equal chords give this edge's ends.
+    void intersections(Archi_arc_edge other, std::vector<Archi_point>& points, bool extend) const;
+    void intersections(Archi_implicit_line line, std::vector<Archi_point>& points, bool extend) const;
+    bool intersects(const Archi_arc_edge& other, bool extend) const;
+    // Straight edges by direction, arcs by a shared centre (so concentric arcs count).
+    bool is_parallel(const Archi_arc_edge& other) const;
+    // Whether the other edge lies within this one.
+    bool covers(const Archi_arc_edge& other) const;
+    // Whether the two edges share a stretch.
+    bool overlaps(const Archi_arc_edge& other) const;
+    // Open path: the start, the meeting points with other in order along the edge and
+    // the end, each piece with its own sweep.
+    Archi_path split_at_crossings(const Archi_arc_edge& other) const;
+    Archi_path split_at(const Archi_point& p) const;
+    // The sweep of the shorter way from p to q along this edge's circle.
+    double sweep_between(Archi_point p, Archi_point q) const;
+    // Clockwise (side 1, or any code but 2) or counterclockwise (2) angle from start to
+    // end about c, less 2pi for an edge turning right.
+    double sweep_about(const Archi_point& c, uint32_t side) const;
+    // Stores the clockwise (side 1) or counterclockwise angle from start to end about c;
+    // side 0 takes the edge's own turning sense.
+    void set_sweep_about(Archi_point c, uint32_t side);
+
 private:
     bool sweep_is_straight() const;
     bool degenerate_arc() const;
@@ -82,6 +111,20 @@ private:
     Archi_point chord_normal() const;
 
     double angle_ = 0.0;
+};
+
+// Orders points along one edge: by distance from the start on a straight edge, by the
+// angle about the centre in the edge's turning sense on a curved one.
+class Archi_arc_order {
+public:
+    explicit Archi_arc_order(const Archi_arc_edge& edge);
+    bool operator()(const Archi_point& a, const Archi_point& b) const;
+
+private:
+    Archi_point centre_;
+    Archi_point start_;
+    bool straight_;
+    bool turns_right_;
 };
 
 }  // namespace Archi_frame

@@ -14,6 +14,8 @@
 
 namespace Archi_frame {
 
+class Archi_corner;
+class Archi_implicit_line;
 class Archi_matrix;
 
 class Archi_path {
@@ -96,6 +98,37 @@ public:
     // By arc length, the first of the longest edges; otherwise the longest chord as a
     // straight edge.
     Archi_arc_edge longest_edge(bool by_arc_length) const;
+
+    // Queries.
+    // Edge i - 1 as entry and edge i as exit. Throws Archi_except_badindex below 2 points
+    // and at the end vertices of an open path.
+    Archi_corner get_corner(int32_t i) const;
+    // Of the first edge whose circular segment holds p; Archi_except_geo when none does.
+    Archi_point normal_vector(const Archi_point& p) const;
+    Archi_point tangent_vector(const Archi_point& p) const;
+    bool segment_contains(const Archi_point& p) const;
+    bool contains(const Archi_point& p) const;
+    bool edge_contains(const Archi_point& p, int32_t i) const;
+    // Whether p lies strictly on the right of chord i.
+    bool on_normal_side(const Archi_point& p, int32_t i) const;
+    // The opening between the two edges at vertex i that holds the direction toward p.
+    double opening_angle(const Archi_point& p, int32_t i) const;
+    bool in_convex_opening(const Archi_point& p, int32_t i) const;
+    bool in_reflex_opening(const Archi_point& p, int32_t i) const;
+    // 1 turning left at vertex i, 2 turning right, 0 straight on or at an end.
+    int32_t turn_at(int32_t i) const;
+
+    bool intersects(const Archi_arc_edge& e) const;
+    void intersections(const Archi_arc_edge& e, std::vector<Archi_point>& points) const;
+    void intersections(const Archi_implicit_line& line, std::vector<Archi_point>& points) const;
+
+    // Whether other, passing this path's vertex i at its own vertex j, only touches here.
+    bool touches_at(const Archi_path& other, int32_t j, int32_t i) const;
+    // A vertex shared with other, scanning once around from offset; with crossing_only
+    // only one where the paths cross. -1 when none.
+    int32_t find_shared_vertex(const Archi_path& other, int32_t offset, bool crossing_only) const;
+    // This path with its edges split where the edges of other meet them.
+    Archi_path split_at_crossings(const Archi_path& other) const;
 
 private:
     std::vector<std::unique_ptr<Archi_path_point>> points_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/geometry/corner.h"
 #include "framework/geometry/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/matrix.h"
@@ -185,6 +186,13 @@ bool Archi_point::in_angle(const Archi_point& arm1, const Archi_point& apex,
 bool Archi_point::is_parallel(const Archi_point& other) const {
     Archi_point origin;
     return Archi_segment(origin, other).is_parallel(Archi_segment(origin, *this));
+}
+
+Archi_point Archi_point::mitre_vector(const Archi_point& other) const {
+    double len = length_2d();
+    if (len == 0.0) return {};
+    double theta = Archi_corner(other, Archi_point(), *this).side_angle(1);
+    return other.unit() * (len / std::cos(theta));
 }
 
 }  // namespace Archi_frame

@@ -96,6 +96,9 @@ public:
     bool in_angle(const Archi_point& arm1, const Archi_point& apex, const Archi_point& arm2) const;
     // Polar angles equal modulo pi at 3 digits.
     bool is_parallel(const Archi_point& other) const;
+    // Along other, of length |this| / cos(theta), theta the counterclockwise angle from
+    // other to this; the zero vector for a zero plan length.
+    Archi_point mitre_vector(const Archi_point& other) const;
 
 private:
     double x_ = 0.0;

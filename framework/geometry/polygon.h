@@ -17,6 +17,9 @@
 
 namespace Archi_frame {
 
+class Archi_implicit_line;
+class Archi_matrix;
+
 class Archi_polygon {
 public:
     // Selects every contour in vertex_count.
@@ -85,9 +88,90 @@ public:
     void add_hole(std::unique_ptr<Archi_polygon>&& hole);
     void remove_hole(int32_t k);
 
+    // Orientation and measures.
+    // The topmost point of the outer contour, whether it is a vertex, and the index of
+    // that vertex or of the curved edge that holds it; false without edges.
+    bool find_top(Archi_point& top, bool& at_vertex, int32_t& index) const;
+    // Computed afresh: 1 clockwise, 2 counterclockwise, 0 without edges. Throws Bad_line
+    // when an edge at the topmost vertex has zero length.
+    uint32_t orientation() const;
+    // From the chords at the topmost vertex only.
+    uint32_t vertex_orientation() const;
+    // Hole k's code for 1 <= k <= hole count, else this polygon's, computed and stored
+    // when none is stored yet.
+    uint32_t get_orientation(int32_t k = 0) const;
+    // Reverses the outer contour when it runs the other way; stores the wanted code.
+    void set_orientation(uint32_t wanted);
+    // The enclosed area of the outer contour, curved edges included; -1 takes the holes
+    // off.
+    double area(int32_t contour = 0) const;
+    // 0 the outer contour, 1 .. hole count a hole, -1 all of them.
+    double perimeter(int32_t contour = 0) const;
+    // The inside angle at outer vertex i for side 1, its complement otherwise.
+    double vertex_angle(int32_t i, uint32_t side) const;
+    // Unit plan normal of outer edge i: toward the inside for side 1, outside otherwise.
+    Archi_point edge_normal(int32_t i, uint32_t side) const;
+    Archi_point edge_normal(int32_t i, uint32_t side, const Archi_point& p) const;
+    // Displacement of outer vertex i when both its edges move by d inward (side 1) or
+    // outward.
+    Archi_point mitre_vector(int32_t i, uint32_t side, double d) const;
+    // Same outer vertices in the same cyclic order once brought to one sense; holes are
+    // not compared.
+    bool operator==(const Archi_polygon& other) const;
+
+    // Transformations and clean-up. Moves keep the orientation code; a matrix clears it.
+    Archi_polygon& operator+=(const Archi_point& v);
+    Archi_polygon& operator-=(const Archi_point& v);
+    Archi_polygon& operator*=(const Archi_matrix& m);
+    Archi_polygon operator+(const Archi_point& v) const;
+    Archi_polygon operator-(const Archi_point& v) const;
+    Archi_polygon operator*(const Archi_matrix& m) const;
+    // A copy turned counterclockwise by a about centre.
+    Archi_polygon rotated(const Archi_point& centre, double a) const;
+    void round(uint32_t digits);
+    void flatten();
+    void set_z(double z);
+    void rotate_start(int32_t k);
+    // Removes outer vertices between two straight edges whose chords are parallel,
+    // spikes that double back included.
+    void remove_collinear();
+    // Removes the start of every outer edge shorter than 10^-digits.
+    void remove_short_edges(uint32_t digits);
+
+    // Containment and crossings.
+    // Inside or on the outer contour; with holes, also neither inside nor on a hole.
+    bool contains_point(const Archi_point& p) const;
+    bool contains_point(const Archi_point& p, bool with_holes) const;
+    bool inside_nested(const Archi_point& p, bool invert) const;
+    // The decision on the straight chords alone.
+    bool contains_by_chords(const Archi_point& p) const;
+    // 0 on an outer edge, 1 inside, 2 outside.
+    uint32_t position_of(const Archi_point& p, bool with_holes) const;
+    bool on_contour(const Archi_point& p) const;
+    // Every outer vertex of other inside or on this outer contour.
+    bool contains(const Archi_polygon& other) const;
+    bool contains_any(const Archi_polygon& other) const;
+    // The edge starts inside or on the polygon and leaves it nowhere.
+    bool contains_edge(const Archi_arc_edge& e) const;
+    // Appends crossing points not yet in the list (6 digits); the list is not emptied.
+    void crossings(const Archi_segment& s, bool with_holes, std::vector<Archi_point>& points) const;
+    void crossings(const Archi_arc_edge& e, bool with_holes, std::vector<Archi_point>& points) const;
+    void crossings(const Archi_implicit_line& line, bool with_holes, std::vector<Archi_point>& points) const;
+    void shared_edges(const Archi_polygon& other, std::vector<Archi_segment>& segments) const;
+    void parallel_edges(const Archi_point& direction, std::vector<Archi_segment>& segments,
+                        bool with_holes) const;
+    // A copy of the outer contour with a vertex at every crossing with the cutter's outer
+    // edges.
+    Archi_polygon split_at_crossings(const Archi_polygon& cutter) const;
+    // Whether other reaches into this polygon's inside.
+    bool intrudes(const Archi_polygon& other) const;
+    // Flattened copies, either intruding into the other.
+    static bool overlaps(const Archi_polygon& a, const Archi_polygon& b);
+
 private:
     bool is_hole_ = false;
-    uint32_t orientation_ = 0;
+    // A cache of the outer contour's sense, filled by const queries too.
+    mutable uint32_t orientation_ = 0;
     Archi_path contour_;
     std::vector<std::unique_ptr<Archi_polygon>> holes_;
 };

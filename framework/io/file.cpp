@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/lib/files.h"
+
 namespace Archi_frame {
 
 Archi_file::Archi_file() = default;
@@ -22,6 +24,12 @@ std::string Archi_file::base_name() const {
   auto dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
+}
+
+bool Archi_file::exists(const std::string& path) {
+  host::file_location_record location;
+  IOLocationFromPath(location.data(), path.c_str());
+  return IOFileStatus(location.data()) != host::err_file_not_found;
 }
 
 }  // namespace Archi_frame

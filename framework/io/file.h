@@ -20,6 +20,9 @@ class Archi_file {
   // The last name of the location without its extension.
   std::string base_name() const;
 
+  // True unless the host reports nothing found at the path.
+  static bool exists(const std::string& path);
+
  private:
   std::optional<host::file_location_record> location_;
 };

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "host/forwarders.h"
+#include "host/lib/memory.h"
 #include "host/records.h"
+#include "hostsim/memory.h"
 
 namespace probe {
 
@@ -20,6 +22,18 @@ struct menu_flag_call {
   host::menu_item_ref_record ref;
   int32_t flags;  // as passed in
 };
+
+// One call of the process window's codes: its text and number, as the code passes them.
+struct progress_call {
+  host::fourcc code;
+  std::string text;
+  int32_t number;
+  bool operator==(const progress_call&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const progress_call& c) {
+  const char name[] = {char(c.code >> 24), char(c.code >> 16), char(c.code >> 8), char(c.code), 0};
+  return out << name << "('" << c.text << "', " << c.number << ")";
+}
 
 struct state {
   int keep_loaded = 0;
@@ -35,6 +49,15 @@ struct state {
   const void* utility_record = nullptr;
   int32_t ntoe_type = 0;
   int32_t utility_answer = 0;
+  std::vector<progress_call> progress_calls;
+  int32_t cancel_answer = 0;  // what 'CANC' answers
+  std::vector<host::fourcc> database_codes;
+  std::vector<host::fourcc> action_codes;
+  std::vector<int> action_first_bytes;  // the byte the first parameter points at, -1 for none
+  std::vector<host::guid> links;        // what element_get_links hands out
+  int32_t links_answer = 0;
+  int32_t links_count_extra = 0;  // reported beyond the GUIDs handed out
+  std::vector<host::guid> links_asked;
   bool foreign_token = false;
 };
 inline state s;
@@ -63,8 +86,27 @@ inline int32_t notify_get_transform(host::module_token t, void* out) {
   std::memcpy(out, s.transform.data(), host::transform::size);
   return 0;
 }
+inline bool is_progress_code(host::fourcc code) {
+  return code == 'IPWD' || code == 'SPRP' || code == 'IPRV' || code == 'CPWD' || code == 'CANC';
+}
+inline int32_t progress_call_of(host::fourcc code, void* par1, void* par2) {
+  progress_call c{code, "", 0};
+  if (code == 'IPWD') {
+    c.text = static_cast<const char*>(par1);
+    c.number = *static_cast<int16_t*>(par2);
+  } else if (code == 'SPRP') {
+    c.text = static_cast<const char*>(par1);
+    c.number = *static_cast<int32_t*>(par2);
+  } else if (code == 'IPRV') {
+    c.number = *static_cast<int32_t*>(par1);
+  }
+  s.progress_calls.push_back(c);
+  return code == 'CANC' ? s.cancel_answer : 0;
+}
+
 inline int32_t interface_call(host::module_token t, host::fourcc code, void* par1, void* par2, void*) {
   check(t);
+  if (is_progress_code(code)) return progress_call_of(code, par1, par2);
   s.interface_calls.push_back({code, host::menu_item_ref_record(par1), *static_cast<int32_t*>(par2)});
   if (code == 'GMIF') {
     if (s.gmif_answer) return s.gmif_answer;
@@ -78,6 +120,36 @@ inline int32_t utility_call(host::module_token t, host::fourcc code, void* par1,
   s.utility_record = par1;
   if (s.utility_answer) return s.utility_answer;
   if (code == 'NTOE') *static_cast<int32_t*>(par2) = s.ntoe_type;
+  return 0;
+}
+
+inline int32_t database_call(host::module_token t, host::fourcc code, void*, void*, void*) {
+  check(t);
+  s.database_codes.push_back(code);
+  return 0;
+}
+inline int32_t action_call(host::module_token t, host::fourcc code, void* par1, void*, void*) {
+  check(t);
+  s.action_codes.push_back(code);
+  s.action_first_bytes.push_back(par1 ? *static_cast<unsigned char*>(par1) : -1);
+  return 0;
+}
+// The list is the host's own block; the caller releases it.
+inline int32_t element_get_links(host::module_token t, const void* guid, host::handle* links,
+                                 int32_t* count) {
+  check(t);
+  host::guid asked;
+  std::memcpy(asked.bytes.data(), guid, sizeof asked.bytes);
+  s.links_asked.push_back(asked);
+  *links = nullptr;
+  *count = 0;
+  if (s.links_answer) return s.links_answer;
+  hostsim::memory::host_side host;
+  const auto size = static_cast<int32_t>(s.links.size() * sizeof(host::guid));
+  *links = BMAllocateHandle(size, 0, 0);
+  for (std::size_t i = 0; i < s.links.size(); ++i)
+    std::memcpy(**links + i * sizeof(host::guid), s.links[i].bytes.data(), sizeof(host::guid));
+  *count = static_cast<int32_t>(s.links.size()) + s.links_count_extra;
   return 0;
 }
 
@@ -95,6 +167,9 @@ class host_table_test : public ::testing::Test {
     PROBE_PUT(notify_get_transform)
     PROBE_PUT(interface_call)
     PROBE_PUT(utility_call)
+    PROBE_PUT(database_call)
+    PROBE_PUT(action_call)
+    PROBE_PUT(element_get_links)
 #undef PROBE_PUT
     install();
   }

@@ -159,5 +159,13 @@ TEST(GuidText, FieldsInTheirByteOrder) {
   EXPECT_EQ(guid_to_string(host::guid{}), "00000000-0000-0000-0000-000000000000");
 }
 
+TEST(TimeText, TheHostsTextOfATimeValue) {
+  // 2001-09-09 01:46:40 UTC, and a time before 1970.
+  EXPECT_EQ(time_to_string(1000000000, 0), "2001-09-09 01:46:40");
+  EXPECT_EQ(time_to_string(1000000000, 1), "2001-09-09");
+  EXPECT_EQ(time_to_wide_string(1000000000, 2), u"01:46:40");
+  EXPECT_EQ(time_to_string(-1, 0), "1969-12-31 23:59:59");
+}
+
 }  // namespace
 }  // namespace Archi_frame

@@ -127,3 +127,24 @@ inline Bounds bounds(const Context& ctx, const Geometry& g) {
 }
 
 }  // namespace geos_oracle
+
+namespace geos_oracle {
+
+inline bool shell_is_ccw(const Context& ctx, const Geometry& polygon) {
+    const GEOSGeometry* ring = GEOSGetExteriorRing_r(ctx.get(), polygon.get());
+    const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(ctx.get(), ring);
+    char ccw = 0;
+    GEOSCoordSeq_isCCW_r(ctx.get(), seq, &ccw);
+    return ccw == 1;
+}
+
+inline bool intersects(const Context& ctx, const Geometry& a, const Geometry& b) {
+    return GEOSIntersects_r(ctx.get(), a.get(), b.get()) == 1;
+}
+
+inline double distance_to_boundary(const Context& ctx, const Geometry& polygon, const Geometry& pt) {
+    Geometry boundary(ctx, GEOSBoundary_r(ctx.get(), polygon.get()));
+    return distance(ctx, boundary, pt);
+}
+
+}  // namespace geos_oracle

@@ -44,6 +44,7 @@ TEST_F(faults_test, by_nth_call) {
 }
 
 TEST_F(faults_test, each_kind_of_operation_fails_its_own_way) {
+  host_keep_loaded(false);
   for (auto op : {"resource_get_string", "keep_loaded", "resource_module_activate"})
     host().inject({op, std::nullopt, 0, 77});
   char buffer[256] = "unchanged";

@@ -8,6 +8,7 @@
 #include "host/forwarders.h"
 #include "host/records.h"
 #include "Src/exports.h"
+#include "framework/app/application.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;
@@ -98,20 +99,31 @@ class forwarders_test : public ::testing::Test {
     ASSERT_EQ(GetExportedFuncAddrs(entries.data()), 0);
     ASSERT_EQ(SetImportedFuncAddrs(table.data()), 0);
   }
-  void TearDown() override { host::reset_table(); }
+  void TearDown() override {
+    // The linked start-up registered its tasks with this program's application.
+    auto& app = Archi_frame::the_application();
+    while (!app.tasks().empty()) {
+      Archi_frame::Archi_task* task = app.tasks().front();
+      app.remove_task(task);
+      delete task;
+    }
+    host::reset_table();
+  }
   host::operation_table table{};
   host::entry_table_record entries;
   char token_cell = 0;
 };
 
 TEST_F(forwarders_test, the_token_reaches_slots_from_22_until_free_data) {
-  ASSERT_EQ(entries.get<et::initialize>()(&token_cell), 0);
+  // Its last call, the module-command handler's installation, finds no operation here.
+  ASSERT_EQ(entries.get<et::initialize>()(&token_cell), host::err_no_operation);
   host_register_menu(32500, 32501, 0, 0);
   host_keep_loaded(true);
   EXPECT_EQ(host_undo_close(), 7);
   ASSERT_EQ(entries.get<et::free_data>()(), 0);
   host_keep_loaded(true);
-  EXPECT_THAT(g_seen, ElementsAre(std::pair<int32_t, host::module_token>{32500, nullptr},
+  EXPECT_THAT(g_seen, ElementsAre(std::pair<int32_t, host::module_token>{22, &token_cell},
+                                  std::pair<int32_t, host::module_token>{32500, nullptr},
                                   std::pair<int32_t, host::module_token>{22, &token_cell},
                                   std::pair<int32_t, host::module_token>{31, &token_cell},
                                   std::pair<int32_t, host::module_token>{22, nullptr}));

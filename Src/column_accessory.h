@@ -1,0 +1,9 @@
+// The column covering tool: item 1 of the "Coverings" menu.
+#pragma once
+#include "Src/accessory_base.h"
+
+class column_accessory : public accessory_base {
+ public:
+  column_accessory() : accessory_base(1) {}
+  std::string name() const override { return "Column Accessory"; }
+};

@@ -1,0 +1,80 @@
+#include "framework/app/addon_module.h"
+
+#include "framework/app/resource_scope.h"
+
+#include <array>
+#include <vector>
+
+#include "framework/app/application.h"
+#include "framework/app/text_convert.h"
+#include "framework/app/text_slice.h"
+#include "framework/io/product_file.h"
+#include "host/forwarders.h"
+#include "host/lib/files.h"
+#include "host/lib/windows.h"
+#include "host/records.h"
+
+namespace Archi_frame {
+namespace {
+
+constexpr int16_t name_list = 32000;
+
+std::string in_tools_folder(const Archi_application& app, const std::string& file) {
+  return addon_location(app) + "\\" + tools_folder_name + "\\" + file;
+}
+
+}  // namespace
+
+std::string addon_name(const Archi_application&) {
+  std::array<char, 256> buffer{};
+  {
+    Archi_resource_scope own_resources;
+    host_resource_get_string(buffer.data(), name_list, 1);
+  }
+  buffer.back() = 0;
+  return buffer.data();
+}
+
+// The host's answers are not examined: an empty location gives the empty path.
+std::string addon_location(const Archi_application&) {
+  host::file_location_record location;
+  host_get_own_file_location(location.data());
+  IOLocationDeleteLastLocalName(location.data());
+  IOLocationDeleteLastLocalName(location.data());
+  std::array<char, host::path_text_size> path{};
+  IOLocationToPath(location.data(), path.data());
+  path.back() = 0;
+  return path.data();
+}
+
+std::string module_path(const Archi_application& app) { return in_tools_folder(app, app.file_name()); }
+
+std::string file_version(const Archi_application& app) {
+  std::string path = module_path(app);
+  uint32_t handle = 0;
+  uint32_t size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+  if (size == 0) return {};
+  std::vector<unsigned char> block(size);
+  if (!GetFileVersionInfoA(path.c_str(), handle, size, block.data())) return {};
+  void* value = nullptr;
+  uint32_t length = 0;
+  if (!VerQueryValueA(block.data(), "\\", &value, &length) || !value ||
+      length < host::fixed_file_info::size)
+    return {};
+  namespace ffi = host::fixed_file_info;
+  uint32_t ms = host::read<ffi::file_version_ms>(value);
+  uint32_t ls = host::read<ffi::file_version_ls>(value);
+  return uint_to_string(ms >> 16) + "." + uint_to_string(ms & 0xFFFF) + "." +
+         uint_to_string(ls >> 16) + "." + uint_to_string(ls & 0xFFFF);
+}
+
+// The load's error text is dropped: a missing or invalid product file is no fault.
+std::string product_version(const Archi_application& app) {
+  std::string base = text_before_last(app.file_name(), '.', true);
+  Archi_product_file product;
+  std::string error;
+  if (product.load(in_tools_folder(app, base + ".Version"), error)) return product.version();
+  return file_version(app);
+}
+
+}  // namespace Archi_frame

@@ -1,0 +1,42 @@
+// The host's process window: a title, a bar that runs through phases, a phase text and a way for
+// the user to cancel. Every call goes to the host as it comes; the record checks no order.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/lib/memory.h"
+
+namespace Archi_frame {
+
+class Archi_progress : public host::host_allocated {
+ public:
+  Archi_progress() = default;
+  // Closes a window still open only when the owner asked for it.
+  ~Archi_progress();
+  Archi_progress(const Archi_progress&) = delete;
+  Archi_progress& operator=(const Archi_progress&) = delete;
+
+  // Opens the window; empties the phase prefix.
+  void open(std::string title, int16_t phase_count);
+  void close();
+  // Starts a phase; its text is shown after the prefix.
+  void set_phase(std::string text, int32_t maximum);
+  // Advances the bar by the value.
+  void set_value(int32_t value);
+  // True exactly when the user has cancelled.
+  bool cancelled();
+  // The prefix is the text and one space, or nothing for an empty text.
+  void set_prefix(std::string text);
+
+  bool is_open() const { return open_; }
+  const std::string& prefix() const { return prefix_; }
+  bool close_on_destruction() const { return close_on_destruction_; }
+  void set_close_on_destruction(bool on) { close_on_destruction_ = on; }
+
+ private:
+  std::string prefix_;
+  bool open_ = false;
+  bool close_on_destruction_ = false;
+};
+
+}  // namespace Archi_frame

@@ -1,0 +1,73 @@
+// The per-project context: owns the objects through which the system reads the host project.
+// Each member is made on its first request and lives until the context ends.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "host/lib/memory.h"
+
+namespace Archi_frame {
+
+class Archi_element;
+class Archi_plan;
+class Archi_library;
+class Archi_lib_cache;
+class Archi_specification;
+class Archi_spec_cache;
+class Archi_story_list;
+class Archi_product_database;
+class Archi_product_context;
+
+class Archi_project : public host::host_allocated {
+ public:
+  Archi_project(uint32_t kind, Archi_product_context* product_context);
+  ~Archi_project();
+  Archi_project(const Archi_project&) = delete;
+  Archi_project& operator=(const Archi_project&) = delete;
+
+  uint32_t kind() const { return kind_; }
+  void set_product_context(Archi_product_context* context) { product_context_ = context; }
+  Archi_product_context* product_context() const { return product_context_; }
+
+  // Each getter makes its member on the first request and answers the same object afterwards; a
+  // failed allocation raises the host's out-of-memory exception and leaves the member unmade, so
+  // the next request tries again. The plan's arguments count only on its first request.
+  Archi_plan& get_plan(uint32_t kind = 0, bool flag = false);
+  Archi_library& get_library();
+  Archi_lib_cache& get_lib_cache();
+  Archi_specification& get_specification();
+  Archi_spec_cache& get_spec_cache();
+  Archi_story_list& get_story_list();
+
+  // Makes the plan leave its element list, making the plan first if there is none.
+  void reset_plan();
+
+  bool product_database_loaded() const { return product_database_loaded_; }
+
+  // Which members exist, without making them.
+  bool has_plan() const { return plan_ != nullptr; }
+  bool has_library() const { return library_ != nullptr; }
+  bool has_lib_cache() const { return lib_cache_ != nullptr; }
+  bool has_specification() const { return specification_ != nullptr; }
+  bool has_spec_cache() const { return spec_cache_ != nullptr; }
+  bool has_story_list() const { return story_list_ != nullptr; }
+
+ private:
+  uint32_t kind_;
+  std::unique_ptr<Archi_plan> plan_;
+  std::unique_ptr<Archi_library> library_;
+  std::unique_ptr<Archi_lib_cache> lib_cache_;
+  std::unique_ptr<Archi_specification> specification_;
+  std::unique_ptr<Archi_spec_cache> spec_cache_;
+  std::unique_ptr<Archi_story_list> story_list_;
+  // Nothing makes the product database yet.
+  std::unique_ptr<Archi_product_database> product_database_;
+  Archi_product_context* product_context_;  // the application's, not owned
+  bool product_database_loaded_ = false;
+};
+
+// The host element type of the first element linked to this one that the floor plan can read;
+// 0 for a null element, unreadable links, no links, or none readable.
+uint32_t linked_known_element(const Archi_element* element);
+
+}  // namespace Archi_frame

@@ -1,0 +1,13 @@
+// The project's attribute database cursor.
+#pragma once
+#include "framework/elements/database.h"
+
+namespace Archi_frame {
+
+class Archi_specification : public Archi_database {
+ public:
+  explicit Archi_specification(Archi_project* project) : Archi_database(project) {}
+  Archi_specification() = default;
+};
+
+}  // namespace Archi_frame

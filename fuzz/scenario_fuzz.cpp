@@ -1,0 +1,15 @@
+// Feeds arbitrary bytes to the scenario reader of the runner.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostsim/scenario.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<hostsim::scenario::step> steps;
+  std::string error;
+  hostsim::scenario::parse(std::string_view(reinterpret_cast<const char*>(data), size), steps, error);
+  return 0;
+}

@@ -1,0 +1,11 @@
+// The host's character-set services: its narrow code page (Windows-1252) and case mapping.
+#pragma once
+#include "host/lib/memory.h"
+
+// UTF-16 unit of a narrow byte; every byte has one.
+HOST_LIB char16_t CHAnsiToUnicode(unsigned char byte);
+// Narrow byte of a UTF-16 unit; false when the code page cannot show it.
+HOST_LIB bool CHUnicodeToAnsi(char16_t unit, unsigned char* byte);
+// Case mapping of a narrow byte within the code page.
+HOST_LIB unsigned char CHAnsiToUpper(unsigned char byte);
+HOST_LIB unsigned char CHAnsiToLower(unsigned char byte);

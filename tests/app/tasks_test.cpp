@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "Src/accessory_update.h"
+#include "Src/column_accessory.h"
+#include "Src/gs_accessory.h"
+#include "framework/app/application.h"
+#include "host_probe.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+host::menu_params_record menu_params(int16_t menu, int16_t item) {
+  host::menu_params_record r;
+  r.set<host::menu_params::menu_list>(menu);
+  r.set<host::menu_params::item_index>(item);
+  return r;
+}
+
+host::notification_record notification(int32_t code, int32_t element_type) {
+  host::notification_record r;
+  r.set<host::notification::event_code>(code);
+  host::write<host::element_header::type>(r.data() + host::notification::header_offset, element_type);
+  return r;
+}
+
+// The three covering tasks registered in order, as the add-on's start-up does.
+class covering_tasks : public host_table_test {
+ protected:
+  covering_tasks() {
+    app_.add_task(column_, false);
+    app_.add_task(gs_, false);
+    app_.add_task(update_, false);
+  }
+  std::array<Archi_task*, 3> tasks() const { return {column_, gs_, update_}; }
+
+  column_accessory* column_ = new column_accessory;
+  gs_accessory* gs_ = new gs_accessory;
+  accessory_update* update_ = new accessory_update;
+  Archi_application app_;  // owns the tasks
+};
+
+struct route_case {
+  const char* label;
+  int16_t menu;
+  int16_t item;
+  std::array<bool, 3> answers;  // column, gs, update, each asked alone
+  std::string handled_by;       // the task name stored after the offering
+  std::vector<std::u16string> undo_steps;  // opened and closed during the offering
+};
+void PrintTo(const route_case& c, std::ostream* out) { *out << c.label; }
+
+const route_case route_cases[] = {
+    {"column_coverings", 32500, 1, {true, false, false}, "Column Accessory", {u"Column Accessory"}},
+    {"roof_coverings", 32500, 2, {false, true, false}, "Graphisoft Accessory", {u"Create Coverings"}},
+    {"slab_coverings", 32500, 3, {false, true, false}, "Graphisoft Accessory", {u"Create Coverings"}},
+    {"wall_coverings", 32500, 4, {false, true, false}, "Graphisoft Accessory", {u"Create Coverings"}},
+    // Declined by every task; the covering front end still opens and closes an empty step.
+    {"unknown_coverings_item", 32500, 5, {false, false, false}, "Upgrade Accessory Objects",
+     {u"Create Coverings"}},
+    {"upgrade_coverings", 32502, 1, {false, false, true}, "Upgrade Accessory Objects",
+     {u"Upgrade Accessory Objects"}},
+    {"any_upgrade_item", 32502, 2, {false, false, true}, "Upgrade Accessory Objects",
+     {u"Upgrade Accessory Objects"}},
+    {"prompt_list_is_no_command", 32501, 1, {false, false, false}, "Upgrade Accessory Objects", {}},
+    {"foreign_menu", 100, 1, {false, false, false}, "Upgrade Accessory Objects", {}},
+};
+
+class menu_routing : public covering_tasks, public ::testing::WithParamInterface<route_case> {};
+
+TEST_P(menu_routing, each_command_reaches_its_task_inside_its_undo_step) {
+  const route_case& c = GetParam();
+  const auto params = menu_params(c.menu, c.item);
+
+  EXPECT_EQ(app_.on_menu_command(params.data()), 0);
+  EXPECT_EQ(app_.task_name(), c.handled_by);
+  EXPECT_EQ(probe::s.undo_opens, c.undo_steps);
+  EXPECT_EQ(probe::s.undo_closes, static_cast<int>(c.undo_steps.size()));
+
+  for (std::size_t i = 0; i < 3; ++i) {
+    Archi_menu_event event(params.data());
+    EXPECT_EQ(tasks()[i]->on_menu_command(event), c.answers[i]) << tasks()[i]->name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, menu_routing, ::testing::ValuesIn(route_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(covering_tasks, refused_undo_step_still_handles_the_command_and_is_not_closed) {
+  probe::s.undo_open_answer = host::err_generic;
+  for (auto [menu, item] : {std::pair<int16_t, int16_t>{32500, 1}, {32500, 4}, {32502, 1}}) {
+    SCOPED_TRACE(item);
+    probe::s.undo_opens.clear();
+    const auto params = menu_params(menu, item);
+    EXPECT_EQ(app_.on_menu_command(params.data()), 0);
+    EXPECT_EQ(probe::s.undo_opens.size(), 1u);
+  }
+  EXPECT_EQ(probe::s.undo_closes, 0);
+}
+
+TEST_F(covering_tasks, element_events_are_seen_by_all_three_tasks) {
+  for (int32_t code : {-1, 2, 3, 4, 5, -2}) {
+    for (int32_t type : {0, 1, 2, 6, 8, 9}) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " type " << type);
+      app_.set_task_name("earlier");
+      const auto record = notification(code, type);
+      EXPECT_EQ(app_.on_element_event(record.data()), 0);
+      EXPECT_EQ(app_.task_name(), "Upgrade Accessory Objects") << "the last task was asked";
+      for (Archi_task* task : tasks()) {
+        Archi_element_event event(record.data());
+        EXPECT_FALSE(task->on_element_event(event)) << task->name();
+      }
+    }
+  }
+  EXPECT_TRUE(probe::s.undo_opens.empty());
+}
+
+TEST_F(covering_tasks, column_tool_holds_a_batch_from_its_begin_to_its_end) {
+  EXPECT_FALSE(column_->in_batch());
+  const auto begin = notification(-1, 0), change = notification(3, 2), end = notification(-2, 0);
+  app_.on_element_event(begin.data());
+  EXPECT_TRUE(column_->in_batch());
+  app_.on_element_event(change.data());
+  EXPECT_TRUE(column_->in_batch());
+  app_.on_element_event(end.data());
+  EXPECT_FALSE(column_->in_batch());
+}
+
+TEST_F(covering_tasks, upgrade_module_command_is_claimed_by_no_task) {
+  EXPECT_EQ(app_.on_module_command('UPAC', 1, nullptr, nullptr, false), 0);
+  EXPECT_EQ(app_.task_name(), "Upgrade Accessory Objects");
+  EXPECT_TRUE(probe::s.undo_opens.empty());
+}
+
+}  // namespace

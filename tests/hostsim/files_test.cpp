@@ -1,0 +1,170 @@
+// The simulated file system: host paths over the sandbox, locations, folder creation, status
+// codes, the add-on's own file and special locations.
+#include <gmock/gmock.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "host/forwarders.h"
+#include "host/lib/files.h"
+#include "host/records.h"
+#include "hostsim/files.h"
+#include "kit/hostsim_fixture.h"
+
+namespace files = hostsim::files;
+using ::testing::HasSubstr;
+using ::testing::ElementsAre;
+
+namespace {
+
+class files_test : public testkit::bare_host_fixture {
+ protected:
+  host::file_location_record at(const std::string& path) {
+    host::file_location_record loc;
+    EXPECT_EQ(IOLocationFromPath(loc.data(), path.c_str()), 0) << path;
+    return loc;
+  }
+  std::string path(const host::file_location_record& loc) {
+    std::array<char, host::path_text_size> out;
+    out.fill('x');
+    IOLocationToPath(loc.data(), out.data());
+    return out.data();
+  }
+};
+
+struct path_case {
+  const char* in;
+  const char* normal;  // nullptr: refused
+};
+
+class files_path_test : public files_test, public ::testing::WithParamInterface<path_case> {};
+
+TEST_P(files_path_test, paths_take_the_host_form) {
+  auto c = GetParam();
+  host::file_location_record loc;
+  int32_t r = IOLocationFromPath(loc.data(), c.in);
+  if (c.normal) {
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(path(loc), c.normal);
+  } else {
+    EXPECT_EQ(r, host::err_bad_path);
+    EXPECT_EQ(loc, host::file_location_record{});
+    EXPECT_EQ(path(loc), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, files_path_test,
+                         ::testing::Values(path_case{"X:\\Host\\Add-Ons", "X:\\Host\\Add-Ons"},
+                                           path_case{"x:/Host//Add-Ons\\", "X:\\Host\\Add-Ons"},
+                                           path_case{"X:", "X:\\"},
+                                           path_case{"X:\\", "X:\\"},
+                                           path_case{"X:\\a\\..\\..\\etc", nullptr},
+                                           path_case{"X:\\.\\a", nullptr},
+                                           path_case{"\\Host", nullptr},
+                                           path_case{"", nullptr},
+                                           path_case{"1:\\a", nullptr}));
+
+TEST_F(files_test, names_are_removed_and_appended) {
+  auto loc = at("X:\\Host\\Add-Ons\\VeltraneTools\\Tool.apx");
+  EXPECT_EQ(IOLocationDeleteLastLocalName(loc.data()), 0);
+  EXPECT_EQ(IOLocationDeleteLastLocalName(loc.data()), 0);
+  EXPECT_EQ(path(loc), "X:\\Host\\Add-Ons");
+  EXPECT_EQ(IOLocationAppendOne(loc.data(), "Lib"), 0);
+  EXPECT_EQ(path(loc), "X:\\Host\\Add-Ons\\Lib");
+  for (auto bad : {"", "a\\b", "a/b", "..", "c:d"}) EXPECT_NE(IOLocationAppendOne(loc.data(), bad), 0) << bad;
+  loc = at("X:\\Host");
+  EXPECT_EQ(IOLocationDeleteLastLocalName(loc.data()), 0);
+  EXPECT_EQ(path(loc), "X:\\");
+  EXPECT_NE(IOLocationDeleteLastLocalName(loc.data()), 0);  // the drive stays
+  EXPECT_EQ(path(loc), "X:\\");
+  EXPECT_EQ(IOLocationAppendOne(loc.data(), "Host"), 0);
+  EXPECT_EQ(path(loc), "X:\\Host");
+}
+
+// The host's path text holds 255 characters; a longer path is no truncated path.
+TEST_F(files_test, path_text_too_long_for_the_host_is_empty) {
+  std::string p = "X:\\" + std::string(252, 'a');
+  auto loc = at(p);
+  EXPECT_EQ(path(loc), p);
+  EXPECT_EQ(IOLocationAppendOne(loc.data(), "b"), 0);
+  std::array<char, host::path_text_size> out;
+  EXPECT_NE(IOLocationToPath(loc.data(), out.data()), 0);
+  EXPECT_STREQ(out.data(), "");
+}
+
+TEST_F(files_test, folder_creation_codes) {
+  EXPECT_EQ(IOFileSystemCreateFolder(at("X:\\Lib").data()), 0);
+  EXPECT_EQ(IOFileSystemCreateFolder(at("X:\\LIB").data()), host::err_folder_exists);
+  EXPECT_EQ(IOFileSystemCreateFolder(at("X:\\Lib\\A\\B").data()), host::err_file_not_found);
+  EXPECT_EQ(IOFileSystemCreateFolder(at("X:\\lib\\A").data()), 0);
+  EXPECT_TRUE(files::is_folder("X:\\Lib\\A"));
+  // One folder on disk, found without case.
+  auto local = files::local("X:\\LIB\\a");
+  ASSERT_TRUE(local);
+  EXPECT_TRUE(std::filesystem::is_directory(*local));
+  EXPECT_THAT(*local, HasSubstr("Lib/A"));
+}
+
+TEST_F(files_test, status_and_reading) {
+  files::put_file("X:\\Data\\f.txt", "hello");
+  EXPECT_EQ(IOFileStatus(at("X:\\data\\F.TXT").data()), 0);
+  EXPECT_EQ(IOFileStatus(at("X:\\Data").data()), 0);
+  EXPECT_EQ(IOFileStatus(at("X:\\Data\\g.txt").data()), host::err_file_not_found);
+  int32_t f = 0;
+  EXPECT_EQ(IOFileOpen(at("X:\\Data\\g.txt").data(), host::file_read, &f), host::err_file_not_found);
+  ASSERT_EQ(IOFileOpen(at("X:\\Data\\f.txt").data(), host::file_read, &f), 0);
+  uint64_t length = 0, got = 0;
+  EXPECT_EQ(IOFileGetDataLength(f, &length), 0);
+  EXPECT_EQ(length, 5u);
+  char buf[8] = {};
+  EXPECT_EQ(IOFileReadBin(f, buf, 8, &got), 0);
+  EXPECT_EQ(got, 5u);
+  EXPECT_STREQ(buf, "hello");
+  EXPECT_EQ(IOFileClose(f), 0);
+  EXPECT_NE(IOFileClose(f), 0);
+}
+
+TEST_F(files_test, own_file_and_special_locations) {
+  load(testkit::probe_module);
+  connect_forwarders();
+  host::file_location_record loc;
+  EXPECT_EQ(host_get_own_file_location(loc.data()), 0);
+  EXPECT_EQ(path(loc), files::default_own_file);
+  EXPECT_TRUE(files::exists(files::default_own_file));
+  files::set_own_file("");
+  loc.data()[0] = 'x';
+  EXPECT_EQ(host_get_own_file_location(loc.data()), host::err_invalid_location);
+  EXPECT_EQ(loc, host::file_location_record{});
+
+  EXPECT_EQ(IOFileSystemGetSpecialLocation(host::special_application_folder, loc.data()), 0);
+  EXPECT_EQ(path(loc), files::default_application_folder);
+  EXPECT_EQ(IOFileSystemGetSpecialLocation(host::special_user_folder, loc.data()), 0);
+  EXPECT_TRUE(files::is_folder(path(loc)));
+  EXPECT_NE(IOFileSystemGetSpecialLocation(7, loc.data()), 0);
+}
+
+TEST_F(files_test, a_file_left_open_at_unload_is_a_problem) {
+  load(testkit::probe_module);
+  files::put_file("X:\\f");
+  int32_t f = 0;
+  ASSERT_EQ(IOFileOpen(at("X:\\f").data(), host::file_read, &f), 0);
+  host().unload();
+  EXPECT_THAT(host().take_problems(), ElementsAre(HasSubstr("still open")));
+}
+
+// The sandbox goes with its host; the next host starts empty.
+TEST(files_sandbox, every_host_has_a_fresh_sandbox) {
+  std::string first;
+  {
+    hostsim::Host h;
+    files::put_file("X:\\kept");
+    first = files::sandbox();
+    EXPECT_TRUE(std::filesystem::exists(first));
+  }
+  EXPECT_FALSE(std::filesystem::exists(first));
+  hostsim::Host h;
+  EXPECT_FALSE(files::exists("X:\\kept"));
+}
+
+}  // namespace

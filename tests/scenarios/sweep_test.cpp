@@ -1,0 +1,71 @@
+// Fault-injection sweeps over the start-up and one command: fail the n-th host call (or the n-th
+// host-memory allocation) for n = 1, 2, ... until a run in which no fault fired. No run may let an
+// exception reach the host, leave an undo step open or leak.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/forwarders.h"
+#include "hostsim/host.h"
+#include "hostsim/memory.h"
+#include "kit/hostsim_fixture.h"
+
+namespace {
+
+constexpr uint64_t most_runs = 500;
+
+// Load, "Wall Coverings...", the upgrade module command, unload; the problems of the run.
+std::vector<std::string> one_session(hostsim::Host& host) {
+  if (host.load(testkit::addon_module)) {
+    host.menu_command(32500, 4);
+    host.module_command('UPAC', 1, nullptr, nullptr, false);
+    host.unload();
+  }
+  auto problems = host.problems();
+  for (auto& step : host.protocol())
+    if (step.find("-> exception") != std::string::npos) problems.push_back("exception: " + step);
+  return problems;
+}
+
+class sweep : public ::testing::Test {
+ protected:
+  void SetUp() override { host::reset_table(); }
+  void TearDown() override { host::reset_table(); }
+};
+
+TEST_F(sweep, failing_each_host_call_in_turn) {
+  uint64_t n = 1;
+  for (; n <= most_runs; ++n) {
+    SCOPED_TRACE(n);
+    hostsim::Host host({.call_log = true});
+    host.inject({"", std::nullopt, n, host::err_generic});
+    auto problems = one_session(host);
+    auto faulted = std::find_if(host.calls().begin(), host.calls().end(),
+                                [](const auto& c) { return c.faulted; });
+    if (faulted == host.calls().end()) break;
+    // A refused close leaves the step open; the add-on cannot do more than ask, and the host
+    // then closes it itself.
+    if (faulted->op == "undo_close")
+      std::erase_if(problems, [](const std::string& p) { return p.find("with the undo step") != std::string::npos; });
+    EXPECT_THAT(problems, ::testing::IsEmpty()) << "faulted: " << faulted->op << "(" << faulted->args << ")";
+  }
+  EXPECT_GT(n, 10u) << "the session makes more host calls than that";
+  EXPECT_LE(n, most_runs);
+}
+
+TEST_F(sweep, failing_each_host_memory_allocation_in_turn) {
+  uint64_t n = 1;
+  for (; n <= most_runs; ++n) {
+    SCOPED_TRACE(n);
+    hostsim::Host host;
+    const uint64_t before = hostsim::memory::allocation_count();
+    hostsim::memory::fail_allocation(n);
+    EXPECT_THAT(one_session(host), ::testing::IsEmpty());
+    if (hostsim::memory::allocation_count() - before < n) break;
+  }
+  EXPECT_GT(n, 3u) << "the three tasks are allocated from host memory";
+  EXPECT_LE(n, most_runs);
+}
+
+}  // namespace
