@@ -60,6 +60,11 @@ public:
     void nest_holes();
     // Drops every polygon that lies inside another.
     void keep_outermost();
+    // Unites, in passes, the polygon at the head with every later one it overlaps, through
+    // the host's union (polygon_host.h). A pass moves the head to the end; the merge ends
+    // with the first pass that unites nothing, so overlapping polygons the head does not
+    // overlap stay apart.
+    void merge();
 
 private:
     std::vector<std::unique_ptr<Archi_polygon>> polygons_;

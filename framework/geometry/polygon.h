@@ -15,10 +15,13 @@
 #include "framework/geometry/rect.h"
 #include "framework/geometry/segment.h"
 
+struct Polygon2DData;
+
 namespace Archi_frame {
 
 class Archi_implicit_line;
 class Archi_matrix;
+class Archi_poly_collection;
 
 class Archi_polygon {
 public:
@@ -31,6 +34,9 @@ public:
     explicit Archi_polygon(const Archi_path& contour, bool is_hole = false);
     // The box's corners in order, each added only once (a degenerate box gives fewer).
     explicit Archi_polygon(const Archi_rect& box, bool is_hole = false);
+    // From the host's polygon record: its contour 1 as the outer contour, every further
+    // contour a hole (polygon_host.h).
+    explicit Archi_polygon(const Polygon2DData& data);
     virtual ~Archi_polygon();
 
     // Deep copy of contour and holes, then the is-hole flag and the orientation code.
@@ -167,6 +173,29 @@ public:
     bool intrudes(const Archi_polygon& other) const;
     // Flattened copies, either intruding into the other.
     static bool overlaps(const Archi_polygon& a, const Archi_polygon& b);
+
+    // Host polygon operations (polygon_host.h). Every one converts its inputs afresh and
+    // releases the converted records before it answers.
+    // A fresh record of the outer contour and the holes, oriented by the host; the caller
+    // releases it with FreePolygon2DData.
+    Polygon2DData to_polygon_data() const;
+    // The record's index of the start vertex of edge i in the through-holes numbering.
+    int32_t host_vertex_index(int32_t i) const;
+    // The union; false, with out as it was, when the host gives no polygon.
+    bool unify(Archi_polygon other, Archi_polygon& out) const;
+    // The outer contour grown by d (shrunk for negative d); true when out has a vertex.
+    bool resize_contour(double d, Archi_polygon& out) const;
+    // Shrunk by d and grown back: narrow parts go.
+    bool shrink_and_regrow(double d, Archi_polygon& out) const;
+    // Outer edge i moved outward by d; true when out has a vertex.
+    bool offset_edge(int32_t i, double d, Archi_polygon& out) const;
+    // The pieces in common with other, or of this polygon outside other, replacing out's;
+    // true when there is at least one.
+    bool intersect(Archi_polygon other, Archi_poly_collection& out) const;
+    bool subtract(Archi_polygon other, Archi_poly_collection& out) const;
+    // Without full: whether the outer contour has a vertex. With full: whether the outer
+    // contour crosses neither itself nor a hole, and no two holes overlap.
+    bool is_valid(bool full) const;
 
 private:
     bool is_hole_ = false;
