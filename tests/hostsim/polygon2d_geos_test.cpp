@@ -56,7 +56,9 @@ TEST_P(polygon2d_geos, booleans_agree_on_crossing_pairs) {
     std::mt19937_64 rng(seed * 7919 + (bulge > 0));
     std::uniform_real_distribution<double> place(-2.5, 2.5);
     for (int i = 0; i < 60; ++i) {
-      contour a = star(rng, 0, 0, bulge), b = star(rng, place(rng), place(rng), bulge);
+      contour a = star(rng, 0, 0, bulge);
+      double x = place(rng), y = place(rng);
+      contour b = star(rng, x, y, bulge);
       go::Geometry ga = to_geos(ctx, {a}), gb = to_geos(ctx, {b});
       if (GEOSisValid_r(ctx.get(), ga.get()) != 1 || GEOSisValid_r(ctx.get(), gb.get()) != 1) continue;
       // Crossing pairs only: boundaries meet, neither holds the other.
