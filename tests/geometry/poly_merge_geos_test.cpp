@@ -1,7 +1,9 @@
 // Differential test of the framework's polygon merge against GEOS's union on seeded pairs of
-// crossing polygons: the merged area (holes taken off) and the area of the symmetric
-// difference. The merge puts every vertex on the 10^-5 grid, which bounds how far it may be
-// from the exact union: half a grid step times the outlines' length.
+// crossing polygons, convex and star-shaped: the traced outline's area and its symmetric
+// difference with the union's border, no hole where the union has none, and the clean-up
+// only taking vertices off. The merge puts every vertex on the 10^-5 grid, which bounds how
+// far it may be from the exact union: half a grid step times the outlines' length. The hole
+// search finds most holes of star pairs but not all; it reports how many.
 
 #include <gtest/gtest.h>
 
