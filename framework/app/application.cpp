@@ -1,27 +1,17 @@
 #include "framework/app/application.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "framework/app/progress.h"
 #include "framework/app/project.h"
+#include "framework/app/text_convert.h"
 #include "framework/io/language_file.h"
 #include "host/forwarders.h"
 #include "host/lib/geometry.h"
 #include "host/lib/memory.h"
 
 namespace Archi_frame {
-namespace {
-
-std::string id_text(uint32_t id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(id));
-  return text;
-}
-
-}  // namespace
-
 Archi_application::Archi_application() = default;
 
 Archi_application::~Archi_application() {
@@ -42,8 +32,8 @@ void Archi_application::init(std::string short_name, std::string product_name,
   short_name_ = std::move(short_name);
   product_name_ = std::move(product_name);
   file_name_ = std::move(file_name);
-  first_id_ = id_text(first_id);
-  second_id_ = id_text(second_id);
+  first_id_ = uint_to_string(first_id);
+  second_id_ = uint_to_string(second_id);
   release_ = release;
   version_ = std::move(version);
 }
@@ -121,10 +111,7 @@ int32_t Archi_application::on_file_command(const void* payload) {
   return enter(Archi_file_event(payload));
 }
 int32_t Archi_application::on_menu_command(const void* menu_params) {
-  host_keep_loaded(true);
-  Archi_menu_event event(menu_params);
-  broadcast_menu_command(event);
-  return static_cast<int32_t>(event.result());
+  return enter(Archi_menu_event(menu_params));
 }
 int32_t Archi_application::on_module_command(uint32_t command_id, uint32_t version,
                                              host::handle params, void* result_data, bool silent) {
@@ -145,10 +132,7 @@ int32_t Archi_application::on_tool_event(const void* payload) {
   return enter(Archi_tool_event(payload));
 }
 int32_t Archi_application::on_element_event(const void* notification) {
-  host_keep_loaded(true);
-  Archi_element_event event(notification);
-  broadcast_element_event(event);
-  return static_cast<int32_t>(event.result());
+  return enter(Archi_element_event(notification));
 }
 int32_t Archi_application::on_selection_event(const void* neig) {
   return enter(Archi_selection_event(neig));
