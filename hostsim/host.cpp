@@ -149,8 +149,8 @@ struct dispatcher {
 #undef HOST_LEAD_COMMA
 };
 
-Host::Host(options opts) : opts_(opts) {
-  if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
+// A fresh host forgets what the one before left in its libraries; one that goes takes it along.
+void Host::reset_libraries() {
   memory::reset();
   resources::reset();
   files::reset();
@@ -159,6 +159,11 @@ Host::Host(options opts) : opts_(opts) {
   dg::reset();
   progress::reset();
   polygon2d::reset();
+}
+
+Host::Host(options opts) : opts_(opts) {
+  if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
+  reset_libraries();
 #define HOST_REG_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #define HOST_OP(s, n, k, p, a) table_[s] = reinterpret_cast<void*>(&dispatcher::stub_##n);
 #include "host/ops.def"
@@ -172,13 +177,7 @@ Host::Host(options opts) : opts_(opts) {
 // The host's memory goes with it: blocks still live (leaks already reported) are freed.
 Host::~Host() {
   unload();
-  memory::reset();
-  resources::reset();
-  files::reset();
-  windows::reset();
-  environment::reset();
-  dg::reset();
-  progress::reset();
+  reset_libraries();
   g_current = nullptr;
 }
 

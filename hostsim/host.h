@@ -205,6 +205,7 @@ class Host {
   // Takes the armed processor fault when this call raises it.
   std::optional<processor_fault> take_processor_fault(int32_t slot, std::optional<host::fourcc> code);
   void raise(const processor_fault& f, int32_t slot);
+  static void reset_libraries();
   int32_t family_call(int32_t slot, host::fourcc code, void* par1, void* par2, void* par3);
   std::vector<std::string> read_strings(int16_t list) const;
 

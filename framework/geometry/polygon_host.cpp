@@ -62,6 +62,17 @@ void read_first(const VAArray<Polygon2DData>& results, Archi_polygon& out) {
     out = Archi_polygon(results[1]);
 }
 
+// The first result polygon, cleaned up; an empty polygon when the host gave none.
+bool take_first(const VAArray<Polygon2DData>& results, Archi_polygon& out) {
+    if (results.count() > 0) {
+        read_first(results, out);
+    } else {
+        out = Archi_polygon(false, 5);
+    }
+    out.remove_collinear();
+    return out.not_empty();
+}
+
 }  // namespace
 
 Polygon2DData Archi_polygon::to_polygon_data() const {
@@ -173,13 +184,7 @@ bool Archi_polygon::resize_contour(double d, Archi_polygon& out) const {
     VAArray<Polygon2DData> results(50);
     converted a(*this);
     ResizePolygon2DDataContour(a.get(), 1, d, &results);
-    if (results.count() > 0) {
-        read_first(results, out);
-    } else {
-        out = Archi_polygon(false, 5);
-    }
-    out.remove_collinear();
-    return out.not_empty();
+    return take_first(results, out);
 }
 
 bool Archi_polygon::shrink_and_regrow(double d, Archi_polygon& out) const {
@@ -207,13 +212,7 @@ bool Archi_polygon::offset_edge(int32_t i, double d, Archi_polygon& out) const {
     }
     if (!found) return false;
     if (OffsetPolygon2DDataEdge(a.get(), found, -d, &results) != 0) return false;
-    if (results.count() > 0) {
-        read_first(results, out);
-    } else {
-        out = Archi_polygon(false, 5);
-    }
-    out.remove_collinear();
-    return out.not_empty();
+    return take_first(results, out);
 }
 
 bool Archi_polygon::intersect(Archi_polygon other, Archi_poly_collection& out) const {

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <numbers>
 #include <ostream>
+#include <vector>
 
 #include "framework/geometry/point.h"
+#include "framework/geometry/polygon.h"
 
 namespace Archi_frame {
 // Lets GoogleTest print points in failure messages.
@@ -29,6 +31,13 @@ inline ::testing::AssertionResult near_point(const Archi_frame::Archi_point& act
     return ::testing::AssertionFailure()
            << "(" << actual.x() << ", " << actual.y() << ", " << actual.z() << ") is not within "
            << tol << " of (" << expected.x() << ", " << expected.y() << ", " << expected.z() << ")";
+}
+
+// A polygon with these vertices (straight edges).
+inline Archi_frame::Archi_polygon from(std::vector<Archi_frame::Archi_point> pts) {
+  Archi_frame::Archi_polygon p;
+  p.add_vertices(pts);
+  return p;
 }
 
 }  // namespace geom_test

@@ -10,16 +10,11 @@
 #include "geometry_test_util.h"
 
 using namespace Archi_frame;
+using geom_test::from;
 using geom_test::near_point;
 using geom_test::pi;
 
 namespace {
-
-Archi_polygon from(std::vector<Archi_point> pts) {
-    Archi_polygon p;
-    p.add_vertices(pts);
-    return p;
-}
 
 Archi_polygon ccw_square(double x0, double y0, double side) {
     return from({{x0, y0, 0}, {x0 + side, y0, 0}, {x0 + side, y0 + side, 0}, {x0, y0 + side, 0}});
