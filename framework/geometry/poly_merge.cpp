@@ -139,6 +139,7 @@ bool Archi_poly_merge::start_outside(Archi_polygon& p, Archi_polygon q) {
 bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
     holes_.clear();
     depth_ = 0;
+    walked_.clear();
     Archi_polygon from_a(a), from_b(b);
     bool a_out = start_outside(from_a, b), b_out = start_outside(from_b, a);
     // The start lies on the outer border only when it is the further out of the two.
@@ -157,12 +158,17 @@ void Archi_poly_merge::trace_outline(const Archi_path& p, const Archi_path& q, p
     Archi_path acc(5);
     Archi_path w(p);
     int32_t stop = 0;
+    if (kind == pass::outer) side_ = p;
     trace_loop(w, q, acc, stop);
     if (kind == pass::outer) {
         outline_ = Archi_polygon(acc + w.tail(stop), false);
     } else if (acc.point_count() > 2 && acc.is_closed() && turning(acc) > 0.0) {
         // Both outlines run clockwise, so a hole between them is walked counterclockwise; a
         // loop walked clockwise encloses a part the two have in common, which is no hole.
+        // A hole that meets this outline more than once may be reached again from another
+        // of its crossings, walked from elsewhere before this walk got there.
+        for (const Archi_polygon& h : holes_)
+            if (h.contour().find_point(*acc[0]) != -1) return;
         holes_.emplace_back(acc, true);
     }
 }
@@ -172,6 +178,7 @@ void Archi_poly_merge::trace_loop(Archi_path& p, const Archi_path& q, Archi_path
     // Every step moves to a crossing; more steps than vertices means the walk goes round in
     // circles, and it ends as if no crossing were left.
     for (int32_t steps = p.point_count() + q.point_count() + 2; steps > 0; --steps) {
+        walked_.push_back(*p[cur]);
         int32_t nx = p.find_shared_vertex(q, cur + 1, true);
         if (nx <= cur) break;
         int32_t qi = q.find_point(*p[nx]);
@@ -203,11 +210,21 @@ void Archi_poly_merge::trace_hole(Archi_path s, const Archi_path& q) {
         s.remove_points(0, 1);
         --k;
     }
-    if (s.point_count() > 2) {
-        ++depth_;
-        trace_outline(s, q, pass::hole);
-        --depth_;
-    }
+    // The loop is walked on the whole outline from the stretch's start, not on the stretch
+    // alone: a hole may be bounded by pieces of this outline that lie outside the stretch,
+    // and the other outline's crossings must be those with the whole outline, or its way
+    // runs over crossings the stretch lacks. A stretch of one edge, or one vertex, may still
+    // start a loop. No walk sets off twice from one vertex: it would trace the same loop.
+    if (s.point_count() == 0) return;
+    const Archi_point& start = *s[0];
+    if (std::find(walked_.begin(), walked_.end(), start) != walked_.end()) return;
+    int32_t from = side_.find_point(start);
+    if (from == -1) return;
+    Archi_path w(side_);
+    w.rotate_start(from);
+    ++depth_;
+    trace_outline(w, q, pass::hole);
+    --depth_;
 }
 
 bool Archi_poly_merge::result(Archi_polygon& result) {

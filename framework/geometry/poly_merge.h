@@ -60,6 +60,8 @@ private:
     Archi_polygon outline_;
     std::vector<Archi_polygon> holes_;
     int32_t depth_ = 0;  // nesting of hole traces
+    Archi_path side_;    // the whole outline the outer trace walks along
+    std::vector<Archi_point> walked_;  // where walks already set off along side_
 };
 
 }  // namespace Archi_frame

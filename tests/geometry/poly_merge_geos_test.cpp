@@ -1,9 +1,9 @@
 // Differential test of the framework's polygon merge against GEOS's union on seeded pairs of
 // crossing polygons, convex and star-shaped: the traced outline's area and its symmetric
-// difference with the union's border, no hole where the union has none, and the clean-up
-// only taking vertices off. The merge puts every vertex on the 10^-5 grid, which bounds how
-// far it may be from the exact union: half a grid step times the outlines' length. The hole
-// search finds most holes of star pairs but not all; it reports how many.
+// difference with the union's border, every hole of the union found and no other, their
+// area, and the clean-up only taking vertices off. The merge puts every vertex on the 10^-5
+// grid, which bounds how far it may be from the exact union: half a grid step times the
+// outlines' length.
 
 #include <gtest/gtest.h>
 
@@ -119,18 +119,24 @@ TEST_P(poly_merge_geos, merge_agrees_with_the_union_on_crossing_pairs) {
             // The clean-up only takes vertices off.
             for (int32_t k = 0; k < result.vertex_count(); ++k)
                 EXPECT_NE(outline.find_vertex(result.get_vertex(k)), -1);
-            if (holes == 0) {
-                EXPECT_EQ(result.hole_count(), 0);
-            } else {
-                holes_expected += holes;
-                holes_found += std::min<int>(holes, int(m.holes().size()));
+            EXPECT_EQ(result.hole_count(), holes);
+            double hole_area = 0, expected_hole_area = 0;
+            for (int32_t k = 1; k <= result.hole_count(); ++k) hole_area += result.get_hole(k).area();
+            for (int k = 0; k < holes; ++k) {
+                go::Geometry h(ctx, GEOSGeom_createPolygon_r(ctx.get(),
+                    GEOSGeom_clone_r(ctx.get(), GEOSGetInteriorRingN_r(ctx.get(), expected.get(), k)), nullptr, 0));
+                expected_hole_area += go::area(ctx, h);
             }
+            EXPECT_NEAR(hole_area, expected_hole_area, allowed);
+            holes_expected += holes;
+            holes_found += std::min<int>(holes, int(m.holes().size()));
         }
     }
     std::cout << f.label << ": " << merged << " of " << compared << " merged, " << holes_found << " of "
               << holes_expected << " holes found\n";
     EXPECT_GT(compared, 100);
     EXPECT_EQ(merged, compared);
+    EXPECT_EQ(holes_found, holes_expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(shapes, poly_merge_geos,

@@ -185,6 +185,66 @@ TEST(poly_merge, the_trace_starts_on_the_outer_border) {
     EXPECT_EQ(result.hole_count(), 1);                  // the pocket
 }
 
+// Pairs found by the differential test, with GEOS's union: the holes the two close between
+// them, each once, their area, and the area of the union.
+struct hole_case {
+    const char* label;
+    xy_list a, b;
+    int holes;
+    double hole_area, area;
+};
+void PrintTo(const hole_case& c, std::ostream* o) { *o << c.label; }
+
+class poly_merge_holes : public ::testing::TestWithParam<hole_case> {};
+
+TEST_P(poly_merge_holes, every_hole_of_the_union_is_found) {
+    const hole_case& c = GetParam();
+    Archi_poly_merge m;
+    Archi_polygon result;
+    ASSERT_TRUE(m.merge(polygon(c.a), polygon(c.b), result));
+    ASSERT_EQ(result.hole_count(), c.holes);
+    double hole_area = 0;
+    for (int32_t k = 1; k <= result.hole_count(); ++k) {
+        EXPECT_TRUE(result.get_hole(k).is_hole());
+        hole_area += result.get_hole(k).area();
+    }
+    EXPECT_NEAR(hole_area, c.hole_area, 1e-5);
+    EXPECT_NEAR(result.area(-1), c.area, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, poly_merge_holes,
+    ::testing::Values(
+        // The first's edge between two crossings, with no vertex between, is the hole's side.
+        hole_case{"under_one_edge",
+                  {{-1.036815887, 0.07942945499}, {-1.815403288, -0.1104342357}, {-0.651452126, -1.279614056},
+                   {1.851302273, -2.067534521}, {1.92657649, -0.08038687363}},
+                  {{1.788616812, 1.269942431}, {3.651123978, 2.039873324}, {1.542022293, 1.829965192},
+                   {1.678814508, 2.809048116}, {-0.4000464969, 2.713816412}, {-1.337299974, 3.059222761},
+                   {-1.472062012, 1.082450917}, {0.1615882137, 0.9969422423}, {-0.6215763284, 0.7646088313},
+                   {-0.6842770228, 0.04348174654}, {0.2353444515, 0.3509679583}, {1.47804067, -0.1955320201}},
+                  1, 0.2989175332, 13.0156315005},
+        hole_case{"under_one_edge_of_a_triangle",
+                  {{1.209160508, 0.3027614202}, {0.9135022661, 2.095681046}, {-2.509989915, 1.507953973}},
+                  {{1.045781948, 0.8585055281}, {0.4385170194, 0.8313571325}, {0.3094090742, 1.775206048},
+                   {0.1112837008, 0.484681863}, {-0.8751795205, 1.926738789}, {-1.152285625, 0.8703043101},
+                   {-1.272100238, -0.7386213346}, {-1.928381903, -1.165580452}, {-1.040894329, -1.458075452},
+                   {1.474132379, -0.4766422276}},
+                  1, 0.0154913103, 7.7263260490},
+        // One hole meets the first outline twice, on both sides of the other hole's pieces:
+        // it must close there, not run along the second outline round the other hole.
+        hole_case{"a_hole_with_four_crossings_beside_another",
+                  {{-2.4545512827151033, 0.36253026637452967}, {-2.9021989377956552, -0.63950827528341359},
+                   {-1.9384817396328657, -1.5386704539732141}, {-1.5989863100506219, -1.2786912859707915},
+                   {-0.59677364200457128, -1.2230866241858513}, {0.19671952404713189, -1.8334988946844446}},
+                  {{2.0786073443764894, -1.702656835283433}, {0.33490572437004212, 0.6899758497307924},
+                   {0.38377600577962551, -0.74065088507988985}, {-1.888147330859526, -0.58105824053763699},
+                   {-0.081439574088753131, -1.5247871873966661}, {-1.3712177035552218, -1.2128156982007301},
+                   {-0.7575210202092495, -1.8645035690931007}, {-1.6146035701832018, -3.2668504628367785},
+                   {2.8013716317206767, -3.591560142358051}},
+                  2, 0.0793720377 + 0.0047938917, 11.4859175372}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(poly_merge, a_merge_object_is_reused) {
     Archi_poly_merge m;
     Archi_polygon result;
