@@ -60,10 +60,12 @@ inline Geometry line(const Context& ctx, const Coords& pts) {
     return Geometry(ctx, GEOSGeom_createLineString_r(ctx.get(), sequence(ctx, pts)));
 }
 
-// Rings are closed here: the first point is repeated at the end.
+// Rings are closed here: the first point is repeated at the end. An empty shell, as an
+// outline with nothing traced, gives the empty polygon; a bad merge then fails a comparison.
 inline Geometry polygon(const Context& ctx, const Coords& shell, const std::vector<Coords>& holes = {}) {
+    if (shell.empty() && holes.empty()) return Geometry(ctx, GEOSGeom_createEmptyPolygon_r(ctx.get()));
     auto ring = [&](Coords pts) {
-        pts.push_back(pts.front());
+        if (!pts.empty()) pts.push_back(pts.front());
         return GEOSGeom_createLinearRing_r(ctx.get(), sequence(ctx, pts));
     };
     std::vector<GEOSGeometry*> hole_rings;

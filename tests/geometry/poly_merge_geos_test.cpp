@@ -144,3 +144,21 @@ INSTANTIATE_TEST_SUITE_P(shapes, poly_merge_geos,
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+// A merge that traces nothing leaves an empty outline: the oracle must take it as an empty
+// polygon, so that the comparison fails instead of the test run.
+TEST(geos_support, an_empty_outline_is_an_empty_polygon) {
+    go::Context ctx;
+    go::Geometry none = go::polygon(ctx, {});
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(go::area(ctx, none), 0.0);
+    go::Geometry traced = to_geos(ctx, Archi_polygon(false, 5));
+    EXPECT_TRUE(traced.empty());
+    go::Geometry square = go::polygon(ctx, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    go::Geometry diff(ctx, GEOSSymDifference_r(ctx.get(), traced.get(), square.get()));
+    EXPECT_DOUBLE_EQ(go::area(ctx, diff), 1.0);
+}
+
+}  // namespace
