@@ -68,6 +68,34 @@ double turning(const Archi_path& loop) {
     return sum;
 }
 
+// Whether a holds b: every vertex of b inside or on a, and no edge of b leaving a. Vertices
+// alone do not tell it when a is not convex: an edge between two of them may cross a notch
+// of a's outline, and the union is then more than a.
+// A straight edge is cut at its crossings with a's outline and every piece judged by its
+// midpoint, so that an edge running along a's border stays inside; an arc is judged whole.
+bool holds(const Archi_polygon& a, const Archi_polygon& b) {
+    if (!a.contains(b)) return false;
+    std::vector<Archi_point> pts;
+    for (int32_t j = 0; j < b.edge_count(); ++j) {
+        Archi_arc_edge e = b.get_edge(j);
+        if (e.is_curved()) {
+            if (!a.contains_edge(e)) return false;
+            continue;
+        }
+        pts.clear();
+        a.crossings(e, false, pts);
+        std::sort(pts.begin(), pts.end(), poly_merge_sort(e.start()));
+        pts.insert(pts.begin(), e.start());
+        pts.push_back(e.end());
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+            Archi_point mid((pts[k].x() + pts[k + 1].x()) / 2, (pts[k].y() + pts[k + 1].y()) / 2,
+                            (pts[k].z() + pts[k + 1].z()) / 2);
+            if (!a.contains_point(mid)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 poly_merge_sort::~poly_merge_sort() = default;
@@ -82,11 +110,11 @@ Archi_poly_merge::~Archi_poly_merge() = default;
 
 bool Archi_poly_merge::merge(Archi_polygon a, Archi_polygon b, Archi_polygon& result) {
     if (!a.not_empty() || !b.not_empty()) return false;
-    if (a.contains(b)) {
+    if (holds(a, b)) {
         result = a;
         return true;
     }
-    if (b.contains(a)) {
+    if (holds(b, a)) {
         result = b;
         return true;
     }

@@ -96,12 +96,21 @@ TEST(poly_merge, containment_answers_the_container_with_its_holes) {
 }
 
 TEST(poly_merge, identical_squares_give_the_first) {
-    Archi_polygon a = square(0, 0, 2), b = square(0, 0, 2);
-    a.get_vertex(0).set_angle(0.1);  // told apart by its sweep
+    Archi_polygon a = square(0, 0, 4), b = square(0, 0, 4);
+    a.add_hole(std::make_unique<Archi_polygon>(square(1, 1, 1)));  // told apart by its hole
     Archi_poly_merge m;
     Archi_polygon result;
     ASSERT_TRUE(m.merge(a, b, result));
-    EXPECT_EQ(result.get_vertex(0).angle(), 0.1);
+    EXPECT_EQ(result.hole_count(), 1);
+    // A first whose edge bulges inward lies inside the second: the union is the second.
+    a = square(0, 0, 2);
+    a.get_vertex(0).set_angle(0.1);
+    ASSERT_TRUE(m.merge(a, square(0, 0, 2), result));
+    EXPECT_EQ(result.get_vertex(0).angle(), 0.0);
+    // Bulging outward, the first holds the second.
+    a.get_vertex(0).set_angle(-0.1);
+    ASSERT_TRUE(m.merge(a, square(0, 0, 2), result));
+    EXPECT_EQ(result.get_vertex(0).angle(), -0.1);
 }
 
 TEST(poly_merge, a_polygon_without_area_inside_a_square_gives_the_square) {
@@ -242,7 +251,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {-0.081439574088753131, -1.5247871873966661}, {-1.3712177035552218, -1.2128156982007301},
                    {-0.7575210202092495, -1.8645035690931007}, {-1.6146035701832018, -3.2668504628367785},
                    {2.8013716317206767, -3.591560142358051}},
-                  2, 0.0793720377 + 0.0047938917, 11.4859175372}),
+                  2, 0.0793720377 + 0.0047938917, 11.4859175372},
+        // Every vertex of the second lies inside the first, but its first edge cuts across a
+        // notch of the first and pokes out: the first alone is not the union.
+        hole_case{"an_edge_over_a_notch_of_the_first",
+                  {{2.5433992818234867, 1.331176074437177}, {1.0249210031960732, 1.0348669073489836},
+                   {0.75881049259446587, 2.4092537462024732}, {-0.68709888619651849, 0.84622793438711141},
+                   {-1.8835843443913778, 1.7351430664089988}, {-2.7350936391585634, 0.13597718392530372},
+                   {-1.5763361776539335, -0.49646413859267952}, {-2.4913997414533076, -0.81337369108162105},
+                   {-1.9207094896705394, -1.5070148435974919}, {-1.2030188340733012, -1.0194154831782283},
+                   {-0.10719381403534883, -1.4433924673261107}, {2.0166760922993938, -0.83750565090410767}},
+                  {{1.1809328854331285, 1.0436862642078781}, {0.65860223938662465, 1.0872534642124354},
+                   {-0.32568523290320195, -1.0919789400596487}, {0.7943662093307754, -1.0534820703744905}},
+                  0, 0.0, 11.7698738185}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(poly_merge, a_merge_object_is_reused) {
