@@ -10,10 +10,6 @@
 namespace Archi_frame {
 namespace {
 
-// Hole traces nest when a left-out stretch crosses the other outline again; the geometry
-// of two simple outlines never needs this many.
-constexpr int32_t max_depth = 64;
-
 // How far a vertex put on the grid may lie from the edge it was found on.
 constexpr double grid_reach = 1e-5;
 
@@ -166,8 +162,8 @@ bool Archi_poly_merge::start_outside(Archi_polygon& p, Archi_polygon q) {
 
 bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
     holes_.clear();
-    depth_ = 0;
     walked_.clear();
+    pending_.clear();
     Archi_polygon from_a(a), from_b(b);
     bool a_out = start_outside(from_a, b), b_out = start_outside(from_b, a);
     // The start lies on the outer border only when it is the further out of the two.
@@ -231,7 +227,7 @@ void Archi_poly_merge::trace_loop(Archi_path& p, const Archi_path& q, Archi_path
 }
 
 void Archi_poly_merge::trace_hole(Archi_path s, const Archi_path& q) {
-    if (s.point_count() == 0 || depth_ >= max_depth) return;
+    if (s.point_count() == 0) return;
     int32_t k = q.find_point(*s[0]);
     if (k == -1) return;
     while (s.point_count() >= 2 && q.point_count() >= 2 && *q[k] == *s[0] && *q[k - 1] == *s[1]) {
@@ -244,15 +240,24 @@ void Archi_poly_merge::trace_hole(Archi_path s, const Archi_path& q) {
     // runs over crossings the stretch lacks. A stretch of one edge, or one vertex, may still
     // start a loop. No walk sets off twice from one vertex: it would trace the same loop.
     if (s.point_count() == 0) return;
-    const Archi_point& start = *s[0];
-    if (std::find(walked_.begin(), walked_.end(), start) != walked_.end()) return;
-    int32_t from = side_.find_point(start);
-    if (from == -1) return;
-    Archi_path w(side_);
-    w.rotate_start(from);
-    ++depth_;
-    trace_outline(w, q, pass::hole);
-    --depth_;
+    pending_.push_back(*s[0]);
+    // The stretches a hole's walk leaves out are kept on a list and walked after it, not
+    // inside it: on a comb every hole is reached from the one before, and nesting the walks
+    // would go as deep as the teeth are many. The first stretch met drives the list; it ends
+    // because every walk sets off from a vertex of the outline not yet set off from.
+    if (searching_) return;
+    searching_ = true;
+    for (std::size_t next = 0; next < pending_.size(); ++next) {
+        Archi_point start = pending_[next];
+        if (std::find(walked_.begin(), walked_.end(), start) != walked_.end()) continue;
+        int32_t from = side_.find_point(start);
+        if (from == -1) continue;
+        Archi_path w(side_);
+        w.rotate_start(from);
+        trace_outline(w, q, pass::hole);
+    }
+    pending_.clear();
+    searching_ = false;
 }
 
 bool Archi_poly_merge::result(Archi_polygon& result) {

@@ -59,7 +59,8 @@ public:
 private:
     Archi_polygon outline_;
     std::vector<Archi_polygon> holes_;
-    int32_t depth_ = 0;  // nesting of hole traces
+    std::vector<Archi_point> pending_;  // starts of hole walks still to be made
+    bool searching_ = false;            // the list of hole walks is being worked off
     Archi_path side_;    // the whole outline the outer trace walks along
     std::vector<Archi_point> walked_;  // where walks already set off along side_
 };

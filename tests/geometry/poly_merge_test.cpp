@@ -194,6 +194,24 @@ TEST(poly_merge, the_trace_starts_on_the_outer_border) {
     EXPECT_EQ(result.hole_count(), 1);                  // the pocket
 }
 
+// A comb of n teeth 1 wide and 1 apart on a base 2 high, drawn clockwise, and a lid from the
+// middle of the first tooth to the middle of the last, over the teeth's tops: the n - 1 gaps
+// are closed to holes of 1 by 1, and the union has 9n - 5 of area. Each hole is reached from
+// the one before it, so the search nests deeper with every tooth.
+std::vector<std::pair<double, double>> comb(int n) {
+    std::vector<std::pair<double, double>> pts = {{0, 0}};
+    for (int i = 0; i < n; ++i) {
+        double x = 2.0 * i;
+        pts.insert(pts.end(), {{x, 4}, {x + 1, 4}});
+        if (i + 1 < n) pts.insert(pts.end(), {{x + 1, 2}, {x + 2, 2}});
+    }
+    pts.emplace_back(2.0 * n - 1, 0);
+    return pts;
+}
+std::vector<std::pair<double, double>> lid(int n) {
+    return {{0.5, 3}, {0.5, 5}, {2.0 * n - 1.5, 5}, {2.0 * n - 1.5, 3}};
+}
+
 // Pairs found by the differential test, with GEOS's union: the holes the two close between
 // them, each once, their area, and the area of the union.
 struct hole_case {
@@ -263,7 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {-0.10719381403534883, -1.4433924673261107}, {2.0166760922993938, -0.83750565090410767}},
                   {{1.1809328854331285, 1.0436862642078781}, {0.65860223938662465, 1.0872534642124354},
                    {-0.32568523290320195, -1.0919789400596487}, {0.7943662093307754, -1.0534820703744905}},
-                  0, 0.0, 11.7698738185}),
+                  0, 0.0, 11.7698738185},
+        hole_case{"comb_of_3_teeth", comb(3), lid(3), 2, 2.0, 22.0},
+        hole_case{"comb_of_40_teeth", comb(40), lid(40), 39, 39.0, 355.0},
+        hole_case{"comb_of_60_teeth", comb(60), lid(60), 59, 59.0, 535.0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(poly_merge, a_merge_object_is_reused) {
