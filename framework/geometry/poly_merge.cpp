@@ -164,6 +164,7 @@ bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
     holes_.clear();
     walked_.clear();
     pending_.clear();
+    searching_ = false;  // a walk that threw may have left it set
     Archi_polygon from_a(a), from_b(b);
     bool a_out = start_outside(from_a, b), b_out = start_outside(from_b, a);
     // The start lies on the outer border only when it is the further out of the two.
