@@ -25,33 +25,34 @@ int32_t Archi_path::arc_count() const {
     return count;
 }
 
-Archi_segment Archi_path::longest_segment() const {
-    if (point_count() < 2) return {};
+namespace {
+
+// Index of the first of the longest edges, by the given measure.
+template <class Measure>
+int32_t longest_index(const Archi_path& path, Measure length_of) {
     int32_t best = 0;
     double best_length = 0.0;
-    for (int32_t i = 0; i < edge_count(); ++i) {
-        double len = get_segment(i).length();
+    for (int32_t i = 0; i < path.edge_count(); ++i) {
+        double len = length_of(i);
         if (len > best_length) {
             best_length = len;
             best = i;
         }
     }
-    return get_segment(best);
+    return best;
+}
+
+}  // namespace
+
+Archi_segment Archi_path::longest_segment() const {
+    if (point_count() < 2) return {};
+    return get_segment(longest_index(*this, [&](int32_t i) { return get_segment(i).length(); }));
 }
 
 Archi_arc_edge Archi_path::longest_edge(bool by_arc_length) const {
     if (!by_arc_length) return Archi_arc_edge(longest_segment());
     if (point_count() < 2) return {};
-    int32_t best = 0;
-    double best_length = 0.0;
-    for (int32_t i = 0; i < edge_count(); ++i) {
-        double len = get_edge(i).length();
-        if (len > best_length) {
-            best_length = len;
-            best = i;
-        }
-    }
-    return get_edge(best);
+    return get_edge(longest_index(*this, [&](int32_t i) { return get_edge(i).length(); }));
 }
 
 }  // namespace Archi_frame
