@@ -26,7 +26,9 @@ int32_t string_length(const std::string& text) { return static_cast<int32_t>(tex
 
 std::string double_to_string_2(double value) { return Archi_frame::double_to_string(value); }
 
-std::string blanks(int32_t n) { return n < 1 ? std::string() : std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int32_t n) {
+  return n < 1 ? std::string() : std::string(static_cast<std::size_t>(n), ' ');
+}
 
 namespace text_helpers_detail {
 namespace {
@@ -56,9 +58,11 @@ std::string& load_string(std::string& out, string_kind kind, int16_t list, int16
   if (found) {
     out = Archi_frame::format_text(buffer.data(), args);
   } else {
-    out = std::string(kind == string_kind::localised ? "Failed to load localised string resource (id = "
-                                                     : "Failed to load fixed string resource (id = ") +
-          Archi_frame::int32_to_string(list) + ", index = " + Archi_frame::int32_to_string(index) + ")";
+    out = std::string(kind == string_kind::localised
+                          ? "Failed to load localised string resource (id = "
+                          : "Failed to load fixed string resource (id = ") +
+          Archi_frame::int32_to_string(list) + ", index = " + Archi_frame::int32_to_string(index) +
+          ")";
   }
   return out;
 }

@@ -28,8 +28,10 @@ std::string& load_string(std::string& out, string_kind kind, int16_t list, int16
 
 // The item of a localised string list used as a printf format for the arguments.
 template <class... A>
-std::string& load_localised_string(std::string& out, int16_t list, int16_t index, const A&... args) {
-  const std::array<Archi_frame::format_arg, sizeof...(A)> list_args{Archi_frame::format_arg(args)...};
+std::string& load_localised_string(std::string& out, int16_t list, int16_t index,
+                                   const A&... args) {
+  const std::array<Archi_frame::format_arg, sizeof...(A)> list_args{
+      Archi_frame::format_arg(args)...};
   return text_helpers_detail::load_string(out, text_helpers_detail::string_kind::localised, list,
                                           index, list_args);
 }
@@ -37,9 +39,10 @@ std::string& load_localised_string(std::string& out, int16_t list, int16_t index
 // The same for the fixed (not localised) string lists.
 template <class... A>
 std::string& load_fixed_string(std::string& out, int16_t list, int16_t index, const A&... args) {
-  const std::array<Archi_frame::format_arg, sizeof...(A)> list_args{Archi_frame::format_arg(args)...};
-  return text_helpers_detail::load_string(out, text_helpers_detail::string_kind::fixed, list,
-                                          index, list_args);
+  const std::array<Archi_frame::format_arg, sizeof...(A)> list_args{
+      Archi_frame::format_arg(args)...};
+  return text_helpers_detail::load_string(out, text_helpers_detail::string_kind::fixed, list, index,
+                                          list_args);
 }
 
 // Writes 3 x level blanks and the text as one line to the host's report window.

@@ -10,6 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<hostsim::scenario::step> steps;
   std::string error;
-  hostsim::scenario::parse(std::string_view(reinterpret_cast<const char*>(data), size), steps, error);
+  hostsim::scenario::parse(std::string_view(reinterpret_cast<const char*>(data), size), steps,
+                           error);
   return 0;
 }

@@ -30,18 +30,22 @@ void reset_table() {
 #define HOST_EMPTY_VOID return;
 #define HOST_EMPTY_VALUE return 0;
 
-#define HOST_REG_OP(s, n, k, p, a)                                    \
-  HOST_RET_##k host_##n p {                                           \
-    auto f = reinterpret_cast<host::fn::n>(host::table_slot(s));      \
-    if (!f) { HOST_EMPTY_##k }                                        \
-    return f a;                                                       \
+#define HOST_REG_OP(s, n, k, p, a)                               \
+  HOST_RET_##k host_##n p {                                      \
+    auto f = reinterpret_cast<host::fn::n>(host::table_slot(s)); \
+    if (!f) {                                                    \
+      HOST_EMPTY_##k                                             \
+    }                                                            \
+    return f a;                                                  \
   }
-#define HOST_OP(s, n, k, p, a)                                        \
-  HOST_RET_##k host_##n p {                                           \
-    auto f = reinterpret_cast<host::fn::n>(host::table_slot(s));      \
-    if (!f) { HOST_EMPTY_##k }                                        \
-    [[maybe_unused]] host::module_token token = host::token();        \
-    return f HOST_TOKEN_ARG_FIRST a;                                  \
+#define HOST_OP(s, n, k, p, a)                                   \
+  HOST_RET_##k host_##n p {                                      \
+    auto f = reinterpret_cast<host::fn::n>(host::table_slot(s)); \
+    if (!f) {                                                    \
+      HOST_EMPTY_##k                                             \
+    }                                                            \
+    [[maybe_unused]] host::module_token token = host::token();   \
+    return f HOST_TOKEN_ARG_FIRST a;                             \
   }
 #include "host/ops.def"
 #undef HOST_REG_OP

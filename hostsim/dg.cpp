@@ -56,7 +56,9 @@ void error(std::string line) { st().errors.push_back(std::move(line)); }
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 void put(std::ostringstream& out, const char* text) { out << (text ? quoted(text) : "null"); }
-void put(std::ostringstream& out, const DGPaletteId* palette) { out << (palette ? "palette" : "null"); }
+void put(std::ostringstream& out, const DGPaletteId* palette) {
+  out << (palette ? "palette" : "null");
+}
 void put(std::ostringstream& out, const void* p) { out << (p ? "ptr" : "null"); }
 void put(std::ostringstream& out, bool b) { out << (b ? 1 : 0); }
 template <class T>
@@ -89,10 +91,14 @@ item_state* item_mut(int16_t dialog, int16_t item) {
 
 const char* kind_name(dialog_kind k) {
   switch (k) {
-    case dialog_kind::modal: return "modal";
-    case dialog_kind::modeless: return "modeless";
-    case dialog_kind::palette: return "palette";
-    case dialog_kind::page: return "page";
+    case dialog_kind::modal:
+      return "modal";
+    case dialog_kind::modeless:
+      return "modeless";
+    case dialog_kind::palette:
+      return "palette";
+    case dialog_kind::page:
+      return "page";
   }
   return "?";
 }
@@ -441,8 +447,8 @@ int16_t DGModelessInit(int16_t resource_id, DGDialCallBack callback, DGUserData 
   return id;
 }
 
-int16_t DGCreateDockablePalette(int16_t resource_id, DGDialCallBack callback,
-                                DGUserData user_data, const DGPaletteId* palette) {
+int16_t DGCreateDockablePalette(int16_t resource_id, DGDialCallBack callback, DGUserData user_data,
+                                const DGPaletteId* palette) {
   log_call("DGCreateDockablePalette", resource_id, reinterpret_cast<const void*>(callback),
            user_data, palette);
   if (refused("DGCreateDockablePalette") || !callback) return 0;
@@ -543,14 +549,19 @@ int16_t DGAlert(int16_t kind, const char* title, const char* large_text, const c
         error("alert without the button " + quoted(a.text));
       else
         answer = static_cast<int16_t>(it - buttons.begin() + 1);
-    } else if (a.number < 1 || a.number > static_cast<int16_t>(std::max<std::size_t>(buttons.size(), 1))) {
+    } else if (a.number < 1 ||
+               a.number > static_cast<int16_t>(std::max<std::size_t>(buttons.size(), 1))) {
       error("alert without a button " + std::to_string(a.number));
     } else {
       answer = a.number;
     }
   }
   std::ostringstream out;
-  out << "alert " << (kind == -1 ? "error" : kind == -2 ? "warning" : kind == -3 ? "information" : std::to_string(kind))
+  out << "alert "
+      << (kind == -1   ? "error"
+          : kind == -2 ? "warning"
+          : kind == -3 ? "information"
+                       : std::to_string(kind))
       << " " << quoted(title ? title : "") << ": " << quoted(large_text ? large_text : "");
   if (small_text) out << " / " << quoted(small_text);
   for (auto& b : buttons) out << " [" << b << "]";

@@ -21,7 +21,8 @@ namespace ref_fields = host::menu_item_ref;
 
 menu_item* find_item(const void* ref) {
   if (!ref) return nullptr;
-  auto key = std::make_pair(host::read<ref_fields::resource_id>(ref), host::read<ref_fields::item_index>(ref));
+  auto key = std::make_pair(host::read<ref_fields::resource_id>(ref),
+                            host::read<ref_fields::item_index>(ref));
   auto it = st().menu_items.find(key);
   return it == st().menu_items.end() ? nullptr : &it->second;
 }

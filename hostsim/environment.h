@@ -24,17 +24,17 @@ struct menu_item {
 
 struct state {
   bool groups_suspended = false;
-  int32_t suspension_toggles = 0;                      // 'SUSP' requests taken
+  int32_t suspension_toggles = 0;  // 'SUSP' requests taken
   std::vector<host::print_params_record> print_requests;
-  host::view_options_record view_options;            // what 'GDOP' fills, 'CDOP' replaces
-  int32_t view_attribute = 1;                          // the index 'GDOP' fills
+  host::view_options_record view_options;  // what 'GDOP' fills, 'CDOP' replaces
+  int32_t view_attribute = 1;              // the index 'GDOP' fills
   std::map<std::pair<int16_t, int32_t>, menu_item> menu_items;  // (menu resource id, item)
   int32_t database_type = host::database_info::floor_plan;
   int32_t database_value = 0;
   int32_t window_type = host::database_info::floor_plan;
-  int32_t stvs = 1;                                    // the 'STVS' switch as last set
+  int32_t stvs = 1;  // the 'STVS' switch as last set
   std::vector<std::string> libraries = {"X:\\Host\\Libraries\\Project Library"};
-  int32_t library_index = 0;                           // the location 'GLIB' reports to use
+  int32_t library_index = 0;  // the location 'GLIB' reports to use
 };
 
 state& current();

@@ -78,7 +78,8 @@ std::string location_path(const void* location) {
 bool store_path(void* location, const std::string& path) {
   std::memset(location, 0, host::file_location::size);
   if (path.size() >= host::file_location::path_size) return false;
-  std::memcpy(static_cast<char*>(location) + host::file_location::path_offset, path.data(), path.size());
+  std::memcpy(static_cast<char*>(location) + host::file_location::path_offset, path.data(),
+              path.size());
   return true;
 }
 
@@ -190,7 +191,9 @@ void set_own_file(const std::string& host_path) {
 }
 const std::string& own_file() { return st().own_file; }
 
-void set_special_location(int32_t which, const std::string& host_path) { st().special[which] = host_path; }
+void set_special_location(int32_t which, const std::string& host_path) {
+  st().special[which] = host_path;
+}
 std::optional<std::string> special_location(int32_t which) {
   auto it = st().special.find(which);
   if (it == st().special.end()) return std::nullopt;

@@ -8,7 +8,8 @@
 namespace hostsim::files {
 
 // The default layout.
-inline const std::string default_own_file = "X:\\Host\\Add-Ons\\VeltraneTools\\VeltraneCoverings.apx";
+inline const std::string default_own_file =
+    "X:\\Host\\Add-Ons\\VeltraneTools\\VeltraneCoverings.apx";
 inline const std::string default_application_folder = "X:\\Host";
 inline const std::string default_user_folder = "X:\\Users\\User\\AppData";
 

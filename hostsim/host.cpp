@@ -133,14 +133,14 @@ struct dispatcher {
 
   // One stub per operation: what the table holds.
 #define HOST_LEAD_COMMA(...) __VA_OPT__(, ) __VA_ARGS__
-#define HOST_REG_OP(s, n, k, p, a)                                                        \
-  static HOST_RET_##k stub_##n p {                                                        \
-    return call<HOST_RET_##k>(                                                            \
+#define HOST_REG_OP(s, n, k, p, a)                                                               \
+  static HOST_RET_##k stub_##n p {                                                               \
+    return call<HOST_RET_##k>(                                                                   \
         s, false, nullptr, [](Host& h, auto... x) { return h.op_##n(x...); } HOST_LEAD_COMMA a); \
   }
-#define HOST_OP(s, n, k, p, a)                                                            \
-  static HOST_RET_##k stub_##n HOST_TOKEN_FIRST p {                                       \
-    return call<HOST_RET_##k>(                                                            \
+#define HOST_OP(s, n, k, p, a)                                                                \
+  static HOST_RET_##k stub_##n HOST_TOKEN_FIRST p {                                           \
+    return call<HOST_RET_##k>(                                                                \
         s, true, token, [](Host& h, auto... x) { return h.op_##n(x...); } HOST_LEAD_COMMA a); \
   }
 #include "host/ops.def"
@@ -206,7 +206,8 @@ void Host::clear_faults() { faults_.clear(); }
 
 void Host::set_family_handler(std::string_view family, host::fourcc code, family_handler handler) {
   int32_t s = host::slot_of(family);
-  if (!is_family(s)) throw std::invalid_argument("not a four-character-code family: " + std::string(family));
+  if (!is_family(s))
+    throw std::invalid_argument("not a four-character-code family: " + std::string(family));
   family_handlers_[{s, code}] = std::move(handler);
 }
 
@@ -214,12 +215,14 @@ void Host::raise_processor_fault(processor_fault f) {
   if (!f.op.empty()) {
     int32_t s = host::slot_of(f.op);
     if (!s) throw std::invalid_argument("no such operation: " + f.op);
-    if (f.code && !is_family(s)) throw std::invalid_argument(f.op + " takes no four-character code");
+    if (f.code && !is_family(s))
+      throw std::invalid_argument(f.op + " takes no four-character code");
   }
   processor_fault_ = std::move(f);
 }
 
-std::optional<processor_fault> Host::take_processor_fault(int32_t s, std::optional<host::fourcc> code) {
+std::optional<processor_fault> Host::take_processor_fault(int32_t s,
+                                                          std::optional<host::fourcc> code) {
   if (!processor_fault_ || !in_callback_) return std::nullopt;
   const auto& f = *processor_fault_;
   if (!f.op.empty() && host::slot_of(f.op) != s) return std::nullopt;
@@ -311,9 +314,9 @@ bool Host::load(const std::string& path) {
   }
   auto r = call_addon("GetExportedFuncAddrs", [&] { return int32_t(get(entries_.data())); });
   namespace et = host::entry_table;
-  if (r != 0 || entries_.get<et::version>() != et::version_value || !entries_.get<et::check_environment>() ||
-      !entries_.get<et::register_interface>() || !entries_.get<et::initialize>() ||
-      !entries_.get<et::free_data>()) {
+  if (r != 0 || entries_.get<et::version>() != et::version_value ||
+      !entries_.get<et::check_environment>() || !entries_.get<et::register_interface>() ||
+      !entries_.get<et::initialize>() || !entries_.get<et::free_data>()) {
     load_error_ = "GetExportedFuncAddrs did not fill the entry table";
     close_module();
     return false;
@@ -343,7 +346,8 @@ bool Host::load(const std::string& path) {
   phase_ = phase::registering;
   r = call_addon("register_interface", [&] { return entries_.get<et::register_interface>()(); });
   if (r != 0) {
-    load_error_ = "register_interface failed (" + (r ? code_text(*r) : std::string("an exception")) + ")";
+    load_error_ =
+        "register_interface failed (" + (r ? code_text(*r) : std::string("an exception")) + ")";
     close_module();
     return false;
   }
@@ -382,7 +386,9 @@ void Host::close_module() {
   dlclose(handle_);
   handle_ = nullptr;
   step("dlclose");
-  if (was_running) say("addon", "unloaded " + (addon_name_.empty() ? path_.substr(path_.rfind('/') + 1) : addon_name_));
+  if (was_running)
+    say("addon",
+        "unloaded " + (addon_name_.empty() ? path_.substr(path_.rfind('/') + 1) : addon_name_));
 
   if (void* still = dlopen(path_.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
     dlclose(still);
@@ -446,8 +452,10 @@ std::optional<int32_t> Host::module_command(host::fourcc command, int32_t versio
 std::optional<int32_t> Host::element_event(const host::notification_record& rec) {
   if (phase_ != phase::running || !element_handler_) return std::nullopt;
   auto handler = element_handler_;
-  say("notify", "element event " + std::to_string(rec.get<host::notification::event_code>()) + ", type " +
-                    std::to_string(host::read<host::element_header::type>(rec.data() + host::notification::header_offset)));
+  say("notify", "element event " + std::to_string(rec.get<host::notification::event_code>()) +
+                    ", type " +
+                    std::to_string(host::read<host::element_header::type>(
+                        rec.data() + host::notification::header_offset)));
   in_callback_ = true;
   auto r = call_addon("element event handler", [&] { return handler(rec.data()); });
   in_callback_ = false;
@@ -516,11 +524,14 @@ int32_t Host::op_register_builtin_library() {
 int32_t Host::op_register_menu(int16_t menu_list, int16_t prompt_list, int32_t position,
                                int32_t flags) {
   if (phase_ != phase::registering) return host::err_bad_parameter;
-  menu_registration m{menu_list, prompt_list, position, flags, read_strings(menu_list),
-                      read_strings(prompt_list)};
+  menu_registration m{
+      menu_list, prompt_list, position, flags, read_strings(menu_list), read_strings(prompt_list)};
   std::string shown;
   for (std::size_t i = 0; i < m.items.size(); ++i)
-    shown += (i == 0 ? "" : i < menu_path_items ? " > " : i == menu_path_items ? ": " : " | ") +
+    shown += (i == 0                 ? ""
+              : i < menu_path_items  ? " > "
+              : i == menu_path_items ? ": "
+                                     : " | ") +
              menu_text(m.items[i]);
   say("menu", "added " + std::to_string(menu_list) + (shown.empty() ? "" : ": " + shown));
   menus_.push_back(std::move(m));
@@ -531,11 +542,12 @@ int32_t Host::op_register_object_type(host::fourcc signature, int16_t libpart_re
                                       int16_t string_list, int32_t a5, int32_t a6, int32_t a7,
                                       int32_t a8, int16_t libpart_resource_again) {
   if (phase_ != phase::registering) return host::err_bad_parameter;
-  object_types_.push_back({signature, libpart_resource, a3, string_list, a5, a6, a7, a8,
-                           libpart_resource_again});
+  object_types_.push_back(
+      {signature, libpart_resource, a3, string_list, a5, a6, a7, a8, libpart_resource_again});
   auto texts = read_strings(string_list);
-  say("object type", "added " + fourcc_text(signature) + (texts.empty() ? "" : " \"" + texts[0] + "\"") +
-                         " (library part " + std::to_string(libpart_resource) + ", strings " +
+  say("object type", "added " + fourcc_text(signature) +
+                         (texts.empty() ? "" : " \"" + texts[0] + "\"") + " (library part " +
+                         std::to_string(libpart_resource) + ", strings " +
                          std::to_string(string_list) + ")");
   return host::no_error;
 }
@@ -554,8 +566,8 @@ void Host::op_keep_loaded(bool keep) {
 }
 
 int32_t Host::op_install_menu_handler(int16_t menu_list, host::menu_handler handler) {
-  bool registered = std::any_of(menus_.begin(), menus_.end(),
-                                [&](auto& m) { return m.menu_list == menu_list; });
+  bool registered =
+      std::any_of(menus_.begin(), menus_.end(), [&](auto& m) { return m.menu_list == menu_list; });
   if (!handler || !registered) return host::err_bad_parameter;
   menu_handlers_[menu_list] = handler;
   say("handler", "menu " + std::to_string(menu_list));
@@ -570,8 +582,9 @@ int32_t Host::op_install_element_event_handler(host::element_event_handler handl
 
 int32_t Host::op_install_module_command_handler(host::fourcc command, int32_t version,
                                                 host::module_command_handler handler) {
-  bool registered = std::find(module_commands_.begin(), module_commands_.end(),
-                              module_command_registration{command, version}) != module_commands_.end();
+  bool registered =
+      std::find(module_commands_.begin(), module_commands_.end(),
+                module_command_registration{command, version}) != module_commands_.end();
   if (!handler || !registered) return host::err_bad_parameter;
   command_handlers_[{command, version}] = handler;
   say("handler", "module command " + fourcc_text(command) + " version " + std::to_string(version));

@@ -61,7 +61,7 @@ struct menu_registration {
   int16_t prompt_list;
   int32_t position;
   int32_t flags;
-  std::vector<std::string> items;    // UTF-8, as the menu shows them (with the host's codes)
+  std::vector<std::string> items;  // UTF-8, as the menu shows them (with the host's codes)
   std::vector<std::string> prompts;
 };
 
@@ -203,7 +203,8 @@ class Host {
   void close_module();
   const fault* match_fault(int32_t slot, std::optional<host::fourcc> code);
   // Takes the armed processor fault when this call raises it.
-  std::optional<processor_fault> take_processor_fault(int32_t slot, std::optional<host::fourcc> code);
+  std::optional<processor_fault> take_processor_fault(int32_t slot,
+                                                      std::optional<host::fourcc> code);
   void raise(const processor_fault& f, int32_t slot);
   static void reset_libraries();
   int32_t family_call(int32_t slot, host::fourcc code, void* par1, void* par2, void* par3);

@@ -11,19 +11,27 @@ namespace {
 
 std::size_t record_size(host::fourcc code) {
   switch (code) {
-    case host::point_input::code: return host::point_input::size;
-    case host::line_input::code: return host::line_input::size;
-    case host::arc_input::code: return host::arc_input::size;
-    default: return host::polygon_input::size;
+    case host::point_input::code:
+      return host::point_input::size;
+    case host::line_input::code:
+      return host::line_input::size;
+    case host::arc_input::code:
+      return host::arc_input::size;
+    default:
+      return host::polygon_input::size;
   }
 }
 
 const char* kind_of(host::fourcc code) {
   switch (code) {
-    case host::point_input::code: return "point";
-    case host::line_input::code: return "line";
-    case host::arc_input::code: return "arc";
-    default: return "polygon";
+    case host::point_input::code:
+      return "point";
+    case host::line_input::code:
+      return "line";
+    case host::arc_input::code:
+      return "arc";
+    default:
+      return "polygon";
   }
 }
 
@@ -107,7 +115,8 @@ int32_t input_script::state::respond(host::fourcc code, void* record) {
     return refuse(a.refusal);
   }
   if (a.code != code) {
-    mismatches.push_back(std::string("asked for a ") + kind_of(code) + ", scripted a " + kind_of(a.code));
+    mismatches.push_back(std::string("asked for a ") + kind_of(code) + ", scripted a " +
+                         kind_of(a.code));
     return refuse(host::err_cancel);
   }
   answers.pop_front();

@@ -34,8 +34,8 @@ class input_script {
 
   struct request {
     host::fourcc code;
-    std::string prompt;                // UTF-8, as shown in the prompt line
-    std::vector<unsigned char> sent;   // the record as the add-on filled it
+    std::string prompt;               // UTF-8, as shown in the prompt line
+    std::vector<unsigned char> sent;  // the record as the add-on filled it
   };
   const std::vector<request>& requests() const { return state_->requests; }
   std::size_t pending() const { return state_->answers.size(); }

@@ -240,7 +240,8 @@ class piece_index {
   }
   template <class F>
   void near(vec p, vec q, F&& f) const {
-    bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)), bpt(std::max(p.x, q.x), std::max(p.y, q.y)));
+    bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)),
+           bpt(std::max(p.x, q.x), std::max(p.y, q.y)));
     for (auto it = tree_.qbegin(bgi::intersects(b)); it != tree_.qend(); ++it) f(it->second);
   }
 
@@ -576,7 +577,8 @@ std::optional<shape> offset_edge(const shape& s, edge_ref e, double d) {
     return (was > 0) == (now > 0) && std::fabs(now) < 2 * pi;
   };
   if (moved.is_circle ? !arc_kept(sweep, sm) : dot(q - p, end - start) <= 0) return std::nullopt;
-  if (np && (before.is_circle ? !arc_kept(k[h].sweep, sh) : dot(p - k[h].at(), *np - k[h].at()) <= 0))
+  if (np &&
+      (before.is_circle ? !arc_kept(k[h].sweep, sh) : dot(p - k[h].at(), *np - k[h].at()) <= 0))
     return std::nullopt;
   vec beyond = k[(j + 1) % n].at();
   if (nq && (after.is_circle ? !arc_kept(k[j].sweep, h == j ? sh : sj)
@@ -628,7 +630,8 @@ void InitPolygon2DData(Polygon2DData* poly) {
 void FreePolygon2DData(Polygon2DData* poly) {
   if (!poly) return;
   namespace pd = host::polygon2d;
-  GSHandle v = poly->get<pd::vertices>(), a = poly->get<pd::arcs>(), e = poly->get<pd::contour_ends>();
+  GSHandle v = poly->get<pd::vertices>(), a = poly->get<pd::arcs>(),
+           e = poly->get<pd::contour_ends>();
   BMKillHandle(&v);
   BMKillHandle(&a);
   BMKillHandle(&e);
@@ -740,8 +743,8 @@ int16_t ResizePolygon2DDataContour(const Polygon2DData* poly, int32_t contour_in
       m.push_back(p);
       trace_contour(k, f, t);
     } else {
-      bg::buffer(p, m, exact_distance(grow), sb::side_straight(),
-                 sb::join_miter(miter_limit), sb::end_flat(), sb::point_square());
+      bg::buffer(p, m, exact_distance(grow), sb::side_straight(), sb::join_miter(miter_limit),
+                 sb::end_flat(), sb::point_square());
       trace_offset_contour(k, f, grow, t);
       t.reach = std::max(t.reach, miter_limit * std::fabs(grow));
     }

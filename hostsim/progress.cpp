@@ -27,8 +27,10 @@ void install(Host& h) {
     if (!p1 || !p2) return host::err_bad_parameter;
     auto& s = st();
     // A second open replaces the window: there is only one.
-    s = state{true, text_of(p1), *static_cast<int16_t*>(p2), 0, "", 0, 0, false, s.opens + 1, s.closes};
-    h.add_to_transcript("progress", "open \"" + s.title + "\", " + std::to_string(s.phases) + " phases");
+    s = state{true,        text_of(p1), *static_cast<int16_t*>(p2), 0, "", 0, 0, false,
+              s.opens + 1, s.closes};
+    h.add_to_transcript("progress",
+                        "open \"" + s.title + "\", " + std::to_string(s.phases) + " phases");
     return host::no_error;
   });
   h.set_family_handler("interface_call", 'SPRP', [&h](void* p1, void* p2, void*) {
@@ -48,8 +50,9 @@ void install(Host& h) {
     if (!s.open || !p1) return host::err_bad_parameter;
     int32_t by = *static_cast<int32_t*>(p1);
     s.position = std::clamp(s.position + by, 0, std::max(s.maximum, 0));
-    h.add_to_transcript("progress", "value +" + std::to_string(by) + ", " + std::to_string(s.position) +
-                                        " of " + std::to_string(s.maximum));
+    h.add_to_transcript("progress", "value +" + std::to_string(by) + ", " +
+                                        std::to_string(s.position) + " of " +
+                                        std::to_string(s.maximum));
     return host::no_error;
   });
   h.set_family_handler("interface_call", 'CPWD', [&h](void*, void*, void*) {

@@ -47,7 +47,8 @@ int32_t TIGetTimeString(int32_t time, uint32_t flags, char* buffer, int32_t size
 
 GSErrCode GSGuidToString(const unsigned char* b, char* buffer, int32_t size) {
   if (!b || !buffer || size < 37) return host::err_bad_parameter;
-  const uint32_t data1 = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+  const uint32_t data1 =
+      uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
   const uint32_t data2 = uint32_t(b[4]) | uint32_t(b[5]) << 8;
   const uint32_t data3 = uint32_t(b[6]) | uint32_t(b[7]) << 8;
   std::snprintf(buffer, size, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", data1, data2,

@@ -145,7 +145,8 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
         if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
         auto command = fourcc_value(s, need(s, "command"));
         auto version = int32_t(number(s, need(s, "version"), INT32_MIN, INT32_MAX));
-        auto r = host.module_command(command, version, nullptr, nullptr, maybe(s, "silent") == "true");
+        auto r =
+            host.module_command(command, version, nullptr, nullptr, maybe(s, "silent") == "true");
         if (!r)
           failed(where(s) + ": the add-on did not handle module command " + need(s, "command"));
         else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
@@ -159,13 +160,15 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
         for (std::string c; codes >> c;) {
           host::notification_record rec;
           rec.set<host::notification::event_code>(int32_t(number(s, c, INT32_MIN, INT32_MAX)));
-          host::write<host::element_header::type>(rec.data() + host::notification::header_offset, type);
+          host::write<host::element_header::type>(rec.data() + host::notification::header_offset,
+                                                  type);
           records.push_back(rec);
         }
         if (!host.element_batch(records)) failed(where(s) + ": the add-on did not take the batch");
       } else if (s.name == "expect-transcript-contains") {
         const auto& text = need(s, "text");
-        if (!host.transcript_contains(text)) failed(where(s) + ": the transcript lacks \"" + text + "\"");
+        if (!host.transcript_contains(text))
+          failed(where(s) + ": the transcript lacks \"" + text + "\"");
       } else if (s.name == "unload") {
         if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
         host.unload();

@@ -47,7 +47,9 @@ std::string addon_location(const Archi_application&) {
   return path.data();
 }
 
-std::string module_path(const Archi_application& app) { return in_tools_folder(app, app.file_name()); }
+std::string module_path(const Archi_application& app) {
+  return in_tools_folder(app, app.file_name());
+}
 
 std::string file_version(const Archi_application& app) {
   std::string path = module_path(app);

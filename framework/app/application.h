@@ -77,8 +77,8 @@ class Archi_application {
   int32_t on_element_event(const void* notification);
   int32_t on_selection_event(const void* neig);
   int32_t on_tool_default_event(const void* payload);
-  int32_t on_dialog_message(int16_t message, int16_t dialog_id, int16_t item_id,
-                            int64_t first_word, int64_t second_word);
+  int32_t on_dialog_message(int16_t message, int16_t dialog_id, int16_t item_id, int64_t first_word,
+                            int64_t second_word);
   int32_t on_command_call(uint32_t id, uint32_t version, host::handle params, bool flag,
                           void* result_data);
   int32_t on_event_13(const void* payload);

@@ -168,15 +168,15 @@ int16_t Archi_dialog::dispatch(Archi_dialog& d, const Archi_dialog_message& mess
   if (code == 16383) return d.on_message_16383(item, data);
   if (code < 0 || code > 27) return 0;
   switch (code) {
-    case 0: return d.on_message_0();
+    case 0:
+      return d.on_message_0();
     case 1: {
       d.on_init(data);
       for (Archi_dialog* page : d.tab_pages_) {
         if (!page) continue;
         if (page->tab_control_item_ != none && page->tab_page_index_ != none)
-          page->dialog_id_ = DGTabControlGetTabPageId(message.get_dialog_id(),
-                                                      page->tab_control_item_,
-                                                      page->tab_page_index_);
+          page->dialog_id_ = DGTabControlGetTabPageId(
+              message.get_dialog_id(), page->tab_control_item_, page->tab_page_index_);
         page->on_init(data);
       }
       d.create_items(data);
@@ -190,25 +190,48 @@ int16_t Archi_dialog::dispatch(Archi_dialog& d, const Archi_dialog_message& mess
       d.on_close(item);
       d.dialog_id_ = 0;
       return 0;
-    case 4: return d.on_click(item, data);
-    case 5: d.on_message_5(item, data); return 0;
-    case 6: d.on_message_6(item, data); return 0;
-    case 7: d.on_message_7(item); return 0;
-    case 8: return d.on_message_8(item, data);
-    case 9: d.on_message_9(item, flag); return 0;
-    case 10: return d.on_message_10(item, data);
-    case 11: return d.on_message_11(data) ? 1 : 0;
+    case 4:
+      return d.on_click(item, data);
+    case 5:
+      d.on_message_5(item, data);
+      return 0;
+    case 6:
+      d.on_message_6(item, data);
+      return 0;
+    case 7:
+      d.on_message_7(item);
+      return 0;
+    case 8:
+      return d.on_message_8(item, data);
+    case 9:
+      d.on_message_9(item, flag);
+      return 0;
+    case 10:
+      return d.on_message_10(item, data);
+    case 11:
+      return d.on_message_11(data) ? 1 : 0;
     case 12:
       d.on_message_12(static_cast<uint16_t>(data & 0xFFFF),
                       static_cast<uint16_t>((data >> 16) & 0xFFFF));
       return 0;
-    case 14: d.on_message_14(flag); return 0;
-    case 15: d.on_message_15(data); return 0;
-    case 16: d.on_message_16(item, data); return 0;
-    case 17: return d.on_message_17(item, data);
-    case 21: return d.on_message_21(item, data);
-    case 27: d.on_message_27(item, data); return 0;
-    default: return 0;
+    case 14:
+      d.on_message_14(flag);
+      return 0;
+    case 15:
+      d.on_message_15(data);
+      return 0;
+    case 16:
+      d.on_message_16(item, data);
+      return 0;
+    case 17:
+      return d.on_message_17(item, data);
+    case 21:
+      return d.on_message_21(item, data);
+    case 27:
+      d.on_message_27(item, data);
+      return 0;
+    default:
+      return 0;
   }
 }
 

@@ -12,8 +12,8 @@ int16_t truncated(double v) { return static_cast<int16_t>(static_cast<int32_t>(v
 
 }  // namespace
 
-int16_t Archi_dialog::append_item(int16_t type, int16_t subtype, int16_t code, int16_t x,
-                                  int16_t y, int16_t width, int16_t height) {
+int16_t Archi_dialog::append_item(int16_t type, int16_t subtype, int16_t code, int16_t x, int16_t y,
+                                  int16_t width, int16_t height) {
   return DGAppendDialogItem(dialog_id_, type, subtype, code, x, y, width, height);
 }
 
@@ -103,9 +103,7 @@ void Archi_dialog::set_range_long(int16_t item, int32_t minimum, int32_t maximum
   DGSetItemMinLong(dialog_id_, item, minimum);
   DGSetItemMaxLong(dialog_id_, item, maximum);
 }
-double Archi_dialog::get_value_double(int16_t item) {
-  return DGGetItemValDouble(dialog_id_, item);
-}
+double Archi_dialog::get_value_double(int16_t item) { return DGGetItemValDouble(dialog_id_, item); }
 void Archi_dialog::set_value_double(int16_t item, double value) {
   DGSetItemValDouble(dialog_id_, item, value);
 }

@@ -89,12 +89,14 @@ int32_t Archi_element_event::event_code() const {
 
 int32_t Archi_element_event::element_type() const {
   if (!payload_) return 0;
-  return host::read<host::element_header::type>(bytes(payload_) + host::notification::header_offset);
+  return host::read<host::element_header::type>(bytes(payload_) +
+                                                host::notification::header_offset);
 }
 
 host::guid Archi_element_event::element_guid() const {
   if (!payload_) return {};
-  return host::read<host::element_header::guid>(bytes(payload_) + host::notification::header_offset);
+  return host::read<host::element_header::guid>(bytes(payload_) +
+                                                host::notification::header_offset);
 }
 
 host::element_header_record Archi_element_event::element_header() const {
@@ -163,7 +165,8 @@ bool Archi_element_event::transformation(host::edit_params_record& edit) const {
 int32_t Archi_selection_event::element_type() const {
   if (!payload_) return 0;
   int32_t type = 0;
-  if (host_utility_call('NTOE', const_cast<void*>(payload_), &type, nullptr) != host::no_error) return 0;
+  if (host_utility_call('NTOE', const_cast<void*>(payload_), &type, nullptr) != host::no_error)
+    return 0;
   return type;
 }
 

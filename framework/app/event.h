@@ -60,7 +60,8 @@ class Archi_menu_event : public Archi_event {
  public:
   static constexpr uint32_t kind_value = 3;
   Archi_menu_event() : Archi_menu_event(nullptr) {}
-  explicit Archi_menu_event(const void* menu_params) : Archi_event(kind_value), payload_(menu_params) {}
+  explicit Archi_menu_event(const void* menu_params)
+      : Archi_event(kind_value), payload_(menu_params) {}
   const void* payload() const { return payload_; }
   int16_t menu_id() const;
   int16_t item_index() const;
@@ -80,8 +81,12 @@ class Archi_module_event : public Archi_event {
   Archi_module_event() : Archi_module_event(0, 0, nullptr, nullptr, false) {}
   Archi_module_event(uint32_t command_id, uint32_t version, host::handle params, void* result_data,
                      bool silent)
-      : Archi_event(kind_value), command_id_(command_id), version_(version), params_(params),
-        result_data_(result_data), silent_(silent) {}
+      : Archi_event(kind_value),
+        command_id_(command_id),
+        version_(version),
+        params_(params),
+        result_data_(result_data),
+        silent_(silent) {}
   uint32_t command_id() const { return command_id_; }
   uint32_t version() const { return version_; }
   host::handle params() const { return params_; }
@@ -194,8 +199,12 @@ class Archi_dialog_message : public Archi_event {
   Archi_dialog_message() : Archi_dialog_message(0, 0, 0, 0, 0) {}
   Archi_dialog_message(int16_t message, int16_t dialog_id, int16_t item_id, int64_t first_word,
                        int64_t second_word)
-      : Archi_event(kind_value), message_(message), dialog_id_(dialog_id), item_id_(item_id),
-        first_word_(first_word), second_word_(second_word) {}
+      : Archi_event(kind_value),
+        message_(message),
+        dialog_id_(dialog_id),
+        item_id_(item_id),
+        first_word_(first_word),
+        second_word_(second_word) {}
   int16_t message() const { return message_; }
   int16_t dialog_id() const { return dialog_id_; }
   int16_t item_id() const { return item_id_; }
@@ -221,8 +230,13 @@ class Archi_command_event : public Archi_event {
  public:
   static constexpr uint32_t kind_value = 12;
   Archi_command_event() : Archi_command_event(0, 0, nullptr, false, nullptr) {}
-  Archi_command_event(uint32_t id, uint32_t version, host::handle params, bool flag, void* result_data)
-      : Archi_event(kind_value), id_(id), version_(version), params_(params), flag_(flag),
+  Archi_command_event(uint32_t id, uint32_t version, host::handle params, bool flag,
+                      void* result_data)
+      : Archi_event(kind_value),
+        id_(id),
+        version_(version),
+        params_(params),
+        flag_(flag),
         result_data_(result_data) {}
   uint32_t id() const { return id_; }
   uint32_t version() const { return version_; }

@@ -51,7 +51,8 @@ Archi_except_std::Archi_except_std()
 namespace {
 std::string std_details(const std::exception& e) {
   const char* message = e.what();
-  if (message && *message) return std::string("Error reported in standard template library:   ") + message;
+  if (message && *message)
+    return std::string("Error reported in standard template library:   ") + message;
   return "Error reported in standard template library.";
 }
 }  // namespace
@@ -59,7 +60,8 @@ std::string std_details(const std::exception& e) {
 Archi_except_std::Archi_except_std(const std::exception& e) : Archi_exception("", std_details(e)) {}
 
 Archi_except_param::Archi_except_param() = default;
-Archi_except_param::Archi_except_param(std::string parameter, std::string type_word, std::string part)
+Archi_except_param::Archi_except_param(std::string parameter, std::string type_word,
+                                       std::string part)
     : Archi_exception("", "Attempt to access missing parameter in library part '" + part +
                               "'.\nThe missing parameter is '" + parameter + "', of type " +
                               type_word + ".") {}

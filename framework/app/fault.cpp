@@ -13,25 +13,44 @@ fault_translator g_translator = nullptr;
 
 const char* fault_text(uint32_t code) {
   switch (code) {
-    case 0xC0000005: return "An access violation error has occurred in the ";
-    case 0x80000001: return "A guard page error has occurred in the ";
-    case 0x80000002: return "A data type misalignment error has occurred in the ";
-    case 0xC0000008: return "An invalid handle error has occurred in the ";
-    case 0xC000001D: return "An illegal instruction error has occurred in the ";
-    case 0xC0000025: return "A noncontinuable error has occurred in the ";
-    case 0xC0000026: return "A disposition error has occurred in the ";
-    case 0xC000008C: return "An array bounds error has occurred in the ";
-    case 0xC000008D: return "A float denormal operand error has occurred in the ";
-    case 0xC000008E: return "A float divide by zero error has occurred in the ";
-    case 0xC000008F: return "A float inexact result error has occurred in the ";
-    case 0xC0000090: return "A float invalid operation error has occurred in the ";
-    case 0xC0000091: return "A float overflow error has occurred in the ";
-    case 0xC0000092: return "A float stach check error has occurred in the ";
-    case 0xC0000093: return "A float underflow error has occurred in the ";
-    case 0xC0000094: return "An integer divide by zero error has occurred in the ";
-    case 0xC0000095: return "An integer overflow error has occurred in the ";
-    case 0xC00000FD: return "A stack overflow error has occurred in the ";
-    default: return nullptr;
+    case 0xC0000005:
+      return "An access violation error has occurred in the ";
+    case 0x80000001:
+      return "A guard page error has occurred in the ";
+    case 0x80000002:
+      return "A data type misalignment error has occurred in the ";
+    case 0xC0000008:
+      return "An invalid handle error has occurred in the ";
+    case 0xC000001D:
+      return "An illegal instruction error has occurred in the ";
+    case 0xC0000025:
+      return "A noncontinuable error has occurred in the ";
+    case 0xC0000026:
+      return "A disposition error has occurred in the ";
+    case 0xC000008C:
+      return "An array bounds error has occurred in the ";
+    case 0xC000008D:
+      return "A float denormal operand error has occurred in the ";
+    case 0xC000008E:
+      return "A float divide by zero error has occurred in the ";
+    case 0xC000008F:
+      return "A float inexact result error has occurred in the ";
+    case 0xC0000090:
+      return "A float invalid operation error has occurred in the ";
+    case 0xC0000091:
+      return "A float overflow error has occurred in the ";
+    case 0xC0000092:
+      return "A float stach check error has occurred in the ";
+    case 0xC0000093:
+      return "A float underflow error has occurred in the ";
+    case 0xC0000094:
+      return "An integer divide by zero error has occurred in the ";
+    case 0xC0000095:
+      return "An integer overflow error has occurred in the ";
+    case 0xC00000FD:
+      return "A stack overflow error has occurred in the ";
+    default:
+      return nullptr;
   }
 }
 

@@ -74,7 +74,8 @@ bool print_request(int16_t value, unsigned char flag_a, unsigned char flag_b) {
 bool get_view_option(unsigned char& value) {
   host::view_options_record options;
   int32_t attribute = 0;
-  if (host_environment_call('GDOP', options.data(), &attribute, nullptr) != host::no_error) return true;
+  if (host_environment_call('GDOP', options.data(), &attribute, nullptr) != host::no_error)
+    return true;
   value = options.get<host::view_options::option>();
   return false;
 }
@@ -83,7 +84,8 @@ bool set_view_option(unsigned char value) {
   if (value != 1 && value != 2) return false;
   host::view_options_record options;
   int32_t attribute = 0;
-  if (host_environment_call('GDOP', options.data(), &attribute, nullptr) != host::no_error) return true;
+  if (host_environment_call('GDOP', options.data(), &attribute, nullptr) != host::no_error)
+    return true;
   options.set<host::view_options::option>(value);
   return host_environment_call('CDOP', options.data(), &attribute, nullptr) != host::no_error;
 }
@@ -159,14 +161,18 @@ int32_t current_database_value() {
 
 // The switch travels as the value of the first argument.
 bool stvs_enable() {
-  return host_database_call('STVS', reinterpret_cast<void*>(intptr_t(1)), nullptr, nullptr) == host::no_error;
+  return host_database_call('STVS', reinterpret_cast<void*>(intptr_t(1)), nullptr, nullptr) ==
+         host::no_error;
 }
 
-bool stvs_disable() { return host_database_call('STVS', nullptr, nullptr, nullptr) == host::no_error; }
+bool stvs_disable() {
+  return host_database_call('STVS', nullptr, nullptr, nullptr) == host::no_error;
+}
 
 std::unique_ptr<host::file_location_record> create_library_subfolder(const std::string& sub_path) {
   host::library_info_record info;
-  if (host_environment_call('GLIB', info.data(), nullptr, nullptr) != host::no_error) return nullptr;
+  if (host_environment_call('GLIB', info.data(), nullptr, nullptr) != host::no_error)
+    return nullptr;
   // Copy the chosen location out, then release the host's list. An index outside the list
   // answers none instead of reading past it.
   GSHandle locations = info.get<host::library_info::locations>();
@@ -175,7 +181,9 @@ std::unique_ptr<host::file_location_record> create_library_subfolder(const std::
   bool inside = locations && index >= 0 && index < count &&
                 BMGetHandleSize(locations) >= int32_t((index + 1) * host::file_location::size);
   host::file_location_record current;
-  if (inside) std::memcpy(current.data(), *locations + index * host::file_location::size, host::file_location::size);
+  if (inside)
+    std::memcpy(current.data(), *locations + index * host::file_location::size,
+                host::file_location::size);
   if (locations) BMKillHandle(&locations);
   if (!inside) return nullptr;
 

@@ -28,7 +28,8 @@ void put_prompt(host::record<N>& rec, const std::string& prompt) {
 
 template <std::size_t N>
 void ask(host::fourcc code, host::record<N>& rec) {
-  if (host_interface_call(code, rec.data(), nullptr, nullptr) != host::no_error) throw User_abort_err();
+  if (host_interface_call(code, rec.data(), nullptr, nullptr) != host::no_error)
+    throw User_abort_err();
 }
 
 Archi_point answered_point(const host::point_input_record& rec) {
@@ -86,7 +87,8 @@ Archi_segment input_line(std::string start_prompt, std::string end_prompt) {
   return input_line_from(start, std::move(end_prompt));
 }
 
-double input_arc_sweep(std::string centre_prompt, std::string start_prompt, std::string end_prompt) {
+double input_arc_sweep(std::string centre_prompt, std::string start_prompt,
+                       std::string end_prompt) {
   namespace ai = host::arc_input;
   Archi_segment base = input_line(std::move(centre_prompt), std::move(start_prompt));
   Archi_point centre = base.start(), start = base.end();

@@ -31,7 +31,8 @@ bool Archi_name_pattern::matches(const std::string& name) const {
   if (!wildcard_) return name == middle_;
   if (!prefix_.empty() && name.compare(0, prefix_.size(), prefix_) != 0) return false;
   // Prefix and suffix may not overlap.
-  const auto tail = static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(suffix_.size());
+  const auto tail =
+      static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(suffix_.size());
   if (tail < static_cast<std::ptrdiff_t>(prefix_.size())) return false;
   const auto t = static_cast<std::size_t>(tail);
   if (!suffix_.empty() && name.compare(t, std::string::npos, suffix_) != 0) return false;

@@ -34,7 +34,8 @@ std::string trim(std::string text, bool line_feeds) {
   return trim_right(trim_left(std::move(text), line_feeds), line_feeds);
 }
 
-Archi_notify::Archi_notify(int16_t kind, std::string title) : kind_(kind), title_(std::move(title)) {}
+Archi_notify::Archi_notify(int16_t kind, std::string title)
+    : kind_(kind), title_(std::move(title)) {}
 Archi_notify::~Archi_notify() = default;
 
 std::string Archi_notify::name() const { return "Notify"; }
@@ -53,11 +54,13 @@ bool Archi_notify::confirm(std::string text) {
   return DGAlert(kind_, title_.c_str(), text.c_str(), nullptr, "OK", "Cancel", nullptr) == 1;
 }
 
-Archi_message::Archi_message(std::string title) : Archi_notify(DG_ALERT_INFORMATION, std::move(title)) {}
+Archi_message::Archi_message(std::string title)
+    : Archi_notify(DG_ALERT_INFORMATION, std::move(title)) {}
 int32_t Archi_message::show(std::string text) { return Archi_notify::show(std::move(text)); }
 bool Archi_message::answer(int32_t) { return false; }
 
-Archi_warning::Archi_warning(std::string title) : Archi_notify(DG_ALERT_WARNING, std::move(title)) {}
+Archi_warning::Archi_warning(std::string title)
+    : Archi_notify(DG_ALERT_WARNING, std::move(title)) {}
 int32_t Archi_warning::show(std::string text) { return Archi_notify::show(std::move(text)); }
 bool Archi_warning::answer(int32_t) { return false; }
 

@@ -47,9 +47,9 @@ class Archi_task {
 // The task handler that receives each kind of record.
 template <class E>
 struct task_handler;
-#define ARCHI_TASK_HANDLER(E, h) \
-  template <>                    \
-  struct task_handler<E> {       \
+#define ARCHI_TASK_HANDLER(E, h)                                     \
+  template <>                                                        \
+  struct task_handler<E> {                                           \
     static constexpr bool (Archi_task::*value)(E&) = &Archi_task::h; \
   };
 ARCHI_TASK_HANDLER(Archi_location_event, on_location_command)

@@ -39,7 +39,9 @@ std::string number_bytes(const char16_t* text, std::size_t length) {
 }  // namespace
 
 std::string int32_to_string(int32_t value) { return format_values("%i", value); }
-std::string float_to_string(float value) { return format_values("%.6g", static_cast<double>(value)); }
+std::string float_to_string(float value) {
+  return format_values("%.6g", static_cast<double>(value));
+}
 std::string double_to_string(double value) { return format_values("%.14g", value); }
 std::string int_to_string(int64_t value) { return format_values("%lli", value); }
 std::string uint_to_string(uint32_t value) { return format_values("%lu", value); }
@@ -57,7 +59,9 @@ double c_string_to_double(const char* text, char** stop) {
   return strtod_l(text, stop, c_locale());
 }
 
-double string_to_double(const std::string& text) { return c_string_to_double(text.c_str(), nullptr); }
+double string_to_double(const std::string& text) {
+  return c_string_to_double(text.c_str(), nullptr);
+}
 double text_to_double(const std::string& text) { return string_to_double(text); }
 
 int32_t string_to_long(const std::string& text) {
@@ -78,7 +82,9 @@ double wide_c_to_double(const char16_t* text, const char16_t** stop) {
   return value;
 }
 
-double wide_to_double(const std::u16string& text) { return wide_c_to_double(text.c_str(), nullptr); }
+double wide_to_double(const std::u16string& text) {
+  return wide_c_to_double(text.c_str(), nullptr);
+}
 
 int32_t wide_to_long(const std::u16string& text) {
   const std::string bytes = number_bytes(text.c_str(), text.size());
@@ -126,11 +132,11 @@ std::string string_from_resource(int16_t list, int16_t item, bool localised) {
 std::string& path_up(std::string& path, int32_t levels) {
   if (path.empty() || levels < 1) return path;
   // The root of a drive is never cut.
-  const std::size_t root = path.size() >= 3 && path[1] == ':' && path[2] == '\\' &&
-                                   ((path[0] >= 'A' && path[0] <= 'Z') ||
-                                    (path[0] >= 'a' && path[0] <= 'z'))
-                               ? 3
-                               : 0;
+  const std::size_t root =
+      path.size() >= 3 && path[1] == ':' && path[2] == '\\' &&
+              ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))
+          ? 3
+          : 0;
   std::ptrdiff_t i = static_cast<std::ptrdiff_t>(path.size()) - 1;
   for (int32_t level = 0; level < levels && i > 0; ++level) {
     --i;

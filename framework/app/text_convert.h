@@ -8,11 +8,11 @@
 
 namespace Archi_frame {
 
-std::string int32_to_string(int32_t value);           // "%i"
-std::string float_to_string(float value);             // "%.6g"
-std::string double_to_string(double value);           // "%.14g"
-std::string int_to_string(int64_t value);             // "%lli"
-std::string uint_to_string(uint32_t value);           // "%lu"
+std::string int32_to_string(int32_t value);  // "%i"
+std::string float_to_string(float value);    // "%.6g"
+std::string double_to_string(double value);  // "%.14g"
+std::string int_to_string(int64_t value);    // "%lli"
+std::string uint_to_string(uint32_t value);  // "%lu"
 std::u16string wide_int32_to_string(int32_t value);
 std::u16string wide_float_to_string(float value);
 std::u16string wide_double_to_string(double value);
@@ -24,7 +24,7 @@ std::u16string wide_uint_to_string(uint32_t value);
 double string_to_double(const std::string& text);
 double text_to_double(const std::string& text);
 double c_string_to_double(const char* text, char** stop);
-int32_t string_to_long(const std::string& text);      // saturates at the 32-bit bounds
+int32_t string_to_long(const std::string& text);  // saturates at the 32-bit bounds
 double wide_to_double(const std::u16string& text);
 double wide_c_to_double(const char16_t* text, const char16_t** stop);
 int32_t wide_to_long(const std::u16string& text);
@@ -46,7 +46,7 @@ std::string string_from_resource(int16_t list, int16_t item, bool localised);
 std::string& path_up(std::string& path, int32_t levels);
 
 std::string concat_c_string(const std::string& text, const char* tail);
-std::string first_chars(const char* text, std::size_t count);   // at most the text's length
+std::string first_chars(const char* text, std::size_t count);  // at most the text's length
 std::string string_from_c_2(const char* text);
 std::string copy_string_2(const std::string& text);
 std::string copy_string_3(const std::string& text);

@@ -45,8 +45,8 @@ void pad_to_width(std::string& s, int width, bool left, bool zero, bool finite) 
 
 struct conversion_parts {
   std::string flags;
-  int width = -1;       // -1: none
-  int precision = -1;   // -1: none
+  int width = -1;      // -1: none
+  int precision = -1;  // -1: none
   std::string length;
   char conversion = 0;
 };
@@ -154,15 +154,21 @@ std::string format_text(std::string_view format, std::span<const format_arg> arg
       const std::string pattern = head + width_part + prec_part + "ll" + p.conversion;
       if (p.conversion == 'd' || p.conversion == 'i') {
         int64_t v = a.as_signed();
-        if (p.length == "hh") v = static_cast<int8_t>(v);
-        else if (p.length == "h") v = static_cast<int16_t>(v);
-        else if (!wide64) v = static_cast<int32_t>(v);
+        if (p.length == "hh")
+          v = static_cast<int8_t>(v);
+        else if (p.length == "h")
+          v = static_cast<int16_t>(v);
+        else if (!wide64)
+          v = static_cast<int32_t>(v);
         ok = print_one(out, pattern, static_cast<long long>(v));
       } else {
         uint64_t v = a.as_unsigned();
-        if (p.length == "hh") v = static_cast<uint8_t>(v);
-        else if (p.length == "h") v = static_cast<uint16_t>(v);
-        else if (!wide64) v = static_cast<uint32_t>(v);
+        if (p.length == "hh")
+          v = static_cast<uint8_t>(v);
+        else if (p.length == "h")
+          v = static_cast<uint16_t>(v);
+        else if (!wide64)
+          v = static_cast<uint32_t>(v);
         ok = print_one(out, pattern, static_cast<unsigned long long>(v));
       }
     } else if (is_float) {

@@ -30,9 +30,11 @@ class format_arg {
 
   kind type() const { return kind_; }
   int64_t as_signed() const { return kind_ == kind::signed_int ? i_ : static_cast<int64_t>(u_); }
-  uint64_t as_unsigned() const { return kind_ == kind::unsigned_int ? u_ : static_cast<uint64_t>(i_); }
+  uint64_t as_unsigned() const {
+    return kind_ == kind::unsigned_int ? u_ : static_cast<uint64_t>(i_);
+  }
   double as_double() const {
-    return kind_ == kind::floating ? d_
+    return kind_ == kind::floating     ? d_
            : kind_ == kind::signed_int ? static_cast<double>(i_)
                                        : static_cast<double>(u_);
   }

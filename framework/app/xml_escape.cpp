@@ -14,11 +14,8 @@ struct reserved {
   std::string_view entity;
 };
 // The order matters: '&' first, so the entities inserted later are not escaped again.
-constexpr std::array<reserved, 5> reserved_chars = {{{'&', "&amp;"},
-                                                     {'<', "&lt;"},
-                                                     {'>', "&gt;"},
-                                                     {'\'', "&apos;"},
-                                                     {'"', "&quot;"}}};
+constexpr std::array<reserved, 5> reserved_chars = {
+    {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'\'', "&apos;"}, {'"', "&quot;"}}};
 
 template <class S>
 S replace_reserved(const S& text) {
@@ -51,12 +48,27 @@ void append_reference(S& out, uint32_t code_point) {
 template <class S>
 bool append_special(S& out, uint32_t c, bool markup) {
   switch (c) {
-    case '&': append_ascii(out, "&amp;"); return true;
-    case '"': if (!markup) return false; append_ascii(out, "&quot;"); return true;
-    case '\'': if (!markup) return false; append_ascii(out, "&apos;"); return true;
-    case '<': if (!markup) return false; append_ascii(out, "&lt;"); return true;
-    case '>': if (!markup) return false; append_ascii(out, "&gt;"); return true;
-    default: return false;
+    case '&':
+      append_ascii(out, "&amp;");
+      return true;
+    case '"':
+      if (!markup) return false;
+      append_ascii(out, "&quot;");
+      return true;
+    case '\'':
+      if (!markup) return false;
+      append_ascii(out, "&apos;");
+      return true;
+    case '<':
+      if (!markup) return false;
+      append_ascii(out, "&lt;");
+      return true;
+    case '>':
+      if (!markup) return false;
+      append_ascii(out, "&gt;");
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -88,7 +100,8 @@ std::u16string xml_escape_wide(const std::u16string& text, bool markup) {
       if (!append_special(out, u, markup)) out += u;
     } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
                text[i + 1] <= 0xDFFF) {
-      const uint32_t cp = 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
+      const uint32_t cp =
+          0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
       append_reference(out, cp);
       ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {

@@ -15,7 +15,9 @@ class Archi_element {
   virtual ~Archi_element() = default;
 
   host::guid get_guid() const { return header_.get<host::element_header::guid>(); }
-  uint32_t get_type() const { return static_cast<uint32_t>(header_.get<host::element_header::type>()); }
+  uint32_t get_type() const {
+    return static_cast<uint32_t>(header_.get<host::element_header::type>());
+  }
   Archi_drawing* drawing() const { return drawing_; }
 
  private:

@@ -6,7 +6,8 @@ namespace Archi_frame {
 
 class Archi_plan : public Archi_drawing {
  public:
-  Archi_plan(Archi_project* project, uint32_t kind, bool flag) : Archi_drawing(project, kind, flag) {}
+  Archi_plan(Archi_project* project, uint32_t kind, bool flag)
+      : Archi_drawing(project, kind, flag) {}
 };
 
 }  // namespace Archi_frame

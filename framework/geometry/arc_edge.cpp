@@ -15,10 +15,10 @@ double r6(double v) { return rounded_to_digits(v, 6); }
 }  // namespace
 
 Archi_arc_edge& Archi_arc_edge::operator=(const Archi_segment& s) {
-    if (static_cast<const Archi_segment*>(this) == &s) return *this;
-    Archi_segment::operator=(s);
-    angle_ = 0.0;
-    return *this;
+  if (static_cast<const Archi_segment*>(this) == &s) return *this;
+  Archi_segment::operator=(s);
+  angle_ = 0.0;
+  return *this;
 }
 
 void Archi_arc_edge::set_angle(double a) { angle_ = std::fmod(a, 2 * pi); }
@@ -26,168 +26,168 @@ void Archi_arc_edge::set_angle(double a) { angle_ = std::fmod(a, 2 * pi); }
 bool Archi_arc_edge::sweep_is_straight() const { return r6(std::fmod(angle_, 2 * pi)) == 0.0; }
 
 bool Archi_arc_edge::degenerate_arc() const {
-    return !sweep_is_straight() && start_.equal_2d(end_, 6);
+  return !sweep_is_straight() && start_.equal_2d(end_, 6);
 }
 
 bool Archi_arc_edge::is_straight() const { return sweep_is_straight() || degenerate_arc(); }
 
 double Archi_arc_edge::chord_length() const {
-    double dx = end_.x() - start_.x();
-    double dy = end_.y() - start_.y();
-    return std::sqrt(dx * dx + dy * dy);
+  double dx = end_.x() - start_.x();
+  double dy = end_.y() - start_.y();
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 Archi_point Archi_arc_edge::chord_normal() const {
-    Archi_point n = Archi_segment::normal_vector();
-    n.z() = 0.0;
-    return n;
+  Archi_point n = Archi_segment::normal_vector();
+  n.z() = 0.0;
+  return n;
 }
 
 Archi_point Archi_arc_edge::centre() const {
-    Archi_point m = midpoint();
-    if (is_straight()) return m;
-    if (rounded_to_digits(std::fabs(angle_), 4) == rounded_to_digits(pi, 4)) return m;
-    double d = (chord_length() / 2) / std::tan(angle_ / 2);
-    return m - chord_normal() * d;
+  Archi_point m = midpoint();
+  if (is_straight()) return m;
+  if (rounded_to_digits(std::fabs(angle_), 4) == rounded_to_digits(pi, 4)) return m;
+  double d = (chord_length() / 2) / std::tan(angle_ / 2);
+  return m - chord_normal() * d;
 }
 
 double Archi_arc_edge::radius(bool use_absolute) const {
-    if (is_straight()) return 0.0;
-    double a = use_absolute ? std::fabs(angle_) : angle_;
-    return (chord_length() / 2) / std::sin(a / 2);
+  if (is_straight()) return 0.0;
+  double a = use_absolute ? std::fabs(angle_) : angle_;
+  return (chord_length() / 2) / std::sin(a / 2);
 }
 
 void Archi_arc_edge::set_radius(double r) {
-    if (r == 0.0) {
-        angle_ = 0.0;
-        return;
-    }
-    double v = chord_length() / 2 / r;
-    // No arc of that radius spans the chord (or the computation failed): keep the sweep.
-    if (!(v >= -1.0 && v <= 1.0)) return;
-    angle_ = 2 * std::asin(v);
+  if (r == 0.0) {
+    angle_ = 0.0;
+    return;
+  }
+  double v = chord_length() / 2 / r;
+  // No arc of that radius spans the chord (or the computation failed): keep the sweep.
+  if (!(v >= -1.0 && v <= 1.0)) return;
+  angle_ = 2 * std::asin(v);
 }
 
 double Archi_arc_edge::length() const {
-    if (is_straight()) return chord_length();
-    return radius(true) * std::fabs(angle_);
+  if (is_straight()) return chord_length();
+  return radius(true) * std::fabs(angle_);
 }
 
 double Archi_arc_edge::segment_area() const {
-    if (is_straight()) return 0.0;
-    double r = radius(true);
-    double sector = r * r * std::fabs(angle_) / 2;
-    if (r6(std::fmod(angle_, pi)) == 0.0) return sector;
-    double half = chord_length() / 2;
-    double h = half / std::fabs(std::tan(angle_ / 2));
-    return std::fabs(angle_) > pi ? sector + half * h : sector - half * h;
+  if (is_straight()) return 0.0;
+  double r = radius(true);
+  double sector = r * r * std::fabs(angle_) / 2;
+  if (r6(std::fmod(angle_, pi)) == 0.0) return sector;
+  double half = chord_length() / 2;
+  double h = half / std::fabs(std::tan(angle_ / 2));
+  return std::fabs(angle_) > pi ? sector + half * h : sector - half * h;
 }
 
 Archi_rect Archi_arc_edge::bounding_box() const {
-    Archi_rect box(start_, end_);
-    if (is_straight()) return box;
-    Archi_point c = centre();
-    double r = radius(true);
-    const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-    for (const Archi_point& u : axes)
-        if (in_sweep(c + u)) box.include(c + u * r);
-    return box;
+  Archi_rect box(start_, end_);
+  if (is_straight()) return box;
+  Archi_point c = centre();
+  double r = radius(true);
+  const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+  for (const Archi_point& u : axes)
+    if (in_sweep(c + u)) box.include(c + u * r);
+  return box;
 }
 
 Archi_point Archi_arc_edge::tangent_at(const Archi_point& p) const {
-    if (is_straight()) return (end_ - start_).unit_2d();
-    Archi_point t = Archi_segment(centre(), p).normal_vector();
-    if (angle_ > 0.0) t = t * -1.0;
-    return t.unit_2d();
+  if (is_straight()) return (end_ - start_).unit_2d();
+  Archi_point t = Archi_segment(centre(), p).normal_vector();
+  if (angle_ > 0.0) t = t * -1.0;
+  return t.unit_2d();
 }
 
 Archi_point Archi_arc_edge::tangent_vector(bool at_start) const {
-    return tangent_at(at_start ? start_ : end_);
+  return tangent_at(at_start ? start_ : end_);
 }
 
 Archi_point Archi_arc_edge::normal_at(const Archi_point& p) const {
-    // No chord direction: the zero vector rather than NaN.
-    if (degenerate_arc()) return (end_ - start_).normal_vector_2d();
-    if (is_straight()) return chord_normal();
-    Archi_point v = p - centre();
-    Archi_point n = v / v.length_2d();
-    if (angle_ < 0.0) n = n * -1.0;
-    return n;
+  // No chord direction: the zero vector rather than NaN.
+  if (degenerate_arc()) return (end_ - start_).normal_vector_2d();
+  if (is_straight()) return chord_normal();
+  Archi_point v = p - centre();
+  Archi_point n = v / v.length_2d();
+  if (angle_ < 0.0) n = n * -1.0;
+  return n;
 }
 
 Archi_point Archi_arc_edge::normal_vector(bool at_start) const {
-    return normal_at(at_start ? start_ : end_);
+  return normal_at(at_start ? start_ : end_);
 }
 
 bool Archi_arc_edge::in_sweep(const Archi_point& p) const {
-    Archi_point c = centre();
-    Archi_polar s(start_ - c), e(end_ - c), q(p - c);
-    // Polar angles grow clockwise, so a counterclockwise sweep runs from end to start.
-    if (angle_ > 0.0) return q.angle_between(e, s);
-    return q.angle_between(s, e);
+  Archi_point c = centre();
+  Archi_polar s(start_ - c), e(end_ - c), q(p - c);
+  // Polar angles grow clockwise, so a counterclockwise sweep runs from end to start.
+  if (angle_ > 0.0) return q.angle_between(e, s);
+  return q.angle_between(s, e);
 }
 
 bool Archi_arc_edge::contains(const Archi_point& p, bool ends, uint32_t digits) const {
-    if (is_straight()) return Archi_segment::contains(p, ends, 5);
-    if (p == start_ || p == end_) return ends;
-    return rounded_to_digits(centre().distance_2d(p) - radius(true), digits) == 0.0 && in_sweep(p);
+  if (is_straight()) return Archi_segment::contains(p, ends, 5);
+  if (p == start_ || p == end_) return ends;
+  return rounded_to_digits(centre().distance_2d(p) - radius(true), digits) == 0.0 && in_sweep(p);
 }
 
 bool Archi_arc_edge::segment_contains(const Archi_point& p, bool ends) const {
-    if (p.equal_2d(start_, 6) || p.equal_2d(end_, 6)) return ends;
-    if (is_straight()) return Archi_segment::contains(p, true, 5);
-    if (r6(radius(true) - centre().distance_2d(p)) < 0.0) return false;
-    // Toward the side of the chord that the arc bulges to.
-    Archi_point bulge = chord_normal() * (angle_ < 0.0 ? -1.0 : 1.0);
-    Archi_point q = (p - start_).projection(bulge).unit();
-    return q == bulge || q == Archi_point();
+  if (p.equal_2d(start_, 6) || p.equal_2d(end_, 6)) return ends;
+  if (is_straight()) return Archi_segment::contains(p, true, 5);
+  if (r6(radius(true) - centre().distance_2d(p)) < 0.0) return false;
+  // Toward the side of the chord that the arc bulges to.
+  Archi_point bulge = chord_normal() * (angle_ < 0.0 ? -1.0 : 1.0);
+  Archi_point q = (p - start_).projection(bulge).unit();
+  return q == bulge || q == Archi_point();
 }
 
 void Archi_arc_edge::reverse() {
-    Archi_segment::reverse();
-    angle_ = -angle_;
+  Archi_segment::reverse();
+  angle_ = -angle_;
 }
 
 void Archi_arc_edge::round(uint32_t digits) {
-    Archi_segment::round(digits);
-    angle_ = rounded_to_digits(angle_, digits);
+  Archi_segment::round(digits);
+  angle_ = rounded_to_digits(angle_, digits);
 }
 
 Archi_arc_edge& Archi_arc_edge::operator+=(const Archi_point& v) {
-    Archi_segment::operator+=(v);
-    return *this;
+  Archi_segment::operator+=(v);
+  return *this;
 }
 
 Archi_arc_edge& Archi_arc_edge::operator-=(const Archi_point& v) {
-    Archi_segment::operator-=(v);
-    return *this;
+  Archi_segment::operator-=(v);
+  return *this;
 }
 
 Archi_arc_edge& Archi_arc_edge::operator*=(const Archi_matrix& m) {
-    Archi_segment::operator*=(m);
-    return *this;
+  Archi_segment::operator*=(m);
+  return *this;
 }
 
 Archi_arc_edge Archi_arc_edge::operator+(const Archi_point& v) const {
-    Archi_arc_edge e = *this;
-    e += v;
-    return e;
+  Archi_arc_edge e = *this;
+  e += v;
+  return e;
 }
 
 Archi_arc_edge Archi_arc_edge::operator-(const Archi_point& v) const {
-    Archi_arc_edge e = *this;
-    e -= v;
-    return e;
+  Archi_arc_edge e = *this;
+  e -= v;
+  return e;
 }
 
 Archi_arc_edge Archi_arc_edge::operator*(const Archi_matrix& m) const {
-    Archi_arc_edge e = *this;
-    e *= m;
-    return e;
+  Archi_arc_edge e = *this;
+  e *= m;
+  return e;
 }
 
 bool Archi_arc_edge::operator==(const Archi_arc_edge& other) const {
-    return r6(angle_ - other.angle_) == 0.0 && Archi_segment::operator==(other);
+  return r6(angle_ - other.angle_) == 0.0 && Archi_segment::operator==(other);
 }
 
 }  // namespace Archi_frame

@@ -7,18 +7,18 @@ namespace Archi_frame {
 
 // 0 selects x, 1 y, 2 z; indexing a point with any other value gives z.
 class Archi_axis {
-public:
-    Archi_axis(uint32_t value = 0) : value_(value) {}
-    operator uint32_t() const { return value_; }
+ public:
+  Archi_axis(uint32_t value = 0) : value_(value) {}
+  operator uint32_t() const { return value_; }
 
-    // Stepping wraps 2 -> 0 upward and 0 -> 2 downward; other values move by one.
-    Archi_axis& operator++();
-    Archi_axis operator++(int);
-    Archi_axis& operator--();
-    Archi_axis operator--(int);
+  // Stepping wraps 2 -> 0 upward and 0 -> 2 downward; other values move by one.
+  Archi_axis& operator++();
+  Archi_axis operator++(int);
+  Archi_axis& operator--();
+  Archi_axis operator--(int);
 
-private:
-    uint32_t value_;
+ private:
+  uint32_t value_;
 };
 
 // Side codes: 0 on the line, 1 right of the direction of travel (y up), 2 left.

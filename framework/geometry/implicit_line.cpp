@@ -19,103 +19,103 @@ double r8(double v) { return rounded_to_digits(v, 8); }
 Archi_implicit_line::Archi_implicit_line(const Archi_segment& s) { define(s.start(), s.end()); }
 
 void Archi_implicit_line::define(const Archi_point& p1, const Archi_point& p2) {
-    double dx = r8(p2.x() - p1.x());
-    double dy = r8(p1.y() - p2.y());
-    double na;
-    double nb;
-    if (dx != 0.0 && dy != 0.0) {
-        na = 1.0 / dx;
-        nb = 1.0 / dy;
-    } else if (dy == 0.0 && dx != 0.0) {
-        na = 0.0;
-        nb = -dx / std::fabs(dx);
-    } else if (dx == 0.0 && dy != 0.0) {
-        na = -dy / std::fabs(dy);
-        nb = 0.0;
-    } else {
-        throw Bad_line();
-    }
-    a = na;
-    b = nb;
-    c = -p1.x() * a - p1.y() * b;
+  double dx = r8(p2.x() - p1.x());
+  double dy = r8(p1.y() - p2.y());
+  double na;
+  double nb;
+  if (dx != 0.0 && dy != 0.0) {
+    na = 1.0 / dx;
+    nb = 1.0 / dy;
+  } else if (dy == 0.0 && dx != 0.0) {
+    na = 0.0;
+    nb = -dx / std::fabs(dx);
+  } else if (dx == 0.0 && dy != 0.0) {
+    na = -dy / std::fabs(dy);
+    nb = 0.0;
+  } else {
+    throw Bad_line();
+  }
+  a = na;
+  b = nb;
+  c = -p1.x() * a - p1.y() * b;
 }
 
 Archi_implicit_line Archi_implicit_line::perp(const Archi_point& p) const {
-    return {b, -a, -b * p.x() + a * p.y()};
+  return {b, -a, -b * p.x() + a * p.y()};
 }
 
 Archi_implicit_line Archi_implicit_line::para(const Archi_point& p) const {
-    return {a, b, -a * p.x() - b * p.y()};
+  return {a, b, -a * p.x() - b * p.y()};
 }
 
 Archi_point Archi_implicit_line::any_point() const {
-    if (b == 0.0) return {-c / a, 0.0, 0.0};
-    return {0.0, -c / b, 0.0};
+  if (b == 0.0) return {-c / a, 0.0, 0.0};
+  return {0.0, -c / b, 0.0};
 }
 
 Archi_point Archi_implicit_line::offset_point(const Archi_point& p, double d) const {
-    double theta = angle();
-    return {p.x() - d * std::cos(theta), p.y() - d * std::sin(theta), 0.0};
+  double theta = angle();
+  return {p.x() - d * std::cos(theta), p.y() - d * std::sin(theta), 0.0};
 }
 
 double Archi_implicit_line::angle() const {
-    double t = (b != 0.0) ? std::atan(a / -b) : pi / 2;
-    if (a < 0.0) return t + pi;
-    if (a == 0.0 && b > 0.0) return t + pi;
-    if (t < 0.0) return t + 2 * pi;
-    return t;
+  double t = (b != 0.0) ? std::atan(a / -b) : pi / 2;
+  if (a < 0.0) return t + pi;
+  if (a == 0.0 && b > 0.0) return t + pi;
+  if (t < 0.0) return t + 2 * pi;
+  return t;
 }
 
 bool Archi_implicit_line::is_parallel(const Archi_implicit_line& other) const {
-    double a1 = a, b1 = b, a2 = other.a, b2 = other.b;
-    double k = (a1 != 0.0 && a2 != 0.0) ? std::fabs(a2 / a1) : 1.0;
-    if (r5(std::fabs(k * a1)) != r5(std::fabs(a2))) return false;
-    if (r5(std::fabs(k * b1)) != r5(std::fabs(b2))) return false;
-    if (a1 == 0.0) return true;
-    return r5(b1 / a1) == r5(b2 / a2);
+  double a1 = a, b1 = b, a2 = other.a, b2 = other.b;
+  double k = (a1 != 0.0 && a2 != 0.0) ? std::fabs(a2 / a1) : 1.0;
+  if (r5(std::fabs(k * a1)) != r5(std::fabs(a2))) return false;
+  if (r5(std::fabs(k * b1)) != r5(std::fabs(b2))) return false;
+  if (a1 == 0.0) return true;
+  return r5(b1 / a1) == r5(b2 / a2);
 }
 
 bool Archi_implicit_line::is_perpendicular(const Archi_implicit_line& other) const {
-    return r5(std::fabs(other.a) - std::fabs(b)) == 0.0 &&
-           r5(std::fabs(other.b) - std::fabs(a)) == 0.0;
+  return r5(std::fabs(other.a) - std::fabs(b)) == 0.0 &&
+         r5(std::fabs(other.b) - std::fabs(a)) == 0.0;
 }
 
 bool Archi_implicit_line::contains(const Archi_point& p) const {
-    double xl = (a != 0.0) ? (-b * p.y() - c) / a : p.x();
-    double yl = (b != 0.0) ? (-a * p.x() - c) / b : p.y();
-    return r5(p.x()) == r5(xl) && r5(p.y()) == r5(yl);
+  double xl = (a != 0.0) ? (-b * p.y() - c) / a : p.x();
+  double yl = (b != 0.0) ? (-a * p.x() - c) / b : p.y();
+  return r5(p.x()) == r5(xl) && r5(p.y()) == r5(yl);
 }
 
 uint32_t Archi_implicit_line::side(const Archi_point& p) const {
-    double q;
-    double s;
-    if (a != 0.0) {
-        q = p.x();
-        s = (-b * p.y() - c) / a;
-    } else if (b == 0.0) {
-        throw Bad_line();
-    } else {
-        q = p.y();
-        s = -c / b;
-    }
-    if (r8(q) == r8(s)) return 0;
-    return s > q ? 1 : 2;
+  double q;
+  double s;
+  if (a != 0.0) {
+    q = p.x();
+    s = (-b * p.y() - c) / a;
+  } else if (b == 0.0) {
+    throw Bad_line();
+  } else {
+    q = p.y();
+    s = -c / b;
+  }
+  if (r8(q) == r8(s)) return 0;
+  return s > q ? 1 : 2;
 }
 
 Archi_point Archi_implicit_line::intersection(const Archi_implicit_line& other) const {
-    if (is_parallel(other)) throw No_intersect_err();
-    double a1 = a, b1 = b, c1 = c, a2 = other.a, b2 = other.b, c2 = other.c;
-    double y = (a1 * c2 - c1 * a2) / (b1 * a2 - a1 * b2);
-    double x = (a1 != 0.0) ? (-b1 * y - c1) / a1 : (-b2 * y - c2) / a2;
-    return {x, y, 0.0};
+  if (is_parallel(other)) throw No_intersect_err();
+  double a1 = a, b1 = b, c1 = c, a2 = other.a, b2 = other.b, c2 = other.c;
+  double y = (a1 * c2 - c1 * a2) / (b1 * a2 - a1 * b2);
+  double x = (a1 != 0.0) ? (-b1 * y - c1) / a1 : (-b2 * y - c2) / a2;
+  return {x, y, 0.0};
 }
 
 Archi_point Archi_implicit_line::intersection(const Archi_point& p1, const Archi_point& p2) const {
-    Archi_implicit_line segment_line(p1, p2);
-    Archi_point q = intersection(segment_line);
-    if (!Archi_rect(p1, p2).contains(q)) throw No_intersect_err();
-    q.z() = 0.0;
-    return q;
+  Archi_implicit_line segment_line(p1, p2);
+  Archi_point q = intersection(segment_line);
+  if (!Archi_rect(p1, p2).contains(q)) throw No_intersect_err();
+  q.z() = 0.0;
+  return q;
 }
 
 }  // namespace Archi_frame

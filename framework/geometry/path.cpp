@@ -11,230 +11,235 @@ namespace Archi_frame {
 Archi_path::Archi_path(uint32_t capacity) { points_.reserve(capacity); }
 
 Archi_path::Archi_path(uint32_t capacity, bool closed) : closed_(closed) {
-    points_.reserve(capacity);
+  points_.reserve(capacity);
 }
 
 Archi_path::Archi_path(const Archi_path& other) : closed_(other.closed_) {
-    points_.reserve(other.points_.size());
-    for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  points_.reserve(other.points_.size());
+  for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
 }
 
 Archi_path::Archi_path(const std::vector<Archi_point>& points, bool closed) {
-    points_.reserve(points.size());
-    for (const Archi_point& p : points) points_.push_back(std::make_unique<Archi_path_point>(p));
-    closed_ = closed;
+  points_.reserve(points.size());
+  for (const Archi_point& p : points) points_.push_back(std::make_unique<Archi_path_point>(p));
+  closed_ = closed;
 }
 
 Archi_path::Archi_path(const std::vector<const Archi_point*>& points, bool closed) {
-    points_.reserve(points.size());
-    for (const Archi_point* p : points) points_.push_back(std::make_unique<Archi_path_point>(*p));
-    closed_ = closed;
+  points_.reserve(points.size());
+  for (const Archi_point* p : points) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  closed_ = closed;
 }
 
 Archi_path::Archi_path(const std::vector<const Archi_path_point*>& points, bool closed) {
-    points_.reserve(points.size());
-    for (const Archi_path_point* p : points) points_.push_back(std::make_unique<Archi_path_point>(*p));
-    closed_ = closed;
+  points_.reserve(points.size());
+  for (const Archi_path_point* p : points)
+    points_.push_back(std::make_unique<Archi_path_point>(*p));
+  closed_ = closed;
 }
 
 Archi_path::~Archi_path() { clear(); }
 
 Archi_path& Archi_path::operator=(const Archi_path& other) {
-    if (this == &other) return *this;
-    clear();
-    closed_ = other.closed_;
-    points_.reserve(other.points_.size());
-    for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
-    return *this;
+  if (this == &other) return *this;
+  clear();
+  closed_ = other.closed_;
+  points_.reserve(other.points_.size());
+  for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  return *this;
 }
 
 int32_t Archi_path::edge_count() const {
-    int32_t n = point_count();
-    if (n < 2) return 0;
-    return closed_ ? n : n - 1;
+  int32_t n = point_count();
+  if (n < 2) return 0;
+  return closed_ ? n : n - 1;
 }
 
 int32_t Archi_path::vertex_index(int32_t i) const {
-    int32_t n = point_count();
-    if (n == 0) throw Archi_except_badindex("Archi_path::vertex_index");
-    int32_t k = i % n;
-    return k < 0 ? k + n : k;
+  int32_t n = point_count();
+  if (n == 0) throw Archi_except_badindex("Archi_path::vertex_index");
+  int32_t k = i % n;
+  return k < 0 ? k + n : k;
 }
 
 Archi_path_point* Archi_path::operator[](int32_t i) { return points_[vertex_index(i)].get(); }
 
 const Archi_path_point* Archi_path::operator[](int32_t i) const {
-    return points_[vertex_index(i)].get();
+  return points_[vertex_index(i)].get();
 }
 
 Archi_arc_edge Archi_path::get_edge(int32_t i) const {
-    int32_t n = point_count();
-    if (n < 2) return {};
-    if (!closed_) {
-        i %= (n - 1);
-        if (i < 0) i += n - 1;
-    }
-    const Archi_path_point& a = *(*this)[i];
-    const Archi_path_point& b = *(*this)[i + 1];
-    return Archi_arc_edge(a, b, a.angle());
+  int32_t n = point_count();
+  if (n < 2) return {};
+  if (!closed_) {
+    i %= (n - 1);
+    if (i < 0) i += n - 1;
+  }
+  const Archi_path_point& a = *(*this)[i];
+  const Archi_path_point& b = *(*this)[i + 1];
+  return Archi_arc_edge(a, b, a.angle());
 }
 
 Archi_segment Archi_path::get_segment(int32_t i) const {
-    if (point_count() < 2) return {};
-    Archi_arc_edge e = get_edge(i);
-    return Archi_segment(e.start(), e.end());
+  if (point_count() < 2) return {};
+  Archi_arc_edge e = get_edge(i);
+  return Archi_segment(e.start(), e.end());
 }
 
 int32_t Archi_path::find_point(const Archi_point& p) const {
-    for (size_t i = 0; i < points_.size(); ++i)
-        if (static_cast<const Archi_point&>(*points_[i]) == p) return static_cast<int32_t>(i);
-    return -1;
+  for (size_t i = 0; i < points_.size(); ++i)
+    if (static_cast<const Archi_point&>(*points_[i]) == p) return static_cast<int32_t>(i);
+  return -1;
 }
 
 int32_t Archi_path::find_point_2d(const Archi_point& p) const {
-    for (size_t i = 0; i < points_.size(); ++i)
-        if (points_[i]->equal_2d(p, 6)) return static_cast<int32_t>(i);
-    return -1;
+  for (size_t i = 0; i < points_.size(); ++i)
+    if (points_[i]->equal_2d(p, 6)) return static_cast<int32_t>(i);
+  return -1;
 }
 
 bool Archi_path::add_point(const Archi_point& p, int32_t index, bool unique) {
-    return add_path_point(Archi_path_point(p), index, unique);
+  return add_path_point(Archi_path_point(p), index, unique);
 }
 
 bool Archi_path::add_path_point(const Archi_path_point& pp, int32_t index, bool unique) {
-    if (unique) {
-        for (auto it = points_.rbegin(); it != points_.rend(); ++it)
-            if (static_cast<const Archi_point&>(**it) == static_cast<const Archi_point&>(pp)) return false;
-    }
-    auto copy = std::make_unique<Archi_path_point>(pp);
-    if (index < 0 || index > point_count())
-        points_.push_back(std::move(copy));
-    else
-        points_.insert(points_.begin() + index, std::move(copy));
-    return true;
+  if (unique) {
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it)
+      if (static_cast<const Archi_point&>(**it) == static_cast<const Archi_point&>(pp))
+        return false;
+  }
+  auto copy = std::make_unique<Archi_path_point>(pp);
+  if (index < 0 || index > point_count())
+    points_.push_back(std::move(copy));
+  else
+    points_.insert(points_.begin() + index, std::move(copy));
+  return true;
 }
 
 void Archi_path::remove_points(int32_t i, int32_t count) {
-    for (int32_t k = 0; k < count; ++k)
-        if (i >= 0 && i < point_count()) points_.erase(points_.begin() + i);
+  for (int32_t k = 0; k < count; ++k)
+    if (i >= 0 && i < point_count()) points_.erase(points_.begin() + i);
 }
 
 void Archi_path::clear() {
-    points_.clear();
-    closed_ = false;
+  points_.clear();
+  closed_ = false;
 }
 
 void Archi_path::rotate_start(int32_t k) {
-    if (points_.empty()) return;
-    std::rotate(points_.begin(), points_.begin() + vertex_index(k), points_.end());
+  if (points_.empty()) return;
+  std::rotate(points_.begin(), points_.begin() + vertex_index(k), points_.end());
 }
 
 void Archi_path::reverse() {
-    std::reverse(points_.begin(), points_.end());
-    size_t n = points_.size();
-    if (n == 0) return;
-    // Each sweep moves one place toward the front; the one at the front goes last.
-    double first = points_[0]->angle();
-    for (size_t j = 0; j + 1 < n; ++j) points_[j]->set_angle(points_[j + 1]->angle());
-    points_[n - 1]->set_angle(first);
-    for (auto& p : points_) p->set_angle(-p->angle());
+  std::reverse(points_.begin(), points_.end());
+  size_t n = points_.size();
+  if (n == 0) return;
+  // Each sweep moves one place toward the front; the one at the front goes last.
+  double first = points_[0]->angle();
+  for (size_t j = 0; j + 1 < n; ++j) points_[j]->set_angle(points_[j + 1]->angle());
+  points_[n - 1]->set_angle(first);
+  for (auto& p : points_) p->set_angle(-p->angle());
 }
 
 void Archi_path::round(uint32_t digits) {
-    for (auto& p : points_) p->round(digits);
+  for (auto& p : points_) p->round(digits);
 }
 
 void Archi_path::flatten() {
-    for (auto& p : points_) p->z() = 0.0;
+  for (auto& p : points_) p->z() = 0.0;
 }
 
 Archi_path Archi_path::sub_path(int32_t i, int32_t j) const {
-    Archi_path result(5);
-    int32_t n = point_count();
-    if (i < 0 || i >= n || j < 0 || j >= n) return result;
-    if (j < i) j += n;
-    for (int32_t k = i; k <= j; ++k) result.points_.push_back(std::make_unique<Archi_path_point>(*(*this)[k]));
-    return result;
+  Archi_path result(5);
+  int32_t n = point_count();
+  if (i < 0 || i >= n || j < 0 || j >= n) return result;
+  if (j < i) j += n;
+  for (int32_t k = i; k <= j; ++k)
+    result.points_.push_back(std::make_unique<Archi_path_point>(*(*this)[k]));
+  return result;
 }
 
 Archi_path Archi_path::tail(int32_t i) const {
-    Archi_path result(5);
-    int32_t n = point_count();
-    if (i < 0 || i >= n) return result;
-    for (int32_t k = i; k < n; ++k) result.points_.push_back(std::make_unique<Archi_path_point>(*points_[k]));
-    return result;
+  Archi_path result(5);
+  int32_t n = point_count();
+  if (i < 0 || i >= n) return result;
+  for (int32_t k = i; k < n; ++k)
+    result.points_.push_back(std::make_unique<Archi_path_point>(*points_[k]));
+  return result;
 }
 
 Archi_path& Archi_path::operator+=(const Archi_path& other) {
-    // Appending a path to itself appends a copy of what it held before.
-    if (this == &other) {
-        Archi_path copy(other);
-        return *this += copy;
-    }
-    if (!points_.empty() && !other.points_.empty() &&
-        static_cast<const Archi_point&>(*points_.back()) == static_cast<const Archi_point&>(*other.points_.front()))
-        points_.pop_back();
-    for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
-    return *this;
+  // Appending a path to itself appends a copy of what it held before.
+  if (this == &other) {
+    Archi_path copy(other);
+    return *this += copy;
+  }
+  if (!points_.empty() && !other.points_.empty() &&
+      static_cast<const Archi_point&>(*points_.back()) ==
+          static_cast<const Archi_point&>(*other.points_.front()))
+    points_.pop_back();
+  for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  return *this;
 }
 
 Archi_path Archi_path::operator+(const Archi_path& other) const {
-    Archi_path result(*this);
-    result += other;
-    return result;
+  Archi_path result(*this);
+  result += other;
+  return result;
 }
 
 Archi_path& Archi_path::operator+=(const Archi_point& v) {
-    for (auto& p : points_) *p += v;
-    return *this;
+  for (auto& p : points_) *p += v;
+  return *this;
 }
 
 Archi_path& Archi_path::operator-=(const Archi_point& v) {
-    for (auto& p : points_) *p -= v;
-    return *this;
+  for (auto& p : points_) *p -= v;
+  return *this;
 }
 
 Archi_path& Archi_path::operator*=(const Archi_matrix& m) {
-    for (auto& p : points_) *p *= m;
-    return *this;
+  for (auto& p : points_) *p *= m;
+  return *this;
 }
 
 Archi_path Archi_path::operator+(const Archi_point& v) const {
-    Archi_path result(*this);
-    result += v;
-    return result;
+  Archi_path result(*this);
+  result += v;
+  return result;
 }
 
 Archi_path Archi_path::operator-(const Archi_point& v) const {
-    Archi_path result(*this);
-    result -= v;
-    return result;
+  Archi_path result(*this);
+  result -= v;
+  return result;
 }
 
 Archi_path Archi_path::operator*(const Archi_matrix& m) const {
-    Archi_path result(*this);
-    result *= m;
-    return result;
+  Archi_path result(*this);
+  result *= m;
+  return result;
 }
 
 Archi_path Archi_path::rotated(const Archi_point& centre, double a) const {
-    Archi_path result(*this);
-    result -= centre;
-    result *= Archi_matrix::rotation(-a);
-    result += centre;
-    return result;
+  Archi_path result(*this);
+  result -= centre;
+  result *= Archi_matrix::rotation(-a);
+  result += centre;
+  return result;
 }
 
 bool Archi_path::operator==(const Archi_path& other) const {
-    int32_t n = point_count();
-    if (n != other.point_count()) return false;
-    if (n == 0) return true;
-    int32_t k = find_point(*other.points_[0]);
-    if (k == -1) return false;
-    if (k != 0 && !closed_ && !other.closed_) return false;
-    for (int32_t j = 0; j < n; ++j)
-        if (!(*(*this)[k + j] == *other.points_[j])) return false;
-    return true;
+  int32_t n = point_count();
+  if (n != other.point_count()) return false;
+  if (n == 0) return true;
+  int32_t k = find_point(*other.points_[0]);
+  if (k == -1) return false;
+  if (k != 0 && !closed_ && !other.closed_) return false;
+  for (int32_t j = 0; j < n; ++j)
+    if (!(*(*this)[k + j] == *other.points_[j])) return false;
+  return true;
 }
 
 }  // namespace Archi_frame

@@ -19,120 +19,120 @@ class Archi_implicit_line;
 class Archi_matrix;
 
 class Archi_path {
-public:
-    explicit Archi_path(uint32_t capacity = 5);
-    Archi_path(uint32_t capacity, bool closed);
-    Archi_path(const Archi_path& other);
-    // One path point per element (angle 0, tag 0).
-    Archi_path(const std::vector<Archi_point>& points, bool closed);
-    // From points the caller keeps.
-    Archi_path(const std::vector<const Archi_point*>& points, bool closed);
-    // Copies of path points the caller keeps, angles and tags kept.
-    Archi_path(const std::vector<const Archi_path_point*>& points, bool closed);
-    virtual ~Archi_path();
+ public:
+  explicit Archi_path(uint32_t capacity = 5);
+  Archi_path(uint32_t capacity, bool closed);
+  Archi_path(const Archi_path& other);
+  // One path point per element (angle 0, tag 0).
+  Archi_path(const std::vector<Archi_point>& points, bool closed);
+  // From points the caller keeps.
+  Archi_path(const std::vector<const Archi_point*>& points, bool closed);
+  // Copies of path points the caller keeps, angles and tags kept.
+  Archi_path(const std::vector<const Archi_path_point*>& points, bool closed);
+  virtual ~Archi_path();
 
-    Archi_path& operator=(const Archi_path& other);
+  Archi_path& operator=(const Archi_path& other);
 
-    int32_t point_count() const { return static_cast<int32_t>(points_.size()); }
-    // 0 below 2 points, n when closed, n - 1 when open.
-    int32_t edge_count() const;
-    bool is_closed() const { return closed_; }
-    void set_closed(bool closed) { closed_ = closed; }
+  int32_t point_count() const { return static_cast<int32_t>(points_.size()); }
+  // 0 below 2 points, n when closed, n - 1 when open.
+  int32_t edge_count() const;
+  bool is_closed() const { return closed_; }
+  void set_closed(bool closed) { closed_ = closed; }
 
-    // Cyclic index; throws Archi_except_badindex on an empty path.
-    int32_t vertex_index(int32_t i) const;
-    // Owned by the path; valid until the point is removed. Cyclic index; throws
-    // Archi_except_badindex on an empty path.
-    Archi_path_point* operator[](int32_t i);
-    const Archi_path_point* operator[](int32_t i) const;
-    // The default edge below 2 points. An open path reduces i modulo n - 1.
-    Archi_arc_edge get_edge(int32_t i) const;
-    Archi_segment get_segment(int32_t i) const;
-    // First point equal at 6 digits (all three coordinates), or -1.
-    int32_t find_point(const Archi_point& p) const;
-    // The same on x and y only.
-    int32_t find_point_2d(const Archi_point& p) const;
+  // Cyclic index; throws Archi_except_badindex on an empty path.
+  int32_t vertex_index(int32_t i) const;
+  // Owned by the path; valid until the point is removed. Cyclic index; throws
+  // Archi_except_badindex on an empty path.
+  Archi_path_point* operator[](int32_t i);
+  const Archi_path_point* operator[](int32_t i) const;
+  // The default edge below 2 points. An open path reduces i modulo n - 1.
+  Archi_arc_edge get_edge(int32_t i) const;
+  Archi_segment get_segment(int32_t i) const;
+  // First point equal at 6 digits (all three coordinates), or -1.
+  int32_t find_point(const Archi_point& p) const;
+  // The same on x and y only.
+  int32_t find_point_2d(const Archi_point& p) const;
 
-    // index -1 appends; 0 .. n inserts before that point (any other index appends).
-    // With unique, a point equal in position (6 digits) to one already held is refused.
-    bool add_point(const Archi_point& p, int32_t index = -1, bool unique = false);
-    bool add_path_point(const Archi_path_point& pp, int32_t index = -1, bool unique = false);
-    // Up to count points from i on, never past the end.
-    void remove_points(int32_t i, int32_t count);
-    // Destroys every point and opens the path.
-    void clear();
-    // Point j of the result is the point that stood at the cyclic index j + k.
-    void rotate_start(int32_t k);
-    // Reverses the order so that every edge keeps its shape (sweeps moved and negated).
-    void reverse();
-    void round(uint32_t digits);
-    void flatten();
+  // index -1 appends; 0 .. n inserts before that point (any other index appends).
+  // With unique, a point equal in position (6 digits) to one already held is refused.
+  bool add_point(const Archi_point& p, int32_t index = -1, bool unique = false);
+  bool add_path_point(const Archi_path_point& pp, int32_t index = -1, bool unique = false);
+  // Up to count points from i on, never past the end.
+  void remove_points(int32_t i, int32_t count);
+  // Destroys every point and opens the path.
+  void clear();
+  // Point j of the result is the point that stood at the cyclic index j + k.
+  void rotate_start(int32_t k);
+  // Reverses the order so that every edge keeps its shape (sweeps moved and negated).
+  void reverse();
+  void round(uint32_t digits);
+  void flatten();
 
-    // Open copy of points i .. j read cyclically; empty unless both lie in 0 .. n - 1.
-    Archi_path sub_path(int32_t i, int32_t j) const;
-    Archi_path tail(int32_t i) const;
-    // Appends copies of other's points, dropping this path's last point when it repeats
-    // other's first. The closed flag stays.
-    Archi_path& operator+=(const Archi_path& other);
-    Archi_path operator+(const Archi_path& other) const;
-    Archi_path& operator+=(const Archi_point& v);
-    Archi_path& operator-=(const Archi_point& v);
-    Archi_path& operator*=(const Archi_matrix& m);
-    Archi_path operator+(const Archi_point& v) const;
-    Archi_path operator-(const Archi_point& v) const;
-    Archi_path operator*(const Archi_matrix& m) const;
-    // A copy turned counterclockwise by a about centre.
-    Archi_path rotated(const Archi_point& centre, double a) const;
+  // Open copy of points i .. j read cyclically; empty unless both lie in 0 .. n - 1.
+  Archi_path sub_path(int32_t i, int32_t j) const;
+  Archi_path tail(int32_t i) const;
+  // Appends copies of other's points, dropping this path's last point when it repeats
+  // other's first. The closed flag stays.
+  Archi_path& operator+=(const Archi_path& other);
+  Archi_path operator+(const Archi_path& other) const;
+  Archi_path& operator+=(const Archi_point& v);
+  Archi_path& operator-=(const Archi_point& v);
+  Archi_path& operator*=(const Archi_matrix& m);
+  Archi_path operator+(const Archi_point& v) const;
+  Archi_path operator-(const Archi_point& v) const;
+  Archi_path operator*(const Archi_matrix& m) const;
+  // A copy turned counterclockwise by a about centre.
+  Archi_path rotated(const Archi_point& centre, double a) const;
 
-    // Same path points in the same cyclic order; a different start counts only when one
-    // of the paths is closed. Paths walked the other way differ.
-    bool operator==(const Archi_path& other) const;
+  // Same path points in the same cyclic order; a different start counts only when one
+  // of the paths is closed. Paths walked the other way differ.
+  bool operator==(const Archi_path& other) const;
 
-    // Measures.
-    Archi_rect bounding_box() const;
-    double length() const;
-    // Points whose sweep is not 0 at 6 digits, the last point of an open path included.
-    int32_t arc_count() const;
-    // First of the longest chords.
-    Archi_segment longest_segment() const;
-    // By arc length, the first of the longest edges; otherwise the longest chord as a
-    // straight edge.
-    Archi_arc_edge longest_edge(bool by_arc_length) const;
+  // Measures.
+  Archi_rect bounding_box() const;
+  double length() const;
+  // Points whose sweep is not 0 at 6 digits, the last point of an open path included.
+  int32_t arc_count() const;
+  // First of the longest chords.
+  Archi_segment longest_segment() const;
+  // By arc length, the first of the longest edges; otherwise the longest chord as a
+  // straight edge.
+  Archi_arc_edge longest_edge(bool by_arc_length) const;
 
-    // Queries.
-    // Edge i - 1 as entry and edge i as exit. Throws Archi_except_badindex below 2 points
-    // and at the end vertices of an open path.
-    Archi_corner get_corner(int32_t i) const;
-    // Of the first edge whose circular segment holds p; Archi_except_geo when none does.
-    Archi_point normal_vector(const Archi_point& p) const;
-    Archi_point tangent_vector(const Archi_point& p) const;
-    bool segment_contains(const Archi_point& p) const;
-    bool contains(const Archi_point& p) const;
-    bool edge_contains(const Archi_point& p, int32_t i) const;
-    // Whether p lies strictly on the right of chord i.
-    bool on_normal_side(const Archi_point& p, int32_t i) const;
-    // The opening between the two edges at vertex i that holds the direction toward p.
-    double opening_angle(const Archi_point& p, int32_t i) const;
-    bool in_convex_opening(const Archi_point& p, int32_t i) const;
-    bool in_reflex_opening(const Archi_point& p, int32_t i) const;
-    // 1 turning left at vertex i, 2 turning right, 0 straight on or at an end.
-    int32_t turn_at(int32_t i) const;
+  // Queries.
+  // Edge i - 1 as entry and edge i as exit. Throws Archi_except_badindex below 2 points
+  // and at the end vertices of an open path.
+  Archi_corner get_corner(int32_t i) const;
+  // Of the first edge whose circular segment holds p; Archi_except_geo when none does.
+  Archi_point normal_vector(const Archi_point& p) const;
+  Archi_point tangent_vector(const Archi_point& p) const;
+  bool segment_contains(const Archi_point& p) const;
+  bool contains(const Archi_point& p) const;
+  bool edge_contains(const Archi_point& p, int32_t i) const;
+  // Whether p lies strictly on the right of chord i.
+  bool on_normal_side(const Archi_point& p, int32_t i) const;
+  // The opening between the two edges at vertex i that holds the direction toward p.
+  double opening_angle(const Archi_point& p, int32_t i) const;
+  bool in_convex_opening(const Archi_point& p, int32_t i) const;
+  bool in_reflex_opening(const Archi_point& p, int32_t i) const;
+  // 1 turning left at vertex i, 2 turning right, 0 straight on or at an end.
+  int32_t turn_at(int32_t i) const;
 
-    bool intersects(const Archi_arc_edge& e) const;
-    void intersections(const Archi_arc_edge& e, std::vector<Archi_point>& points) const;
-    void intersections(const Archi_implicit_line& line, std::vector<Archi_point>& points) const;
+  bool intersects(const Archi_arc_edge& e) const;
+  void intersections(const Archi_arc_edge& e, std::vector<Archi_point>& points) const;
+  void intersections(const Archi_implicit_line& line, std::vector<Archi_point>& points) const;
 
-    // Whether other, passing this path's vertex i at its own vertex j, only touches here.
-    bool touches_at(const Archi_path& other, int32_t j, int32_t i) const;
-    // A vertex shared with other, scanning once around from offset; with crossing_only
-    // only one where the paths cross. -1 when none.
-    int32_t find_shared_vertex(const Archi_path& other, int32_t offset, bool crossing_only) const;
-    // This path with its edges split where the edges of other meet them.
-    Archi_path split_at_crossings(const Archi_path& other) const;
+  // Whether other, passing this path's vertex i at its own vertex j, only touches here.
+  bool touches_at(const Archi_path& other, int32_t j, int32_t i) const;
+  // A vertex shared with other, scanning once around from offset; with crossing_only
+  // only one where the paths cross. -1 when none.
+  int32_t find_shared_vertex(const Archi_path& other, int32_t offset, bool crossing_only) const;
+  // This path with its edges split where the edges of other meet them.
+  Archi_path split_at_crossings(const Archi_path& other) const;
 
-private:
-    std::vector<std::unique_ptr<Archi_path_point>> points_;
-    bool closed_ = false;
+ private:
+  std::vector<std::unique_ptr<Archi_path_point>> points_;
+  bool closed_ = false;
 };
 
 }  // namespace Archi_frame

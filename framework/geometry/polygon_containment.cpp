@@ -13,216 +13,220 @@ namespace Archi_frame {
 namespace {
 
 void append_new(const std::vector<Archi_point>& found, std::vector<Archi_point>& points) {
-    for (const Archi_point& q : found)
-        if (std::find(points.begin(), points.end(), q) == points.end()) points.push_back(q);
+  for (const Archi_point& q : found)
+    if (std::find(points.begin(), points.end(), q) == points.end()) points.push_back(q);
 }
 
 }  // namespace
 
 bool Archi_polygon::contains_point(const Archi_point& p) const {
-    bool inside = contains_by_chords(p);
-    bool clockwise = orientation() == 1;
-    for (int32_t i = 0; i < contour_.edge_count(); ++i)
-        if (p == contour_.get_edge(i).start()) return true;
-    for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-        Archi_arc_edge e = contour_.get_edge(i);
-        if (!e.is_curved()) continue;
-        bool in_segment = e.segment_contains(p, true);
-        if (!in_segment) continue;
-        bool bulges_in = (clockwise && e.angle() > 0.0) || (!clockwise && e.angle() < 0.0);
-        if (bulges_in) {
-            // The arc itself still belongs to the polygon.
-            in_segment = !e.contains(p, true, 6);
-        } else {
-            // The chord of an outward bulge lies inside the polygon, not on its border.
-            in_segment = !Archi_segment(e.start(), e.end()).contains(p, false, 5);
-        }
-        if (in_segment) inside = !inside;
+  bool inside = contains_by_chords(p);
+  bool clockwise = orientation() == 1;
+  for (int32_t i = 0; i < contour_.edge_count(); ++i)
+    if (p == contour_.get_edge(i).start()) return true;
+  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+    Archi_arc_edge e = contour_.get_edge(i);
+    if (!e.is_curved()) continue;
+    bool in_segment = e.segment_contains(p, true);
+    if (!in_segment) continue;
+    bool bulges_in = (clockwise && e.angle() > 0.0) || (!clockwise && e.angle() < 0.0);
+    if (bulges_in) {
+      // The arc itself still belongs to the polygon.
+      in_segment = !e.contains(p, true, 6);
+    } else {
+      // The chord of an outward bulge lies inside the polygon, not on its border.
+      in_segment = !Archi_segment(e.start(), e.end()).contains(p, false, 5);
     }
-    return inside;
+    if (in_segment) inside = !inside;
+  }
+  return inside;
 }
 
 bool Archi_polygon::contains_point(const Archi_point& p, bool with_holes) const {
-    return with_holes ? inside_nested(p, false) : contains_point(p);
+  return with_holes ? inside_nested(p, false) : contains_point(p);
 }
 
 bool Archi_polygon::inside_nested(const Archi_point& p, bool invert) const {
-    for (const auto& h : holes_)
-        if (h->inside_nested(p, !invert)) return invert;
-    return contains_point(p);
+  for (const auto& h : holes_)
+    if (h->inside_nested(p, !invert)) return invert;
+  return contains_point(p);
 }
 
 bool Archi_polygon::contains_by_chords(const Archi_point& p) const {
-    Archi_polygon work(*this);
-    work.set_orientation(1);
-    const Archi_path& c = work.contour_;
-    int32_t n = c.point_count();
-    for (int32_t k = n - 1; k >= 0; --k) {
-        const Archi_point& v = *c[k];
-        // On a clockwise contour the counterclockwise sweep from the previous vertex to
-        // the next one is the inside angle.
-        if (!p.in_angle(*c[k - 1], v, *c[k + 1])) continue;
-        Archi_segment sight(p, v);
-        bool crossed = false;
-        for (int32_t j = k - n + 2; j <= k - 1 && !crossed; ++j) {
-            try {
-                sight.intersection(Archi_segment(*c[j - 1], *c[j]));
-                crossed = true;
-            } catch (const Geometry_err&) {
-            }
-        }
-        if (!crossed) return true;
+  Archi_polygon work(*this);
+  work.set_orientation(1);
+  const Archi_path& c = work.contour_;
+  int32_t n = c.point_count();
+  for (int32_t k = n - 1; k >= 0; --k) {
+    const Archi_point& v = *c[k];
+    // On a clockwise contour the counterclockwise sweep from the previous vertex to
+    // the next one is the inside angle.
+    if (!p.in_angle(*c[k - 1], v, *c[k + 1])) continue;
+    Archi_segment sight(p, v);
+    bool crossed = false;
+    for (int32_t j = k - n + 2; j <= k - 1 && !crossed; ++j) {
+      try {
+        sight.intersection(Archi_segment(*c[j - 1], *c[j]));
+        crossed = true;
+      } catch (const Geometry_err&) {
+      }
     }
-    return false;
+    if (!crossed) return true;
+  }
+  return false;
 }
 
 uint32_t Archi_polygon::position_of(const Archi_point& p, bool with_holes) const {
-    if (on_contour(p)) return 0;
-    return contains_point(p, with_holes) ? 1 : 2;
+  if (on_contour(p)) return 0;
+  return contains_point(p, with_holes) ? 1 : 2;
 }
 
 bool Archi_polygon::on_contour(const Archi_point& p) const { return contour_.contains(p); }
 
 bool Archi_polygon::contains(const Archi_polygon& other) const {
-    for (int32_t i = 0; i < other.contour_.point_count(); ++i)
-        if (!contains_point(*other.contour_[i])) return false;
-    return true;
+  for (int32_t i = 0; i < other.contour_.point_count(); ++i)
+    if (!contains_point(*other.contour_[i])) return false;
+  return true;
 }
 
 bool Archi_polygon::contains_any(const Archi_polygon& other) const {
-    for (int32_t i = 0; i < other.contour_.point_count(); ++i)
-        if (contains_point(*other.contour_[i])) return true;
-    return false;
+  for (int32_t i = 0; i < other.contour_.point_count(); ++i)
+    if (contains_point(*other.contour_[i])) return true;
+  return false;
 }
 
 bool Archi_polygon::contains_edge(const Archi_arc_edge& e) const {
-    if (!contains_point(e.start())) return false;
-    // Where e meets the border at its own end it arrives rather than leaves: judge it by
-    // the direction back along e, as its start is judged by the direction forward.
-    auto heading = [&](const Archi_point& q) {
-        if (q == e.end() && q != e.start()) return e.tangent_at(q) * -1.0;
-        return e.tangent_at(q);
-    };
-    std::vector<Archi_point> found;
-    for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-        Archi_arc_edge edge = contour_.get_edge(i);
-        edge.intersections(e, found, false);
-        for (const Archi_point& q : found) {
-            if (q == edge.start()) {
-                Archi_point t = heading(q);
-                Archi_point n1 = edge_normal(i - 1, 1, q), n2 = edge_normal(i, 1, q);
-                Archi_point u1 = t.projection(n1).unit(), u2 = t.projection(n2).unit();
-                bool reflex = contour_.in_reflex_opening(q + n1 + n2, i);
-                if (!reflex) {
-                    if (!(u1 == n1 && u2 == n2)) return false;
-                } else if (u1 != n1 && u2 != n2) {
-                    return false;
-                }
-            } else if (q == edge.end()) {
-                // Met again as the start of the next edge, at its own corner.
-                continue;
-            } else if (q == e.start() || q == e.end()) {
-                Archi_point n = edge_normal(i, 1, q);
-                if (heading(q).projection(n).unit() != n) return false;
-            } else {
-                Archi_point t = e.tangent_at(q), border = edge.tangent_at(q);
-                if (t != border && t != border * -1.0) return false;
-            }
+  if (!contains_point(e.start())) return false;
+  // Where e meets the border at its own end it arrives rather than leaves: judge it by
+  // the direction back along e, as its start is judged by the direction forward.
+  auto heading = [&](const Archi_point& q) {
+    if (q == e.end() && q != e.start()) return e.tangent_at(q) * -1.0;
+    return e.tangent_at(q);
+  };
+  std::vector<Archi_point> found;
+  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+    Archi_arc_edge edge = contour_.get_edge(i);
+    edge.intersections(e, found, false);
+    for (const Archi_point& q : found) {
+      if (q == edge.start()) {
+        Archi_point t = heading(q);
+        Archi_point n1 = edge_normal(i - 1, 1, q), n2 = edge_normal(i, 1, q);
+        Archi_point u1 = t.projection(n1).unit(), u2 = t.projection(n2).unit();
+        bool reflex = contour_.in_reflex_opening(q + n1 + n2, i);
+        if (!reflex) {
+          if (!(u1 == n1 && u2 == n2)) return false;
+        } else if (u1 != n1 && u2 != n2) {
+          return false;
         }
+      } else if (q == edge.end()) {
+        // Met again as the start of the next edge, at its own corner.
+        continue;
+      } else if (q == e.start() || q == e.end()) {
+        Archi_point n = edge_normal(i, 1, q);
+        if (heading(q).projection(n).unit() != n) return false;
+      } else {
+        Archi_point t = e.tangent_at(q), border = edge.tangent_at(q);
+        if (t != border && t != border * -1.0) return false;
+      }
     }
-    return true;
+  }
+  return true;
 }
 
-void Archi_polygon::crossings(const Archi_segment& s, bool with_holes, std::vector<Archi_point>& points) const {
-    crossings(Archi_arc_edge(s), with_holes, points);
+void Archi_polygon::crossings(const Archi_segment& s, bool with_holes,
+                              std::vector<Archi_point>& points) const {
+  crossings(Archi_arc_edge(s), with_holes, points);
 }
 
-void Archi_polygon::crossings(const Archi_arc_edge& e, bool with_holes, std::vector<Archi_point>& points) const {
-    std::vector<Archi_point> found;
-    for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-        contour_.get_edge(i).intersections(e, found, false);
-        append_new(found, points);
-    }
-    if (with_holes)
-        for (const auto& h : holes_) h->crossings(e, true, points);
+void Archi_polygon::crossings(const Archi_arc_edge& e, bool with_holes,
+                              std::vector<Archi_point>& points) const {
+  std::vector<Archi_point> found;
+  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+    contour_.get_edge(i).intersections(e, found, false);
+    append_new(found, points);
+  }
+  if (with_holes)
+    for (const auto& h : holes_) h->crossings(e, true, points);
 }
 
 void Archi_polygon::crossings(const Archi_implicit_line& line, bool with_holes,
                               std::vector<Archi_point>& points) const {
-    std::vector<Archi_point> found;
-    for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-        contour_.get_edge(i).intersections(line, found, false);
-        append_new(found, points);
-    }
-    if (with_holes)
-        for (const auto& h : holes_) h->crossings(line, true, points);
+  std::vector<Archi_point> found;
+  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+    contour_.get_edge(i).intersections(line, found, false);
+    append_new(found, points);
+  }
+  if (with_holes)
+    for (const auto& h : holes_) h->crossings(line, true, points);
 }
 
-void Archi_polygon::shared_edges(const Archi_polygon& other, std::vector<Archi_segment>& segments) const {
-    for (int32_t i = 0; i < contour_.edge_count(); ++i)
-        for (int32_t j = 0; j < other.contour_.edge_count(); ++j)
-            if (contour_.get_segment(i) == other.contour_.get_segment(j)) segments.push_back(contour_.get_segment(i));
+void Archi_polygon::shared_edges(const Archi_polygon& other,
+                                 std::vector<Archi_segment>& segments) const {
+  for (int32_t i = 0; i < contour_.edge_count(); ++i)
+    for (int32_t j = 0; j < other.contour_.edge_count(); ++j)
+      if (contour_.get_segment(i) == other.contour_.get_segment(j))
+        segments.push_back(contour_.get_segment(i));
 }
 
-void Archi_polygon::parallel_edges(const Archi_point& direction, std::vector<Archi_segment>& segments,
-                                   bool with_holes) const {
-    Archi_segment reference(Archi_point(), direction);
-    for (int32_t i = 0; i < contour_.edge_count(); ++i)
-        if (contour_.get_segment(i).is_parallel(reference)) segments.push_back(contour_.get_segment(i));
-    if (with_holes)
-        for (const auto& h : holes_) h->parallel_edges(direction, segments, true);
+void Archi_polygon::parallel_edges(const Archi_point& direction,
+                                   std::vector<Archi_segment>& segments, bool with_holes) const {
+  Archi_segment reference(Archi_point(), direction);
+  for (int32_t i = 0; i < contour_.edge_count(); ++i)
+    if (contour_.get_segment(i).is_parallel(reference)) segments.push_back(contour_.get_segment(i));
+  if (with_holes)
+    for (const auto& h : holes_) h->parallel_edges(direction, segments, true);
 }
 
 Archi_polygon Archi_polygon::split_at_crossings(const Archi_polygon& cutter) const {
-    Archi_polygon result(*this);
-    Archi_path scratch(5);
-    for (int32_t i = 0; i < cutter.contour_.edge_count(); ++i) {
-        Archi_arc_edge cut = cutter.contour_.get_edge(i);
-        for (int32_t k = 0; k < result.contour_.edge_count(); ++k)
-            scratch += result.contour_.get_edge(k).split_at_crossings(cut);
-        // The last point repeats the first vertex.
-        scratch.remove_points(scratch.point_count() - 1, 1);
-        result.set_contour(scratch);
-        scratch.clear();
-    }
-    return result;
+  Archi_polygon result(*this);
+  Archi_path scratch(5);
+  for (int32_t i = 0; i < cutter.contour_.edge_count(); ++i) {
+    Archi_arc_edge cut = cutter.contour_.get_edge(i);
+    for (int32_t k = 0; k < result.contour_.edge_count(); ++k)
+      scratch += result.contour_.get_edge(k).split_at_crossings(cut);
+    // The last point repeats the first vertex.
+    scratch.remove_points(scratch.point_count() - 1, 1);
+    result.set_contour(scratch);
+    scratch.clear();
+  }
+  return result;
 }
 
 bool Archi_polygon::intrudes(const Archi_polygon& other) const {
-    Archi_polygon s = other.split_at_crossings(*this);
-    for (int32_t i = 0; i < s.contour_.point_count(); ++i) {
-        const Archi_point& p = *s.contour_[i];
-        if (!contains_point(p)) continue;
-        bool decided = false;
-        for (int32_t j = 0; j < contour_.point_count() && !decided; ++j) {
-            Archi_arc_edge edge = contour_.get_edge(j);
-            if (edge.contains(p, false, 6)) {
-                decided = true;
-                Archi_corner corner = s.contour_.get_corner(i);
-                if (!corner.touches_edge(edge)) return true;
-                Archi_point inward = edge_normal(j, 1, p);
-                Archi_point side = corner.normal_vector(1).projection(inward);
-                if (s.get_orientation() != 1) side *= -1.0;
-                if (side.unit() == inward) return true;
-            } else if (p == get_vertex(j)) {
-                decided = true;
-                Archi_corner corner = s.contour_.get_corner(i);
-                Archi_corner own = contour_.get_corner(j);
-                if (!corner.touches_corner(own)) return true;
-                if (own.edge_inside(s.contour_.get_edge(i), 1) != (get_orientation() != 1)) return true;
-            }
-        }
-        // Strictly inside.
-        if (!decided) return true;
+  Archi_polygon s = other.split_at_crossings(*this);
+  for (int32_t i = 0; i < s.contour_.point_count(); ++i) {
+    const Archi_point& p = *s.contour_[i];
+    if (!contains_point(p)) continue;
+    bool decided = false;
+    for (int32_t j = 0; j < contour_.point_count() && !decided; ++j) {
+      Archi_arc_edge edge = contour_.get_edge(j);
+      if (edge.contains(p, false, 6)) {
+        decided = true;
+        Archi_corner corner = s.contour_.get_corner(i);
+        if (!corner.touches_edge(edge)) return true;
+        Archi_point inward = edge_normal(j, 1, p);
+        Archi_point side = corner.normal_vector(1).projection(inward);
+        if (s.get_orientation() != 1) side *= -1.0;
+        if (side.unit() == inward) return true;
+      } else if (p == get_vertex(j)) {
+        decided = true;
+        Archi_corner corner = s.contour_.get_corner(i);
+        Archi_corner own = contour_.get_corner(j);
+        if (!corner.touches_corner(own)) return true;
+        if (own.edge_inside(s.contour_.get_edge(i), 1) != (get_orientation() != 1)) return true;
+      }
     }
-    return false;
+    // Strictly inside.
+    if (!decided) return true;
+  }
+  return false;
 }
 
 bool Archi_polygon::overlaps(const Archi_polygon& a, const Archi_polygon& b) {
-    Archi_polygon fa(a), fb(b);
-    fa.flatten();
-    fb.flatten();
-    return fa.intrudes(fb) || fb.intrudes(fa);
+  Archi_polygon fa(a), fb(b);
+  fa.flatten();
+  fb.flatten();
+  return fa.intrudes(fb) || fb.intrudes(fa);
 }
 
 }  // namespace Archi_frame

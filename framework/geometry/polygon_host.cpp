@@ -13,270 +13,271 @@ namespace pa = host::polygon2d_arc;
 
 // The converted records of one operation, released on every path out of it.
 class converted {
-public:
-    explicit converted(const Archi_polygon& p) : data_(p.to_polygon_data()) {}
-    ~converted() { FreePolygon2DData(&data_); }
-    converted(const converted&) = delete;
-    converted& operator=(const converted&) = delete;
-    Polygon2DData* get() { return &data_; }
-    const Polygon2DData& record() const { return data_; }
+ public:
+  explicit converted(const Archi_polygon& p) : data_(p.to_polygon_data()) {}
+  ~converted() { FreePolygon2DData(&data_); }
+  converted(const converted&) = delete;
+  converted& operator=(const converted&) = delete;
+  Polygon2DData* get() { return &data_; }
+  const Polygon2DData& record() const { return data_; }
 
-private:
-    Polygon2DData data_;
+ private:
+  Polygon2DData data_;
 };
 
 GSHandle allocate(std::size_t bytes) {
-    GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
-    if (!h) throw host::out_of_memory();
-    return h;
+  GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
+  if (!h) throw host::out_of_memory();
+  return h;
 }
 
 bool curved(const Archi_path_point& p) { return rounded_to_digits(p.angle(), 6) != 0.0; }
 
 void put_vertex(GSHandle h, int32_t index, const Archi_point& p) {
-    host_coord c(p.x(), p.y());
-    std::memcpy(*h + std::size_t(index) * sizeof c, &c, sizeof c);
+  host_coord c(p.x(), p.y());
+  std::memcpy(*h + std::size_t(index) * sizeof c, &c, sizeof c);
 }
 
 // Element i of a handle of fixed-size elements, when the handle holds it.
 template <std::size_t Size>
 const unsigned char* element(GSHandle h, int32_t i) {
-    if (!h || !*h || i < 0) return nullptr;
-    std::size_t end = (std::size_t(i) + 1) * Size;
-    if (end > std::size_t(std::max(BMGetHandleSize(h), 0))) return nullptr;
-    return reinterpret_cast<const unsigned char*>(*h) + std::size_t(i) * Size;
+  if (!h || !*h || i < 0) return nullptr;
+  std::size_t end = (std::size_t(i) + 1) * Size;
+  if (end > std::size_t(std::max(BMGetHandleSize(h), 0))) return nullptr;
+  return reinterpret_cast<const unsigned char*>(*h) + std::size_t(i) * Size;
 }
 
 // The record's contours that the polygon writes: a contour without a vertex has no first
 // vertex to repeat, so it is left out (and a polygon without an outer vertex writes none).
 std::vector<const Archi_path*> written_contours(const Archi_polygon& p) {
-    std::vector<const Archi_path*> out;
-    if (!p.not_empty()) return out;
-    out.push_back(&p.contour());
-    for (int32_t k = 1; k <= p.hole_count(); ++k)
-        if (p.get_hole(k).not_empty()) out.push_back(&p.get_hole(k).contour());
-    return out;
+  std::vector<const Archi_path*> out;
+  if (!p.not_empty()) return out;
+  out.push_back(&p.contour());
+  for (int32_t k = 1; k <= p.hole_count(); ++k)
+    if (p.get_hole(k).not_empty()) out.push_back(&p.get_hole(k).contour());
+  return out;
 }
 
 void read_first(const VAArray<Polygon2DData>& results, Archi_polygon& out) {
-    out = Archi_polygon(results[1]);
+  out = Archi_polygon(results[1]);
 }
 
 // The first result polygon, cleaned up; an empty polygon when the host gave none.
 bool take_first(const VAArray<Polygon2DData>& results, Archi_polygon& out) {
-    if (results.count() > 0) {
-        read_first(results, out);
-    } else {
-        out = Archi_polygon(false, 5);
-    }
-    out.remove_collinear();
-    return out.not_empty();
+  if (results.count() > 0) {
+    read_first(results, out);
+  } else {
+    out = Archi_polygon(false, 5);
+  }
+  out.remove_collinear();
+  return out.not_empty();
 }
 
 }  // namespace
 
 Polygon2DData Archi_polygon::to_polygon_data() const {
-    std::vector<const Archi_path*> contours = written_contours(*this);
-    int32_t holes = hole_count(), total = vertex_count(all_contours), arcs = arc_count();
-    GSHandle vertices = nullptr, arc_records = nullptr, ends = nullptr;
-    try {
-        vertices = allocate(sizeof(host_coord) * std::size_t(total + holes + 2));
-        arc_records = allocate(pa::size * std::size_t(arcs + 1));
-        ends = allocate(sizeof(int32_t) * std::size_t(holes + 2));
-    } catch (...) {
-        BMKillHandle(&vertices);
-        BMKillHandle(&arc_records);
-        BMKillHandle(&ends);
-        throw;
-    }
-    std::memset(*vertices, 0, sizeof(host_coord));
-    std::memset(*arc_records, 0, pa::size);
-    std::memset(*ends, 0, sizeof(int32_t));
+  std::vector<const Archi_path*> contours = written_contours(*this);
+  int32_t holes = hole_count(), total = vertex_count(all_contours), arcs = arc_count();
+  GSHandle vertices = nullptr, arc_records = nullptr, ends = nullptr;
+  try {
+    vertices = allocate(sizeof(host_coord) * std::size_t(total + holes + 2));
+    arc_records = allocate(pa::size * std::size_t(arcs + 1));
+    ends = allocate(sizeof(int32_t) * std::size_t(holes + 2));
+  } catch (...) {
+    BMKillHandle(&vertices);
+    BMKillHandle(&arc_records);
+    BMKillHandle(&ends);
+    throw;
+  }
+  std::memset(*vertices, 0, sizeof(host_coord));
+  std::memset(*arc_records, 0, pa::size);
+  std::memset(*ends, 0, sizeof(int32_t));
 
-    int32_t index = 0, arc = 0, contour = 0;
-    for (const Archi_path* c : contours) {
-        int32_t n = c->point_count();
-        for (int32_t k = 0; k <= n; ++k) {
-            ++index;
-            const Archi_path_point& v = *(*c)[k];
-            put_vertex(vertices, index, v);
-            if (k < n && curved(v) && arc < arcs) {
-                ++arc;
-                unsigned char* r = reinterpret_cast<unsigned char*>(*arc_records) + std::size_t(arc) * pa::size;
-                host::write<pa::begin>(r, index);
-                host::write<pa::end>(r, index + 1);
-                host::write<pa::angle>(r, v.angle());
-            }
-        }
-        ++contour;
-        std::memcpy(*ends + std::size_t(contour) * sizeof(int32_t), &index, sizeof index);
+  int32_t index = 0, arc = 0, contour = 0;
+  for (const Archi_path* c : contours) {
+    int32_t n = c->point_count();
+    for (int32_t k = 0; k <= n; ++k) {
+      ++index;
+      const Archi_path_point& v = *(*c)[k];
+      put_vertex(vertices, index, v);
+      if (k < n && curved(v) && arc < arcs) {
+        ++arc;
+        unsigned char* r =
+            reinterpret_cast<unsigned char*>(*arc_records) + std::size_t(arc) * pa::size;
+        host::write<pa::begin>(r, index);
+        host::write<pa::end>(r, index + 1);
+        host::write<pa::angle>(r, v.angle());
+      }
     }
+    ++contour;
+    std::memcpy(*ends + std::size_t(contour) * sizeof(int32_t), &index, sizeof index);
+  }
 
-    Polygon2DData data;
-    InitPolygon2DData(&data);
-    data.set<pd::vertex_count>(index);
-    data.set<pd::vertices>(vertices);
-    data.set<pd::arc_count>(arc);
-    data.set<pd::arcs>(arc_records);
-    data.set<pd::contour_count>(contour);
-    data.set<pd::contour_ends>(ends);
-    Box2DData box;
-    GetPolygon2DDataBoundBox(&data, &box);
-    OrientPolygon2DData(&data, nullptr, nullptr, nullptr);
-    data.set<pd::status>((data.get<pd::status>() | pd::status_box_valid) & ~pd::status_unoriented);
-    data.set_box(box);
-    return data;
+  Polygon2DData data;
+  InitPolygon2DData(&data);
+  data.set<pd::vertex_count>(index);
+  data.set<pd::vertices>(vertices);
+  data.set<pd::arc_count>(arc);
+  data.set<pd::arcs>(arc_records);
+  data.set<pd::contour_count>(contour);
+  data.set<pd::contour_ends>(ends);
+  Box2DData box;
+  GetPolygon2DDataBoundBox(&data, &box);
+  OrientPolygon2DData(&data, nullptr, nullptr, nullptr);
+  data.set<pd::status>((data.get<pd::status>() | pd::status_box_valid) & ~pd::status_unoriented);
+  data.set_box(box);
+  return data;
 }
 
 Archi_polygon::Archi_polygon(const Polygon2DData& data) : contour_(5, true) {
-    GSHandle vertices = data.get<pd::vertices>(), arcs = data.get<pd::arcs>(),
-             ends = data.get<pd::contour_ends>();
-    int32_t arc_count = data.get<pd::arc_count>(), run = 1, previous_end = 0;
-    for (int32_t c = 1; c <= data.get<pd::contour_count>(); ++c) {
-        const unsigned char* end_bytes = element<sizeof(int32_t)>(ends, c);
-        if (!end_bytes) break;
-        int32_t end;
-        std::memcpy(&end, end_bytes, sizeof end);
-        auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, 5);
-        Archi_polygon& target = c == 1 ? *this : *hole;
-        for (int32_t k = previous_end + 1; k < end; ++k) {
-            const unsigned char* v = element<sizeof(host_coord)>(vertices, k);
-            if (!v) break;
-            double sweep = 0.0;
-            const unsigned char* r = run <= arc_count ? element<pa::size>(arcs, run) : nullptr;
-            if (r && host::read<pa::begin>(r) == k) {
-                sweep = host::read<pa::angle>(r);
-                ++run;
-            }
-            host_coord at;
-            std::memcpy(at.bytes, v, sizeof at.bytes);
-            target.add_path_point(Archi_path_point(Archi_point(at.x(), at.y(), 0.0), sweep, 0), -1, true);
-        }
-        target.contour_.set_closed(true);
-        if (hole) add_hole(std::move(hole));
-        previous_end = end;
+  GSHandle vertices = data.get<pd::vertices>(), arcs = data.get<pd::arcs>(),
+           ends = data.get<pd::contour_ends>();
+  int32_t arc_count = data.get<pd::arc_count>(), run = 1, previous_end = 0;
+  for (int32_t c = 1; c <= data.get<pd::contour_count>(); ++c) {
+    const unsigned char* end_bytes = element<sizeof(int32_t)>(ends, c);
+    if (!end_bytes) break;
+    int32_t end;
+    std::memcpy(&end, end_bytes, sizeof end);
+    auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, 5);
+    Archi_polygon& target = c == 1 ? *this : *hole;
+    for (int32_t k = previous_end + 1; k < end; ++k) {
+      const unsigned char* v = element<sizeof(host_coord)>(vertices, k);
+      if (!v) break;
+      double sweep = 0.0;
+      const unsigned char* r = run <= arc_count ? element<pa::size>(arcs, run) : nullptr;
+      if (r && host::read<pa::begin>(r) == k) {
+        sweep = host::read<pa::angle>(r);
+        ++run;
+      }
+      host_coord at;
+      std::memcpy(at.bytes, v, sizeof at.bytes);
+      target.add_path_point(Archi_path_point(Archi_point(at.x(), at.y(), 0.0), sweep, 0), -1, true);
     }
+    target.contour_.set_closed(true);
+    if (hole) add_hole(std::move(hole));
+    previous_end = end;
+  }
 }
 
 int32_t Archi_polygon::host_vertex_index(int32_t i) const {
-    int32_t rest = i - contour_.edge_count();
-    if (rest < 0) return i + 1;
-    for (int32_t k = 0; k < hole_count(); ++k) {
-        rest -= holes_[k]->contour_.edge_count();
-        if (rest < 0) return i + 2 + k;
-    }
-    return i + 2 + hole_count();
+  int32_t rest = i - contour_.edge_count();
+  if (rest < 0) return i + 1;
+  for (int32_t k = 0; k < hole_count(); ++k) {
+    rest -= holes_[k]->contour_.edge_count();
+    if (rest < 0) return i + 2 + k;
+  }
+  return i + 2 + hole_count();
 }
 
 bool Archi_polygon::unify(Archi_polygon other, Archi_polygon& out) const {
-    VAArray<Polygon2DData> results(50);
-    converted a(*this), b(other);
-    UnifyPolygon2DData(a.get(), b.get(), &results);
-    bool united = results.count() > 0;
-    if (united) read_first(results, out);
-    out.remove_collinear();
-    // The host's empty answer leaves out as it was; saying so keeps callers from taking a
-    // stale polygon for the union.
-    return united && out.not_empty();
+  VAArray<Polygon2DData> results(50);
+  converted a(*this), b(other);
+  UnifyPolygon2DData(a.get(), b.get(), &results);
+  bool united = results.count() > 0;
+  if (united) read_first(results, out);
+  out.remove_collinear();
+  // The host's empty answer leaves out as it was; saying so keeps callers from taking a
+  // stale polygon for the union.
+  return united && out.not_empty();
 }
 
 bool Archi_polygon::resize_contour(double d, Archi_polygon& out) const {
-    VAArray<Polygon2DData> results(50);
-    converted a(*this);
-    ResizePolygon2DDataContour(a.get(), 1, d, &results);
-    return take_first(results, out);
+  VAArray<Polygon2DData> results(50);
+  converted a(*this);
+  ResizePolygon2DDataContour(a.get(), 1, d, &results);
+  return take_first(results, out);
 }
 
 bool Archi_polygon::shrink_and_regrow(double d, Archi_polygon& out) const {
-    if (!resize_contour(-d, out) || !out.not_empty()) return false;
-    return out.resize_contour(d, out) && out.not_empty();
+  if (!resize_contour(-d, out) || !out.not_empty()) return false;
+  return out.resize_contour(d, out) && out.not_empty();
 }
 
 bool Archi_polygon::offset_edge(int32_t i, double d, Archi_polygon& out) const {
-    VAArray<Polygon2DData> results(50);
-    converted a(*this);
-    Archi_arc_edge edge = get_edge(i);
-    Archi_point s(edge.start().x(), edge.start().y(), 0.0), e(edge.end().x(), edge.end().y(), 0.0);
-    const Polygon2DData& rec = a.record();
-    int32_t count = rec.get<pd::vertex_count>();
-    GSHandle vertices = rec.get<pd::vertices>();
-    auto vertex = [&](int32_t k) {
-        host_coord c;
-        std::memcpy(c.bytes, element<sizeof(host_coord)>(vertices, k), sizeof c.bytes);
-        return Archi_point(c.x(), c.y(), 0.0);
-    };
-    int32_t found = 0;
-    for (int32_t k = 1; k <= count && !found; ++k) {
-        Archi_point p = vertex(k), q = vertex(k < count ? k + 1 : 1);
-        if ((p == s && q == e) || (p == e && q == s)) found = k;
-    }
-    if (!found) return false;
-    if (OffsetPolygon2DDataEdge(a.get(), found, -d, &results) != 0) return false;
-    return take_first(results, out);
+  VAArray<Polygon2DData> results(50);
+  converted a(*this);
+  Archi_arc_edge edge = get_edge(i);
+  Archi_point s(edge.start().x(), edge.start().y(), 0.0), e(edge.end().x(), edge.end().y(), 0.0);
+  const Polygon2DData& rec = a.record();
+  int32_t count = rec.get<pd::vertex_count>();
+  GSHandle vertices = rec.get<pd::vertices>();
+  auto vertex = [&](int32_t k) {
+    host_coord c;
+    std::memcpy(c.bytes, element<sizeof(host_coord)>(vertices, k), sizeof c.bytes);
+    return Archi_point(c.x(), c.y(), 0.0);
+  };
+  int32_t found = 0;
+  for (int32_t k = 1; k <= count && !found; ++k) {
+    Archi_point p = vertex(k), q = vertex(k < count ? k + 1 : 1);
+    if ((p == s && q == e) || (p == e && q == s)) found = k;
+  }
+  if (!found) return false;
+  if (OffsetPolygon2DDataEdge(a.get(), found, -d, &results) != 0) return false;
+  return take_first(results, out);
 }
 
 bool Archi_polygon::intersect(Archi_polygon other, Archi_poly_collection& out) const {
-    VAArray<Polygon2DData> results(50);
-    converted a(*this), b(other);
-    out.clear();
-    IntersectPolygon2DData(a.get(), b.get(), &results, nullptr, 1e-5);
-    for (int32_t k = 1; k <= results.count(); ++k) out.add(Archi_polygon(results[k]));
-    return results.count() > 0;
+  VAArray<Polygon2DData> results(50);
+  converted a(*this), b(other);
+  out.clear();
+  IntersectPolygon2DData(a.get(), b.get(), &results, nullptr, 1e-5);
+  for (int32_t k = 1; k <= results.count(); ++k) out.add(Archi_polygon(results[k]));
+  return results.count() > 0;
 }
 
 bool Archi_polygon::subtract(Archi_polygon other, Archi_poly_collection& out) const {
-    VAArray<Polygon2DData> results(50);
-    converted a(*this), b(other);
-    out.clear();
-    SubstractPolygon2DData(a.get(), b.get(), &results);
-    for (int32_t k = 1; k <= results.count(); ++k) out.add(Archi_polygon(results[k]));
-    return results.count() > 0;
+  VAArray<Polygon2DData> results(50);
+  converted a(*this), b(other);
+  out.clear();
+  SubstractPolygon2DData(a.get(), b.get(), &results);
+  for (int32_t k = 1; k <= results.count(); ++k) out.add(Archi_polygon(results[k]));
+  return results.count() > 0;
 }
 
 bool Archi_polygon::is_valid(bool full) const {
-    if (!full) return not_empty();
-    int32_t n = edge_count();
-    std::vector<Archi_point> points;
-    for (int32_t i = 0; i < n; ++i) {
-        Archi_arc_edge ei = get_edge(i);
-        for (int32_t j = i + 1; j < n; ++j) {
-            ei.intersections(get_edge(j), points, false);
-            // Crossing points carry no height: the ends are compared in the plan.
-            for (const Archi_point& p : points)
-                if (!p.equal_2d(ei.start(), 6) && !p.equal_2d(ei.end(), 6)) return false;
-        }
-        // Every outer edge meets the holes, the last one too.
-        points.clear();
-        for (const auto& h : holes_) h->crossings(ei, false, points);
-        if (!points.empty()) return false;
+  if (!full) return not_empty();
+  int32_t n = edge_count();
+  std::vector<Archi_point> points;
+  for (int32_t i = 0; i < n; ++i) {
+    Archi_arc_edge ei = get_edge(i);
+    for (int32_t j = i + 1; j < n; ++j) {
+      ei.intersections(get_edge(j), points, false);
+      // Crossing points carry no height: the ends are compared in the plan.
+      for (const Archi_point& p : points)
+        if (!p.equal_2d(ei.start(), 6) && !p.equal_2d(ei.end(), 6)) return false;
     }
-    Archi_poly_collection common;
-    for (std::size_t i = 0; i < holes_.size(); ++i)
-        for (std::size_t j = i + 1; j < holes_.size(); ++j)
-            if (holes_[i]->intersect(*holes_[j], common)) return false;
-    return true;
+    // Every outer edge meets the holes, the last one too.
+    points.clear();
+    for (const auto& h : holes_) h->crossings(ei, false, points);
+    if (!points.empty()) return false;
+  }
+  Archi_poly_collection common;
+  for (std::size_t i = 0; i < holes_.size(); ++i)
+    for (std::size_t j = i + 1; j < holes_.size(); ++j)
+      if (holes_[i]->intersect(*holes_[j], common)) return false;
+  return true;
 }
 
 void Archi_poly_collection::merge() {
-    if (count() < 2) return;
-    Archi_polygon scratch(false, 5);
-    int32_t before;
-    do {
-        before = count();
-        std::unique_ptr<Archi_polygon> first = std::move(polygons_.front());
-        polygons_.erase(polygons_.begin());
-        std::vector<std::unique_ptr<Archi_polygon>> kept;
-        for (auto& q : polygons_) {
-            // A union the host cannot make leaves both polygons as they were.
-            if (Archi_polygon::overlaps(*first, *q) && first->unify(*q, scratch)) {
-                *first = scratch;
-            } else {
-                kept.push_back(std::move(q));
-            }
-        }
-        kept.push_back(std::move(first));
-        polygons_ = std::move(kept);
-    } while (count() > 1 && count() != before);
+  if (count() < 2) return;
+  Archi_polygon scratch(false, 5);
+  int32_t before;
+  do {
+    before = count();
+    std::unique_ptr<Archi_polygon> first = std::move(polygons_.front());
+    polygons_.erase(polygons_.begin());
+    std::vector<std::unique_ptr<Archi_polygon>> kept;
+    for (auto& q : polygons_) {
+      // A union the host cannot make leaves both polygons as they were.
+      if (Archi_polygon::overlaps(*first, *q) && first->unify(*q, scratch)) {
+        *first = scratch;
+      } else {
+        kept.push_back(std::move(q));
+      }
+    }
+    kept.push_back(std::move(first));
+    polygons_ = std::move(kept);
+  } while (count() > 1 && count() != before);
 }
 
 }  // namespace Archi_frame

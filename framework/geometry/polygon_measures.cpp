@@ -17,163 +17,163 @@ constexpr double pi = std::numbers::pi;
 }
 
 bool Archi_polygon::find_top(Archi_point& top, bool& at_vertex, int32_t& index) const {
-    int32_t n = contour_.edge_count();
-    if (n == 0) return false;
-    int32_t best = 0;
-    double best_y = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
-        double y = contour_.get_edge(i).bounding_box().max(1);
-        if (i == 0 || y > best_y) {
-            best = i;
-            best_y = y;
-        }
+  int32_t n = contour_.edge_count();
+  if (n == 0) return false;
+  int32_t best = 0;
+  double best_y = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    double y = contour_.get_edge(i).bounding_box().max(1);
+    if (i == 0 || y > best_y) {
+      best = i;
+      best_y = y;
     }
-    Archi_arc_edge e = contour_.get_edge(best);
-    if (e.start().y() == best_y) {
-        top = e.start();
-        at_vertex = true;
-        index = best;
-    } else if (e.end().y() == best_y) {
-        top = e.end();
-        at_vertex = true;
-        index = contour_.vertex_index(best + 1);
-    } else {
-        top = e.centre() + Archi_point(0, e.radius(true), 0);
-        at_vertex = false;
-        index = best;
-    }
-    return true;
+  }
+  Archi_arc_edge e = contour_.get_edge(best);
+  if (e.start().y() == best_y) {
+    top = e.start();
+    at_vertex = true;
+    index = best;
+  } else if (e.end().y() == best_y) {
+    top = e.end();
+    at_vertex = true;
+    index = contour_.vertex_index(best + 1);
+  } else {
+    top = e.centre() + Archi_point(0, e.radius(true), 0);
+    at_vertex = false;
+    index = best;
+  }
+  return true;
 }
 
 uint32_t Archi_polygon::orientation() const {
-    Archi_point top;
-    bool at_vertex = false;
-    int32_t index = 0;
-    if (!find_top(top, at_vertex, index)) return 0;
-    if (!at_vertex) {
-        Archi_point t = contour_.get_edge(index).tangent_at(top);
-        Archi_point along_x = t.projection(Archi_point(1, 0, 0)).unit();
-        return along_x == Archi_point(1, 0, 0) ? 1 : 2;
-    }
-    Archi_point t1 = contour_.get_edge(index - 1).tangent_vector(false);
-    Archi_point t2 = contour_.get_edge(index).tangent_vector(true);
-    double a1 = Archi_implicit_line(top, top - t1).angle();
-    double a2 = Archi_implicit_line(top, top + t2).angle();
-    if (a1 == 0.0) a1 = 2 * pi;
-    if (a2 == 0.0) a2 = 2 * pi;
-    return a2 > a1 ? 1 : 2;
+  Archi_point top;
+  bool at_vertex = false;
+  int32_t index = 0;
+  if (!find_top(top, at_vertex, index)) return 0;
+  if (!at_vertex) {
+    Archi_point t = contour_.get_edge(index).tangent_at(top);
+    Archi_point along_x = t.projection(Archi_point(1, 0, 0)).unit();
+    return along_x == Archi_point(1, 0, 0) ? 1 : 2;
+  }
+  Archi_point t1 = contour_.get_edge(index - 1).tangent_vector(false);
+  Archi_point t2 = contour_.get_edge(index).tangent_vector(true);
+  double a1 = Archi_implicit_line(top, top - t1).angle();
+  double a2 = Archi_implicit_line(top, top + t2).angle();
+  if (a1 == 0.0) a1 = 2 * pi;
+  if (a2 == 0.0) a2 = 2 * pi;
+  return a2 > a1 ? 1 : 2;
 }
 
 uint32_t Archi_polygon::vertex_orientation() const {
-    int32_t k = top_vertex_index();
-    const Archi_point& p = get_vertex(k);
-    const Archi_point& previous = get_vertex(k - 1);
-    const Archi_point& next = get_vertex(k + 1);
-    if (equal_to_digits(p.y(), next.y(), 6)) return next.x() > p.x() ? 1 : 2;
-    if (equal_to_digits(p.y(), previous.y(), 6)) return p.x() > previous.x() ? 1 : 2;
-    return Archi_implicit_line(p, next).angle() > Archi_implicit_line(p, previous).angle() ? 1 : 2;
+  int32_t k = top_vertex_index();
+  const Archi_point& p = get_vertex(k);
+  const Archi_point& previous = get_vertex(k - 1);
+  const Archi_point& next = get_vertex(k + 1);
+  if (equal_to_digits(p.y(), next.y(), 6)) return next.x() > p.x() ? 1 : 2;
+  if (equal_to_digits(p.y(), previous.y(), 6)) return p.x() > previous.x() ? 1 : 2;
+  return Archi_implicit_line(p, next).angle() > Archi_implicit_line(p, previous).angle() ? 1 : 2;
 }
 
 uint32_t Archi_polygon::get_orientation(int32_t k) const {
-    if (k >= 1 && k <= hole_count()) return holes_[k - 1]->get_orientation();
-    if (orientation_ == 0) orientation_ = orientation();
-    return orientation_;
+  if (k >= 1 && k <= hole_count()) return holes_[k - 1]->get_orientation();
+  if (orientation_ == 0) orientation_ = orientation();
+  return orientation_;
 }
 
 void Archi_polygon::set_orientation(uint32_t wanted) {
-    if (wanted == 0 || wanted == orientation_) return;
-    uint32_t current = orientation();
-    orientation_ = wanted;
-    if (current == 1 && wanted == 1) return;
-    if (current != 1 && wanted == 2) return;
-    contour_.reverse();
+  if (wanted == 0 || wanted == orientation_) return;
+  uint32_t current = orientation();
+  orientation_ = wanted;
+  if (current == 1 && wanted == 1) return;
+  if (current != 1 && wanted == 2) return;
+  contour_.reverse();
 }
 
 double Archi_polygon::area(int32_t contour) const {
-    double y0 = bounding_box().min(1);
-    double sum = 0.0;
-    for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-        Archi_arc_edge e = contour_.get_edge(i);
-        Archi_point a = e.start(), b = e.end();
-        sum += (b.x() - a.x()) * ((a.y() + b.y()) / 2 - y0);
-    }
-    // The chord sum is negative for a counterclockwise contour and positive for a
-    // clockwise one, and a positive sweep bulges to the right of travel: taking the
-    // segment off the signed sum for a positive sweep (and adding it for a negative one)
-    // grows the area for outward bulges and shrinks it for inward ones, in either sense.
-    for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-        Archi_arc_edge e = contour_.get_edge(i);
-        if (!e.is_curved()) continue;
-        if (e.angle() > 0.0)
-            sum -= e.segment_area();
-        else
-            sum += e.segment_area();
-    }
-    double result = std::fabs(sum);
-    if (contour == -1)
-        for (const auto& h : holes_) result -= h->area(0);
-    return result;
+  double y0 = bounding_box().min(1);
+  double sum = 0.0;
+  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+    Archi_arc_edge e = contour_.get_edge(i);
+    Archi_point a = e.start(), b = e.end();
+    sum += (b.x() - a.x()) * ((a.y() + b.y()) / 2 - y0);
+  }
+  // The chord sum is negative for a counterclockwise contour and positive for a
+  // clockwise one, and a positive sweep bulges to the right of travel: taking the
+  // segment off the signed sum for a positive sweep (and adding it for a negative one)
+  // grows the area for outward bulges and shrinks it for inward ones, in either sense.
+  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+    Archi_arc_edge e = contour_.get_edge(i);
+    if (!e.is_curved()) continue;
+    if (e.angle() > 0.0)
+      sum -= e.segment_area();
+    else
+      sum += e.segment_area();
+  }
+  double result = std::fabs(sum);
+  if (contour == -1)
+    for (const auto& h : holes_) result -= h->area(0);
+  return result;
 }
 
 double Archi_polygon::perimeter(int32_t contour) const {
-    auto contour_length = [](const Archi_path& path) {
-        double total = 0.0;
-        for (int32_t i = path.edge_count() - 1; i >= 0; --i) total += path.get_edge(i).length();
-        return total;
-    };
-    if (contour == -1) {
-        double total = contour_length(contour_);
-        for (const auto& h : holes_) total += contour_length(h->contour_);
-        return total;
-    }
-    if (contour == 0) return contour_length(contour_);
-    if (contour >= 1 && contour <= hole_count()) return contour_length(holes_[contour - 1]->contour_);
-    return 0.0;
+  auto contour_length = [](const Archi_path& path) {
+    double total = 0.0;
+    for (int32_t i = path.edge_count() - 1; i >= 0; --i) total += path.get_edge(i).length();
+    return total;
+  };
+  if (contour == -1) {
+    double total = contour_length(contour_);
+    for (const auto& h : holes_) total += contour_length(h->contour_);
+    return total;
+  }
+  if (contour == 0) return contour_length(contour_);
+  if (contour >= 1 && contour <= hole_count()) return contour_length(holes_[contour - 1]->contour_);
+  return 0.0;
 }
 
 double Archi_polygon::vertex_angle(int32_t i, uint32_t side) const {
-    if (contour_.edge_count() < 2) return 0.0;
-    const Archi_point& v = get_vertex(i);
-    Archi_plane frame(v, Archi_segment(v, get_vertex(i + 1)).normal_vector());
-    Archi_point previous = (get_vertex(i - 1) + frame.local_offset()) * frame.local_rotation();
-    double angle = Archi_polar(previous).angle;
-    if ((get_orientation() == 1) != (side == 1)) return 2 * pi - angle;
-    return angle;
+  if (contour_.edge_count() < 2) return 0.0;
+  const Archi_point& v = get_vertex(i);
+  Archi_plane frame(v, Archi_segment(v, get_vertex(i + 1)).normal_vector());
+  Archi_point previous = (get_vertex(i - 1) + frame.local_offset()) * frame.local_rotation();
+  double angle = Archi_polar(previous).angle;
+  if ((get_orientation() == 1) != (side == 1)) return 2 * pi - angle;
+  return angle;
 }
 
 Archi_point Archi_polygon::edge_normal(int32_t i, uint32_t side) const {
-    if (contour_.edge_count() == 0) return {1, 0, 0};
-    Archi_point n = contour_.get_segment(i).normal_vector();
-    if ((get_orientation() == 1) != (side == 1)) n *= Archi_matrix(-1, 0, 0, 0, -1, 0, 0, 0, 0);
-    return n;
+  if (contour_.edge_count() == 0) return {1, 0, 0};
+  Archi_point n = contour_.get_segment(i).normal_vector();
+  if ((get_orientation() == 1) != (side == 1)) n *= Archi_matrix(-1, 0, 0, 0, -1, 0, 0, 0, 0);
+  return n;
 }
 
 Archi_point Archi_polygon::edge_normal(int32_t i, uint32_t side, const Archi_point& p) const {
-    if (contour_.edge_count() == 0) return {1, 0, 0};
-    Archi_arc_edge e = contour_.get_edge(i);
-    if (e.is_straight()) return edge_normal(i, side);
-    Archi_point n(1, 0, 0);
-    if (e.in_sweep(p)) n = e.tangent_at(p) * Archi_matrix::rotation(pi / 2);
-    if ((get_orientation() == 1) != (side == 1)) n *= Archi_matrix(-1, 0, 0, 0, -1, 0, 0, 0, 0);
-    return n;
+  if (contour_.edge_count() == 0) return {1, 0, 0};
+  Archi_arc_edge e = contour_.get_edge(i);
+  if (e.is_straight()) return edge_normal(i, side);
+  Archi_point n(1, 0, 0);
+  if (e.in_sweep(p)) n = e.tangent_at(p) * Archi_matrix::rotation(pi / 2);
+  if ((get_orientation() == 1) != (side == 1)) n *= Archi_matrix(-1, 0, 0, 0, -1, 0, 0, 0, 0);
+  return n;
 }
 
 Archi_point Archi_polygon::mitre_vector(int32_t i, uint32_t side, double d) const {
-    if (contour_.point_count() < 3) return {1, 0, 0};
-    double a = vertex_angle(i, 1);
-    double turn = get_orientation() == 1 ? a / 2 : -a / 2;
-    Archi_point m = contour_.get_segment(i).unit_2d() * Archi_matrix::rotation(turn);
-    if (a > pi) a = 2 * pi - a;
-    m *= d / std::sin(a / 2);
-    if (side != 1) m *= -1.0;
-    return m;
+  if (contour_.point_count() < 3) return {1, 0, 0};
+  double a = vertex_angle(i, 1);
+  double turn = get_orientation() == 1 ? a / 2 : -a / 2;
+  Archi_point m = contour_.get_segment(i).unit_2d() * Archi_matrix::rotation(turn);
+  if (a > pi) a = 2 * pi - a;
+  m *= d / std::sin(a / 2);
+  if (side != 1) m *= -1.0;
+  return m;
 }
 
 bool Archi_polygon::operator==(const Archi_polygon& other) const {
-    if (vertex_count() != other.vertex_count()) return false;
-    Archi_polygon copy(other);
-    copy.set_orientation(orientation());
-    return contour_ == copy.contour_;
+  if (vertex_count() != other.vertex_count()) return false;
+  Archi_polygon copy(other);
+  copy.set_orientation(orientation());
+  return contour_ == copy.contour_;
 }
 
 }  // namespace Archi_frame

@@ -5,27 +5,27 @@
 namespace Archi_frame {
 
 double rounded_to_digits(double value, uint32_t digits) {
-    // Integer powering keeps the scale exact for every digit count in use.
-    double p = 1.0;
-    for (uint32_t i = 0; i < digits; ++i) p *= 10.0;
-    return std::floor(value * p + 0.500001) / p;
+  // Integer powering keeps the scale exact for every digit count in use.
+  double p = 1.0;
+  for (uint32_t i = 0; i < digits; ++i) p *= 10.0;
+  return std::floor(value * p + 0.500001) / p;
 }
 
 bool equal_to_digits(double a, double b, uint32_t digits) {
-    return rounded_to_digits(a, digits) == rounded_to_digits(b, digits);
+  return rounded_to_digits(a, digits) == rounded_to_digits(b, digits);
 }
 
 bool greater_to_digits(double a, double b, uint32_t digits) {
-    return rounded_to_digits(a, digits) > rounded_to_digits(b, digits);
+  return rounded_to_digits(a, digits) > rounded_to_digits(b, digits);
 }
 
 bool less_to_digits(double a, double b, uint32_t digits) {
-    return rounded_to_digits(a, digits) < rounded_to_digits(b, digits);
+  return rounded_to_digits(a, digits) < rounded_to_digits(b, digits);
 }
 
 int32_t sign_of(double value) {
-    if (rounded_to_digits(value, 8) == 0.0) return 1;
-    return static_cast<int32_t>(rounded_to_digits(std::fabs(value) / value, 0));
+  if (rounded_to_digits(value, 8) == 0.0) return 1;
+  return static_cast<int32_t>(rounded_to_digits(std::fabs(value) / value, 0));
 }
 
 }  // namespace Archi_frame

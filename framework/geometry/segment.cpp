@@ -21,12 +21,12 @@ double polar_angle(const Archi_segment& s) { return Archi_polar(s).angle; }
 }  // namespace
 
 double signed_distance_order::signed_distance(const Archi_point& v) const {
-    Archi_polar p(v - ref_);
-    return (p.angle >= pi && p.angle < 2 * pi) ? -p.length : p.length;
+  Archi_polar p(v - ref_);
+  return (p.angle >= pi && p.angle < 2 * pi) ? -p.length : p.length;
 }
 
 bool signed_distance_order::operator()(const Archi_point& p, const Archi_point& q) const {
-    return signed_distance(q) > signed_distance(p);
+  return signed_distance(q) > signed_distance(p);
 }
 
 double Archi_segment::length() const { return Archi_polar(*this).length; }
@@ -34,30 +34,30 @@ double Archi_segment::length() const { return Archi_polar(*this).length; }
 Archi_point Archi_segment::direction() const { return (end_ - start_) / length(); }
 
 Archi_point Archi_segment::normal_vector() const {
-    static const Archi_matrix quarter_turn(0, 1, 0, -1, 0, 0, 0, 0, 0);
-    return direction() * quarter_turn;
+  static const Archi_matrix quarter_turn(0, 1, 0, -1, 0, 0, 0, 0, 0);
+  return direction() * quarter_turn;
 }
 
 double Archi_segment::min(Archi_axis a) const {
-    if (a > 2u) return 0.0;
-    return std::min(start_[a], end_[a]);
+  if (a > 2u) return 0.0;
+  return std::min(start_[a], end_[a]);
 }
 
 double Archi_segment::max(Archi_axis a) const {
-    if (a > 2u) return 0.0;
-    return std::max(start_[a], end_[a]);
+  if (a > 2u) return 0.0;
+  return std::max(start_[a], end_[a]);
 }
 
 bool Archi_segment::is_parallel(const Archi_segment& other) const {
-    // The band is not symmetric: fmod(d, pi) counts when it rounds to 0 or to 3.142.
-    double d = std::fabs(polar_angle(*this) - polar_angle(other));
-    double r = r3(std::fmod(d, pi));
-    return r == 0.0 || r == r3(pi);
+  // The band is not symmetric: fmod(d, pi) counts when it rounds to 0 or to 3.142.
+  double d = std::fabs(polar_angle(*this) - polar_angle(other));
+  double r = r3(std::fmod(d, pi));
+  return r == 0.0 || r == r3(pi);
 }
 
 bool Archi_segment::is_perpendicular(const Archi_segment& other) const {
-    double d = std::fabs(std::fmod(polar_angle(*this), pi) - std::fmod(polar_angle(other), pi));
-    return r3(d - pi / 2) == 0.0;
+  double d = std::fabs(std::fmod(polar_angle(*this), pi) - std::fmod(polar_angle(other), pi));
+  return r3(d - pi / 2) == 0.0;
 }
 
 bool Archi_segment::is_horizontal() const { return r3(start_.y() - end_.y()) == 0.0; }
@@ -65,127 +65,127 @@ bool Archi_segment::is_horizontal() const { return r3(start_.y() - end_.y()) == 
 bool Archi_segment::is_vertical() const { return r3(start_.x() - end_.x()) == 0.0; }
 
 bool Archi_segment::is_collinear(const Archi_segment& other) const {
-    Archi_segment connection(end_, other.start_);
-    if (end_ == other.start_) connection = Archi_segment(end_, other.end_);
-    return is_parallel(other) && is_parallel(connection);
+  Archi_segment connection(end_, other.start_);
+  if (end_ == other.start_) connection = Archi_segment(end_, other.end_);
+  return is_parallel(other) && is_parallel(connection);
 }
 
 bool Archi_segment::contains(const Archi_point& p, bool at_ends, uint32_t digits) const {
-    if (p.equal_2d(start_, 6) || p.equal_2d(end_, 6)) return at_ends;
-    double theta = polar_angle(*this);
-    Archi_matrix turn = Archi_matrix::rotation(-theta);
-    Archi_point along_line = (end_ - start_) * turn;
-    Archi_point to_p = (p - start_) * turn;
-    if (rounded_to_digits(to_p.y(), digits) != 0.0) return false;
-    double x = rounded_to_digits(to_p.x(), 6);
-    if (x > rounded_to_digits(along_line.x(), 6)) return false;
-    if (x < 0.0) return false;
-    return true;
+  if (p.equal_2d(start_, 6) || p.equal_2d(end_, 6)) return at_ends;
+  double theta = polar_angle(*this);
+  Archi_matrix turn = Archi_matrix::rotation(-theta);
+  Archi_point along_line = (end_ - start_) * turn;
+  Archi_point to_p = (p - start_) * turn;
+  if (rounded_to_digits(to_p.y(), digits) != 0.0) return false;
+  double x = rounded_to_digits(to_p.x(), 6);
+  if (x > rounded_to_digits(along_line.x(), 6)) return false;
+  if (x < 0.0) return false;
+  return true;
 }
 
 bool Archi_segment::contains_polar(const Archi_point& p, bool at_ends) const {
-    if (p == start_ || p == end_) return at_ends;
-    Archi_polar whole(end_ - start_);
-    Archi_polar part(p - start_);
-    // The angle difference is deliberately not reduced modulo 2pi.
-    return r3(whole.angle - part.angle) == 0.0 && whole.length >= part.length;
+  if (p == start_ || p == end_) return at_ends;
+  Archi_polar whole(end_ - start_);
+  Archi_polar part(p - start_);
+  // The angle difference is deliberately not reduced modulo 2pi.
+  return r3(whole.angle - part.angle) == 0.0 && whole.length >= part.length;
 }
 
 double Archi_segment::distance(const Archi_point& p) const {
-    Archi_implicit_line line(start_, end_);
-    Archi_implicit_line at_start = line.perp(start_);
-    uint32_t s1 = at_start.side(p);
-    uint32_t s2 = line.perp(end_).side(p);
-    if (s1 == s2) {
-        // Beyond one end: the nearer one lies on p's side of the perpendicular at start.
-        const Archi_point& nearer = (at_start.side(end_) == s1) ? end_ : start_;
-        return p.distance(nearer);
-    }
-    Archi_point foot = line.intersection(line.perp(p));
-    foot.z() = foot.z_on_line(start_, end_);
-    return p.distance_2d(foot);
+  Archi_implicit_line line(start_, end_);
+  Archi_implicit_line at_start = line.perp(start_);
+  uint32_t s1 = at_start.side(p);
+  uint32_t s2 = line.perp(end_).side(p);
+  if (s1 == s2) {
+    // Beyond one end: the nearer one lies on p's side of the perpendicular at start.
+    const Archi_point& nearer = (at_start.side(end_) == s1) ? end_ : start_;
+    return p.distance(nearer);
+  }
+  Archi_point foot = line.intersection(line.perp(p));
+  foot.z() = foot.z_on_line(start_, end_);
+  return p.distance_2d(foot);
 }
 
 bool Archi_segment::contains(const Archi_segment& other) const {
-    return contains(other.start_, true, 5) && contains(other.end_, true, 5);
+  return contains(other.start_, true, 5) && contains(other.end_, true, 5);
 }
 
 bool Archi_segment::equal_2d(const Archi_segment& other) const {
-    return (start_.equal_2d(other.start_, 6) && end_.equal_2d(other.end_, 6)) ||
-           (start_.equal_2d(other.end_, 6) && end_.equal_2d(other.start_, 6));
+  return (start_.equal_2d(other.start_, 6) && end_.equal_2d(other.end_, 6)) ||
+         (start_.equal_2d(other.end_, 6) && end_.equal_2d(other.start_, 6));
 }
 
 bool Archi_segment::operator==(const Archi_segment& other) const {
-    return (start_ == other.start_ && end_ == other.end_) ||
-           (start_ == other.end_ && end_ == other.start_);
+  return (start_ == other.start_ && end_ == other.end_) ||
+         (start_ == other.end_ && end_ == other.start_);
 }
 
 bool Archi_segment::overlaps(const Archi_segment& other, uint32_t digits) const {
-    if (!is_parallel(other)) return false;
-    if (contains(other.start_, false, digits) || contains(other.end_, false, digits) ||
-        other.contains(start_, false, digits) || other.contains(end_, false, digits))
-        return true;
-    return equal_2d(other);
+  if (!is_parallel(other)) return false;
+  if (contains(other.start_, false, digits) || contains(other.end_, false, digits) ||
+      other.contains(start_, false, digits) || other.contains(end_, false, digits))
+    return true;
+  return equal_2d(other);
 }
 
 bool Archi_segment::overlap(const Archi_segment& other, Archi_segment& result) const {
-    if (!is_parallel(other)) return false;
-    if (other.contains(*this)) {
-        result = *this;
-        return true;
-    }
-    if (contains(other)) {
-        result = other;
-        return true;
-    }
-    if (contains(other.start_, false, 5))
-        result.start_ = other.start_;
-    else if (contains(other.end_, false, 5))
-        result.start_ = other.end_;
-    else
-        return false;
-    if (other.contains(start_, false, 5))
-        result.end_ = start_;
-    else if (other.contains(end_, false, 5))
-        result.end_ = end_;
-    else
-        return false;
+  if (!is_parallel(other)) return false;
+  if (other.contains(*this)) {
+    result = *this;
     return true;
+  }
+  if (contains(other)) {
+    result = other;
+    return true;
+  }
+  if (contains(other.start_, false, 5))
+    result.start_ = other.start_;
+  else if (contains(other.end_, false, 5))
+    result.start_ = other.end_;
+  else
+    return false;
+  if (other.contains(start_, false, 5))
+    result.end_ = start_;
+  else if (other.contains(end_, false, 5))
+    result.end_ = end_;
+  else
+    return false;
+  return true;
 }
 
 bool Archi_segment::merge(const Archi_segment& other, Archi_segment& result) const {
-    if (!is_parallel(other)) return false;
-    int held = 0;
-    if (contains(other.start_, true, 5)) ++held;
-    if (contains(other.end_, true, 5)) ++held;
-    if (other.contains(start_, true, 5)) ++held;
-    if (other.contains(end_, true, 5)) ++held;
-    if (held < 2) return false;
-    std::vector<Archi_point> points{start_, end_, other.start_, other.end_};
-    std::sort(points.begin(), points.end(), signed_distance_order(start_));
-    result = Archi_segment(points.front(), points.back());
-    return true;
+  if (!is_parallel(other)) return false;
+  int held = 0;
+  if (contains(other.start_, true, 5)) ++held;
+  if (contains(other.end_, true, 5)) ++held;
+  if (other.contains(start_, true, 5)) ++held;
+  if (other.contains(end_, true, 5)) ++held;
+  if (held < 2) return false;
+  std::vector<Archi_point> points{start_, end_, other.start_, other.end_};
+  std::sort(points.begin(), points.end(), signed_distance_order(start_));
+  result = Archi_segment(points.front(), points.back());
+  return true;
 }
 
 Archi_point Archi_segment::intersection(const Archi_segment& other) const {
-    Archi_implicit_line other_line(other.start_, other.end_);
-    Archi_point q = other_line.intersection(start_, end_);
-    if (!Archi_rect(other.start_, other.end_).contains(q)) throw No_intersect_err();
-    q.z() = 0.0;
-    return q;
+  Archi_implicit_line other_line(other.start_, other.end_);
+  Archi_point q = other_line.intersection(start_, end_);
+  if (!Archi_rect(other.start_, other.end_).contains(q)) throw No_intersect_err();
+  q.z() = 0.0;
+  return q;
 }
 
 Archi_point Archi_segment::intersection(const Archi_implicit_line& line) const {
-    return line.intersection(start_, end_);
+  return line.intersection(start_, end_);
 }
 
 bool Archi_segment::intersects(const Archi_segment& other) const {
-    try {
-        Archi_point q = Archi_implicit_line(start_, end_).intersection(other.start_, other.end_);
-        return Archi_rect(start_, end_).contains(q);
-    } catch (const ::Archi_err&) {
-        return false;
-    }
+  try {
+    Archi_point q = Archi_implicit_line(start_, end_).intersection(other.start_, other.end_);
+    return Archi_rect(start_, end_).contains(q);
+  } catch (const ::Archi_err&) {
+    return false;
+  }
 }
 
 void Archi_segment::reverse() { std::swap(start_, end_); }
@@ -193,44 +193,44 @@ void Archi_segment::reverse() { std::swap(start_, end_); }
 void Archi_segment::extend(double d) { end_ += direction() * d; }
 
 void Archi_segment::round(uint32_t digits) {
-    start_.round(digits);
-    end_.round(digits);
+  start_.round(digits);
+  end_.round(digits);
 }
 
 Archi_segment& Archi_segment::operator+=(const Archi_point& v) {
-    start_ += v;
-    end_ += v;
-    return *this;
+  start_ += v;
+  end_ += v;
+  return *this;
 }
 
 Archi_segment& Archi_segment::operator-=(const Archi_point& v) {
-    start_ -= v;
-    end_ -= v;
-    return *this;
+  start_ -= v;
+  end_ -= v;
+  return *this;
 }
 
 Archi_segment Archi_segment::operator+(const Archi_point& v) const {
-    Archi_segment s = *this;
-    s += v;
-    return s;
+  Archi_segment s = *this;
+  s += v;
+  return s;
 }
 
 Archi_segment Archi_segment::operator-(const Archi_point& v) const {
-    Archi_segment s = *this;
-    s -= v;
-    return s;
+  Archi_segment s = *this;
+  s -= v;
+  return s;
 }
 
 Archi_segment& Archi_segment::operator*=(const Archi_matrix& m) {
-    start_ *= m;
-    end_ *= m;
-    return *this;
+  start_ *= m;
+  end_ *= m;
+  return *this;
 }
 
 Archi_segment Archi_segment::operator*(const Archi_matrix& m) const {
-    Archi_segment s = *this;
-    s *= m;
-    return s;
+  Archi_segment s = *this;
+  s *= m;
+  return s;
 }
 
 }  // namespace Archi_frame

@@ -13,7 +13,8 @@ bool Archi_file::has_location() const { return location_.has_value(); }
 
 std::string Archi_file::path() const {
   if (!location_) return {};
-  const char* text = reinterpret_cast<const char*>(location_->data() + host::file_location::path_offset);
+  const char* text =
+      reinterpret_cast<const char*>(location_->data() + host::file_location::path_offset);
   return std::string(text, strnlen(text, host::file_location::path_size));
 }
 

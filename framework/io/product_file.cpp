@@ -99,7 +99,8 @@ void Archi_product_file::clear() {
 
 bool Archi_product_file::load(const std::string& path, std::string& error) {
   if (!Archi_file::exists(path)) {
-    error = "Missing configuration file '" + path + "'. " + "Error reported by Archi_product_file::load.";
+    error = "Missing configuration file '" + path + "'. " +
+            "Error reported by Archi_product_file::load.";
     return false;
   }
   collector c;

@@ -58,8 +58,8 @@ using angle = field<double, 8>;
 
 // How IntersectPolygon2DData finds the two polygons placed (its optional output).
 enum polygon2d_relation : int32_t {
-  polygons_apart = 0,         // no common area
-  polygons_overlap = 1,       // a common area smaller than either polygon
+  polygons_apart = 0,    // no common area
+  polygons_overlap = 1,  // a common area smaller than either polygon
   first_inside_second = 2,
   second_inside_first = 3,
   polygons_equal = 4,
@@ -96,7 +96,8 @@ class VAArray {
   const T& operator[](int32_t i) const { return items_.at(static_cast<std::size_t>(i - 1)); }
   // The array takes over what the element holds.
   void push(T item) {
-    if (items_.size() == items_.capacity()) items_.reserve(items_.size() + std::size_t(grow_by_ > 0 ? grow_by_ : 1));
+    if (items_.size() == items_.capacity())
+      items_.reserve(items_.size() + std::size_t(grow_by_ > 0 ? grow_by_ : 1));
     items_.push_back(std::move(item));
   }
   void clear() {
@@ -131,8 +132,8 @@ HOST_LIB int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_
 HOST_LIB int16_t UnifyPolygon2DData(const Polygon2DData* first, const Polygon2DData* second,
                                     VAArray<Polygon2DData>* results);
 HOST_LIB int16_t IntersectPolygon2DData(const Polygon2DData* first, const Polygon2DData* second,
-                                        VAArray<Polygon2DData>* results,
-                                        int32_t* relation, double tolerance);
+                                        VAArray<Polygon2DData>* results, int32_t* relation,
+                                        double tolerance);
 // The first minus the second.
 HOST_LIB int16_t SubstractPolygon2DData(const Polygon2DData* first, const Polygon2DData* second,
                                         VAArray<Polygon2DData>* results);

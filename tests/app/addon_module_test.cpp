@@ -118,11 +118,11 @@ TEST_P(addon_version_test, the_record_gives_four_parts) {
   EXPECT_EQ(file_version(app), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    cases, addon_version_test,
-    ::testing::Values(version_case{{14, 0, 104, 0}, "14.0.104.0"},
-                      version_case{{1, 2, 3, 4}, "1.2.3.4"},
-                      version_case{{40000, 65535, 32768, 1}, "40000.65535.32768.1"},
-                      version_case{{0, 0, 0, 0}, "0.0.0.0"}));
+INSTANTIATE_TEST_SUITE_P(cases, addon_version_test,
+                         ::testing::Values(version_case{{14, 0, 104, 0}, "14.0.104.0"},
+                                           version_case{{1, 2, 3, 4}, "1.2.3.4"},
+                                           version_case{{40000, 65535, 32768, 1},
+                                                        "40000.65535.32768.1"},
+                                           version_case{{0, 0, 0, 0}, "0.0.0.0"}));
 
 }  // namespace

@@ -60,12 +60,21 @@ void PrintTo(const offer_case& c, std::ostream* out) { *out << c.label; }
 // Before each offering the stored name is "earlier".
 const offer_case offer_cases[] = {
     {"all_decline_every_task_asked_last_name_stays",
-     {{"A", false}, {"B", false}, {"C", false}}, {}, {"A", "B", "C"}, "C"},
-    {"first_true_stops_the_offering", {{"A", false}, {"B", true}, {"C", false}}, {},
-     {"A", "B"}, "B"},
+     {{"A", false}, {"B", false}, {"C", false}},
+     {},
+     {"A", "B", "C"},
+     "C"},
+    {"first_true_stops_the_offering",
+     {{"A", false}, {"B", true}, {"C", false}},
+     {},
+     {"A", "B"},
+     "B"},
     {"first_task_true_hides_the_rest", {{"A", true}, {"B", true}}, {}, {"A"}, "A"},
-    {"active_task_alone_is_asked_and_no_name_stored", {{"A", true}, {"B", true}}, false,
-     {"X"}, "earlier"},
+    {"active_task_alone_is_asked_and_no_name_stored",
+     {{"A", true}, {"B", true}},
+     false,
+     {"X"},
+     "earlier"},
     {"active_task_answering_true", {{"A", false}}, true, {"X"}, "earlier"},
     {"no_tasks_at_all", {}, {}, {}, "earlier"},
 };
@@ -79,7 +88,8 @@ TEST_P(offering_test, each_entry_offers_its_record_by_the_rule) {
     probe::s.keep_loaded = 0;
     std::vector<task_call> log;
     Archi_application app;
-    for (auto& [name, answer] : c.listed) app.add_task(new probe_task(name, answer, &log, &app), false);
+    for (auto& [name, answer] : c.listed)
+      app.add_task(new probe_task(name, answer, &log, &app), false);
     std::optional<probe_task> active;
     if (c.active) {
       active.emplace("X", *c.active, &log, &app);

@@ -98,7 +98,9 @@ constexpr int16_t close_button = 2;
 
 void define_owner() {
   dg::define_resource(owner_resource,
-                      {"Owner", 400, 300,
+                      {"Owner",
+                       400,
+                       300,
                        {{20, 0, 0, 10, 10, 380, 250, ""}, {1, 1, 0, 320, 270, 70, 20, "Close"}}});
 }
 
@@ -136,10 +138,9 @@ TEST_F(page_test, pages_are_initialised_between_the_owner_and_closed_before_it) 
   EXPECT_EQ(log, (std::vector<std::string>{
                      "owner.on_init(0)", "first.on_init(0)", "second.on_init(0)",
                      "unplaced.on_init(0)", "owner.create_items(0)", "first.create_items(0)",
-                     "second.create_items(0)", "unplaced.create_items(0)",
-                     "second.on_click(3,0)", "first.on_message_6(8,1)", "owner.on_click(-1,0)",
-                     "first.on_close(0)", "second.on_close(0)", "unplaced.on_close(0)",
-                     "owner.on_close(0)"}));
+                     "second.create_items(0)", "unplaced.create_items(0)", "second.on_click(3,0)",
+                     "first.on_message_6(8,1)", "owner.on_click(-1,0)", "first.on_close(0)",
+                     "second.on_close(0)", "unplaced.on_close(0)", "owner.on_close(0)"}));
   // Only the owner forgets its id.
   EXPECT_EQ(owner.get_dialog_id(), 0);
   EXPECT_EQ(first->get_dialog_id(), first_id);

@@ -104,8 +104,9 @@ TEST_F(exception_dialog_test, the_transcript_shows_the_dialog_and_its_texts) {
   dlg.run_modal();
   const auto& t = dg::transcript();
   auto has = [&](const std::string& part) {
-    return std::any_of(t.begin(), t.end(),
-                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::any_of(t.begin(), t.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    });
   };
   EXPECT_TRUE(has("\"Veltrane Coverings - Internal Error\" 500x70"));
   EXPECT_TRUE(has(std::string("\"") + fixed_message + "\""));
@@ -118,8 +119,8 @@ TEST_F(exception_dialog_test, empty_details_and_an_unreadable_name) {
   Archi_exception_dlg dlg;
   EXPECT_EQ(dlg.name(), "Exception Dialog");
   std::string details_text = "?";
-  dg::script_modal({dg::call([&](const dg::dialog_state& d) { details_text = d.item(5)->text; }),
-                    snapshot()});
+  dg::script_modal(
+      {dg::call([&](const dg::dialog_state& d) { details_text = d.item(5)->text; }), snapshot()});
   dlg.run_modal();
   EXPECT_EQ(details_text, "");
   // The product name is not set in a unit test either.

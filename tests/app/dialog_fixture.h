@@ -47,8 +47,8 @@ class dialog_test : public ::testing::Test {
   void SetUp() override {
     hostsim::dg::reset();
     dialog_probe::s = dialog_probe::state{};
-#define PROBE_PUT(n)                                  \
-  table_[static_cast<int32_t>(host::slot::n)] =       \
+#define PROBE_PUT(n)                            \
+  table_[static_cast<int32_t>(host::slot::n)] = \
       reinterpret_cast<void*>(static_cast<host::fn::n>(&dialog_probe::n));
     PROBE_PUT(resource_module_activate)
     PROBE_PUT(resource_module_restore)
@@ -97,8 +97,12 @@ class log_dialog : public Archi_frame::Archi_dialog {
   int16_t on_click(int16_t i, int64_t d) override { return note("on_click", i, d), answer; }
   void on_close(int16_t i) override { note("on_close", i); }
   void on_message_5(int16_t i, int64_t d) override { note("on_message_5", i, d); }
-  int16_t on_message_17(int16_t i, int64_t d) override { return note("on_message_17", i, d), answer; }
-  int16_t on_message_10(int16_t i, int64_t d) override { return note("on_message_10", i, d), answer; }
+  int16_t on_message_17(int16_t i, int64_t d) override {
+    return note("on_message_17", i, d), answer;
+  }
+  int16_t on_message_10(int16_t i, int64_t d) override {
+    return note("on_message_10", i, d), answer;
+  }
   void on_message_9(int16_t i, bool f) override { note("on_message_9", i, f); }
   void on_message_12(uint16_t a, uint16_t b) override { note("on_message_12", a, b); }
   bool on_message_11(int64_t d) override { return note("on_message_11", d), bool_answer; }
@@ -106,7 +110,9 @@ class log_dialog : public Archi_frame::Archi_dialog {
     id_at_create = get_dialog_id();
     note("create_items", d);
   }
-  int16_t on_message_21(int16_t i, int64_t d) override { return note("on_message_21", i, d), answer; }
+  int16_t on_message_21(int16_t i, int64_t d) override {
+    return note("on_message_21", i, d), answer;
+  }
   void on_init(int64_t d) override {
     id_at_init = get_dialog_id();
     note("on_init", d);

@@ -20,8 +20,8 @@ TEST_F(run_test, modal_run_learns_the_id_from_init_and_forgets_it_on_close) {
   log_dialog d("main", &log);
   d.answer = 0;  // clicks keep the dialog open
   int16_t id_during = -100;
-  dg::script_modal({dg::call([&](const dg::dialog_state&) { id_during = d.get_dialog_id(); }),
-                    dg::click(3)});
+  dg::script_modal(
+      {dg::call([&](const dg::dialog_state&) { id_during = d.get_dialog_id(); }), dg::click(3)});
   ASSERT_EQ(d.get_dialog_id(), 0);
 
   const int16_t answer = d.run_modal();
@@ -76,7 +76,8 @@ TEST_F(run_test, run_modal_on_an_open_dialog_answers_0_without_a_host_call) {
 TEST_F(run_test, the_dialog_is_opened_with_the_resource_module_active) {
   log_dialog d("main", nullptr);
   int depth_during = 0;
-  dg::script_modal({dg::call([&](const dg::dialog_state&) { depth_during = dialog_probe::s.depth; })});
+  dg::script_modal(
+      {dg::call([&](const dg::dialog_state&) { depth_during = dialog_probe::s.depth; })});
   d.run_modal();
   EXPECT_EQ(depth_during, 1);
   EXPECT_EQ(dialog_probe::s.restored, std::vector<int32_t>{dialog_probe::previous_module});
@@ -154,7 +155,8 @@ TEST_F(run_test, palette_with_and_without_an_identifier) {
   ASSERT_TRUE(with.open_palette(false, &palette));
   const std::string id = std::to_string(with.get_dialog_id());
   EXPECT_EQ(calls_of("DGCreateDockablePalette").size(), 1u);
-  EXPECT_EQ(calls_of("DGBeginProcessEvents"), std::vector<std::string>{"DGBeginProcessEvents " + id});
+  EXPECT_EQ(calls_of("DGBeginProcessEvents"),
+            std::vector<std::string>{"DGBeginProcessEvents " + id});
   EXPECT_EQ(calls_of("DGShowModelessDialog"),
             std::vector<std::string>{"DGShowModelessDialog " + id + " -32768"});
   EXPECT_TRUE(with.is_modeless_visible());
@@ -180,8 +182,8 @@ class task_dialog : public log_dialog {
   std::vector<std::vector<int64_t>> records;  // kind, code, dialog id, item, first, second word
   bool throw_on_click = false;
   bool on_dialog_message(Archi_dialog_message& m) override {
-    records.push_back({m.kind(), m.message(), m.dialog_id(), m.item_id(), m.first_word(),
-                       m.second_word()});
+    records.push_back(
+        {m.kind(), m.message(), m.dialog_id(), m.item_id(), m.first_word(), m.second_word()});
     if (throw_on_click && m.get_code() == 4) throw std::runtime_error("handler failed");
     dispatch(*this, m);
     return true;
@@ -234,10 +236,10 @@ TEST_F(task_run_test, modal_task_is_the_exclusive_active_task_while_it_runs) {
   // Every message arrived as a dialog-message record with the caller's value as the first word.
   const int64_t id = dg::closed().back().id;
   EXPECT_EQ(d.records, (std::vector<std::vector<int64_t>>{{11, 1, id, 0, user_value, 0},
-                                                           {11, 4, id, 5, user_value, 0},
-                                                           {11, 12, id, 0, user_value, 0x30002},
-                                                           {11, 4, id, -1, user_value, 0},
-                                                           {11, 3, id, 0, user_value, 0}}));
+                                                          {11, 4, id, 5, user_value, 0},
+                                                          {11, 12, id, 0, user_value, 0x30002},
+                                                          {11, 4, id, -1, user_value, 0},
+                                                          {11, 3, id, 0, user_value, 0}}));
   EXPECT_EQ(log, (std::vector<std::string>{"main.on_init(0)", "main.create_items(0)",
                                            "main.on_click(5,0)", "main.on_message_12(2,3)",
                                            "main.on_click(-1,0)", "main.on_close(0)"}));

@@ -40,7 +40,8 @@ struct suspension_case {
   int toggles;
 };
 
-class env_suspension_test : public env_test, public ::testing::WithParamInterface<suspension_case> {};
+class env_suspension_test : public env_test,
+                            public ::testing::WithParamInterface<suspension_case> {};
 
 // The host toggles, so asking for the state already in place must not call it.
 TEST_P(env_suspension_test, toggles_only_when_the_state_differs) {
@@ -74,7 +75,8 @@ TEST_F(env_test, uuid_text_is_the_windows_form_and_fresh_each_time) {
   std::string first, second;
   ASSERT_TRUE(make_uuid_text(first));
   ASSERT_TRUE(make_uuid_text(second));
-  EXPECT_THAT(first, MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+  EXPECT_THAT(first,
+              MatchesRegex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
   EXPECT_NE(first, second);
 }
 

@@ -117,7 +117,8 @@ TEST(event_values, value_constructors_and_copies_keep_every_field) {
 
 host::guid make_guid(unsigned char first) {
   host::guid g;
-  for (std::size_t i = 0; i < g.bytes.size(); ++i) g.bytes[i] = static_cast<unsigned char>(first + i);
+  for (std::size_t i = 0; i < g.bytes.size(); ++i)
+    g.bytes[i] = static_cast<unsigned char>(first + i);
   return g;
 }
 
@@ -131,7 +132,7 @@ TEST(element_event, readers_take_the_notification_apart) {
   n.set<host::notification::event_code>(4);
   std::memcpy(n.data() + host::notification::header_offset, header.data(), header.size);
   n.set<host::notification::database_id>({1, 2, 3, 4, 5, 6, 7, 8});
-  n.data()[7] = 0xff;    // bytes around the header are not part of it
+  n.data()[7] = 0xff;  // bytes around the header are not part of it
   n.data()[112] = 1;
 
   const Archi_element_event e(n.data());
@@ -217,7 +218,8 @@ const transform_case transform_cases[] = {
        r.set<host::edit_params::edit_code>('PHST');
        second(r, 0, 0, 7);
      }},
-    {"GENE", 'GENE', [](host::edit_params_record& r) { r.set<host::edit_params::edit_code>('GENE'); }},
+    {"GENE", 'GENE',
+     [](host::edit_params_record& r) { r.set<host::edit_params::edit_code>('GENE'); }},
     {"unknown_code_stays_zero", 'XYZW', [](auto&) {}},
 };
 
@@ -293,7 +295,7 @@ struct flag_case {
 void PrintTo(const flag_case& c, std::ostream* out) { *out << c.label; }
 
 const flag_case flag_cases[] = {
-    {"flag_1_on", 1, true, 0x6, 0x7},     {"flag_1_off", 1, false, 0x7, 0x6},
+    {"flag_1_on", 1, true, 0x6, 0x7},         {"flag_1_off", 1, false, 0x7, 0x6},
     {"flag_1_on_already", 1, true, 0x1, 0x1}, {"flag_2_on", 2, true, 0x5, 0x7},
     {"flag_2_off", 2, false, 0x7, 0x5},
 };

@@ -111,8 +111,9 @@ TEST_F(fault_test, a_fault_in_a_handler_names_the_task_being_asked) {
     app.on_menu_command(params.data());
     FAIL() << "the fault did not become an exception";
   } catch (const Archi_exception& e) {
-    EXPECT_EQ(e.details(),
-              "An integer divide by zero error has occurred in the Upgrade Accessory Objects tool.");
+    EXPECT_EQ(
+        e.details(),
+        "An integer divide by zero error has occurred in the Upgrade Accessory Objects tool.");
     EXPECT_EQ(e.code(), static_cast<int32_t>(0xC0000094));
   }
 }

@@ -104,17 +104,20 @@ inline int32_t progress_call_of(host::fourcc code, void* par1, void* par2) {
   return code == 'CANC' ? s.cancel_answer : 0;
 }
 
-inline int32_t interface_call(host::module_token t, host::fourcc code, void* par1, void* par2, void*) {
+inline int32_t interface_call(host::module_token t, host::fourcc code, void* par1, void* par2,
+                              void*) {
   check(t);
   if (is_progress_code(code)) return progress_call_of(code, par1, par2);
-  s.interface_calls.push_back({code, host::menu_item_ref_record(par1), *static_cast<int32_t*>(par2)});
+  s.interface_calls.push_back(
+      {code, host::menu_item_ref_record(par1), *static_cast<int32_t*>(par2)});
   if (code == 'GMIF') {
     if (s.gmif_answer) return s.gmif_answer;
     *static_cast<int32_t*>(par2) = s.menu_flags;
   }
   return 0;
 }
-inline int32_t utility_call(host::module_token t, host::fourcc code, void* par1, void* par2, void*) {
+inline int32_t utility_call(host::module_token t, host::fourcc code, void* par1, void* par2,
+                            void*) {
   check(t);
   s.utility_codes.push_back(code);
   s.utility_record = par1;
@@ -159,8 +162,9 @@ class host_table_test : public ::testing::Test {
  protected:
   void SetUp() override {
     probe::s = probe::state{};
-#define PROBE_PUT(n) \
-  table_[static_cast<int32_t>(host::slot::n)] = reinterpret_cast<void*>(static_cast<host::fn::n>(&probe::n));
+#define PROBE_PUT(n)                            \
+  table_[static_cast<int32_t>(host::slot::n)] = \
+      reinterpret_cast<void*>(static_cast<host::fn::n>(&probe::n));
     PROBE_PUT(keep_loaded)
     PROBE_PUT(undo_open)
     PROBE_PUT(undo_close)

@@ -122,7 +122,8 @@ TEST_P(input_arc, sweep_runs_from_start_to_end_about_the_centre) {
   double sweep = input_arc_sweep("Centre", "Start", "End");
   EXPECT_NEAR(sweep, c.sweep, 1e-12);
   EXPECT_EQ(std::signbit(sweep), std::signbit(c.sweep));
-  EXPECT_THAT(codes(), ElementsAre(host::fourcc('IPOI'), host::fourcc('ILIN'), host::fourcc('IARC')));
+  EXPECT_THAT(codes(),
+              ElementsAre(host::fourcc('IPOI'), host::fourcc('ILIN'), host::fourcc('IARC')));
   namespace ai = host::arc_input;
   EXPECT_EQ(sent<ai::centre_x>(2), 1);
   EXPECT_EQ(sent<ai::centre_y>(2), 1);
@@ -154,7 +155,8 @@ TEST_F(input_test, arc_ending_on_its_centre_has_no_direction) {
 
 std::vector<std::pair<double, double>> vertices(const Archi_polygon& p) {
   std::vector<std::pair<double, double>> out;
-  for (int32_t i = 0; i < p.vertex_count(); ++i) out.emplace_back(p.get_vertex(i).x(), p.get_vertex(i).y());
+  for (int32_t i = 0; i < p.vertex_count(); ++i)
+    out.emplace_back(p.get_vertex(i).x(), p.get_vertex(i).y());
   return out;
 }
 
@@ -163,8 +165,8 @@ TEST_F(input_test, polygon_takes_the_first_point_then_the_rest_and_releases_the_
   script.polygon({{2, 0}, {2, 2}, {0, 2}});
   Archi_polygon p = input_polygon("First corner", "Other corners");
   EXPECT_FALSE(p.is_hole());
-  EXPECT_THAT(vertices(p), ElementsAre(std::pair(0.0, 0.0), std::pair(2.0, 0.0), std::pair(2.0, 2.0),
-                                       std::pair(0.0, 2.0)));
+  EXPECT_THAT(vertices(p), ElementsAre(std::pair(0.0, 0.0), std::pair(2.0, 0.0),
+                                       std::pair(2.0, 2.0), std::pair(0.0, 2.0)));
   EXPECT_EQ(p.get_vertex(0).z(), 0) << "the polygon lies in the plan";
   EXPECT_THAT(codes(), ElementsAre(host::fourcc('IPOI'), host::fourcc('IPOL')));
   // The first point is asked without the flag and the cursors of a point input.
@@ -186,7 +188,8 @@ struct polygon_case {
 };
 void PrintTo(const polygon_case& c, std::ostream* o) { *o << c.label; }
 
-class input_polygon_answer : public input_test, public ::testing::WithParamInterface<polygon_case> {};
+class input_polygon_answer : public input_test,
+                             public ::testing::WithParamInterface<polygon_case> {};
 
 TEST_P(input_polygon_answer, becomes_the_outline_without_repeats) {
   const polygon_case& c = GetParam();
@@ -197,14 +200,21 @@ TEST_P(input_polygon_answer, becomes_the_outline_without_repeats) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, input_polygon_answer,
-    ::testing::Values(
-        polygon_case{"count_0", {{0, 0}, {1, 0}, {0, 0}}, 0, {}},
-        polygon_case{"count_1", {{0, 0}, {1, 0}, {0, 0}}, 1, {}},
-        polygon_case{"repeated_vertex", {{0, 0}, {3, 0}, {3, 0}, {3, 3}, {0, 0}}, 5, {{0, 0}, {3, 0}, {3, 3}}},
-        polygon_case{"vertex_met_again_later", {{0, 0}, {3, 0}, {3, 3}, {3, 0}, {0, 3}, {0, 0}}, 6,
-                     {{0, 0}, {3, 0}, {3, 3}, {0, 3}}},
-        // A count beyond the host's array reads only what the array holds.
-        polygon_case{"count_beyond_the_array", {{0, 0}, {1, 0}, {1, 1}}, 40, {{0, 0}, {1, 0}, {1, 1}}}),
+    ::testing::Values(polygon_case{"count_0", {{0, 0}, {1, 0}, {0, 0}}, 0, {}},
+                      polygon_case{"count_1", {{0, 0}, {1, 0}, {0, 0}}, 1, {}},
+                      polygon_case{"repeated_vertex",
+                                   {{0, 0}, {3, 0}, {3, 0}, {3, 3}, {0, 0}},
+                                   5,
+                                   {{0, 0}, {3, 0}, {3, 3}}},
+                      polygon_case{"vertex_met_again_later",
+                                   {{0, 0}, {3, 0}, {3, 3}, {3, 0}, {0, 3}, {0, 0}},
+                                   6,
+                                   {{0, 0}, {3, 0}, {3, 3}, {0, 3}}},
+                      // A count beyond the host's array reads only what the array holds.
+                      polygon_case{"count_beyond_the_array",
+                                   {{0, 0}, {1, 0}, {1, 1}},
+                                   40,
+                                   {{0, 0}, {1, 0}, {1, 1}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- Cancels and refusals: nothing is returned, User_abort_err is thrown.
@@ -237,28 +247,29 @@ TEST_P(input_cancel, throws_user_abort_and_returns_nothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, input_cancel,
-    ::testing::Values(
-        cancel_case{"nothing_scripted", [](hostsim::input_script&) {}, [] { input_point("Point"); }, 1},
-        cancel_case{"point_cancelled", [](hostsim::input_script& s) { s.cancel(); },
-                    [] { input_point("Point"); }, 1},
-        cancel_case{"point_refused_with_another_code",
-                    [](hostsim::input_script& s) { s.cancel(host::err_generic); },
-                    [] { input_point("Point"); }, 1},
-        cancel_case{"line_cancelled_at_its_end", [](hostsim::input_script& s) { s.point(1, 1); },
-                    [] { input_line("Start", "End"); }, 2},
-        cancel_case{"arc_cancelled_at_its_end",
-                    [](hostsim::input_script& s) {
-                      s.point(0, 0);
-                      s.line_end(1, 0);
-                      s.cancel();
-                    },
-                    [] { input_arc_sweep("Centre", "Start", "End"); }, 3},
-        cancel_case{"polygon_cancelled_after_its_first_point",
-                    [](hostsim::input_script& s) {
-                      s.point(0, 0);
-                      s.cancel();
-                    },
-                    [] { input_polygon("First", "Rest"); }, 2}),
+    ::testing::Values(cancel_case{"nothing_scripted", [](hostsim::input_script&) {},
+                                  [] { input_point("Point"); }, 1},
+                      cancel_case{"point_cancelled", [](hostsim::input_script& s) { s.cancel(); },
+                                  [] { input_point("Point"); }, 1},
+                      cancel_case{"point_refused_with_another_code",
+                                  [](hostsim::input_script& s) { s.cancel(host::err_generic); },
+                                  [] { input_point("Point"); }, 1},
+                      cancel_case{"line_cancelled_at_its_end",
+                                  [](hostsim::input_script& s) { s.point(1, 1); },
+                                  [] { input_line("Start", "End"); }, 2},
+                      cancel_case{"arc_cancelled_at_its_end",
+                                  [](hostsim::input_script& s) {
+                                    s.point(0, 0);
+                                    s.line_end(1, 0);
+                                    s.cancel();
+                                  },
+                                  [] { input_arc_sweep("Centre", "Start", "End"); }, 3},
+                      cancel_case{"polygon_cancelled_after_its_first_point",
+                                  [](hostsim::input_script& s) {
+                                    s.point(0, 0);
+                                    s.cancel();
+                                  },
+                                  [] { input_polygon("First", "Rest"); }, 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(input_test, an_answer_of_another_kind_cancels_the_request_and_waits) {

@@ -61,10 +61,13 @@ TEST_P(notice_kinds, show_puts_up_the_text_with_one_ok_button_under_the_title) {
 INSTANTIATE_TEST_SUITE_P(
     kinds, notice_kinds,
     ::testing::Values(
-        kind_case{"information", [] { return std::make_unique<Archi_message>("Coverings"); }, -3, "information"},
-        kind_case{"warning", [] { return std::make_unique<Archi_warning>("Coverings"); }, -2, "warning"},
+        kind_case{"information", [] { return std::make_unique<Archi_message>("Coverings"); }, -3,
+                  "information"},
+        kind_case{"warning", [] { return std::make_unique<Archi_warning>("Coverings"); }, -2,
+                  "warning"},
         kind_case{"error", [] { return std::make_unique<Archi_error>("Coverings"); }, -1, "error"},
-        kind_case{"general", [] { return std::make_unique<Archi_notify>(-2, "Coverings"); }, -2, "warning"}),
+        kind_case{"general", [] { return std::make_unique<Archi_notify>(-2, "Coverings"); }, -2,
+                  "warning"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(notify_test, the_three_notices_answer_false) {
@@ -91,19 +94,20 @@ TEST_P(alert_buttons, blank_buttons_are_left_out_and_the_rest_pass_untrimmed) {
   const auto& c = GetParam();
   Archi_error notice("ignored title");
   EXPECT_EQ(notice.show_alert(-2, "Editing...", "The layer is locked.", c.b1, c.b2, c.b3), 1);
-  EXPECT_THAT(calls(), ElementsAre("DGAlert -2 \"Editing...\" \"The layer is locked.\" null " + c.passed));
+  EXPECT_THAT(calls(),
+              ElementsAre("DGAlert -2 \"Editing...\" \"The layer is locked.\" null " + c.passed));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     cases, alert_buttons,
-    ::testing::Values(
-        buttons_case{"three", "Choose Layer", "Cancel", "Unlock Layer",
-                     "\"Choose Layer\" \"Cancel\" \"Unlock Layer\""},
-        buttons_case{"ok_empty_two_spaces", "OK", "", "  ", "\"OK\" null null"},
-        buttons_case{"tabs_and_return_are_blank", " \t\r", "Cancel", "", "null \"Cancel\" null"},
-        buttons_case{"line_feed_is_shown", "\n", "", "", "\"\n\" null null"},
-        buttons_case{"padding_is_kept", " OK ", "", "", "\" OK \" null null"},
-        buttons_case{"none", "", "", "", "null null null"}),
+    ::testing::Values(buttons_case{"three", "Choose Layer", "Cancel", "Unlock Layer",
+                                   "\"Choose Layer\" \"Cancel\" \"Unlock Layer\""},
+                      buttons_case{"ok_empty_two_spaces", "OK", "", "  ", "\"OK\" null null"},
+                      buttons_case{"tabs_and_return_are_blank", " \t\r", "Cancel", "",
+                                   "null \"Cancel\" null"},
+                      buttons_case{"line_feed_is_shown", "\n", "", "", "\"\n\" null null"},
+                      buttons_case{"padding_is_kept", " OK ", "", "", "\" OK \" null null"},
+                      buttons_case{"none", "", "", "", "null null null"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(notify_test, show_alert_answers_the_button_pressed) {
@@ -122,8 +126,9 @@ TEST_F(notify_test, confirm_asks_ok_or_cancel_and_is_true_only_for_ok) {
   EXPECT_TRUE(notice.confirm("Go on?"));
   hostsim::dg::script_alert("Cancel");
   EXPECT_FALSE(notice.confirm("Go on?"));
-  EXPECT_THAT(calls(), ElementsAre("DGAlert -2 \"Upgrade\" \"Go on?\" null \"OK\" \"Cancel\" null",
-                                   "DGAlert -2 \"Upgrade\" \"Go on?\" null \"OK\" \"Cancel\" null"));
+  EXPECT_THAT(calls(),
+              ElementsAre("DGAlert -2 \"Upgrade\" \"Go on?\" null \"OK\" \"Cancel\" null",
+                          "DGAlert -2 \"Upgrade\" \"Go on?\" null \"OK\" \"Cancel\" null"));
 }
 
 }  // namespace

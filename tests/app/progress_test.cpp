@@ -57,7 +57,8 @@ const prefix_case prefix_cases[] = {
        p.set_prefix("");
      },
      "Roof"},
-    {"later_prefix_replaces", [](auto& p) {
+    {"later_prefix_replaces",
+     [](auto& p) {
        p.set_prefix("A");
        p.set_prefix("B");
      },

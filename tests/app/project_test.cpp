@@ -250,7 +250,10 @@ TEST(narrow_string, wide_text_becomes_code_page_bytes_up_to_its_first_nul) {
   EXPECT_EQ(narrow_string(u"Kestor"), "Kestor");
   EXPECT_EQ(narrow_string(u""), "");
   EXPECT_EQ(narrow_string(u"caf\u00e9"), "caf\xe9");
-  EXPECT_EQ(narrow_string(u"a\u20acb"), "a\x80" "b") << "the euro sign is a code page byte";
+  EXPECT_EQ(narrow_string(u"a\u20acb"),
+            "a\x80"
+            "b")
+      << "the euro sign is a code page byte";
   EXPECT_EQ(narrow_string(u"a\u0100b"), "a?b") << "no narrow form";
   EXPECT_EQ(narrow_string(std::u16string_view(u"ab\0cd", 5)), "ab");
 }

@@ -22,7 +22,8 @@ host::menu_params_record menu_params(int16_t menu, int16_t item) {
 host::notification_record notification(int32_t code, int32_t element_type) {
   host::notification_record r;
   r.set<host::notification::event_code>(code);
-  host::write<host::element_header::type>(r.data() + host::notification::header_offset, element_type);
+  host::write<host::element_header::type>(r.data() + host::notification::header_offset,
+                                          element_type);
   return r;
 }
 
@@ -46,23 +47,50 @@ struct route_case {
   const char* label;
   int16_t menu;
   int16_t item;
-  std::array<bool, 3> answers;  // column, gs, update, each asked alone
-  std::string handled_by;       // the task name stored after the offering
+  std::array<bool, 3> answers;             // column, gs, update, each asked alone
+  std::string handled_by;                  // the task name stored after the offering
   std::vector<std::u16string> undo_steps;  // opened and closed during the offering
 };
 void PrintTo(const route_case& c, std::ostream* out) { *out << c.label; }
 
 const route_case route_cases[] = {
     {"column_coverings", 32500, 1, {true, false, false}, "Column Accessory", {u"Column Accessory"}},
-    {"roof_coverings", 32500, 2, {false, true, false}, "Graphisoft Accessory", {u"Create Coverings"}},
-    {"slab_coverings", 32500, 3, {false, true, false}, "Graphisoft Accessory", {u"Create Coverings"}},
-    {"wall_coverings", 32500, 4, {false, true, false}, "Graphisoft Accessory", {u"Create Coverings"}},
-    // Declined by every task; the covering front end still opens and closes an empty step.
-    {"unknown_coverings_item", 32500, 5, {false, false, false}, "Upgrade Accessory Objects",
+    {"roof_coverings",
+     32500,
+     2,
+     {false, true, false},
+     "Graphisoft Accessory",
      {u"Create Coverings"}},
-    {"upgrade_coverings", 32502, 1, {false, false, true}, "Upgrade Accessory Objects",
+    {"slab_coverings",
+     32500,
+     3,
+     {false, true, false},
+     "Graphisoft Accessory",
+     {u"Create Coverings"}},
+    {"wall_coverings",
+     32500,
+     4,
+     {false, true, false},
+     "Graphisoft Accessory",
+     {u"Create Coverings"}},
+    // Declined by every task; the covering front end still opens and closes an empty step.
+    {"unknown_coverings_item",
+     32500,
+     5,
+     {false, false, false},
+     "Upgrade Accessory Objects",
+     {u"Create Coverings"}},
+    {"upgrade_coverings",
+     32502,
+     1,
+     {false, false, true},
+     "Upgrade Accessory Objects",
      {u"Upgrade Accessory Objects"}},
-    {"any_upgrade_item", 32502, 2, {false, false, true}, "Upgrade Accessory Objects",
+    {"any_upgrade_item",
+     32502,
+     2,
+     {false, false, true},
+     "Upgrade Accessory Objects",
      {u"Upgrade Accessory Objects"}},
     {"prompt_list_is_no_command", 32501, 1, {false, false, false}, "Upgrade Accessory Objects", {}},
     {"foreign_menu", 100, 1, {false, false, false}, "Upgrade Accessory Objects", {}},

@@ -32,7 +32,7 @@ TEST(Charset, HighControlRangeMapsToItsCharacters) {
 
 TEST(Charset, UnitsOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(narrow(u"a\u0080b\u4E2Dc"), "a?b?c");
-  EXPECT_EQ(narrow(u"x\U0001F600y"), "x?y");      // one mark for the pair
+  EXPECT_EQ(narrow(u"x\U0001F600y"), "x?y");  // one mark for the pair
   EXPECT_EQ(narrow(std::u16string{u'x', char16_t(0xDC00), u'y'}), "x?y");
 }
 
@@ -55,7 +55,8 @@ TEST(CaseChange, NarrowLettersOfTheCodePage) {
   struct {
     const char* lower;
     const char* upper;
-  } const pairs[] = {{"abc xyz", "ABC XYZ"},      {"\xe0\xe9\xfe", "\xc0\xc9\xde"},
+  } const pairs[] = {{"abc xyz", "ABC XYZ"},
+                     {"\xe0\xe9\xfe", "\xc0\xc9\xde"},
                      {"\x9a\x9c\x9e\xff", "\x8a\x8c\x8e\x9f"}};
   for (const auto& p : pairs) {
     SCOPED_TRACE(p.lower);
@@ -80,8 +81,10 @@ TEST(CaseChange, CapitaliseTouchesTheFirstCharacterOnly) {
 }
 
 TEST(CaseChange, WideFollowsTheNarrowTable) {
-  EXPECT_EQ(to_upper_wide(u"abc\u00e9\u00ff\u0161\u0153\u017e"), u"ABC\u00c9\u0178\u0160\u0152\u017d");
-  EXPECT_EQ(to_lower_wide(u"ABC\u00c9\u0178\u0160\u0152\u017d"), u"abc\u00e9\u00ff\u0161\u0153\u017e");
+  EXPECT_EQ(to_upper_wide(u"abc\u00e9\u00ff\u0161\u0153\u017e"),
+            u"ABC\u00c9\u0178\u0160\u0152\u017d");
+  EXPECT_EQ(to_lower_wide(u"ABC\u00c9\u0178\u0160\u0152\u017d"),
+            u"abc\u00e9\u00ff\u0161\u0153\u017e");
   EXPECT_EQ(to_upper_wide(std::u16string(u"a\0b", 3)), std::u16string(u"A\0B", 3));
   EXPECT_EQ(to_upper_wide(u"\u00df\u4e2d\u00f7"), u"\u00df\u4e2d\u00f7");
 }

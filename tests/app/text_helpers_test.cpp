@@ -86,9 +86,12 @@ class HostProbe : public ::testing::Test {
   void SetUp() override {
     current = this;
     host::operation_table table{};
-    table[static_cast<int32_t>(host::slot::resource_module_activate)] = reinterpret_cast<void*>(&activate);
-    table[static_cast<int32_t>(host::slot::resource_module_restore)] = reinterpret_cast<void*>(&restore);
-    table[static_cast<int32_t>(host::slot::resource_get_string)] = reinterpret_cast<void*>(&get_string);
+    table[static_cast<int32_t>(host::slot::resource_module_activate)] =
+        reinterpret_cast<void*>(&activate);
+    table[static_cast<int32_t>(host::slot::resource_module_restore)] =
+        reinterpret_cast<void*>(&restore);
+    table[static_cast<int32_t>(host::slot::resource_get_string)] =
+        reinterpret_cast<void*>(&get_string);
     table[static_cast<int32_t>(host::slot::report_write)] = reinterpret_cast<void*>(&report_write);
     host::import_table(&table);
     host::set_token(&token_marker);
@@ -174,8 +177,8 @@ TEST_F(HostProbe, TraceLineIndentsThreeBlanksPerLevel) {
   trace_line("x", 2);
   trace_line("top", 0);
   trace_line("neg", -1);
-  EXPECT_EQ(report, (std::vector<std::pair<std::string, int32_t>>{
-                        {"      x", 0}, {"top", 0}, {"neg", 0}}));
+  EXPECT_EQ(report,
+            (std::vector<std::pair<std::string, int32_t>>{{"      x", 0}, {"top", 0}, {"neg", 0}}));
   EXPECT_TRUE(calls.empty());
 }
 

@@ -96,15 +96,16 @@ struct parse_case {
 };
 
 TEST(NumberParse, LeadingNumberOrZero) {
-  const parse_case cases[] = {{"12abc", 12},  {"abc", 0},       {"", 0},        {"  -3.5e2x", -350},
-                              {"+7", 7},      {"1,5", 1},       {".25", 0.25},  {"1e", 1},
-                              {"- 1", 0},     {"0x10", 16}};
+  const parse_case cases[] = {{"12abc", 12}, {"abc", 0},  {"", 0},       {"  -3.5e2x", -350},
+                              {"+7", 7},     {"1,5", 1},  {".25", 0.25}, {"1e", 1},
+                              {"- 1", 0},    {"0x10", 16}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(string_to_double(c.text), c.value);
     EXPECT_EQ(text_to_double(c.text), c.value);
-    EXPECT_EQ(wide_to_double(std::u16string(c.text, c.text + std::char_traits<char>::length(c.text))),
-              c.value);
+    EXPECT_EQ(
+        wide_to_double(std::u16string(c.text, c.text + std::char_traits<char>::length(c.text))),
+        c.value);
   }
 }
 

@@ -36,8 +36,7 @@ TEST(PascalString, JoiningTruncatesAt255) {
     SCOPED_TRACE(std::to_string(c.left) + " + " + std::to_string(c.right));
     const auto left = make(std::string(c.left, 'L'));
     const auto right = make(std::string(c.right, 'R'));
-    const std::string expected =
-        std::string(c.left, 'L') + std::string(c.expected - c.left, 'R');
+    const std::string expected = std::string(c.left, 'L') + std::string(c.expected - c.left, 'R');
 
     const auto joined = left.plus(right);
     EXPECT_EQ(joined.text(), expected);

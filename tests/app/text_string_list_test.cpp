@@ -75,7 +75,9 @@ std::string case_name(const ::testing::TestParamInfo<pattern_case>& info) {
   std::string name = std::to_string(info.index) + "_";
   for (const char* t : {info.param.pattern, "_on_", info.param.name})
     for (const char* c = t; *c; ++c)
-      name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '_' ? *c : *c == '*' ? 'W' : 'X';
+      name += std::isalnum(static_cast<unsigned char>(*c)) || *c == '_' ? *c
+              : *c == '*'                                               ? 'W'
+                                                                        : 'X';
   return name;
 }
 
@@ -91,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NamePattern,
     ::testing::Values(pattern_case{"*", "anything", true}, pattern_case{"", "anything", true},
                       pattern_case{"*", "", true}, pattern_case{"*.txt", "notes.txt", true},
-                      pattern_case{"*.txt", ".txt", true}, pattern_case{"*.txt", "notes.xml", false},
+                      pattern_case{"*.txt", ".txt", true},
+                      pattern_case{"*.txt", "notes.xml", false},
                       pattern_case{"*.txt", "txt", false}, pattern_case{"a*b*c", "axbyc", true},
                       pattern_case{"a*b*c", "abc", true}, pattern_case{"a*b*c", "ac", false},
                       pattern_case{"a*b*c", "axyc", false}, pattern_case{"ab*ba", "aba", false},
@@ -100,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       pattern_case{"plan", "plans", false}, pattern_case{"lib*", "library", true},
                       pattern_case{"lib*", "li", false}, pattern_case{"*x*", "axb", true},
                       pattern_case{"*x*", "x", true}, pattern_case{"*x*", "", false},
-                      pattern_case{"a*b*c*d", "abxcd", true}, pattern_case{"a*b*c*d", "axcd", false},
+                      pattern_case{"a*b*c*d", "abxcd", true},
+                      pattern_case{"a*b*c*d", "axcd", false},
                       pattern_case{"a*b*c*d", "abbd", true}),
     case_name);
 
@@ -108,9 +112,9 @@ TEST(NamePattern, TextRebuildsAPatternOfTheSameMeaning) {
   struct {
     const char* pattern;
     const char* text;
-  } const cases[] = {{"*", "*"},         {"", "*"},         {"plan", "plan"}, {"a*b*c", "a*b*c"},
-                     {"ab*ba", "ab*ba"}, {"lib*", "lib*"},  {"*.txt", "*.txt"}, {"*x*", "*x*"},
-                     {"a*b*c*d", "a*b*d"}};
+  } const cases[] = {{"*", "*"},         {"", "*"},          {"plan", "plan"},
+                     {"a*b*c", "a*b*c"}, {"ab*ba", "ab*ba"}, {"lib*", "lib*"},
+                     {"*.txt", "*.txt"}, {"*x*", "*x*"},     {"a*b*c*d", "a*b*d"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
     const Archi_name_pattern pattern(c.pattern, "*");

@@ -16,9 +16,10 @@ using geom_test::pi;
 namespace {
 
 Archi_polygon square(double x0, double y0, double side, bool ccw = true) {
-    std::vector<Archi_point> pts{{x0, y0, 0}, {x0 + side, y0, 0}, {x0 + side, y0 + side, 0}, {x0, y0 + side, 0}};
-    if (!ccw) pts = {pts[0], pts[3], pts[2], pts[1]};
-    return from(pts);
+  std::vector<Archi_point> pts{
+      {x0, y0, 0}, {x0 + side, y0, 0}, {x0 + side, y0 + side, 0}, {x0, y0 + side, 0}};
+  if (!ccw) pts = {pts[0], pts[3], pts[2], pts[1]};
+  return from(pts);
 }
 
 enum class Top { straight, out, in };
@@ -27,22 +28,22 @@ enum class Top { straight, out, in };
 // turn. The arc's centre is (5, 5) bulging out (top at 12.07) or (5, 15) bulging in
 // (bottom at 7.93).
 Archi_polygon test_square(bool ccw, Top top) {
-    Archi_polygon p = square(0, 0, 10, ccw);
-    if (top == Top::straight) return p;
-    // ccw: the top edge starts at vertex 2 and runs west; cw: at vertex 1, running east.
-    // A positive sweep bulges to the right of travel.
-    int start = ccw ? 2 : 1;
-    bool positive = (top == Top::out) == ccw;
-    p.get_vertex(start).set_angle(positive ? pi / 2 : -pi / 2);
-    return p;
+  Archi_polygon p = square(0, 0, 10, ccw);
+  if (top == Top::straight) return p;
+  // ccw: the top edge starts at vertex 2 and runs west; cw: at vertex 1, running east.
+  // A positive sweep bulges to the right of travel.
+  int start = ccw ? 2 : 1;
+  bool positive = (top == Top::out) == ccw;
+  p.get_vertex(start).set_angle(positive ? pi / 2 : -pi / 2);
+  return p;
 }
 
 struct Point_case {
-    const char* name;
-    Top top;
-    Archi_point p;
-    bool inside;
-    uint32_t position;
+  const char* name;
+  Top top;
+  Archi_point p;
+  bool inside;
+  uint32_t position;
 };
 
 class Point_in_polygon : public ::testing::TestWithParam<Point_case> {};
@@ -53,12 +54,12 @@ const double arc_bottom = 15 - 5 * std::sqrt(2.0);
 }  // namespace
 
 TEST_P(Point_in_polygon, InEitherSense) {
-    const Point_case& c = GetParam();
-    for (bool ccw : {true, false}) {
-        Archi_polygon p = test_square(ccw, c.top);
-        EXPECT_EQ(p.contains_point(c.p), c.inside) << c.name << (ccw ? " ccw" : " cw");
-        EXPECT_EQ(p.position_of(c.p, false), c.position) << c.name << (ccw ? " ccw" : " cw");
-    }
+  const Point_case& c = GetParam();
+  for (bool ccw : {true, false}) {
+    Archi_polygon p = test_square(ccw, c.top);
+    EXPECT_EQ(p.contains_point(c.p), c.inside) << c.name << (ccw ? " ccw" : " cw");
+    EXPECT_EQ(p.position_of(c.p, false), c.position) << c.name << (ccw ? " ccw" : " cw");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Point_case{"on_an_edge", Top::straight, {10, 5, 0}, true, 0},
                       Point_case{"beside_a_vertex", Top::straight, {10.001, 10, 0}, false, 2},
                       Point_case{"under_an_outward_arc", Top::out, {5, arc_top - 0.01, 0}, true, 1},
-                      Point_case{"above_an_outward_arc", Top::out, {5, arc_top + 0.01, 0}, false, 2},
+                      Point_case{
+                          "above_an_outward_arc", Top::out, {5, arc_top + 0.01, 0}, false, 2},
                       Point_case{"on_an_outward_arc", Top::out, {5, arc_top, 0}, true, 0},
                       Point_case{"on_an_outward_arcs_chord", Top::out, {5, 10, 0}, true, 1},
                       Point_case{"beside_an_outward_arc", Top::out, {11, 10.5, 0}, false, 2},
@@ -80,102 +82,102 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Polygon_containment, HolesFlag) {
-    Archi_polygon p = square(0, 0, 10);
-    p.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
-    EXPECT_TRUE(p.contains_point(Archi_point(5, 5, 0)));
-    EXPECT_FALSE(p.contains_point(Archi_point(5, 5, 0), true));
-    EXPECT_FALSE(p.contains_point(Archi_point(4, 5, 0), true));  // on the hole's edge
-    EXPECT_TRUE(p.contains_point(Archi_point(3, 5, 0), true));
-    EXPECT_EQ(p.position_of(Archi_point(5, 5, 0), true), 2u);
-    EXPECT_EQ(p.position_of(Archi_point(5, 5, 0), false), 1u);
-    EXPECT_EQ(p.position_of(Archi_point(0, 5, 0), true), 0u);
+  Archi_polygon p = square(0, 0, 10);
+  p.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
+  EXPECT_TRUE(p.contains_point(Archi_point(5, 5, 0)));
+  EXPECT_FALSE(p.contains_point(Archi_point(5, 5, 0), true));
+  EXPECT_FALSE(p.contains_point(Archi_point(4, 5, 0), true));  // on the hole's edge
+  EXPECT_TRUE(p.contains_point(Archi_point(3, 5, 0), true));
+  EXPECT_EQ(p.position_of(Archi_point(5, 5, 0), true), 2u);
+  EXPECT_EQ(p.position_of(Archi_point(5, 5, 0), false), 1u);
+  EXPECT_EQ(p.position_of(Archi_point(0, 5, 0), true), 0u);
 }
 
 TEST(Polygon_containment, PolygonsAndEdges) {
-    Archi_polygon big = square(0, 0, 10);
-    EXPECT_TRUE(big.contains(big));
-    EXPECT_TRUE(big.contains(square(2, 2, 3, false)));
-    EXPECT_FALSE(square(2, 2, 3).contains(big));
-    EXPECT_TRUE(big.contains(Archi_polygon()));
-    EXPECT_TRUE(square(0, 0, 1).contains_any(square(1, 1, 1)));
-    EXPECT_FALSE(square(0, 0, 1).contains_any(square(2, 2, 1)));
+  Archi_polygon big = square(0, 0, 10);
+  EXPECT_TRUE(big.contains(big));
+  EXPECT_TRUE(big.contains(square(2, 2, 3, false)));
+  EXPECT_FALSE(square(2, 2, 3).contains(big));
+  EXPECT_TRUE(big.contains(Archi_polygon()));
+  EXPECT_TRUE(square(0, 0, 1).contains_any(square(1, 1, 1)));
+  EXPECT_FALSE(square(0, 0, 1).contains_any(square(2, 2, 1)));
 
-    EXPECT_TRUE(big.contains_edge(Archi_arc_edge({2, 2, 0}, {8, 8, 0}, 0)));
-    EXPECT_FALSE(big.contains_edge(Archi_arc_edge({5, 5, 0}, {15, 5, 0}, 0)));
-    EXPECT_FALSE(big.contains_edge(Archi_arc_edge({15, 5, 0}, {5, 5, 0}, 0)));
-    // Ending on the border, or leaving a vertex inward, keeps the edge inside.
-    EXPECT_TRUE(big.contains_edge(Archi_arc_edge({5, 5, 0}, {10, 5, 0}, 0)));
-    EXPECT_TRUE(big.contains_edge(Archi_arc_edge({10, 5, 0}, {5, 5, 0}, 0)));
-    EXPECT_TRUE(big.contains_edge(Archi_arc_edge({0, 0, 0}, {5, 5, 0}, 0)));
-    EXPECT_FALSE(big.contains_edge(Archi_arc_edge({0, 0, 0}, {-5, -5, 0}, 0)));
-    // An arc from inside that bulges out through the border.
-    EXPECT_FALSE(big.contains_edge(Archi_arc_edge({8, 2, 0}, {8, 8, 0}, pi)));
-    EXPECT_TRUE(big.contains_edge(Archi_arc_edge({6, 2, 0}, {6, 8, 0}, pi / 2)));
-    // Crossing a reflex corner of an L shape.
-    Archi_polygon ell = from({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {2, 2, 0}, {2, 4, 0}, {0, 4, 0}});
-    EXPECT_FALSE(ell.contains_edge(Archi_arc_edge({1, 1, 0}, {3, 3, 0}, 0)));
-    EXPECT_TRUE(ell.contains_edge(Archi_arc_edge({1, 1, 0}, {3, 1, 0}, 0)));
+  EXPECT_TRUE(big.contains_edge(Archi_arc_edge({2, 2, 0}, {8, 8, 0}, 0)));
+  EXPECT_FALSE(big.contains_edge(Archi_arc_edge({5, 5, 0}, {15, 5, 0}, 0)));
+  EXPECT_FALSE(big.contains_edge(Archi_arc_edge({15, 5, 0}, {5, 5, 0}, 0)));
+  // Ending on the border, or leaving a vertex inward, keeps the edge inside.
+  EXPECT_TRUE(big.contains_edge(Archi_arc_edge({5, 5, 0}, {10, 5, 0}, 0)));
+  EXPECT_TRUE(big.contains_edge(Archi_arc_edge({10, 5, 0}, {5, 5, 0}, 0)));
+  EXPECT_TRUE(big.contains_edge(Archi_arc_edge({0, 0, 0}, {5, 5, 0}, 0)));
+  EXPECT_FALSE(big.contains_edge(Archi_arc_edge({0, 0, 0}, {-5, -5, 0}, 0)));
+  // An arc from inside that bulges out through the border.
+  EXPECT_FALSE(big.contains_edge(Archi_arc_edge({8, 2, 0}, {8, 8, 0}, pi)));
+  EXPECT_TRUE(big.contains_edge(Archi_arc_edge({6, 2, 0}, {6, 8, 0}, pi / 2)));
+  // Crossing a reflex corner of an L shape.
+  Archi_polygon ell = from({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {2, 2, 0}, {2, 4, 0}, {0, 4, 0}});
+  EXPECT_FALSE(ell.contains_edge(Archi_arc_edge({1, 1, 0}, {3, 3, 0}, 0)));
+  EXPECT_TRUE(ell.contains_edge(Archi_arc_edge({1, 1, 0}, {3, 1, 0}, 0)));
 }
 
 TEST(Polygon_containment, CrossingsInOrderWithoutDuplicates) {
-    Archi_polygon sq = square(0, 0, 10);
-    std::vector<Archi_point> pts;
-    sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), false, pts);
-    ASSERT_EQ(pts.size(), 2u);
-    EXPECT_TRUE(near_point(pts[0], Archi_point(10, 5, 0)));
-    EXPECT_TRUE(near_point(pts[1], Archi_point(0, 5, 0)));
-    sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), false, pts);
-    EXPECT_EQ(pts.size(), 2u);
-    // Through two vertices: each listed once.
-    std::vector<Archi_point> diagonal;
-    sq.crossings(Archi_segment({-5, -5, 0}, {15, 15, 0}), false, diagonal);
-    EXPECT_EQ(diagonal.size(), 2u);
-    // Holes only with the flag.
-    sq.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
-    std::vector<Archi_point> outer_only, with_holes;
-    sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), false, outer_only);
-    sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), true, with_holes);
-    EXPECT_EQ(outer_only.size(), 2u);
-    EXPECT_EQ(with_holes.size(), 4u);
-    std::vector<Archi_point> by_line;
-    sq.crossings(Archi_implicit_line({0, 5, 0}, {1, 5, 0}), true, by_line);
-    EXPECT_EQ(by_line.size(), 4u);
+  Archi_polygon sq = square(0, 0, 10);
+  std::vector<Archi_point> pts;
+  sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), false, pts);
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_TRUE(near_point(pts[0], Archi_point(10, 5, 0)));
+  EXPECT_TRUE(near_point(pts[1], Archi_point(0, 5, 0)));
+  sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), false, pts);
+  EXPECT_EQ(pts.size(), 2u);
+  // Through two vertices: each listed once.
+  std::vector<Archi_point> diagonal;
+  sq.crossings(Archi_segment({-5, -5, 0}, {15, 15, 0}), false, diagonal);
+  EXPECT_EQ(diagonal.size(), 2u);
+  // Holes only with the flag.
+  sq.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
+  std::vector<Archi_point> outer_only, with_holes;
+  sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), false, outer_only);
+  sq.crossings(Archi_segment({-5, 5, 0}, {15, 5, 0}), true, with_holes);
+  EXPECT_EQ(outer_only.size(), 2u);
+  EXPECT_EQ(with_holes.size(), 4u);
+  std::vector<Archi_point> by_line;
+  sq.crossings(Archi_implicit_line({0, 5, 0}, {1, 5, 0}), true, by_line);
+  EXPECT_EQ(by_line.size(), 4u);
 }
 
 TEST(Polygon_containment, SharedAndParallelEdges) {
-    std::vector<Archi_segment> shared;
-    square(0, 0, 1).shared_edges(square(1, 0, 1), shared);
-    ASSERT_EQ(shared.size(), 1u);
-    EXPECT_TRUE(shared[0].equal_2d(Archi_segment({1, 0, 0}, {1, 1, 0})));
-    Archi_polygon p = square(0, 0, 10);
-    p.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
-    std::vector<Archi_segment> parallel;
-    p.parallel_edges(Archi_point(1, 0, 0), parallel, false);
-    EXPECT_EQ(parallel.size(), 2u);
-    p.parallel_edges(Archi_point(-2, 0, 0), parallel, true);
-    EXPECT_EQ(parallel.size(), 6u);
+  std::vector<Archi_segment> shared;
+  square(0, 0, 1).shared_edges(square(1, 0, 1), shared);
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_TRUE(shared[0].equal_2d(Archi_segment({1, 0, 0}, {1, 1, 0})));
+  Archi_polygon p = square(0, 0, 10);
+  p.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
+  std::vector<Archi_segment> parallel;
+  p.parallel_edges(Archi_point(1, 0, 0), parallel, false);
+  EXPECT_EQ(parallel.size(), 2u);
+  p.parallel_edges(Archi_point(-2, 0, 0), parallel, true);
+  EXPECT_EQ(parallel.size(), 6u);
 }
 
 TEST(Polygon_containment, SplitAtCrossings) {
-    Archi_polygon sq = square(0, 0, 10);
-    sq.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
-    Archi_polygon split = sq.split_at_crossings(square(5, 5, 10));
-    EXPECT_EQ(split.hole_count(), 0);
-    EXPECT_EQ(split.vertex_count(), 6);
-    EXPECT_NE(split.find_vertex(Archi_point(10, 5, 0)), -1);
-    EXPECT_NE(split.find_vertex(Archi_point(5, 10, 0)), -1);
+  Archi_polygon sq = square(0, 0, 10);
+  sq.add_hole(std::make_unique<Archi_polygon>(square(4, 4, 2)));
+  Archi_polygon split = sq.split_at_crossings(square(5, 5, 10));
+  EXPECT_EQ(split.hole_count(), 0);
+  EXPECT_EQ(split.vertex_count(), 6);
+  EXPECT_NE(split.find_vertex(Archi_point(10, 5, 0)), -1);
+  EXPECT_NE(split.find_vertex(Archi_point(5, 10, 0)), -1);
 }
 
 TEST(Polygon_containment, Overlaps) {
-    EXPECT_FALSE(Archi_polygon::overlaps(square(0, 0, 1), square(5, 5, 1)));
-    EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 2), square(1, 0, 2)));
-    EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 10), square(4, 4, 2)));
-    EXPECT_TRUE(Archi_polygon::overlaps(square(4, 4, 2), square(0, 0, 10)));
-    EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 10), square(0, 0, 10, false)));
-    // Heights do not count.
-    Archi_polygon lifted = square(1, 0, 2);
-    lifted.set_z(5);
-    EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 2), lifted));
-    EXPECT_TRUE(square(0, 0, 10).intrudes(square(4, 4, 2)));
-    EXPECT_FALSE(square(4, 4, 2).intrudes(square(20, 20, 2)));
+  EXPECT_FALSE(Archi_polygon::overlaps(square(0, 0, 1), square(5, 5, 1)));
+  EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 2), square(1, 0, 2)));
+  EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 10), square(4, 4, 2)));
+  EXPECT_TRUE(Archi_polygon::overlaps(square(4, 4, 2), square(0, 0, 10)));
+  EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 10), square(0, 0, 10, false)));
+  // Heights do not count.
+  Archi_polygon lifted = square(1, 0, 2);
+  lifted.set_z(5);
+  EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 2), lifted));
+  EXPECT_TRUE(square(0, 0, 10).intrudes(square(4, 4, 2)));
+  EXPECT_FALSE(square(4, 4, 2).intrudes(square(20, 20, 2)));
 }

@@ -49,10 +49,10 @@ TEST_F(dg_test, modal_run_sends_init_the_script_and_close_then_frees_the_dialog)
     id_seen = id;
     DGSetDialogTitle(id, "Run");
   };
-  dg::script_modal({dg::click(4), dg::message(12, 3, 0x30002),
-                    dg::call([&](const dg::dialog_state& d) { EXPECT_EQ(d.id, id_seen); }),
-                    dg::message(4, 6)},
-                   "Run");
+  dg::script_modal(
+      {dg::click(4), dg::message(12, 3, 0x30002),
+       dg::call([&](const dg::dialog_state& d) { EXPECT_EQ(d.id, id_seen); }), dg::message(4, 6)},
+      "Run");
   l.close_box_answer = 9;
   const int16_t answer = DGModalDialog(0, callback, user(l));
   const std::string id = std::to_string(id_seen);
@@ -98,8 +98,9 @@ TEST_F(dg_test, scripts_wait_for_the_dialog_with_their_title) {
 }
 
 TEST_F(dg_test, clicks_by_text_and_resource_dialogs) {
-  dg::define_resource(200, {"Choose", 300, 100,
-                            {{1, 1, 0, 10, 10, 60, 20, "OK"}, {1, 1, 0, 80, 10, 60, 20, "Cancel"}}});
+  dg::define_resource(
+      200,
+      {"Choose", 300, 100, {{1, 1, 0, 10, 10, 60, 20, "OK"}, {1, 1, 0, 80, 10, 60, 20, "Cancel"}}});
   listener l;
   l.click_answer = 1;
   dg::script_modal({dg::click("Missing"), dg::click("Cancel")});
@@ -146,9 +147,9 @@ TEST_F(dg_test, modeless_and_palette_dialogs_open_show_and_close) {
   DGModelessClose(p);
   DGModelessClose(p);
   const std::string ms = std::to_string(m), ps = std::to_string(p);
-  EXPECT_EQ(l.heard, (std::vector<std::string>{"1 " + ms + " 0 0", "4 " + ms + " 3 0",
-                                               "1 " + ps + " 0 0", "3 " + ms + " 0 0",
-                                               "3 " + ps + " 0 0"}));
+  EXPECT_EQ(l.heard,
+            (std::vector<std::string>{"1 " + ms + " 0 0", "4 " + ms + " 3 0", "1 " + ps + " 0 0",
+                                      "3 " + ms + " 0 0", "3 " + ps + " 0 0"}));
   EXPECT_TRUE(dg::open_dialogs().empty());
   dg::refuse("DGModelessInit");
   EXPECT_EQ(DGModelessInit(0, callback, user(l), 1), 0);
@@ -213,9 +214,9 @@ TEST_F(dg_test, client_and_frame_sizes_and_positions_by_kind) {
   DGSetDialogSize(d, 1, 300, 200, 1, true);
   DGGetDialogSize(d, 0, &w, &h);
   EXPECT_EQ((std::vector<int16_t>{w, h}),
-            (std::vector<int16_t>{static_cast<int16_t>(300 - 2 * dg::frame_border_x),
-                                  static_cast<int16_t>(200 - dg::frame_border_top -
-                                                       dg::frame_border_bottom)}));
+            (std::vector<int16_t>{
+                static_cast<int16_t>(300 - 2 * dg::frame_border_x),
+                static_cast<int16_t>(200 - dg::frame_border_top - dg::frame_border_bottom)}));
   DGGetDialogSize(d, 3, &w, &h);
   EXPECT_EQ((std::vector<int16_t>{w, h}), (std::vector<int16_t>{300, 200}));
   DGSetDialogMinSize(d, 0, 400, 10);
@@ -296,13 +297,13 @@ TEST_F(dg_host_test, dialogs_and_alerts_reach_the_hosts_transcript_in_utf8) {
   std::vector<std::string> seen;
   for (const auto& e : host().transcript())
     if (e.kind == "dialog" || e.kind == "alert") seen.push_back(e.kind + ": " + e.text);
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "dialog: dialog 1 opened (modal): \"Caf\xC3\xA9\" 320x200",
-                      "dialog:   item 1 type 1/1 at 0,0 size 10x10 hidden: \"OK\"",
-                      "dialog: dialog 1 click 1 \"OK\" -> 1",
-                      "dialog: dialog 1 closed (modal): \"Caf\xC3\xA9\" 320x200",
-                      "dialog:   item 1 type 1/1 at 0,0 size 10x10 hidden: \"OK\"",
-                      "alert: alert warning \"Editing...\": \"Layer\" [OK] -> 1"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"dialog: dialog 1 opened (modal): \"Caf\xC3\xA9\" 320x200",
+                                      "dialog:   item 1 type 1/1 at 0,0 size 10x10 hidden: \"OK\"",
+                                      "dialog: dialog 1 click 1 \"OK\" -> 1",
+                                      "dialog: dialog 1 closed (modal): \"Caf\xC3\xA9\" 320x200",
+                                      "dialog:   item 1 type 1/1 at 0,0 size 10x10 hidden: \"OK\"",
+                                      "alert: alert warning \"Editing...\": \"Layer\" [OK] -> 1"}));
   EXPECT_EQ(dg::transcript().size(), seen.size());
 }
 

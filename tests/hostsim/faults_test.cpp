@@ -65,7 +65,8 @@ TEST_F(faults_test, by_four_character_code) {
   host().set_family_handler("database_call", 'LAYR', [](void*, void*, void*) { return 5; });
   EXPECT_EQ(host_database_call('ELEM', &calls, nullptr, nullptr), 0);
   EXPECT_EQ(host_database_call('NONE', nullptr, nullptr, nullptr), host::err_bad_parameter);
-  EXPECT_EQ(host_utility_call('ELEM', nullptr, nullptr, nullptr), host::err_bad_parameter);  // per family
+  EXPECT_EQ(host_utility_call('ELEM', nullptr, nullptr, nullptr),
+            host::err_bad_parameter);  // per family
 
   host().inject({"database_call", 'ELEM', 0, chosen});
   host().inject({"", 'LAYR', 1, chosen});  // any family, first 'LAYR' call
@@ -108,7 +109,8 @@ TEST(hostsim_token, a_call_with_a_foreign_token_is_a_problem) {
   host::set_token(&other);
   host_report_write("x", 0);
   host.unload();
-  EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("report_write: called with a token the host did not issue")));
+  EXPECT_THAT(host.problems(),
+              ElementsAre(HasSubstr("report_write: called with a token the host did not issue")));
   host::reset_table();
 }
 

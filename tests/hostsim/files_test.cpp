@@ -13,8 +13,8 @@
 #include "kit/hostsim_fixture.h"
 
 namespace files = hostsim::files;
-using ::testing::HasSubstr;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -57,12 +57,10 @@ TEST_P(files_path_test, paths_take_the_host_form) {
 INSTANTIATE_TEST_SUITE_P(cases, files_path_test,
                          ::testing::Values(path_case{"X:\\Host\\Add-Ons", "X:\\Host\\Add-Ons"},
                                            path_case{"x:/Host//Add-Ons\\", "X:\\Host\\Add-Ons"},
-                                           path_case{"X:", "X:\\"},
-                                           path_case{"X:\\", "X:\\"},
+                                           path_case{"X:", "X:\\"}, path_case{"X:\\", "X:\\"},
                                            path_case{"X:\\a\\..\\..\\etc", nullptr},
                                            path_case{"X:\\.\\a", nullptr},
-                                           path_case{"\\Host", nullptr},
-                                           path_case{"", nullptr},
+                                           path_case{"\\Host", nullptr}, path_case{"", nullptr},
                                            path_case{"1:\\a", nullptr}));
 
 TEST_F(files_test, names_are_removed_and_appended) {
@@ -72,7 +70,8 @@ TEST_F(files_test, names_are_removed_and_appended) {
   EXPECT_EQ(path(loc), "X:\\Host\\Add-Ons");
   EXPECT_EQ(IOLocationAppendOne(loc.data(), "Lib"), 0);
   EXPECT_EQ(path(loc), "X:\\Host\\Add-Ons\\Lib");
-  for (auto bad : {"", "a\\b", "a/b", "..", "c:d"}) EXPECT_NE(IOLocationAppendOne(loc.data(), bad), 0) << bad;
+  for (auto bad : {"", "a\\b", "a/b", "..", "c:d"})
+    EXPECT_NE(IOLocationAppendOne(loc.data(), bad), 0) << bad;
   loc = at("X:\\Host");
   EXPECT_EQ(IOLocationDeleteLastLocalName(loc.data()), 0);
   EXPECT_EQ(path(loc), "X:\\");
@@ -112,7 +111,8 @@ TEST_F(files_test, status_and_reading) {
   EXPECT_EQ(IOFileStatus(at("X:\\Data").data()), 0);
   EXPECT_EQ(IOFileStatus(at("X:\\Data\\g.txt").data()), host::err_file_not_found);
   int32_t f = 0;
-  EXPECT_EQ(IOFileOpen(at("X:\\Data\\g.txt").data(), host::file_read, &f), host::err_file_not_found);
+  EXPECT_EQ(IOFileOpen(at("X:\\Data\\g.txt").data(), host::file_read, &f),
+            host::err_file_not_found);
   ASSERT_EQ(IOFileOpen(at("X:\\Data\\f.txt").data(), host::file_read, &f), 0);
   uint64_t length = 0, got = 0;
   EXPECT_EQ(IOFileGetDataLength(f, &length), 0);

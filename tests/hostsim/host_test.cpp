@@ -24,10 +24,10 @@ TEST_F(probe_test, load_runs_the_host_order_of_calls) {
                           "check_environment -> 2", "register_interface -> 0", "initialize -> 0"));
   EXPECT_NE(host().token(), nullptr);
   host().unload();
-  EXPECT_THAT(host().protocol(), ElementsAre(HasSubstr("dlopen"), HasSubstr("GetExported"),
-                                             HasSubstr("SetImported"), HasSubstr("check_"),
-                                             HasSubstr("register_"), HasSubstr("initialize"),
-                                             "free_data -> 0", "dlclose"));
+  EXPECT_THAT(host().protocol(),
+              ElementsAre(HasSubstr("dlopen"), HasSubstr("GetExported"), HasSubstr("SetImported"),
+                          HasSubstr("check_"), HasSubstr("register_"), HasSubstr("initialize"),
+                          "free_data -> 0", "dlclose"));
   EXPECT_EQ(host().token(), nullptr);
 }
 
@@ -43,9 +43,10 @@ TEST_F(probe_test, registrations_and_handlers_are_recorded) {
   ASSERT_EQ(host().menus().size(), 1u);
   EXPECT_EQ(host().menus()[0].menu_list, 32500);
   EXPECT_EQ(host().menus()[0].prompt_list, 32501);
-  EXPECT_THAT(host().object_types(),
-              ElementsAre(hostsim::object_type_registration{'VWCV', 132, 1, 32514, 0, 0, 1, 0, 132}));
-  EXPECT_THAT(host().module_commands(), ElementsAre(hostsim::module_command_registration{'UPAC', 1}));
+  EXPECT_THAT(host().object_types(), ElementsAre(hostsim::object_type_registration{
+                                         'VWCV', 132, 1, 32514, 0, 0, 1, 0, 132}));
+  EXPECT_THAT(host().module_commands(),
+              ElementsAre(hostsim::module_command_registration{'UPAC', 1}));
   EXPECT_TRUE(host().has_menu_handler(32500));
   EXPECT_FALSE(host().has_menu_handler(32502));
   EXPECT_TRUE(host().has_element_event_handler());
@@ -57,9 +58,11 @@ TEST_F(probe_test, registration_and_installation_outside_their_time_are_refused)
   connect_forwarders();
   EXPECT_EQ(host_register_menu(32502, 32503, 0, 4), host::err_bad_parameter);
   EXPECT_EQ(host_register_builtin_library(), host::err_bad_parameter);
-  EXPECT_EQ(host_install_menu_handler(32502, [](const void*) { return 0; }), host::err_bad_parameter);
-  EXPECT_EQ(host_install_module_command_handler('XXXX', 1, [](host::handle, void*, bool) { return 0; }),
+  EXPECT_EQ(host_install_menu_handler(32502, [](const void*) { return 0; }),
             host::err_bad_parameter);
+  EXPECT_EQ(
+      host_install_module_command_handler('XXXX', 1, [](host::handle, void*, bool) { return 0; }),
+      host::err_bad_parameter);
   EXPECT_EQ(host().menus().size(), 1u);
 }
 
@@ -108,9 +111,10 @@ TEST_F(probe_test, an_escaped_exception_and_an_open_step_are_problems) {
   EXPECT_EQ(host().menu_command(32500, 2), 102);
   EXPECT_FALSE(host().undo_step_open());  // the host closed it
   EXPECT_TRUE(said("undo: closed by the host: Probe Step"));
-  EXPECT_THAT(host().take_problems(),
-              ElementsAre(HasSubstr("an exception escaped menu handler"),
-                          HasSubstr("the menu handler returned with the undo step \"Probe Step\" open")));
+  EXPECT_THAT(
+      host().take_problems(),
+      ElementsAre(HasSubstr("an exception escaped menu handler"),
+                  HasSubstr("the menu handler returned with the undo step \"Probe Step\" open")));
 }
 
 TEST_F(probe_test, a_handle_the_add_on_keeps_past_unload_is_a_leak) {

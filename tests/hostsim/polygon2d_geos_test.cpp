@@ -43,8 +43,9 @@ go::Geometry collection(const go::Context& ctx, const std::vector<contours>& rs)
 }
 
 enum class op { unite, intersect, subtract };
-const char* name(op o) { return o == op::unite ? "union" : o == op::intersect ? "intersection" : "difference"; }
-
+const char* name(op o) {
+  return o == op::unite ? "union" : o == op::intersect ? "intersection" : "difference";
+}
 
 class polygon2d_geos : public library_test, public ::testing::WithParamInterface<double> {};
 
@@ -60,7 +61,8 @@ TEST_P(polygon2d_geos, booleans_agree_on_crossing_pairs) {
       double x = place(rng), y = place(rng);
       contour b = star(rng, x, y, bulge);
       go::Geometry ga = to_geos(ctx, {a}), gb = to_geos(ctx, {b});
-      if (GEOSisValid_r(ctx.get(), ga.get()) != 1 || GEOSisValid_r(ctx.get(), gb.get()) != 1) continue;
+      if (GEOSisValid_r(ctx.get(), ga.get()) != 1 || GEOSisValid_r(ctx.get(), gb.get()) != 1)
+        continue;
       // Crossing pairs only: boundaries meet, neither holds the other.
       if (GEOSIntersects_r(ctx.get(), ga.get(), gb.get()) != 1 ||
           GEOSContains_r(ctx.get(), ga.get(), gb.get()) == 1 ||
@@ -72,9 +74,10 @@ TEST_P(polygon2d_geos, booleans_agree_on_crossing_pairs) {
       for (op o : {op::unite, op::intersect, op::subtract}) {
         owned ra({a}), rb({b});
         VAArray<Polygon2DData> out(50);
-        int16_t status = o == op::unite       ? UnifyPolygon2DData(ra.get(), rb.get(), &out)
-                         : o == op::intersect ? IntersectPolygon2DData(ra.get(), rb.get(), &out, nullptr, 0)
-                                              : SubstractPolygon2DData(ra.get(), rb.get(), &out);
+        int16_t status = o == op::unite ? UnifyPolygon2DData(ra.get(), rb.get(), &out)
+                         : o == op::intersect
+                             ? IntersectPolygon2DData(ra.get(), rb.get(), &out, nullptr, 0)
+                             : SubstractPolygon2DData(ra.get(), rb.get(), &out);
         ASSERT_EQ(status, 0) << name(o) << " seed " << seed << " pair " << i;
         std::vector<contours> rs;
         double ours = 0;
@@ -82,9 +85,10 @@ TEST_P(polygon2d_geos, booleans_agree_on_crossing_pairs) {
           rs.push_back(contours_of(out[k]));
           ours += area(rs.back());
         }
-        go::Geometry expected(ctx, o == op::unite       ? GEOSUnion_r(ctx.get(), ga.get(), gb.get())
-                                   : o == op::intersect ? GEOSIntersection_r(ctx.get(), ga.get(), gb.get())
-                                                        : GEOSDifference_r(ctx.get(), ga.get(), gb.get()));
+        go::Geometry expected(ctx, o == op::unite ? GEOSUnion_r(ctx.get(), ga.get(), gb.get())
+                                   : o == op::intersect
+                                       ? GEOSIntersection_r(ctx.get(), ga.get(), gb.get())
+                                       : GEOSDifference_r(ctx.get(), ga.get(), gb.get()));
         EXPECT_NEAR(ours, go::area(ctx, expected), allowed)
             << name(o) << " seed " << seed << " pair " << i;
         if (rs.empty()) continue;
@@ -95,7 +99,7 @@ TEST_P(polygon2d_geos, booleans_agree_on_crossing_pairs) {
         // grid it does not (but takes much longer).
         if (apart >= allowed)
           apart = go::area(ctx, go::Geometry(ctx, GEOSSymDifferencePrec_r(ctx.get(), mine.get(),
-                                                                           expected.get(), 1e-9)));
+                                                                          expected.get(), 1e-9)));
         EXPECT_LT(apart, allowed) << name(o) << " seed " << seed << " pair " << i;
       }
       ++compared;
@@ -104,7 +108,8 @@ TEST_P(polygon2d_geos, booleans_agree_on_crossing_pairs) {
   EXPECT_GT(compared, 100) << "too few crossing pairs to say anything";
 }
 
-INSTANTIATE_TEST_SUITE_P(shapes, polygon2d_geos, ::testing::Values(0.0, 0.5),
-                         [](const auto& info) { return info.param > 0 ? "with_arcs" : "straight"; });
+INSTANTIATE_TEST_SUITE_P(shapes, polygon2d_geos, ::testing::Values(0.0, 0.5), [](const auto& info) {
+  return info.param > 0 ? "with_arcs" : "straight";
+});
 
 }  // namespace

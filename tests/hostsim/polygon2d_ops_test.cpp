@@ -49,9 +49,12 @@ enum class op { unite, intersect, subtract };
 int16_t run(op o, const contours& a, const contours& b, VAArray<Polygon2DData>& out) {
   owned ra(a), rb(b);
   switch (o) {
-    case op::unite: return UnifyPolygon2DData(ra.get(), rb.get(), &out);
-    case op::intersect: return IntersectPolygon2DData(ra.get(), rb.get(), &out, nullptr, 1e-5);
-    case op::subtract: return SubstractPolygon2DData(ra.get(), rb.get(), &out);
+    case op::unite:
+      return UnifyPolygon2DData(ra.get(), rb.get(), &out);
+    case op::intersect:
+      return IntersectPolygon2DData(ra.get(), rb.get(), &out, nullptr, 1e-5);
+    case op::subtract:
+      return SubstractPolygon2DData(ra.get(), rb.get(), &out);
   }
   return -1;
 }
@@ -73,7 +76,8 @@ contour clockwise(contour c) {
   return c;
 }
 
-class polygon2d_boolean : public library_test, public ::testing::WithParamInterface<boolean_case> {};
+class polygon2d_boolean : public library_test,
+                          public ::testing::WithParamInterface<boolean_case> {};
 
 TEST_P(polygon2d_boolean, gives_the_expected_pieces) {
   const boolean_case& c = GetParam();
@@ -95,30 +99,73 @@ INSTANTIATE_TEST_SUITE_P(
     squares, polygon2d_boolean,
     ::testing::Values(
         boolean_case{"union_overlapping", op::unite, {square(0, 0, 2)}, {square(1, 1, 2)}, 1, 7, 8},
-        boolean_case{"union_clockwise_inputs", op::unite, {clockwise(square(0, 0, 2))},
-                     {clockwise(square(1, 1, 2))}, 1, 7, 8},
+        boolean_case{"union_clockwise_inputs",
+                     op::unite,
+                     {clockwise(square(0, 0, 2))},
+                     {clockwise(square(1, 1, 2))},
+                     1,
+                     7,
+                     8},
         boolean_case{"union_disjoint", op::unite, {square(0, 0, 1)}, {square(3, 0, 1)}, 2, 2, 4},
         boolean_case{"union_contained", op::unite, {square(1, 1, 1)}, {square(0, 0, 4)}, 1, 16, 4},
-        boolean_case{"union_sharing_an_edge", op::unite, {square(0, 0, 1)}, {square(1, 0, 1)}, 1, 2, -1},
-        boolean_case{"union_with_a_polygon_without_area", op::unite, {square(0, 0, 2)},
-                     {line_of_three}, 1, 4, 4},
-        boolean_case{"union_of_two_polygons_without_area", op::unite, {line_of_three},
-                     {line_of_three}, 0, 0, -1},
-        boolean_case{"union_keeps_a_hole", op::unite,
-                     {square(0, 0, 6), clockwise(square(2, 2, 2))}, {square(7, 0, 1)}, 2, 33, 4, 2},
-        boolean_case{"intersect_overlapping", op::intersect, {square(0, 0, 2)}, {square(1, 1, 2)}, 1, 1, 4},
-        boolean_case{"intersect_disjoint", op::intersect, {square(0, 0, 1)}, {square(3, 0, 1)}, 0, 0, -1},
-        boolean_case{"intersect_touching_at_an_edge", op::intersect, {square(0, 0, 1)},
-                     {square(1, 0, 1)}, 0, 0, -1},
-        boolean_case{"intersect_contained", op::intersect, {square(0, 0, 4)}, {square(1, 1, 1)}, 1, 1, 4},
-        boolean_case{"intersect_two_pieces", op::intersect,
+        boolean_case{
+            "union_sharing_an_edge", op::unite, {square(0, 0, 1)}, {square(1, 0, 1)}, 1, 2, -1},
+        boolean_case{"union_with_a_polygon_without_area",
+                     op::unite,
+                     {square(0, 0, 2)},
+                     {line_of_three},
+                     1,
+                     4,
+                     4},
+        boolean_case{"union_of_two_polygons_without_area",
+                     op::unite,
+                     {line_of_three},
+                     {line_of_three},
+                     0,
+                     0,
+                     -1},
+        boolean_case{"union_keeps_a_hole",
+                     op::unite,
+                     {square(0, 0, 6), clockwise(square(2, 2, 2))},
+                     {square(7, 0, 1)},
+                     2,
+                     33,
+                     4,
+                     2},
+        boolean_case{
+            "intersect_overlapping", op::intersect, {square(0, 0, 2)}, {square(1, 1, 2)}, 1, 1, 4},
+        boolean_case{
+            "intersect_disjoint", op::intersect, {square(0, 0, 1)}, {square(3, 0, 1)}, 0, 0, -1},
+        boolean_case{"intersect_touching_at_an_edge",
+                     op::intersect,
+                     {square(0, 0, 1)},
+                     {square(1, 0, 1)},
+                     0,
+                     0,
+                     -1},
+        boolean_case{
+            "intersect_contained", op::intersect, {square(0, 0, 4)}, {square(1, 1, 1)}, 1, 1, 4},
+        boolean_case{"intersect_two_pieces",
+                     op::intersect,
                      {{{0, 0}, {6, 0}, {6, 3}, {4, 3}, {4, 1}, {2, 1}, {2, 3}, {0, 3}}},
-                     {square(-1, 2, 8)}, 2, 4, 4},
-        boolean_case{"subtract_overlapping", op::subtract, {square(0, 0, 2)}, {square(1, 1, 2)}, 1, 3, 6},
-        boolean_case{"subtract_contained_makes_a_hole", op::subtract, {square(0, 0, 4)},
-                     {square(1, 1, 1)}, 1, 15, 4, 2},
-        boolean_case{"subtract_everything", op::subtract, {square(1, 1, 1)}, {square(0, 0, 4)}, 0, 0, -1},
-        boolean_case{"subtract_nothing", op::subtract, {square(0, 0, 1)}, {square(3, 0, 1)}, 1, 1, 4}),
+                     {square(-1, 2, 8)},
+                     2,
+                     4,
+                     4},
+        boolean_case{
+            "subtract_overlapping", op::subtract, {square(0, 0, 2)}, {square(1, 1, 2)}, 1, 3, 6},
+        boolean_case{"subtract_contained_makes_a_hole",
+                     op::subtract,
+                     {square(0, 0, 4)},
+                     {square(1, 1, 1)},
+                     1,
+                     15,
+                     4,
+                     2},
+        boolean_case{
+            "subtract_everything", op::subtract, {square(1, 1, 1)}, {square(0, 0, 4)}, 0, 0, -1},
+        boolean_case{
+            "subtract_nothing", op::subtract, {square(0, 0, 1)}, {square(3, 0, 1)}, 1, 1, 4}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(library_test, union_of_crossing_squares_puts_the_crossings_exactly) {
@@ -158,8 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         relation_case{"apart", square(0, 0, 1), square(2, 0, 1), 1e-5, host::polygons_apart, 0},
         relation_case{"overlap", square(0, 0, 2), square(1, 1, 2), 1e-5, host::polygons_overlap, 1},
-        relation_case{"first_inside", square(1, 1, 1), square(0, 0, 4), 1e-5, host::first_inside_second, 1},
-        relation_case{"second_inside", square(0, 0, 4), square(1, 1, 1), 1e-5, host::second_inside_first, 1},
+        relation_case{"first_inside", square(1, 1, 1), square(0, 0, 4), 1e-5,
+                      host::first_inside_second, 1},
+        relation_case{"second_inside", square(0, 0, 4), square(1, 1, 1), 1e-5,
+                      host::second_inside_first, 1},
         relation_case{"equal", square(0, 0, 1), square(0, 0, 1), 1e-5, host::polygons_equal, 1},
         // A common strip 1e-7 wide is no common area at a tolerance of 1e-5, but is at 1e-9.
         relation_case{"sliver_within_tolerance", square(0, 0, 1), square(1 - 1e-7, 0, 1), 1e-5,
@@ -265,17 +314,20 @@ const contours framed = {square(0, 0, 10), clockwise(square(4, 4, 2))};
 
 INSTANTIATE_TEST_SUITE_P(
     cases, polygon2d_resize,
-    ::testing::Values(
-        resize_case{"grow_square", {square(0, 0, 2)}, 1, 0.5, 1, 9},
-        resize_case{"shrink_square", {square(0, 0, 2)}, 1, -0.5, 1, 1},
-        resize_case{"shrink_to_nothing", {square(0, 0, 2)}, 1, -1.5, 0, 0},
-        resize_case{"zero_distance", {square(0, 0, 2)}, 1, 0, 1, 4},
-        resize_case{"grow_outer_keeps_the_hole", framed, 1, 1, 1, 144 - 4},
-        resize_case{"shrink_outer_into_a_hole", {square(0, 0, 10), clockwise(square(1, 1, 2))},
-                    1, -2, 1, 36 - 1},
-        resize_case{"grow_at_a_hole_shrinks_it", framed, 2, 0.5, 1, 100 - 1},
-        resize_case{"grow_circle", {circle(0, 0, 1)}, 1, 0.5, 1, pi * 2.25},
-        resize_case{"shrink_circle", {circle(0, 0, 1)}, 1, -0.25, 1, pi * 0.5625}),
+    ::testing::Values(resize_case{"grow_square", {square(0, 0, 2)}, 1, 0.5, 1, 9},
+                      resize_case{"shrink_square", {square(0, 0, 2)}, 1, -0.5, 1, 1},
+                      resize_case{"shrink_to_nothing", {square(0, 0, 2)}, 1, -1.5, 0, 0},
+                      resize_case{"zero_distance", {square(0, 0, 2)}, 1, 0, 1, 4},
+                      resize_case{"grow_outer_keeps_the_hole", framed, 1, 1, 1, 144 - 4},
+                      resize_case{"shrink_outer_into_a_hole",
+                                  {square(0, 0, 10), clockwise(square(1, 1, 2))},
+                                  1,
+                                  -2,
+                                  1,
+                                  36 - 1},
+                      resize_case{"grow_at_a_hole_shrinks_it", framed, 2, 0.5, 1, 100 - 1},
+                      resize_case{"grow_circle", {circle(0, 0, 1)}, 1, 0.5, 1, pi * 2.25},
+                      resize_case{"shrink_circle", {circle(0, 0, 1)}, 1, -0.25, 1, pi * 0.5625}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(library_test, resize_keeps_square_corners_and_concentric_arcs) {
@@ -284,7 +336,8 @@ TEST_F(library_test, resize_keeps_square_corners_and_concentric_arcs) {
   ASSERT_EQ(ResizePolygon2DDataContour(sq.get(), 1, 0.5, &out), 0);
   results_t rs = read_results(out);
   ASSERT_EQ(rs.size(), 1u);
-  std::vector<std::pair<double, double>> corners = {{-0.5, -0.5}, {2.5, -0.5}, {2.5, 2.5}, {-0.5, 2.5}};
+  std::vector<std::pair<double, double>> corners = {
+      {-0.5, -0.5}, {2.5, -0.5}, {2.5, 2.5}, {-0.5, 2.5}};
   expect_points(rs[0][0], corners);
 
   owned d({dome});
@@ -355,28 +408,66 @@ double cap_side_y = 1 + std::sqrt(2 - 0.5625);
 INSTANTIATE_TEST_SUITE_P(
     cases, polygon2d_offset,
     ::testing::Values(
-        offset_case{"bottom_into_the_square", {square(0, 0, 2)}, 1, 0.5, 0,
-                    {{0, 0.5}, {2, 0.5}, {2, 2}, {0, 2}}, 3},
-        offset_case{"bottom_out_of_the_square", {square(0, 0, 2)}, 1, -0.5, 0,
-                    {{0, -0.5}, {2, -0.5}, {2, 2}, {0, 2}}, 5},
-        offset_case{"last_edge_of_the_contour", {square(0, 0, 2)}, 4, 0.5, 0,
-                    {{0.5, 0}, {2, 0}, {2, 2}, {0.5, 2}}, 3},
-        offset_case{"clockwise_contour_moves_the_same_way", {clockwise(square(0, 0, 2))}, 4, 0.5, 0,
-                    {}, 3},
-        offset_case{"slanted_neighbours_follow", {{{0, 0}, {4, 0}, {3, 2}, {1, 2}}}, 1, 1, 0,
-                    {{0.5, 1}, {3.5, 1}, {3, 2}, {1, 2}}, 2.5},
+        offset_case{"bottom_into_the_square",
+                    {square(0, 0, 2)},
+                    1,
+                    0.5,
+                    0,
+                    {{0, 0.5}, {2, 0.5}, {2, 2}, {0, 2}},
+                    3},
+        offset_case{"bottom_out_of_the_square",
+                    {square(0, 0, 2)},
+                    1,
+                    -0.5,
+                    0,
+                    {{0, -0.5}, {2, -0.5}, {2, 2}, {0, 2}},
+                    5},
+        offset_case{"last_edge_of_the_contour",
+                    {square(0, 0, 2)},
+                    4,
+                    0.5,
+                    0,
+                    {{0.5, 0}, {2, 0}, {2, 2}, {0.5, 2}},
+                    3},
+        offset_case{
+            "clockwise_contour_moves_the_same_way", {clockwise(square(0, 0, 2))}, 4, 0.5, 0, {}, 3},
+        offset_case{"slanted_neighbours_follow",
+                    {{{0, 0}, {4, 0}, {3, 2}, {1, 2}}},
+                    1,
+                    1,
+                    0,
+                    {{0.5, 1}, {3.5, 1}, {3, 2}, {1, 2}},
+                    2.5},
         offset_case{"edge_reaching_the_opposite_edge", {square(0, 0, 2)}, 1, 2, 1, {}, 0},
         offset_case{"edge_passing_the_opposite_edge", {square(0, 0, 2)}, 1, 2.5, 1, {}, 0},
         offset_case{"index_of_a_repeated_vertex", {square(0, 0, 2)}, 5, 0.5, 2, {}, 0},
         offset_case{"index_zero", {square(0, 0, 2)}, 0, 0.5, 2, {}, 0},
         offset_case{"hole_edge_into_the_material", framed, 6, 0.5, 0, {}, 100 - 5},
-        offset_case{"outline_crossing_a_hole", {square(0, 0, 10), clockwise(square(1, 1, 2))}, 1, 2,
-                    1, {}, 0},
-        offset_case{"arc_into_the_material", {cap}, 3, 0.25, 0,
-                    {{0, 0}, {2, 0}, {2, cap_inner_y, pi - 2 * std::atan(cap_inner_y - 1)}, {0, cap_inner_y}},
+        offset_case{"outline_crossing_a_hole",
+                    {square(0, 0, 10), clockwise(square(1, 1, 2))},
+                    1,
+                    2,
+                    1,
+                    {},
+                    0},
+        offset_case{"arc_into_the_material",
+                    {cap},
+                    3,
+                    0.25,
+                    0,
+                    {{0, 0},
+                     {2, 0},
+                     {2, cap_inner_y, pi - 2 * std::atan(cap_inner_y - 1)},
+                     {0, cap_inner_y}},
                     -1},
-        offset_case{"side_next_to_an_arc", {cap}, 2, 0.25, 0,
-                    {{0, 0}, {1.75, 0}, {1.75, cap_side_y, 3 * pi / 4 - std::atan2(cap_side_y - 1, 0.75)},
+        offset_case{"side_next_to_an_arc",
+                    {cap},
+                    2,
+                    0.25,
+                    0,
+                    {{0, 0},
+                     {1.75, 0},
+                     {1.75, cap_side_y, 3 * pi / 4 - std::atan2(cap_side_y - 1, 0.75)},
                      {0, 2}},
                     -1}),
     [](const auto& info) { return std::string(info.param.label); });

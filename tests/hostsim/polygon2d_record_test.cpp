@@ -155,7 +155,8 @@ void write_arc_end(Polygon2DData& r, int32_t value) {
 INSTANTIATE_TEST_SUITE_P(
     cases, polygon2d_malformed,
     ::testing::Values(
-        malformed_case{"contour_end_beyond_the_vertices", [](Polygon2DData& r) { write_end(r, 1, 9); }},
+        malformed_case{"contour_end_beyond_the_vertices",
+                       [](Polygon2DData& r) { write_end(r, 1, 9); }},
         malformed_case{"contour_of_one_entry", [](Polygon2DData& r) { write_end(r, 1, 1); }},
         malformed_case{"vertex_count_beyond_the_array",
                        [](Polygon2DData& r) { r.set<host::polygon2d::vertex_count>(40); }},

@@ -47,7 +47,8 @@ TEST_F(processor_fault_test, the_translator_s_exception_unwinds_from_the_chosen_
   EXPECT_EQ(host().menu_command(32500, 1), std::nullopt);  // the probe lets it escape
   EXPECT_THAT(g_codes, ElementsAre(0xC0000005u));
   EXPECT_FALSE(host().processor_fault_pending());
-  EXPECT_FALSE(host().transcript_contains("report: menu 32500/1")) << "the call did not do its work";
+  EXPECT_FALSE(host().transcript_contains("report: menu 32500/1"))
+      << "the call did not do its work";
   EXPECT_TRUE(host().transcript_contains("fault: processor fault 0xC0000005 in report_write"));
   EXPECT_THAT(host().take_problems(), ElementsAre(HasSubstr("an exception escaped menu handler")));
   // Spent: the next command runs.
@@ -69,7 +70,8 @@ TEST_F(processor_fault_test, a_fault_the_translator_returns_from_goes_on_untrans
 }
 
 TEST_F(processor_fault_test, family_faults_match_their_code_and_unknown_operations_are_refused) {
-  EXPECT_THROW(host().raise_processor_fault({1, "no_such_op", std::nullopt}), std::invalid_argument);
+  EXPECT_THROW(host().raise_processor_fault({1, "no_such_op", std::nullopt}),
+               std::invalid_argument);
   EXPECT_THROW(host().raise_processor_fault({1, "undo_open", 'ABCD'}), std::invalid_argument);
   host().raise_processor_fault({1, "interface_call", 'CANC'});
   EXPECT_EQ(host().menu_command(32500, 1), 101);  // the probe asks for no 'CANC'

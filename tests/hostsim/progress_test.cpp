@@ -20,7 +20,8 @@ class progress_window : public testkit::hostsim_fixture {
   std::vector<std::string> seen() const {
     std::vector<std::string> out;
     for (std::size_t i = from_; i < host_ref().transcript().size(); ++i)
-      if (host_ref().transcript()[i].kind == "progress") out.push_back(host_ref().transcript()[i].text);
+      if (host_ref().transcript()[i].kind == "progress")
+        out.push_back(host_ref().transcript()[i].text);
     return out;
   }
   const hostsim::Host& host_ref() const { return const_cast<progress_window*>(this)->host(); }
@@ -66,7 +67,8 @@ TEST_F(progress_window, cancel_is_answered_from_the_request_until_the_window_clo
 }
 
 TEST_F(progress_window, phases_and_values_without_a_window_are_refused) {
-  EXPECT_EQ(host_interface_call('SPRP', const_cast<char*>("x"), nullptr, nullptr), host::err_bad_parameter);
+  EXPECT_EQ(host_interface_call('SPRP', const_cast<char*>("x"), nullptr, nullptr),
+            host::err_bad_parameter);
   int32_t one = 1;
   EXPECT_EQ(host_interface_call('IPRV', &one, nullptr, nullptr), host::err_bad_parameter);
   EXPECT_EQ(host_interface_call('CPWD', nullptr, nullptr, nullptr), host::err_bad_parameter);

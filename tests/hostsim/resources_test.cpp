@@ -61,7 +61,8 @@ TEST_F(resources_test, a_failed_read_leaves_the_buffer_alone) {
 }
 
 TEST_F(resources_test, the_add_on_id_record_is_a_resource) {
-  auto* e = hostsim::resources::find(host().addon_resource_module(), host::resource_module_id, 32500);
+  auto* e =
+      hostsim::resources::find(host().addon_resource_module(), host::resource_module_id, 32500);
   ASSERT_NE(e, nullptr);
   ASSERT_EQ(e->size, 8u);
   uint32_t ids[2];
@@ -72,8 +73,10 @@ TEST_F(resources_test, the_add_on_id_record_is_a_resource) {
 
 // A module made by hand: the compiler refuses long items, the reader bounds them anyway.
 TEST_F(resources_test, reads_stop_at_255_characters_and_the_terminator) {
-  std::string items = std::string(300, 'L') + '\0' + std::string(255, 'e') + '\0' + "\xE9t\xE9" + '\0';
-  host::resource_entry entry{host::resource_string_list, 7, reinterpret_cast<const unsigned char*>(items.data()),
+  std::string items =
+      std::string(300, 'L') + '\0' + std::string(255, 'e') + '\0' + "\xE9t\xE9" + '\0';
+  host::resource_entry entry{host::resource_string_list, 7,
+                             reinterpret_cast<const unsigned char*>(items.data()),
                              uint32_t(items.size())};
   host::resource_module module{"hand", &entry, 1};
   int32_t id = RSRegisterModule(&module);

@@ -53,7 +53,8 @@ TEST_F(windows_test, a_test_gives_the_version_record_of_a_file) {
   files::put_file("X:\\Tools\\a.apx");
   EXPECT_EQ(version("X:\\Tools\\a.apx"), std::nullopt);  // no record
   windows::set_file_version("x:\\tools\\A.APX", {40000, 2, 3, 65535});
-  EXPECT_EQ(version("X:\\Tools\\a.apx"), (std::pair<uint32_t, uint32_t>{40000u << 16 | 2, 3u << 16 | 65535}));
+  EXPECT_EQ(version("X:\\Tools\\a.apx"),
+            (std::pair<uint32_t, uint32_t>{40000u << 16 | 2, 3u << 16 | 65535}));
   windows::set_file_version("X:\\Tools\\missing.apx", {1, 0, 0, 0});
   EXPECT_EQ(version("X:\\Tools\\missing.apx"), std::nullopt);  // the file must exist
   windows::clear_file_version("X:\\Tools\\a.apx");
@@ -63,11 +64,13 @@ TEST_F(windows_test, a_test_gives_the_version_record_of_a_file) {
 TEST_F(windows_test, the_add_on_file_answers_its_version_resource) {
   EXPECT_EQ(version(files::own_file()), std::nullopt);  // nothing loaded, no resources
   load(testkit::addon_module);
-  EXPECT_EQ(version(files::own_file()), (std::pair<uint32_t, uint32_t>{14u << 16 | 0, 104u << 16 | 0}));
+  EXPECT_EQ(version(files::own_file()),
+            (std::pair<uint32_t, uint32_t>{14u << 16 | 0, 104u << 16 | 0}));
   files::put_file("X:\\Host\\Add-Ons\\VeltraneTools\\Other.apx");
   EXPECT_EQ(version("X:\\Host\\Add-Ons\\VeltraneTools\\Other.apx"), std::nullopt);
   windows::set_file_version(files::own_file(), {1, 2, 3, 4});  // a test's record comes first
-  EXPECT_EQ(version(files::own_file()), (std::pair<uint32_t, uint32_t>{1u << 16 | 2, 3u << 16 | 4}));
+  EXPECT_EQ(version(files::own_file()),
+            (std::pair<uint32_t, uint32_t>{1u << 16 | 2, 3u << 16 | 4}));
 }
 
 TEST_F(windows_test, uuids_are_version_4_and_repeat_with_their_seed) {

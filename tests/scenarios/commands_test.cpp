@@ -27,7 +27,8 @@ std::vector<std::string> lines(const hostsim::Host& host, std::vector<std::strin
   std::vector<std::string> out;
   for (std::size_t i = from; i < host.transcript().size(); ++i) {
     const auto& e = host.transcript()[i];
-    if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end()) out.push_back(e.kind + ": " + e.text);
+    if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end())
+      out.push_back(e.kind + ": " + e.text);
   }
   return out;
 }
@@ -64,22 +65,32 @@ TEST_P(menu_routes, each_command_runs_inside_its_tool_s_undo_step) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, menu_routes,
-    ::testing::Values(
-        route_case{"column", 32500, 1,
-                   {"menu: chose \"Column Coverings...\" (32500/1)", "undo: open: Column Accessory",
-                    "undo: close: Column Accessory"}},
-        route_case{"roof", 32500, 2,
-                   {"menu: chose \"Roof Coverings...\" (32500/2)", "undo: open: Create Coverings",
-                    "undo: close: Create Coverings"}},
-        route_case{"slab", 32500, 3,
-                   {"menu: chose \"Slab Coverings...\" (32500/3)", "undo: open: Create Coverings",
-                    "undo: close: Create Coverings"}},
-        route_case{"wall", 32500, 4,
-                   {"menu: chose \"Wall Coverings...\" (32500/4)", "undo: open: Create Coverings",
-                    "undo: close: Create Coverings"}},
-        route_case{"upgrade", 32502, 1,
-                   {"menu: chose \"Upgrade Coverings\" (32502/1)", "undo: open: Upgrade Accessory Objects",
-                    "undo: close: Upgrade Accessory Objects"}}),
+    ::testing::Values(route_case{"column",
+                                 32500,
+                                 1,
+                                 {"menu: chose \"Column Coverings...\" (32500/1)",
+                                  "undo: open: Column Accessory", "undo: close: Column Accessory"}},
+                      route_case{"roof",
+                                 32500,
+                                 2,
+                                 {"menu: chose \"Roof Coverings...\" (32500/2)",
+                                  "undo: open: Create Coverings", "undo: close: Create Coverings"}},
+                      route_case{"slab",
+                                 32500,
+                                 3,
+                                 {"menu: chose \"Slab Coverings...\" (32500/3)",
+                                  "undo: open: Create Coverings", "undo: close: Create Coverings"}},
+                      route_case{"wall",
+                                 32500,
+                                 4,
+                                 {"menu: chose \"Wall Coverings...\" (32500/4)",
+                                  "undo: open: Create Coverings", "undo: close: Create Coverings"}},
+                      route_case{"upgrade",
+                                 32502,
+                                 1,
+                                 {"menu: chose \"Upgrade Coverings\" (32502/1)",
+                                  "undo: open: Upgrade Accessory Objects",
+                                  "undo: close: Upgrade Accessory Objects"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(commands, the_module_command_and_element_events_are_answered_0) {
@@ -126,16 +137,21 @@ TEST_P(module_faults, a_fault_names_the_tool_last_asked) {
 INSTANTIATE_TEST_SUITE_P(
     cases, module_faults,
     ::testing::Values(
-        fault_case{"column", 32500, 1, "An integer divide by zero error has occurred in the Column Accessory tool."},
-        fault_case{"wall", 32500, 4, "An integer divide by zero error has occurred in the Graphisoft Accessory tool."},
-        fault_case{"upgrade", 32502, 1,
-                   "An integer divide by zero error has occurred in the Upgrade Accessory Objects tool."}),
+        fault_case{"column", 32500, 1,
+                   "An integer divide by zero error has occurred in the Column Accessory tool."},
+        fault_case{
+            "wall", 32500, 4,
+            "An integer divide by zero error has occurred in the Graphisoft Accessory tool."},
+        fault_case{
+            "upgrade", 32502, 1,
+            "An integer divide by zero error has occurred in the Upgrade Accessory Objects tool."}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(commands, a_fault_in_the_module_command_and_in_an_element_event_ends_in_the_dialog) {
   host().raise_processor_fault({0xC0000005, "keep_loaded", std::nullopt});
   EXPECT_EQ(host().module_command('UPAC', 1, nullptr, nullptr, false), 0);
-  // The guard's first call comes before its translator is installed: the fault goes on untranslated.
+  // The guard's first call comes before its translator is installed: the fault goes on
+  // untranslated.
   EXPECT_EQ(shown_details(), "No internal error information is available.");
   // Once a callback has installed it, the translator stays: the text names the task asked last,
   // here in the callback before.
@@ -143,7 +159,8 @@ TEST_F(commands, a_fault_in_the_module_command_and_in_an_element_event_ends_in_t
   EXPECT_EQ(host().element_event(rec), 0);
   host().raise_processor_fault({0xC0000005, "keep_loaded", std::nullopt});
   EXPECT_EQ(host().element_event(rec), 0);
-  EXPECT_EQ(shown_details(), "An access violation error has occurred in the Upgrade Accessory Objects tool.");
+  EXPECT_EQ(shown_details(),
+            "An access violation error has occurred in the Upgrade Accessory Objects tool.");
   EXPECT_EQ(hostsim::dg::closed().size(), 2u);
 }
 
@@ -153,7 +170,14 @@ TEST_F(commands, a_fault_in_the_module_command_and_in_an_element_event_ends_in_t
 // of the add-on: its menu handler is installed with the host for the menu 32500 in place of the
 // module's, and the host calls it as it calls any handler. The task opens its undo step and fails.
 
-enum class failure { archi, std_library, host_memory, no_class, translated_fault, untranslated_fault };
+enum class failure {
+  archi,
+  std_library,
+  host_memory,
+  no_class,
+  translated_fault,
+  untranslated_fault
+};
 
 class failing_task : public Archi_frame::Archi_task {
  public:
@@ -161,15 +185,20 @@ class failing_task : public Archi_frame::Archi_task {
   bool on_menu_command(Archi_frame::Archi_menu_event&) override {
     Archi_frame::Archi_undo_guard undo("Failing Step");
     switch (how_) {
-      case failure::archi: throw Archi_frame::Archi_except_badindex("Archi_path");
-      case failure::std_library: throw std::out_of_range("vector::_M_range_check");
+      case failure::archi:
+        throw Archi_frame::Archi_except_badindex("Archi_path");
+      case failure::std_library:
+        throw std::out_of_range("vector::_M_range_check");
       case failure::host_memory:
         hostsim::memory::fail_allocation(1);
         HostMemFree(HostMemAllocate(16));
         break;
-      case failure::no_class: throw 42;
+      case failure::no_class:
+        throw 42;
       case failure::translated_fault:
-      case failure::untranslated_fault: host_report_write("before the fault", 0); break;
+      case failure::untranslated_fault:
+        host_report_write("before the fault", 0);
+        break;
     }
     return true;
   }
@@ -227,8 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Attempt to use invalid array index.  Error rasied by class Archi_path."},
         guard_case{"standard_library_exception", failure::std_library, 0,
                    "Error reported in standard template library:   vector::_M_range_check"},
-        guard_case{"host_out_of_memory", failure::host_memory, 0,
-                   "Error reported in standard template library:   Host memory manager: out of memory."},
+        guard_case{
+            "host_out_of_memory", failure::host_memory, 0,
+            "Error reported in standard template library:   Host memory manager: out of memory."},
         guard_case{"value_of_no_exception_class", failure::no_class, 0,
                    "No internal error information is available."},
         guard_case{"translated_processor_fault", failure::translated_fault, 0xC0000005,

@@ -18,7 +18,8 @@ using ::testing::HasSubstr;
 namespace {
 
 // The slot calls one entry function made, "op(args)", from the call log.
-std::vector<std::string> calls_between(const hostsim::Host& host, int32_t first_slot, int32_t last_slot) {
+std::vector<std::string> calls_between(const hostsim::Host& host, int32_t first_slot,
+                                       int32_t last_slot) {
   std::vector<std::string> out;
   for (auto& c : host.calls())
     if (c.slot >= first_slot && c.slot <= last_slot) out.push_back(c.op + "(" + c.args + ")");
@@ -33,9 +34,9 @@ class load_sequence : public testkit::bare_host_fixture {
 TEST_F(load_sequence, a_foreign_host_application_is_refused_and_its_record_left_alone) {
   host().set_application_code(1);
   EXPECT_FALSE(host().load(testkit::addon_module));
-  EXPECT_THAT(host().protocol(), ElementsAre("dlopen", "GetExportedFuncAddrs -> 0",
-                                             "SetImportedFuncAddrs -> 0", "check_environment -> 0",
-                                             "dlclose"));
+  EXPECT_THAT(host().protocol(),
+              ElementsAre("dlopen", "GetExportedFuncAddrs -> 0", "SetImportedFuncAddrs -> 0",
+                          "check_environment -> 0", "dlclose"));
   host::environment_record expected;
   expected.set<host::environment::application_code>(1);
   EXPECT_EQ(std::memcmp(host().environment().data(), expected.data(), host::environment::size), 0);
@@ -65,11 +66,13 @@ TEST_F(load_sequence, register_interface_makes_its_calls_in_order) {
                           "register_module_command('UPAC', 1)"));
   // The host shows the menus and object types from the add-on's own string lists.
   ASSERT_EQ(host().menus().size(), 2u);
-  EXPECT_THAT(host().menus()[0].items,
-              ElementsAre("Veltrane", "Coverings", "Column Coverings...^ES^EE^EI^E3^32550",
-                          "Roof Coverings...^ES^EE^EI^E3^32551", "Slab Coverings...^ES^EE^EI^E3^32552",
-                          "Wall Coverings...^ES^EE^EI^E3^32553"));
-  EXPECT_THAT(host().menus()[1].prompts, ElementsAre("Upgrades old Accessory objects to Coverings"));
+  EXPECT_THAT(
+      host().menus()[0].items,
+      ElementsAre("Veltrane", "Coverings", "Column Coverings...^ES^EE^EI^E3^32550",
+                  "Roof Coverings...^ES^EE^EI^E3^32551", "Slab Coverings...^ES^EE^EI^E3^32552",
+                  "Wall Coverings...^ES^EE^EI^E3^32553"));
+  EXPECT_THAT(host().menus()[1].prompts,
+              ElementsAre("Upgrades old Accessory objects to Coverings"));
   EXPECT_TRUE(host().transcript_contains(
       "object type: added 'VRCV' \"Roof Covering\" (library part 134, strings 32512)"));
 }
@@ -79,10 +82,10 @@ TEST_F(load_sequence, initialize_keeps_loaded_and_installs_the_handlers_in_order
   std::vector<std::string> init_calls;
   for (auto& c : host().calls())
     if (c.token == host().token() && c.token) init_calls.push_back(c.op + "(" + c.args + ")");
-  EXPECT_THAT(init_calls, ElementsAre("keep_loaded(true)", "install_menu_handler(32500, ptr)",
-                                      "install_menu_handler(32502, ptr)",
-                                      "install_element_event_handler(ptr)",
-                                      "install_module_command_handler('UPAC', 1, ptr)"));
+  EXPECT_THAT(init_calls,
+              ElementsAre("keep_loaded(true)", "install_menu_handler(32500, ptr)",
+                          "install_menu_handler(32502, ptr)", "install_element_event_handler(ptr)",
+                          "install_module_command_handler('UPAC', 1, ptr)"));
   EXPECT_TRUE(host().keep_loaded());
   EXPECT_TRUE(host().has_menu_handler(32500));
   EXPECT_TRUE(host().has_menu_handler(32502));
@@ -110,13 +113,16 @@ TEST_P(last_code, only_the_last_call_counts) {
 INSTANTIATE_TEST_SUITE_P(
     cases, last_code,
     ::testing::Values(
-        last_code_case{"builtin_library", "register_builtin_library", "register_interface -> 0", true},
+        last_code_case{"builtin_library", "register_builtin_library", "register_interface -> 0",
+                       true},
         last_code_case{"menus", "register_menu", "register_interface -> 0", true},
         last_code_case{"object_types", "register_object_type", "register_interface -> 0", true},
-        last_code_case{"module_command", "register_module_command", "register_interface -> 0x81060123", false},
+        last_code_case{"module_command", "register_module_command",
+                       "register_interface -> 0x81060123", false},
         last_code_case{"menu_handlers", "install_menu_handler", "initialize -> 0", true},
         last_code_case{"element_handler", "install_element_event_handler", "initialize -> 0", true},
-        last_code_case{"command_handler", "install_module_command_handler", "initialize -> 0x81060123", false}),
+        last_code_case{"command_handler", "install_module_command_handler",
+                       "initialize -> 0x81060123", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A task that cannot be allocated fails the start with a host code; what was made goes at unload.
@@ -159,7 +165,8 @@ TEST_F(linked_start, initialize_stores_the_identity_and_makes_the_three_tasks_in
   EXPECT_TRUE(hostsim::memory::manager_started());
   std::vector<std::string> names;
   for (auto* t : app.tasks()) names.push_back(t->name());
-  EXPECT_THAT(names, ElementsAre("Column Accessory", "Graphisoft Accessory", "Upgrade Accessory Objects"));
+  EXPECT_THAT(names,
+              ElementsAre("Column Accessory", "Graphisoft Accessory", "Upgrade Accessory Objects"));
   EXPECT_EQ(app.active_task(), nullptr);
   EXPECT_EQ(free_data(), 0);
   EXPECT_FALSE(hostsim::memory::manager_started());

@@ -42,7 +42,8 @@ TEST_F(addon_faults, an_injected_fault_answers_the_chosen_code) {
   struct row {
     const char* op;
     int32_t answer;
-  } rows[] = {{"undo_open", host::err_generic}, {"report_write", host::code(0x81060100)},
+  } rows[] = {{"undo_open", host::err_generic},
+              {"report_write", host::code(0x81060100)},
               {"install_element_event_handler", host::err_no_operation}};
   load(testkit::addon_module);
   connect_forwarders();

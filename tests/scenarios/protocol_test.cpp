@@ -131,12 +131,12 @@ TEST_F(forwarders_test, the_token_reaches_slots_from_22_until_free_data) {
 
 TEST_F(forwarders_test, empty_slots_answer_by_kind) {
   char buffer[8] = "same";
-  EXPECT_EQ(host_undo_open(u"Step"), host::err_no_operation);  // code
+  EXPECT_EQ(host_undo_open(u"Step"), host::err_no_operation);          // code
   EXPECT_EQ(host_register_builtin_library(), host::err_no_operation);  // registration code
-  EXPECT_FALSE(host_resource_get_string(buffer, 32000, 1));  // bool
+  EXPECT_FALSE(host_resource_get_string(buffer, 32000, 1));            // bool
   EXPECT_STREQ(buffer, "same");
   EXPECT_EQ(host_resource_module_activate(), 0);  // value
-  host_resource_module_restore(3);  // void: nothing to see, nothing crashes
+  host_resource_module_restore(3);                // void: nothing to see, nothing crashes
   EXPECT_EQ(host_database_call('ELEM', nullptr, nullptr, nullptr), host::err_no_operation);
 }
 

@@ -47,8 +47,11 @@ TEST_F(sweep, failing_each_host_call_in_turn) {
     // A refused close leaves the step open; the add-on cannot do more than ask, and the host
     // then closes it itself.
     if (faulted->op == "undo_close")
-      std::erase_if(problems, [](const std::string& p) { return p.find("with the undo step") != std::string::npos; });
-    EXPECT_THAT(problems, ::testing::IsEmpty()) << "faulted: " << faulted->op << "(" << faulted->args << ")";
+      std::erase_if(problems, [](const std::string& p) {
+        return p.find("with the undo step") != std::string::npos;
+      });
+    EXPECT_THAT(problems, ::testing::IsEmpty())
+        << "faulted: " << faulted->op << "(" << faulted->args << ")";
   }
   EXPECT_GT(n, 10u) << "the session makes more host calls than that";
   EXPECT_LE(n, most_runs);

@@ -11,9 +11,12 @@ int main(int argc, char** argv) {
   bool usage_ok = argc == 5;
   for (int i = 1; usage_ok && i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--addon") addon = argv[i + 1];
-    else if (a == "--scenario") scenario = argv[i + 1];
-    else usage_ok = false;
+    if (a == "--addon")
+      addon = argv[i + 1];
+    else if (a == "--scenario")
+      scenario = argv[i + 1];
+    else
+      usage_ok = false;
   }
   if (!usage_ok || addon.empty() || scenario.empty()) {
     std::cerr << "usage: hostrun --addon MODULE --scenario FILE.xml\n";

@@ -81,12 +81,23 @@ std::string quoted(const std::string& line, const std::string& where) {
     }
     if (i + 2 >= line.size()) fail(where, "escape at the end of a string");
     switch (char e = line[++i]) {
-      case 'n': utf8 += '\n'; break;
-      case 'r': utf8 += '\r'; break;
-      case 't': utf8 += '\t'; break;
-      case '\\': utf8 += '\\'; break;
-      case '"': utf8 += '"'; break;
-      default: fail(where, std::string("unknown escape \\") + e);
+      case 'n':
+        utf8 += '\n';
+        break;
+      case 'r':
+        utf8 += '\r';
+        break;
+      case 't':
+        utf8 += '\t';
+        break;
+      case '\\':
+        utf8 += '\\';
+        break;
+      case '"':
+        utf8 += '"';
+        break;
+      default:
+        fail(where, std::string("unknown escape \\") + e);
     }
   }
   auto narrow = hostsim::cp1252::from_utf8(utf8);
@@ -199,7 +210,8 @@ std::string emit_header(const std::vector<resource>& res) {
   const resource* id = nullptr;
   for (auto& r : res) {
     if (r.type != "MDID") continue;
-    if (id) fail(r.where, "a second MDID; the add-on has one id record (first at " + id->where + ")");
+    if (id)
+      fail(r.where, "a second MDID; the add-on has one id record (first at " + id->where + ")");
     id = &r;
   }
   if (!id) throw failure{"error: the header needs an MDID resource"};
@@ -229,10 +241,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--name" && i + 1 < argc) name = argv[++i];
-    else if (a == "-o" && i + 1 < argc) output = argv[++i];
-    else if (a == "--header" && i + 1 < argc) header = argv[++i];
-    else inputs.push_back(a);
+    if (a == "--name" && i + 1 < argc)
+      name = argv[++i];
+    else if (a == "-o" && i + 1 < argc)
+      output = argv[++i];
+    else if (a == "--header" && i + 1 < argc)
+      header = argv[++i];
+    else
+      inputs.push_back(a);
   }
   if (output.empty() || inputs.empty()) {
     std::cerr << "usage: rescomp --name MODULE -o OUT.cpp [--header OUT.h] IN.res...\n";
@@ -244,7 +260,8 @@ int main(int argc, char** argv) {
     std::map<std::pair<std::string, int32_t>, std::string> seen;
     for (auto& r : res) {
       auto [it, fresh] = seen.insert({{r.type, r.id}, r.where});
-      if (!fresh) fail(r.where, r.type + " " + std::to_string(r.id) + " is defined already at " + it->second);
+      if (!fresh)
+        fail(r.where, r.type + " " + std::to_string(r.id) + " is defined already at " + it->second);
     }
     std::string text = emit(name, res, inputs);
     std::string header_text = header.empty() ? "" : emit_header(res);

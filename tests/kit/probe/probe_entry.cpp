@@ -19,14 +19,19 @@ int32_t menu_handler(const void* params) {
   auto item = host::read<host::menu_params::item_index>(params);
   report("menu " + std::to_string(list) + "/" + std::to_string(item));
   switch (item) {
-    case 2: host_undo_open(u"Probe Step"); break;                 // left open
-    case 3: throw std::runtime_error("probe");                   // escapes into the host
-    case 4: {                                                     // a well-behaved step
+    case 2:
+      host_undo_open(u"Probe Step");
+      break;  // left open
+    case 3:
+      throw std::runtime_error("probe");  // escapes into the host
+    case 4: {                             // a well-behaved step
       int32_t open = host_undo_open(u"Probe Step");
       if (open == 0) host_undo_close();
       break;
     }
-    case 5: g_kept = BMAllocateHandle(24, 0, 0); break;           // leaked at unload
+    case 5:
+      g_kept = BMAllocateHandle(24, 0, 0);
+      break;  // leaked at unload
   }
   return 100 + item;
 }
@@ -37,8 +42,8 @@ int32_t element_handler(const void* rec) {
   if (code == 4) {
     host::transform_record t;
     int32_t r = host_notify_get_transform(t.data());
-    line += r == 0 ? " transform " + std::to_string(t.get<host::transform::d<1>>())
-                   : " no transform";
+    line +=
+        r == 0 ? " transform " + std::to_string(t.get<host::transform::d<1>>()) : " no transform";
   }
   report(line);
   return code;
