@@ -15,7 +15,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/segment.h"
 

@@ -1,13 +1,13 @@
 #include "framework/app/addon_module.h"
 
-#include "framework/app/resource_scope.h"
+#include "framework/base/resource_scope.h"
 
 #include <array>
 #include <vector>
 
 #include "framework/app/application.h"
-#include "framework/app/text_convert.h"
-#include "framework/app/text_slice.h"
+#include "framework/base/text_convert.h"
+#include "framework/base/text_slice.h"
 #include "framework/io/product_file.h"
 #include "host/forwarders.h"
 #include "host/lib/files.h"

@@ -5,7 +5,7 @@
 
 #include "framework/app/progress.h"
 #include "framework/app/project.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 #include "framework/io/language_file.h"
 #include "host/forwarders.h"
 #include "host/lib/geometry.h"

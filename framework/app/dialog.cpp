@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/application.h"
-#include "framework/app/resource_scope.h"
+#include "framework/base/resource_scope.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {

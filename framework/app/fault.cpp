@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/app/application.h"
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "host/lib/windows.h"
 
 namespace Archi_frame {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "framework/app/text_slice.h"
+#include "framework/base/text_slice.h"
 #include "host/env_records.h"
 #include "host/forwarders.h"
 #include "host/lib/files.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"

@@ -1,6 +1,6 @@
 #include "framework/app/undo_guard.h"
 
-#include "framework/app/charset.h"
+#include "framework/base/charset.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {

@@ -8,7 +8,7 @@
 
 #include "framework/geometry/arc_edge.h"
 #include "framework/geometry/corner.h"
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/path.h"
 #include "framework/geometry/plane.h"

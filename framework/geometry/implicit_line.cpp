@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/rect.h"
 #include "framework/geometry/rounding.h"
 #include "framework/geometry/segment.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/matrix.h"
 
 namespace Archi_frame {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/corner.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/matrix.h"

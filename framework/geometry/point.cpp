@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "framework/geometry/corner.h"
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/polar.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/matrix.h"
 
 namespace Archi_frame {

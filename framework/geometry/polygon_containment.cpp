@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/geometry/corner.h"
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/polygon.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/app/charset.h"
+#include "framework/base/charset.h"
 #include "framework/io/file.h"
 #include "host/lib/files.h"
 #include "host/records.h"

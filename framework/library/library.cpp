@@ -1,6 +1,6 @@
 #include "framework/library/library.h"
 
-#include "framework/app/charset.h"
+#include "framework/base/charset.h"
 
 namespace Archi_frame {
 

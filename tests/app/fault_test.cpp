@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/app/application.h"
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/app/fault.h"
 #include "probe_task.h"
 

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "framework/app/input.h"
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "host/input_records.h"
 #include "hostsim/input.h"
 #include "hostsim/memory.h"

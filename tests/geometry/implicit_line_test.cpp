@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/segment.h"
 #include "geometry_test_util.h"

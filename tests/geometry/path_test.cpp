@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/path.h"
 #include "geometry_test_util.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/poly_collection.h"
 #include "geometry_test_util.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/polygon.h"
 #include "geometry_test_util.h"

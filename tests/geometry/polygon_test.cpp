@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/polygon.h"
 #include "geometry_test_util.h"
 

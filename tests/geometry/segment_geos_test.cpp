@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/segment.h"
 #include "geos_support.h"
 

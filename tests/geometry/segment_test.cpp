@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/geometry/errors.h"
+#include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/segment.h"

@@ -8,7 +8,7 @@
 
 #include "Src/entry.h"
 #include "framework/app/application.h"
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "framework/app/undo_guard.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"

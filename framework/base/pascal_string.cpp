@@ -1,9 +1,9 @@
-#include "framework/app/pascal_string.h"
+#include "framework/base/pascal_string.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/app/name_pattern.h"
+#include "framework/base/name_pattern.h"
 
 namespace Archi_frame {
 

@@ -1,8 +1,8 @@
-#include "framework/app/text_slice.h"
+#include "framework/base/text_slice.h"
 
-#include "Src/text_helpers.h"
-#include "framework/app/charset.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/text_helpers.h"
+#include "framework/base/charset.h"
+#include "framework/base/text_convert.h"
 
 namespace Archi_frame {
 

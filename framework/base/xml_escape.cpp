@@ -1,10 +1,10 @@
-#include "framework/app/xml_escape.h"
+#include "framework/base/xml_escape.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "framework/app/charset.h"
+#include "framework/base/charset.h"
 
 namespace Archi_frame {
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <ostream>
 
-#include "framework/app/name_pattern.h"
-#include "framework/app/string_list.h"
+#include "framework/base/name_pattern.h"
+#include "framework/base/string_list.h"
 
 namespace Archi_frame {
 namespace {

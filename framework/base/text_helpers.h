@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "framework/app/text_format.h"
+#include "framework/base/text_format.h"
 
 std::string lower_copy(const std::string& text);
 // Empty when position is negative or at or past the end; otherwise at most count characters.

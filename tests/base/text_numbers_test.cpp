@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/app/text_convert.h"
-#include "framework/app/text_format.h"
+#include "framework/base/text_convert.h"
+#include "framework/base/text_format.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,9 +1,9 @@
 // The code page conversions, case changes and XML escaping.
 #include <gtest/gtest.h>
 
-#include "framework/app/charset.h"
-#include "framework/app/text_convert.h"
-#include "framework/app/xml_escape.h"
+#include "framework/base/charset.h"
+#include "framework/base/text_convert.h"
+#include "framework/base/xml_escape.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/app/text_format.h"
+#include "framework/base/text_format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "framework/app/text_convert.h"
-#include "framework/app/text_slice.h"
+#include "framework/base/text_convert.h"
+#include "framework/base/text_slice.h"
 
 namespace Archi_frame {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "Src/text_helpers.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/text_helpers.h"
+#include "framework/base/text_convert.h"
 #include "host/forwarders.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "framework/app/exception.h"
-#include "framework/app/pascal_string.h"
+#include "framework/base/exception.h"
+#include "framework/base/pascal_string.h"
 
 namespace Archi_frame {
 namespace {

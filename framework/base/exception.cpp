@@ -1,4 +1,4 @@
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "framework/app/charset.h"
+#include "framework/base/charset.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "framework/app/text_convert.h"
+#include "framework/base/text_convert.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "Src/text_helpers.h"
-#include "framework/app/charset.h"
+#include "framework/base/text_helpers.h"
+#include "framework/base/charset.h"
 #include "host/lib/root.h"
-#include "framework/app/text_format.h"
+#include "framework/base/text_format.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/app/string_list.h"
+#include "framework/base/string_list.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "framework/app/exception.h"
+#include "framework/base/exception.h"
 #include "host/lib/memory.h"
 
 using namespace Archi_frame;

@@ -1,12 +1,12 @@
-#include "Src/text_helpers.h"
+#include "framework/base/text_helpers.h"
 
-#include "framework/app/resource_scope.h"
+#include "framework/base/resource_scope.h"
 
 #include <algorithm>
 #include <array>
 
-#include "framework/app/charset.h"
-#include "framework/app/text_convert.h"
+#include "framework/base/charset.h"
+#include "framework/base/text_convert.h"
 #include "host/forwarders.h"
 
 std::string lower_copy(const std::string& text) { return Archi_frame::to_lower(text); }
