@@ -7,6 +7,7 @@
 #include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/polygon.h"
+#include "framework/geometry/ray_crossing.h"
 
 namespace Archi_frame {
 
@@ -20,26 +21,18 @@ void append_new(const std::vector<Archi_point>& found, std::vector<Archi_point>&
 }  // namespace
 
 bool Archi_polygon::contains_point(const Archi_point& p) const {
-  bool inside = contains_by_chords(p);
-  bool clockwise = orientation() == 1;
+  // The answer needs no sense, but finding it is where a zero-length edge at the topmost
+  // vertex fails, and the containment tests pass that failure on.
+  orientation();
+  // A point the border holds belongs to the polygon, as the 0 of position_of says.
+  if (on_contour(p)) return true;
+  // Counting the crossings with the edges themselves, arcs as arcs, decides for the region
+  // the outline bounds: a chord polygon may run the other way from the outline (a
+  // crescent) or cross itself, and a point on a chord lies strictly inside or outside.
+  int32_t crossings = 0;
   for (int32_t i = 0; i < contour_.edge_count(); ++i)
-    if (p == contour_.get_edge(i).start()) return true;
-  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-    Archi_arc_edge e = contour_.get_edge(i);
-    if (!e.is_curved()) continue;
-    bool in_segment = e.segment_contains(p, true);
-    if (!in_segment) continue;
-    bool bulges_in = (clockwise && e.angle() > 0.0) || (!clockwise && e.angle() < 0.0);
-    if (bulges_in) {
-      // The arc itself still belongs to the polygon.
-      in_segment = !e.contains(p, true, 6);
-    } else {
-      // The chord of an outward bulge lies inside the polygon, not on its border.
-      in_segment = !Archi_segment(e.start(), e.end()).contains(p, false, 5);
-    }
-    if (in_segment) inside = !inside;
-  }
-  return inside;
+    crossings += ray_crossings(contour_.get_edge(i), p);
+  return crossings % 2 == 1;
 }
 
 bool Archi_polygon::contains_point(const Archi_point& p, bool with_holes) const {
