@@ -185,7 +185,9 @@ bool Archi_arc_edge::covers(const Archi_arc_edge& other) const {
 bool Archi_arc_edge::overlaps(const Archi_arc_edge& other) const {
   if (is_straight() && other.is_straight()) return Archi_segment::overlaps(other, 5);
   if (is_straight() != other.is_straight()) return false;
-  if (centre() != other.centre() || radius(true) != other.radius(true)) return false;
+  // Radii at the digits covers uses: two chords of one circle seldom give the same last
+  // bits, and covering must imply overlapping.
+  if (centre() != other.centre() || r6(radius(true)) != r6(other.radius(true))) return false;
   if (covers(other) || other.covers(*this)) return true;
   return contains(other.start_, false, 6) || contains(other.end_, false, 6);
 }

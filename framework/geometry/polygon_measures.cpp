@@ -152,8 +152,10 @@ Archi_point Archi_polygon::edge_normal(int32_t i, uint32_t side, const Archi_poi
   if (contour_.edge_count() == 0) return {1, 0, 0};
   Archi_arc_edge e = contour_.get_edge(i);
   if (e.is_straight()) return edge_normal(i, side);
-  Archi_point n(1, 0, 0);
-  if (e.in_sweep(p)) n = e.tangent_at(p) * Archi_matrix::rotation(pi / 2);
+  // Outside the sweep there is no normal to give: the fallback, like the one for a polygon
+  // without edges, is (1, 0, 0) whatever the side.
+  if (!e.in_sweep(p)) return {1, 0, 0};
+  Archi_point n = e.tangent_at(p) * Archi_matrix::rotation(pi / 2);
   if ((get_orientation() == 1) != (side == 1)) n *= Archi_matrix(-1, 0, 0, 0, -1, 0, 0, 0, 0);
   return n;
 }

@@ -169,7 +169,9 @@ TEST(Polygon_measures, NormalsAndMitresPointInside) {
   Archi_polygon bulge = ccw_square(0, 0, 2);
   bulge.get_vertex(0).set_angle(pi);  // bottom edge: half circle down through (1, -1)
   EXPECT_TRUE(near_point(bulge.edge_normal(0, 1, Archi_point(1, -1, 0)), Archi_point(0, 1, 0)));
-  EXPECT_TRUE(near_point(bulge.edge_normal(0, 1, Archi_point(1, 5, 0)), Archi_point(-1, 0, 0)));
+  // Outside the sweep: the fallback, on either side.
+  EXPECT_TRUE(near_point(bulge.edge_normal(0, 1, Archi_point(1, 5, 0)), Archi_point(1, 0, 0)));
+  EXPECT_TRUE(near_point(bulge.edge_normal(0, 2, Archi_point(1, 5, 0)), Archi_point(1, 0, 0)));
   EXPECT_TRUE(near_point(Archi_polygon().edge_normal(0, 1), Archi_point(1, 0, 0)));
   EXPECT_TRUE(near_point(from({{0, 0, 0}, {1, 0, 0}}).mitre_vector(0, 1, 1), Archi_point(1, 0, 0)));
 }
