@@ -3,66 +3,121 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
+#include "framework/geometry/corner.h"
 #include "framework/geometry/polar.h"
 #include "framework/geometry/rounding.h"
 
 namespace Archi_frame {
+
 namespace {
 
+constexpr double pi = std::numbers::pi;
 // How far a vertex put on the grid may lie from the edge it was found on.
 constexpr double grid_reach = 1e-5;
-
-// Plan distance from p to the segment.
-double plan_distance(const Archi_point& p, const Archi_segment& s) {
-  double dx = s.end().x() - s.start().x(), dy = s.end().y() - s.start().y();
-  double l2 = dx * dx + dy * dy;
-  double t = l2 > 0 ? ((p.x() - s.start().x()) * dx + (p.y() - s.start().y()) * dy) / l2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x() - (s.start().x() + t * dx), p.y() - (s.start().y() + t * dy));
-}
-
-// The points where the chord meets b's outer edges (b's arcs as arcs), each once, in the
-// order of b's edges. Where an edge of b ends on the chord (to the grid's reach), the
-// crossing is that end itself: the second pass meets the crossings that the first one put
-// on the grid through edges already rounded, and computed afresh a crossing would stray
-// from them (far, where the edges meet at a shallow angle) and round to another grid point.
-void crossings_of(const Archi_polygon& b, const Archi_segment& chord,
-                  std::vector<Archi_point>& pts) {
-  Archi_arc_edge cut(chord);
-  std::vector<Archi_point> scratch;
-  for (int32_t j = 0; j < b.edge_count(); ++j) {
-    Archi_arc_edge e = b.get_edge(j);
-    e.intersections(cut, scratch, false);
-    for (Archi_point q : scratch) {
-      if (plan_distance(e.start(), chord) <= grid_reach) {
-        q = e.start();
-      } else if (plan_distance(e.end(), chord) <= grid_reach) {
-        q = e.end();
-      }
-      if (std::find(pts.begin(), pts.end(), q) == pts.end()) pts.push_back(q);
-    }
-  }
-}
+// How far a crossing with an arc may lie from a vertex it is taken for: the crossing found
+// again near a vertex put on the grid strays from it, the more so the shallower the angle.
+constexpr double arc_reach = 1e-3;
 
 double plan_distance(const Archi_point& from, const Archi_point& to) {
   return Archi_polar(to - from).length;
 }
 
+// Plan distance from p to the edge, arcs as arcs.
+double distance_to_edge(const Archi_arc_edge& e, const Archi_point& p) {
+  const Archi_point &s = e.start_ref(), &f = e.end_ref();
+  if (e.is_straight()) {
+    double dx = f.x() - s.x(), dy = f.y() - s.y();
+    double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x() - s.x()) * dx + (p.y() - s.y()) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x() - (s.x() + t * dx), p.y() - (s.y() + t * dy));
+  }
+  Archi_point c = e.centre();
+  double turn = std::atan2(p.y() - c.y(), p.x() - c.x()) - std::atan2(s.y() - c.y(), s.x() - c.x());
+  if (e.turns_right()) turn = -turn;
+  turn = std::fmod(std::fmod(turn, 2 * pi) + 2 * pi, 2 * pi);
+  if (turn <= std::fabs(e.angle()))
+    return std::fabs(std::hypot(p.x() - c.x(), p.y() - c.y()) - e.radius(true));
+  return std::min(plan_distance(p, s), plan_distance(p, f));
+}
+
+Archi_point on_grid(Archi_point p) {
+  p.x() = rounded_to_digits(p.x(), 5);
+  p.y() = rounded_to_digits(p.y(), 5);
+  p.z() = rounded_to_digits(p.z(), 5);
+  return p;
+}
+
+// The vertex of b nearest to p within the grid's reach, or p itself.
+Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b) {
+  Archi_point best = p;
+  double nearest = grid_reach;
+  for (int32_t j = 0; j < b.vertex_count(); ++j) {
+    double d = plan_distance(p, b.get_vertex(j));
+    if (d <= nearest) {
+      nearest = d;
+      best = b.get_vertex(j);
+    }
+  }
+  return best;
+}
+
+// Where the crossing q of e and f is put: at an end of either edge that lies on the other
+// (to the grid's reach), so that a crossing found again at a vertex already put on the grid
+// lands on that vertex. Two straight edges meet once, so any such end is the crossing; an arc
+// meets a line or a circle twice, so an end is taken only for a crossing near it.
+Archi_point crossing_point(const Archi_point& q, const Archi_arc_edge& e, const Archi_arc_edge& f) {
+  bool straight = e.is_straight() && f.is_straight();
+  Archi_point best = q;
+  double nearest = INFINITY;
+  auto consider = [&](const Archi_point& end, const Archi_arc_edge& other) {
+    if (distance_to_edge(other, end) > grid_reach) return;
+    double d = plan_distance(q, end);
+    if ((straight || d <= arc_reach) && d < nearest) {
+      nearest = d;
+      best = end;
+    }
+  };
+  consider(f.start_ref(), e);
+  consider(f.end_ref(), e);
+  consider(e.start_ref(), f);
+  consider(e.end_ref(), f);
+  return best;
+}
+
+// The points where b's outline meets edge e of a: crossings with b's edges, arcs as arcs, and
+// b's vertices that lie on e, each once.
+void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e,
+                    std::vector<Archi_point>& pts) {
+  std::vector<Archi_point> scratch;
+  auto add = [&](const Archi_point& q) {
+    if (std::find(pts.begin(), pts.end(), q) == pts.end()) pts.push_back(q);
+  };
+  for (int32_t j = 0; j < b.edge_count(); ++j) {
+    Archi_arc_edge f = b.get_edge(j);
+    e.intersections(f, scratch, false);
+    for (const Archi_point& q : scratch) add(snapped_to_vertex(crossing_point(q, e, f), b));
+  }
+  for (int32_t j = 0; j < b.vertex_count(); ++j)
+    if (distance_to_edge(e, b.get_vertex(j)) <= grid_reach) add(b.get_vertex(j));
+}
+
+// The sweep of the piece of arc e from p to q, in e's turning sense; a piece that would run
+// further than the whole arc is an artefact of the grid (two points swapped by rounding) and
+// is made straight.
+double piece_sweep(const Archi_arc_edge& e, const Archi_point& c, const Archi_point& p,
+                   const Archi_point& q) {
+  if (p.equal_2d(q, 6)) return 0.0;
+  double a =
+      e.turns_right() ? -Archi_corner(p, c, q).side_angle(2) : Archi_corner(p, c, q).side_angle(1);
+  return std::fabs(a) > std::fabs(e.angle()) + 1e-6 ? 0.0 : a;
+}
+
 // Whether v lies further left than w, or as far and lower.
 bool further_out(const Archi_point& v, const Archi_point& w) {
   return v.x() < w.x() || (v.x() == w.x() && v.y() < w.y());
-}
-
-// Twice the signed area of the straight loop: positive when it turns counterclockwise.
-double turning(const Archi_path& loop) {
-  double sum = 0.0;
-  int32_t n = loop.point_count();
-  for (int32_t i = 0; i < n; ++i) {
-    const Archi_point &a = *loop[i], &b = *loop[i + 1];
-    sum += a.x() * b.y() - b.x() * a.y();
-  }
-  return sum;
 }
 
 // Whether a holds b: every vertex of b inside or on a, and no edge of b leaving a. Vertices
@@ -119,30 +174,41 @@ bool Archi_poly_merge::merge(Archi_polygon a, Archi_polygon b, Archi_polygon& re
   b.set_orientation(1);
   insert_crossings(a, b);
   insert_crossings(b, a);
-  if (a.contour().find_shared_vertex(b.contour(), 0, true) == -1) return false;
   if (!trace(a, b)) return false;
   return this->result(result);
 }
 
 void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b) {
-  Archi_polygon w(false, 5);
+  Archi_path w(5, true);
   std::vector<Archi_point> pts;
   for (int32_t i = 0; i < a.edge_count(); ++i) {
-    crossings_of(b, a.get_segment(i), pts);
-    Archi_point start = a.get_vertex(i);
-    std::sort(pts.begin(), pts.end(), poly_merge_sort(start));
-    pts.push_back(a.get_vertex(i + 1));
-    pts.insert(pts.begin(), start);
-    for (Archi_point& p : pts) {
-      p.x() = rounded_to_digits(p.x(), 5);
-      p.y() = rounded_to_digits(p.y(), 5);
-      p.z() = rounded_to_digits(p.z(), 5);
-    }
-    w.add_vertices(pts, -1);
+    Archi_arc_edge e = a.get_edge(i);
+    // An end of the edge within reach of a vertex of b becomes that vertex, as the crossings
+    // near it do: the two outlines then share it exactly.
+    Archi_point start = snapped_to_vertex(e.start(), b), end = snapped_to_vertex(e.end(), b);
     pts.clear();
+    meeting_points(b, e, pts);
+    std::erase_if(pts,
+                  [&](const Archi_point& q) { return q.equal_2d(start, 6) || q.equal_2d(end, 6); });
+    if (e.is_straight())
+      std::sort(pts.begin(), pts.end(), poly_merge_sort(e.start()));
+    else
+      std::sort(pts.begin(), pts.end(), Archi_arc_order(e));
+    pts.insert(pts.begin(), start);
+    pts.push_back(end);
+    for (Archi_point& p : pts) p = on_grid(p);
+    Archi_point c = e.centre();
+    for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
+      double sweep = 0.0;
+      // An arc met nowhere keeps its sweep; its pieces take theirs about its centre.
+      if (e.is_curved())
+        sweep = pts.size() == 2 ? e.angle() : piece_sweep(e, c, pts[k], pts[k + 1]);
+      w.add_path_point(Archi_path_point(pts[k], sweep, 0));
+    }
   }
-  w.remove_short_edges(6);
-  a = w;
+  Archi_polygon out(w);
+  out.remove_short_edges(6);
+  a = out;
 }
 
 bool Archi_poly_merge::start_outside(Archi_polygon& p, Archi_polygon q) {
@@ -163,104 +229,24 @@ bool Archi_poly_merge::start_outside(Archi_polygon& p, Archi_polygon q) {
 
 bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
   holes_.clear();
-  walked_.clear();
-  pending_.clear();
-  searching_ = false;  // a walk that threw may have left it set
+  outline_found_ = false;
   Archi_polygon from_a(a), from_b(b);
   bool a_out = start_outside(from_a, b), b_out = start_outside(from_b, a);
   // The start lies on the outer border only when it is the further out of the two.
-  if (a_out && (!b_out || !further_out(from_b.get_vertex(0), from_a.get_vertex(0)))) {
-    trace_outline(from_a.get_contour(), b.get_contour(), pass::outer);
-    return true;
+  const Archi_polygon *p = &from_a, *q = &b;
+  if (!(a_out && (!b_out || !further_out(from_b.get_vertex(0), from_a.get_vertex(0)))) && b_out) {
+    p = &from_b;
+    q = &a;
   }
-  if (b_out) {
-    trace_outline(from_b.get_contour(), a.get_contour(), pass::outer);
-    return true;
+  sides_[0] = &p->contour();
+  sides_[1] = &q->contour();
+  classify();
+  if (overlap_) {
+    if (a_out || b_out) trace_outline(piece{0, 0});
+    trace_hole();
   }
-  return false;
-}
-
-void Archi_poly_merge::trace_outline(const Archi_path& p, const Archi_path& q, pass kind) {
-  Archi_path acc(5);
-  Archi_path w(p);
-  int32_t stop = 0;
-  if (kind == pass::outer) side_ = p;
-  trace_loop(w, q, acc, stop);
-  if (kind == pass::outer) {
-    outline_ = Archi_polygon(acc + w.tail(stop), false);
-  } else if (acc.point_count() > 2 && acc.is_closed() && turning(acc) > 0.0) {
-    // Both outlines run clockwise, so a hole between them is walked counterclockwise; a
-    // loop walked clockwise encloses a part the two have in common, which is no hole.
-    // A hole that meets this outline more than once may be reached again from another
-    // of its crossings, walked from elsewhere before this walk got there.
-    for (const Archi_polygon& h : holes_)
-      if (h.contour().find_point(*acc[0]) != -1) return;
-    holes_.emplace_back(acc, true);
-  }
-}
-
-void Archi_poly_merge::trace_loop(Archi_path& p, const Archi_path& q, Archi_path& acc,
-                                  int32_t& stop) {
-  int32_t cur = 0;
-  // Every step moves to a crossing; more steps than vertices means the walk goes round in
-  // circles, and it ends as if no crossing were left.
-  for (int32_t steps = p.point_count() + q.point_count() + 2; steps > 0; --steps) {
-    walked_.push_back(*p[cur]);
-    int32_t nx = p.find_shared_vertex(q, cur + 1, true);
-    if (nx <= cur) break;
-    int32_t qi = q.find_point(*p[nx]);
-    acc += p.sub_path(cur, nx);
-    int32_t qn = q.find_shared_vertex(p, qi + 1, true);
-    if (qn == qi) {
-      cur = nx;
-      continue;
-    }
-    int32_t pb = p.find_point(*q[qn]);
-    if (pb < 0) break;
-    trace_hole(p.sub_path(nx, p.vertex_index(pb - 1)), q);
-    acc += q.sub_path(q.vertex_index(qi), q.vertex_index(qn));
-    if (pb == 0) {
-      acc.set_closed(true);
-      stop = nx;
-      return;
-    }
-    cur = pb;
-  }
-  stop = cur;
-}
-
-void Archi_poly_merge::trace_hole(Archi_path s, const Archi_path& q) {
-  if (s.point_count() == 0) return;
-  int32_t k = q.find_point(*s[0]);
-  if (k == -1) return;
-  while (s.point_count() >= 2 && q.point_count() >= 2 && *q[k] == *s[0] && *q[k - 1] == *s[1]) {
-    s.remove_points(0, 1);
-    --k;
-  }
-  // The loop is walked on the whole outline from the stretch's start, not on the stretch
-  // alone: a hole may be bounded by pieces of this outline that lie outside the stretch,
-  // and the other outline's crossings must be those with the whole outline, or its way
-  // runs over crossings the stretch lacks. A stretch of one edge, or one vertex, may still
-  // start a loop. No walk sets off twice from one vertex: it would trace the same loop.
-  if (s.point_count() == 0) return;
-  pending_.push_back(*s[0]);
-  // The stretches a hole's walk leaves out are kept on a list and walked after it, not
-  // inside it: on a comb every hole is reached from the one before, and nesting the walks
-  // would go as deep as the teeth are many. The first stretch met drives the list; it ends
-  // because every walk sets off from a vertex of the outline not yet set off from.
-  if (searching_) return;
-  searching_ = true;
-  for (std::size_t next = 0; next < pending_.size(); ++next) {
-    Archi_point start = pending_[next];
-    if (std::find(walked_.begin(), walked_.end(), start) != walked_.end()) continue;
-    int32_t from = side_.find_point(start);
-    if (from == -1) continue;
-    Archi_path w(side_);
-    w.rotate_start(from);
-    trace_outline(w, q, pass::hole);
-  }
-  pending_.clear();
-  searching_ = false;
+  sides_[0] = sides_[1] = nullptr;
+  return overlap_ && outline_found_;
 }
 
 bool Archi_poly_merge::result(Archi_polygon& result) {

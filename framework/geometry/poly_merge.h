@@ -1,9 +1,11 @@
 #pragma once
 // Archi_poly_merge: the union of two overlapping outlines by the framework's own geometry.
-// Both outlines are made straight (arcs become chords), every crossing point is inserted
-// into both as a vertex on the 10^-5 grid, and the union is traced along one outline,
-// switching to the other at each vertex where they cross; stretches the trace leaves out
-// may close holes between the two. poly_merge_sort orders the crossing points of one edge.
+// Each outline is split at every point where the other meets it (crossings, and the other's
+// vertices that lie on it, so that stretches the two share have the same vertices in both),
+// arcs staying arcs, and every vertex goes on the 10^-5 grid. The union's border is then made
+// of the pieces of each outline that lie outside the other, and of the pieces the two share
+// in the same sense; it is walked into loops, the outline and the holes the two enclose
+// between them. poly_merge_sort orders the crossing points of one straight edge.
 
 #include <cstdint>
 #include <vector>
@@ -29,40 +31,64 @@ class poly_merge_sort {
 
 class Archi_poly_merge {
  public:
-  enum class pass { outer, hole };
-
   Archi_poly_merge();
   virtual ~Archi_poly_merge();
 
-  // The union of a and b into result, holes included. False, with result untouched, when
-  // either is empty, when they only touch or lie apart, or when no vertex of either lies
-  // outside the other; false also when the traced outline keeps fewer than 3 vertices,
-  // and result then holds it.
+  // The union of a and b into result, holes included. True when one holds the other (result
+  // is that one, with its holes), or when their outlines overlap in area (result is the
+  // outline of the union with the holes the two enclose). False, with result untouched, when
+  // either is empty, when they lie apart or only touch (at points or along their borders),
+  // or when the union's border cannot be walked; false also when the traced outline keeps
+  // fewer than 3 vertices, and result then holds it.
   bool merge(Archi_polygon a, Archi_polygon b, Archi_polygon& result);
   // Unites the list pair by pair; true when one polygon is left, which is then result.
   bool merge_all(std::vector<Archi_polygon> list, Archi_polygon& result);
 
   // The steps of a merge.
-  // a becomes a straight outline without holes holding b's crossings as vertices.
+  // a becomes its outline split wherever b's outline meets it, every vertex on the 10^-5
+  // grid, arcs kept as arcs; its holes are dropped and its orientation code is 0.
   void insert_crossings(Archi_polygon& a, const Archi_polygon& b);
   // Makes the vertex of p furthest left (then lowest) of those outside q p's vertex 0.
   bool start_outside(Archi_polygon& p, Archi_polygon q);
+  // Walks the border of the union of a and b, each holding the other's crossings, into the
+  // outline and the holes. False when the outlines do not overlap in area, or when no outline
+  // comes out of the walk.
   bool trace(Archi_polygon a, Archi_polygon b);
-  void trace_outline(const Archi_path& p, const Archi_path& q, pass kind);
-  void trace_loop(Archi_path& p, const Archi_path& q, Archi_path& acc, int32_t& stop);
-  void trace_hole(Archi_path s, const Archi_path& q);
   bool result(Archi_polygon& result);
 
   const Archi_polygon& outline() const { return outline_; }
   const std::vector<Archi_polygon>& holes() const { return holes_; }
 
  private:
+  // A piece of the border: which outline (0 the one the walk starts on, 1 the other) and the
+  // index of the edge there.
+  struct piece {
+    int32_t side = -1;
+    int32_t index = -1;
+    bool operator==(const piece&) const = default;
+  };
+
+  // Which edges of the two outlines lie on the union's border, and whether the outlines
+  // overlap in area.
+  void classify();
+  // The loop of the border from the first piece, kept as the outline when it runs clockwise
+  // (both outlines do) and as a hole when it runs counterclockwise.
+  void trace_outline(piece first);
+  // One loop, from the first piece back to it; false when it does not close.
+  bool trace_loop(piece first, Archi_path& acc);
+  // The loops left once the outline is walked.
+  void trace_hole();
+  piece next_piece(const piece& in) const;
+  Archi_arc_edge edge_of(const piece& e) const { return sides_[e.side]->get_edge(e.index); }
+
   Archi_polygon outline_;
   std::vector<Archi_polygon> holes_;
-  std::vector<Archi_point> pending_;  // starts of hole walks still to be made
-  bool searching_ = false;            // the list of hole walks is being worked off
-  Archi_path side_;                   // the whole outline the outer trace walks along
-  std::vector<Archi_point> walked_;   // where walks already set off along side_
+  // The two outlines being traced, and per edge whether it lies on the union's border and
+  // whether a walk has taken it.
+  const Archi_path* sides_[2] = {nullptr, nullptr};
+  std::vector<char> border_[2], walked_[2];
+  bool overlap_ = false;
+  bool outline_found_ = false;
 };
 
 }  // namespace Archi_frame

@@ -29,10 +29,7 @@ bool Archi_polygon::contains_point(const Archi_point& p) const {
   // Counting the crossings with the edges themselves, arcs as arcs, decides for the region
   // the outline bounds: a chord polygon may run the other way from the outline (a
   // crescent) or cross itself, and a point on a chord lies strictly inside or outside.
-  int32_t crossings = 0;
-  for (int32_t i = 0; i < contour_.edge_count(); ++i)
-    crossings += ray_crossings(contour_.get_edge(i), p);
-  return crossings % 2 == 1;
+  return region_holds(contour_, p);
 }
 
 bool Archi_polygon::contains_point(const Archi_point& p, bool with_holes) const {

@@ -88,4 +88,11 @@ int32_t ray_crossings(const Archi_arc_edge& e, const Archi_point& p) {
   return test.count;
 }
 
+bool region_holds(const Archi_path& contour, const Archi_point& p) {
+  int32_t crossings = 0;
+  for (int32_t i = 0; i < contour.edge_count(); ++i)
+    crossings += ray_crossings(contour.get_edge(i), p);
+  return crossings % 2 == 1;
+}
+
 }  // namespace Archi_frame

@@ -9,10 +9,15 @@
 #include <cstdint>
 
 #include "framework/geometry/arc_edge.h"
+#include "framework/geometry/path.h"
 #include "framework/geometry/point.h"
 
 namespace Archi_frame {
 
 int32_t ray_crossings(const Archi_arc_edge& e, const Archi_point& p);
+
+// Whether p lies in the region the closed contour bounds: an odd count over its edges. A
+// point on the contour itself may come out either way.
+bool region_holds(const Archi_path& contour, const Archi_point& p);
 
 }  // namespace Archi_frame

@@ -144,24 +144,27 @@ INSTANTIATE_TEST_SUITE_P(
                       apart_case{"second_empty", square(0, 0, 1), Archi_polygon()}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(poly_merge, an_arc_becomes_its_chord_and_crossings_land_on_the_grid) {
+TEST(poly_merge, an_arc_is_split_at_its_crossing_and_vertices_land_on_the_grid) {
   Archi_polygon dome = square(0, 0, 2);   // (0,0) (0,2) (2,2) (2,0)
-  dome.get_vertex(1).set_angle(-pi / 2);  // the top edge (0,2) -> (2,2) bulges up
-  // The second's left edge leans, so that it meets the top at x = 1 + 1/9.
+  dome.get_vertex(1).set_angle(-pi / 2);  // the top edge (0,2) -> (2,2) bulges up, centre (1, 1)
+  // The second's left edge leans, so that it meets the arc at y = 1 + sqrt(162 / 82).
   Archi_polygon b = polygon({{1, 1}, {1 + 1.0 / 3, 4}, {4, 4}, {4, 1}});
   Archi_poly_merge m;
   Archi_polygon result;
   ASSERT_TRUE(m.merge(dome, b, result));
-  EXPECT_EQ(result.arc_count(), 0);
   for (int32_t i = 0; i < result.vertex_count(); ++i) {
     const Archi_point& p = result.get_vertex(i);
     EXPECT_EQ(p.x(), rounded_to_digits(p.x(), 5)) << i;
     EXPECT_EQ(p.y(), rounded_to_digits(p.y(), 5)) << i;
   }
   EXPECT_THAT(xy(result),
-              ElementsAre(std::pair(0.0, 0.0), std::pair(0.0, 2.0), std::pair(1.11111, 2.0),
+              ElementsAre(std::pair(0.0, 0.0), std::pair(0.0, 2.0), std::pair(1.15617, 2.40556),
                           std::pair(1.33333, 4.0), std::pair(4.0, 4.0), std::pair(4.0, 1.0),
                           std::pair(2.0, 1.0), std::pair(2.0, 0.0)));
+  // The piece of the arc outside the second, from 135 degrees about the centre to the crossing.
+  EXPECT_EQ(result.arc_count(), 1);
+  const double rise = std::sqrt(162.0 / 82);
+  EXPECT_NEAR(result.get_vertex(1).angle(), std::atan2(rise, rise / 9) - 0.75 * pi, 1e-5);
 }
 
 TEST(poly_merge, a_hole_closed_between_the_two_outlines_is_found) {

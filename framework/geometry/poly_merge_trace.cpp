@@ -1,0 +1,148 @@
+// The border of the union of two outlines that hold each other's crossings as vertices: which
+// edges lie on it, and the walk of it into the outline and the holes.
+
+#include <cmath>
+
+#include "framework/geometry/poly_merge.h"
+#include "framework/geometry/ray_crossing.h"
+
+namespace Archi_frame {
+
+namespace {
+
+// How far apart the middles of two edges with the same ends may lie for them to be one.
+constexpr double same_edge_reach = 1e-5;
+
+// The point halfway along the edge, arcs as arcs.
+Archi_point middle(const Archi_arc_edge& e) {
+  if (e.is_straight()) return e.midpoint();
+  Archi_point c = e.centre(), v = e.start() - c;
+  double h = e.angle() / 2, cs = std::cos(h), sn = std::sin(h);
+  return Archi_point(c.x() + v.x() * cs - v.y() * sn, c.y() + v.x() * sn + v.y() * cs,
+                     e.start().z());
+}
+
+bool same_place(const Archi_point& a, const Archi_point& b) { return a.equal_2d(b, 6); }
+
+int32_t find_2d(const Archi_path& path, const Archi_point& p) { return path.find_point_2d(p); }
+
+// Twice the signed area of the loop, arcs as arcs: positive when it turns counterclockwise.
+double turning(const Archi_path& loop) {
+  double sum = 0.0;
+  for (int32_t i = 0; i < loop.edge_count(); ++i) {
+    Archi_arc_edge e = loop.get_edge(i);
+    const Archi_point &a = e.start_ref(), &b = e.end_ref();
+    sum += a.x() * b.y() - b.x() * a.y();
+    // A positive sweep bulges to the right of the travel.
+    if (e.is_curved()) sum += (e.angle() > 0 ? 2.0 : -2.0) * e.segment_area();
+  }
+  return sum;
+}
+
+// The turn from direction t to direction u, counterclockwise positive, in (-pi, pi); going
+// straight back counts as the sharpest turn to the right.
+double turn(const Archi_point& t, const Archi_point& u) {
+  double cross = t.x() * u.y() - t.y() * u.x(), dot = t.x() * u.x() + t.y() * u.y();
+  if (cross == 0.0 && dot < 0.0) return -4.0;
+  return std::atan2(cross, dot);
+}
+
+// How sharply the edge turns left where it starts: 1 / radius for an arc turning left.
+double curvature(const Archi_arc_edge& e) {
+  if (e.is_straight()) return 0.0;
+  return (e.turns_left() ? 1.0 : -1.0) / e.radius(true);
+}
+
+}  // namespace
+
+void Archi_poly_merge::classify() {
+  overlap_ = false;
+  for (int32_t s = 0; s < 2; ++s) {
+    const Archi_path& own = *sides_[s];
+    const Archi_path& other = *sides_[1 - s];
+    border_[s].assign(own.edge_count(), 0);
+    walked_[s].assign(own.edge_count(), 0);
+    for (int32_t i = 0; i < own.edge_count(); ++i) {
+      Archi_arc_edge e = own.get_edge(i);
+      Archi_point mid = middle(e);
+      // An edge both outlines have, run the same way, is on the border once (the first's);
+      // run opposite ways, the two interiors meet along it and it is not.
+      int32_t k = find_2d(other, e.start_ref());
+      if (k != -1) {
+        Archi_arc_edge f = other.get_edge(k);
+        if (same_place(f.end_ref(), e.end_ref()) && middle(f).distance_2d(mid) <= same_edge_reach) {
+          border_[s][i] = s == 0;
+          overlap_ = true;
+          continue;
+        }
+      }
+      k = find_2d(other, e.end_ref());
+      if (k != -1) {
+        Archi_arc_edge f = other.get_edge(k);
+        if (same_place(f.end_ref(), e.start_ref()) && middle(f).distance_2d(mid) <= same_edge_reach)
+          continue;
+      }
+      // Split at every meeting point, an edge lies wholly inside or outside the other.
+      bool inside = region_holds(other, mid);
+      border_[s][i] = !inside;
+      overlap_ = overlap_ || inside;
+    }
+  }
+}
+
+void Archi_poly_merge::trace_outline(piece first) {
+  Archi_path acc(5, true);
+  if (!trace_loop(first, acc)) return;
+  double t = turning(acc);
+  if (t < 0.0 && !outline_found_) {
+    outline_ = Archi_polygon(acc, false);
+    outline_found_ = true;
+  } else if (t > 0.0) {
+    // A loop enclosing area: with arcs kept, two vertices may do (a lens).
+    holes_.emplace_back(acc, true);
+  }
+}
+
+void Archi_poly_merge::trace_hole() {
+  for (int32_t s = 0; s < 2; ++s)
+    for (int32_t i = 0; i < sides_[s]->edge_count(); ++i)
+      if (border_[s][i] && !walked_[s][i]) trace_outline(piece{s, i});
+}
+
+bool Archi_poly_merge::trace_loop(piece first, Archi_path& acc) {
+  if (!border_[first.side][first.index]) return false;
+  piece e = first;
+  for (;;) {
+    walked_[e.side][e.index] = 1;
+    acc.add_path_point(*(*sides_[e.side])[e.index]);
+    piece next = next_piece(e);
+    if (next == first) return true;
+    if (next.side < 0 || walked_[next.side][next.index]) return false;
+    e = next;
+  }
+}
+
+// At the end of the piece walked in, the border goes on along the piece that turns furthest
+// left: with both interiors on the right, that keeps the outside on the left, and where the
+// border meets itself at a vertex every loop keeps to its own side.
+Archi_poly_merge::piece Archi_poly_merge::next_piece(const piece& in) const {
+  Archi_arc_edge e = edge_of(in);
+  Archi_point t = e.tangent_vector(false);
+  piece best;
+  double best_turn = 0, best_curvature = 0;
+  for (int32_t s : {in.side, 1 - in.side}) {
+    const Archi_path& path = *sides_[s];
+    int32_t k = s == in.side ? path.vertex_index(in.index + 1) : find_2d(path, e.end_ref());
+    if (k == -1 || !border_[s][k]) continue;
+    Archi_arc_edge out = path.get_edge(k);
+    double a = turn(t, out.tangent_vector(true)), c = curvature(out);
+    if (best.side < 0 || a > best_turn || (a == best_turn && c > best_curvature)) {
+      best = piece{s, k};
+      best_turn = a;
+      best_curvature = c;
+    }
+  }
+  return best;
+}
+
+}  // namespace Archi_frame
