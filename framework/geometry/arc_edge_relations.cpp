@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "framework/geometry/arc_edge.h"
@@ -120,13 +121,17 @@ void Archi_arc_edge::intersections(Archi_arc_edge other, std::vector<Archi_point
                                    bool extend) const {
   points.clear();
   if (is_straight() && other.is_straight()) {
-    try {
-      if (extend)
-        points.push_back(Archi_implicit_line(*this).intersection(Archi_implicit_line(other)));
-      else
-        points.push_back(Archi_segment::intersection(other));
-    } catch (const ::Archi_err&) {
+    // A failure (parallel, apart, a degenerate segment) leaves the array empty.
+    line_meeting m;
+    if (extend) {
+      std::optional<Archi_implicit_line> l1 = Archi_implicit_line::through(start_, end_);
+      std::optional<Archi_implicit_line> l2 =
+          Archi_implicit_line::through(other.start_, other.end_);
+      if (l1 && l2) m = l1->meet(*l2);
+    } else {
+      m = Archi_segment::meet(other);
     }
+    if (m.met()) points.push_back(m.point);
   } else if (is_straight()) {
     straight_against_arc(*this, other, extend, points);
   } else if (other.is_straight()) {
@@ -140,13 +145,14 @@ void Archi_arc_edge::intersections(Archi_implicit_line line, std::vector<Archi_p
                                    bool extend) const {
   points.clear();
   if (is_straight()) {
-    try {
-      if (extend)
-        points.push_back(Archi_implicit_line(*this).intersection(line));
-      else
-        points.push_back(line.intersection(start_, end_));
-    } catch (const ::Archi_err&) {
+    line_meeting m;
+    if (extend) {
+      std::optional<Archi_implicit_line> own = Archi_implicit_line::through(start_, end_);
+      if (own) m = own->meet(line);
+    } else {
+      m = line.meet(start_, end_);
     }
+    if (m.met()) points.push_back(m.point);
     return;
   }
   double theta = line.angle();

@@ -18,7 +18,14 @@ double r8(double v) { return rounded_to_digits(v, 8); }
 
 Archi_implicit_line::Archi_implicit_line(const Archi_segment& s) { define(s.start(), s.end()); }
 
-void Archi_implicit_line::define(const Archi_point& p1, const Archi_point& p2) {
+Archi_point line_meeting::point_or_throw() const {
+  if (result == outcome::bad_line) throw Bad_line();
+  if (result == outcome::apart) throw No_intersect_err();
+  return point;
+}
+
+std::optional<Archi_implicit_line> Archi_implicit_line::through(const Archi_point& p1,
+                                                                const Archi_point& p2) {
   double dx = r8(p2.x() - p1.x());
   double dy = r8(p1.y() - p2.y());
   double na;
@@ -33,11 +40,15 @@ void Archi_implicit_line::define(const Archi_point& p1, const Archi_point& p2) {
     na = -dy / std::fabs(dy);
     nb = 0.0;
   } else {
-    throw Bad_line();
+    return std::nullopt;
   }
-  a = na;
-  b = nb;
-  c = -p1.x() * a - p1.y() * b;
+  return Archi_implicit_line(na, nb, -p1.x() * na - p1.y() * nb);
+}
+
+void Archi_implicit_line::define(const Archi_point& p1, const Archi_point& p2) {
+  std::optional<Archi_implicit_line> line = through(p1, p2);
+  if (!line) throw Bad_line();
+  *this = *line;
 }
 
 Archi_implicit_line Archi_implicit_line::perp(const Archi_point& p) const {
@@ -102,20 +113,28 @@ uint32_t Archi_implicit_line::side(const Archi_point& p) const {
   return s > q ? 1 : 2;
 }
 
-Archi_point Archi_implicit_line::intersection(const Archi_implicit_line& other) const {
-  if (is_parallel(other)) throw No_intersect_err();
+line_meeting Archi_implicit_line::meet(const Archi_implicit_line& other) const {
+  if (is_parallel(other)) return line_meeting::apart();
   double a1 = a, b1 = b, c1 = c, a2 = other.a, b2 = other.b, c2 = other.c;
   double y = (a1 * c2 - c1 * a2) / (b1 * a2 - a1 * b2);
   double x = (a1 != 0.0) ? (-b1 * y - c1) / a1 : (-b2 * y - c2) / a2;
-  return {x, y, 0.0};
+  return line_meeting::at({x, y, 0.0});
+}
+
+line_meeting Archi_implicit_line::meet(const Archi_point& p1, const Archi_point& p2) const {
+  std::optional<Archi_implicit_line> segment_line = through(p1, p2);
+  if (!segment_line) return line_meeting::bad_line();
+  line_meeting m = meet(*segment_line);
+  if (m.met() && !Archi_rect(p1, p2).contains(m.point)) return line_meeting::apart();
+  return m;
+}
+
+Archi_point Archi_implicit_line::intersection(const Archi_implicit_line& other) const {
+  return meet(other).point_or_throw();
 }
 
 Archi_point Archi_implicit_line::intersection(const Archi_point& p1, const Archi_point& p2) const {
-  Archi_implicit_line segment_line(p1, p2);
-  Archi_point q = intersection(segment_line);
-  if (!Archi_rect(p1, p2).contains(q)) throw No_intersect_err();
-  q.z() = 0.0;
-  return q;
+  return meet(p1, p2).point_or_throw();
 }
 
 }  // namespace Archi_frame

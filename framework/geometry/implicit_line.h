@@ -4,12 +4,30 @@
 // normalised, only their ratios and signs carry meaning. z is ignored throughout.
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/geometry/point.h"
 
 namespace Archi_frame {
 
 class Archi_segment;
+
+// A meeting of lines or segments worked out without throwing: the point, or why there is none
+// (the lines are parallel or the point lies outside a box: apart; a line cannot be built from
+// coincident points: bad_line). The throwing forms throw No_intersect_err and Bad_line for
+// these.
+struct line_meeting {
+  enum class outcome : uint8_t { met, apart, bad_line };
+  outcome result = outcome::apart;
+  Archi_point point;
+
+  bool met() const { return result == outcome::met; }
+  static line_meeting at(const Archi_point& p) { return {outcome::met, p}; }
+  static line_meeting apart() { return {outcome::apart, {}}; }
+  static line_meeting bad_line() { return {outcome::bad_line, {}}; }
+  // The point; throws the error the outcome stands for.
+  Archi_point point_or_throw() const;
+};
 
 class Archi_implicit_line {
  public:
@@ -28,6 +46,8 @@ class Archi_implicit_line {
   // a horizontal or vertical line gets a unit coefficient instead. Nothing changes
   // before a Bad_line is thrown.
   void define(const Archi_point& p1, const Archi_point& p2);
+  // The line through p1 -> p2 as define builds it, or none where define throws.
+  static std::optional<Archi_implicit_line> through(const Archi_point& p1, const Archi_point& p2);
 
   // The same points with the opposite sense.
   Archi_implicit_line operator-() const { return {-a, -b, -c}; }
@@ -55,6 +75,9 @@ class Archi_implicit_line {
   // The meeting point with the segment p1 -> p2; No_intersect_err when it falls outside
   // the segment's box (6 digits, borders included), Bad_line for coincident ends.
   Archi_point intersection(const Archi_point& p1, const Archi_point& p2) const;
+  // The same without throwing.
+  line_meeting meet(const Archi_implicit_line& other) const;
+  line_meeting meet(const Archi_point& p1, const Archi_point& p2) const;
 };
 
 }  // namespace Archi_frame

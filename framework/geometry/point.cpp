@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "framework/geometry/corner.h"
 #include "framework/base/errors.h"
@@ -172,15 +173,16 @@ Archi_point Archi_point::projection(const Archi_point& other) const {
 
 bool Archi_point::in_angle(const Archi_point& arm1, const Archi_point& apex,
                            const Archi_point& arm2) const {
-  try {
-    double a1 = Archi_implicit_line(apex, arm1).angle();
-    double a2 = Archi_implicit_line(apex, arm2).angle();
-    double a = Archi_implicit_line(apex, *this).angle();
-    if (a1 > a2) return a >= a1 || a <= a2;
-    return a1 <= a && a <= a2;
-  } catch (const Geometry_err&) {
-    return false;
-  }
+  // A line that cannot be built (a point on the apex at 8 digits) answers false.
+  std::optional<Archi_implicit_line> l1 = Archi_implicit_line::through(apex, arm1);
+  if (!l1) return false;
+  std::optional<Archi_implicit_line> l2 = Archi_implicit_line::through(apex, arm2);
+  if (!l2) return false;
+  std::optional<Archi_implicit_line> l = Archi_implicit_line::through(apex, *this);
+  if (!l) return false;
+  double a1 = l1->angle(), a2 = l2->angle(), a = l->angle();
+  if (a1 > a2) return a >= a1 || a <= a2;
+  return a1 <= a && a <= a2;
 }
 
 bool Archi_point::is_parallel(const Archi_point& other) const {

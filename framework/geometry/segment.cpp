@@ -29,7 +29,11 @@ bool signed_distance_order::operator()(const Archi_point& p, const Archi_point& 
   return signed_distance(q) > signed_distance(p);
 }
 
-double Archi_segment::length() const { return Archi_polar(*this).length; }
+// The polar form's length, without the angle it would also work out.
+double Archi_segment::length() const {
+  double x = end_.x() - start_.x(), y = end_.y() - start_.y();
+  return std::sqrt(x * x + y * y);
+}
 
 Archi_point Archi_segment::direction() const { return (end_ - start_) / length(); }
 
@@ -167,12 +171,18 @@ bool Archi_segment::merge(const Archi_segment& other, Archi_segment& result) con
   return true;
 }
 
+line_meeting Archi_segment::meet(const Archi_segment& other) const {
+  std::optional<Archi_implicit_line> other_line =
+      Archi_implicit_line::through(other.start_, other.end_);
+  if (!other_line) return line_meeting::bad_line();
+  line_meeting m = other_line->meet(start_, end_);
+  if (m.met() && !Archi_rect(other.start_, other.end_).contains(m.point))
+    return line_meeting::apart();
+  return m;
+}
+
 Archi_point Archi_segment::intersection(const Archi_segment& other) const {
-  Archi_implicit_line other_line(other.start_, other.end_);
-  Archi_point q = other_line.intersection(start_, end_);
-  if (!Archi_rect(other.start_, other.end_).contains(q)) throw No_intersect_err();
-  q.z() = 0.0;
-  return q;
+  return meet(other).point_or_throw();
 }
 
 Archi_point Archi_segment::intersection(const Archi_implicit_line& line) const {
@@ -180,12 +190,10 @@ Archi_point Archi_segment::intersection(const Archi_implicit_line& line) const {
 }
 
 bool Archi_segment::intersects(const Archi_segment& other) const {
-  try {
-    Archi_point q = Archi_implicit_line(start_, end_).intersection(other.start_, other.end_);
-    return Archi_rect(start_, end_).contains(q);
-  } catch (const ::Archi_err&) {
-    return false;
-  }
+  std::optional<Archi_implicit_line> line = Archi_implicit_line::through(start_, end_);
+  if (!line) return false;
+  line_meeting m = line->meet(other.start_, other.end_);
+  return m.met() && Archi_rect(start_, end_).contains(m.point);
 }
 
 void Archi_segment::reverse() { std::swap(start_, end_); }

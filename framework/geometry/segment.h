@@ -12,6 +12,7 @@ namespace Archi_frame {
 
 class Archi_implicit_line;
 class Archi_matrix;
+struct line_meeting;
 
 // Orders points along a line through ref: a point's signed distance is its plan distance
 // from ref, negative when its clockwise polar angle lies in [pi, 2pi).
@@ -79,6 +80,8 @@ class Archi_segment {
   // crossing lies outside either box, Bad_line for a zero-length other.
   Archi_point intersection(const Archi_segment& other) const;
   Archi_point intersection(const Archi_implicit_line& line) const;
+  // The crossing point as intersection finds it, or why there is none, without throwing.
+  line_meeting meet(const Archi_segment& other) const;
   // Never throws.
   bool intersects(const Archi_segment& other) const;
 

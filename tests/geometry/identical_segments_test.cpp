@@ -1,0 +1,196 @@
+// The straight meetings computed without throwing give the thrown forms' answers: the same
+// point to the bit, or the same failure (Bad_line or No_intersect_err), for lines, segments, the
+// crossing test, the angle test, arc edges' straight cases and the chord test, on seeded pairs
+// and on pairs in the bands (nearly parallel at 3 and 5 digits, ends equal at 8 digits, zero
+// lengths, crossings at the 6-digit border of a box).
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/base/errors.h"
+#include "framework/geometry/arc_edge.h"
+#include "framework/geometry/implicit_line.h"
+#include "framework/geometry/segment.h"
+#include "geometry/plain/containment.h"
+#include "geometry/plain/inputs.h"
+#include "geometry/plain/segments.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// The point's bits, or which failure.
+struct outcome {
+  int failure = 0;  // 0 none, 1 Bad_line, 2 No_intersect_err
+  uint64_t x = 0, y = 0, z = 0;
+  bool operator==(const outcome&) const = default;
+};
+
+template <class Call>
+outcome of(Call call) {
+  try {
+    Archi_point p = call();
+    return {0, bits(p.x()), bits(p.y()), bits(p.z())};
+  } catch (const Bad_line&) {
+    return {1};
+  } catch (const No_intersect_err&) {
+    return {2};
+  }
+}
+
+outcome of_meeting(const line_meeting& m) {
+  if (m.result == line_meeting::outcome::bad_line) return {1};
+  if (m.result == line_meeting::outcome::apart) return {2};
+  return {0, bits(m.point.x()), bits(m.point.y()), bits(m.point.z())};
+}
+
+// Pairs of segments: random, and built in the bands.
+std::vector<std::pair<Archi_segment, Archi_segment>> pairs(std::mt19937_64& rng, int count) {
+  std::uniform_real_distribution<double> coord(-10, 10), unit(0, 1);
+  const std::vector<double>& d = plain::band_offsets();
+  auto offset = [&] {
+    return d[static_cast<size_t>(unit(rng) * d.size())] * (unit(rng) < 0.5 ? -1 : 1);
+  };
+  std::vector<std::pair<Archi_segment, Archi_segment>> out;
+  for (int i = 0; i < count; ++i) {
+    Archi_point a(coord(rng), coord(rng)), b(coord(rng), coord(rng));
+    Archi_segment s(a, b), t;
+    double kind = unit(rng);
+    Archi_point dir = b - a;
+    if (kind < 0.2) {
+      t = Archi_segment(Archi_point(coord(rng), coord(rng)), Archi_point(coord(rng), coord(rng)));
+    } else if (kind < 0.4) {
+      // Nearly parallel: turned by an angle at the 3- and 5-digit steps.
+      double turn = (unit(rng) < 0.5 ? 4e-4 : 6e-6) * (unit(rng) < 0.5 ? -1 : 1) + offset();
+      Archi_point u(dir.x() * std::cos(turn) - dir.y() * std::sin(turn),
+                    dir.x() * std::sin(turn) + dir.y() * std::cos(turn), 0);
+      Archi_point start = a + Archi_point(offset(), offset(), 0);
+      t = Archi_segment(start, start + u * (0.5 + unit(rng)));
+    } else if (kind < 0.6) {
+      // Through an end of s, or a step from it.
+      Archi_point at = (unit(rng) < 0.5 ? a : b) + Archi_point(offset(), offset(), 0);
+      t = Archi_segment(at + Archi_point(coord(rng), coord(rng)) * 0.1, at);
+    } else if (kind < 0.7) {
+      // Zero length at 8 digits, or just above.
+      Archi_point at(coord(rng), coord(rng));
+      t = Archi_segment(at, at + Archi_point(offset() * 1e-2, offset() * 1e-2, 0));
+    } else if (kind < 0.8) {
+      // Horizontal and vertical ones.
+      t = unit(rng) < 0.5 ? Archi_segment({a.x(), coord(rng)}, {b.x(), 0})
+                          : Archi_segment({coord(rng), a.y()}, {coord(rng), a.y() + offset()});
+    } else {
+      // Crossing s at the border of its box, to the 6-digit step.
+      Archi_point at = b + dir * offset();
+      Archi_point n(-dir.y(), dir.x(), 0);
+      t = Archi_segment(at - n * 0.3, at + n * 0.3);
+    }
+    out.emplace_back(unit(rng) < 0.5 ? s : t, unit(rng) < 0.5 ? t : s);
+  }
+  return out;
+}
+
+TEST(identical_segments, meetings_answer_as_the_thrown_forms) {
+  std::mt19937_64 rng(1601);
+  int met = 0, failed = 0;
+  for (auto [s, t] : pairs(rng, 20000)) {
+    SCOPED_TRACE(::testing::Message() << s.start().x() << "," << s.start().y() << " " << s.end().x()
+                                      << "," << s.end().y() << " / " << t.start().x() << ","
+                                      << t.start().y() << " " << t.end().x() << "," << t.end().y());
+    outcome plain_form = of([&] { return plain::intersection(s, t); });
+    ASSERT_EQ(of([&] { return s.intersection(t); }), plain_form);
+    ASSERT_EQ(of_meeting(s.meet(t)), plain_form);
+    ASSERT_EQ(s.intersects(t), plain::intersects(s, t));
+    // The lines, and the line against the segment.
+    ASSERT_EQ(of([&] {
+                return Archi_implicit_line(s.start(), s.end()).intersection(t.start(), t.end());
+              }),
+              of([&] {
+                return plain::intersection(plain::define(s.start(), s.end()), t.start(), t.end());
+              }));
+    ASSERT_EQ(of([&] {
+                return Archi_implicit_line(s.start(), s.end())
+                    .intersection(Archi_implicit_line(t.start(), t.end()));
+              }),
+              of([&] {
+                return plain::intersection(plain::define(s.start(), s.end()),
+                                           plain::define(t.start(), t.end()));
+              }));
+    std::optional<Archi_implicit_line> line = Archi_implicit_line::through(s.start(), s.end());
+    outcome defined = of([&] {
+      Archi_implicit_line l = plain::define(s.start(), s.end());
+      return Archi_point(l.a, l.b, l.c);
+    });
+    outcome through = line ? outcome{0, bits(line->a), bits(line->b), bits(line->c)} : outcome{1};
+    ASSERT_EQ(through, defined);
+    // The arc edges' straight cases.
+    Archi_arc_edge e(s), f(t);
+    for (bool extend : {false, true}) {
+      std::vector<Archi_point> got;
+      e.intersections(f, got, extend);
+      std::vector<Archi_point> want = plain::straight_intersections(e, f, extend);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t k = 0; k < got.size(); ++k) {
+        ASSERT_EQ(bits(got[k].x()), bits(want[k].x()));
+        ASSERT_EQ(bits(got[k].y()), bits(want[k].y()));
+      }
+      if (line) {
+        got.clear();
+        f.intersections(*line, got, extend);
+        want = plain::straight_intersections(f, *line, extend);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t k = 0; k < got.size(); ++k) ASSERT_EQ(bits(got[k].x()), bits(want[k].x()));
+      }
+    }
+    // The angle test at s's start, between s's end and t's ends.
+    ASSERT_EQ(t.start().in_angle(s.end(), s.start(), t.end()),
+              plain::in_angle(t.start(), s.end(), s.start(), t.end()));
+    met += plain_form.failure == 0;
+    failed += plain_form.failure != 0;
+  }
+  EXPECT_GT(met, 3000);
+  EXPECT_GT(failed, 3000);
+}
+
+TEST(identical_segments, chord_test_answers_as_the_thrown_form) {
+  int inside = 0, compared = 0;
+  for (const plain::outline_kind& kind : plain::outline_kinds()) {
+    std::mt19937_64 rng(static_cast<uint64_t>(kind.scale * 3 + kind.arcs + kind.bands * 7));
+    for (int i = 0; i < 6; ++i) {
+      Archi_polygon p = plain::random_outline(rng, kind);
+      // Both with the orientation already stored and without.
+      Archi_polygon stored = p;
+      try {
+        stored.get_orientation();
+      } catch (const Bad_line&) {
+      }
+      // A sample of the band points: the thrown form tries every chord for every vertex.
+      std::vector<Archi_point> pts = plain::band_points(p, rng);
+      for (size_t k = 0; k < pts.size(); k += 1 + pts.size() / 30) {
+        const Archi_point& q = pts[k];
+        auto answer = [](auto call) {
+          try {
+            return call() ? 1 : 0;
+          } catch (const Bad_line&) {
+            return 2;
+          }
+        };
+        int want = answer([&] { return plain::contains_by_chords(p, q); });
+        ASSERT_EQ(answer([&] { return p.contains_by_chords(q); }), want);
+        ASSERT_EQ(answer([&] { return stored.contains_by_chords(q); }),
+                  answer([&] { return plain::contains_by_chords(stored, q); }));
+        inside += want == 1;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(inside, compared / 10);
+}
+
+}  // namespace
