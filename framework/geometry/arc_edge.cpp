@@ -29,7 +29,11 @@ bool Archi_arc_edge::degenerate_arc() const {
   return !sweep_is_straight() && start_.equal_2d(end_, 6);
 }
 
-bool Archi_arc_edge::is_straight() const { return sweep_is_straight() || degenerate_arc(); }
+bool Archi_arc_edge::is_straight() const {
+  // A sweep of 0 is straight without reducing it.
+  if (angle_ == 0.0) return true;
+  return sweep_is_straight() || degenerate_arc();
+}
 
 double Archi_arc_edge::chord_length() const {
   double dx = end_.x() - start_.x();
@@ -88,9 +92,14 @@ Archi_rect Archi_arc_edge::bounding_box() const {
   if (is_straight()) return box;
   Archi_point c = centre();
   double r = radius(true);
+  // The sweep test of each axis point, with the centre and the limits worked out once.
+  Archi_polar s(start_ - c), e(end_ - c);
   const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-  for (const Archi_point& u : axes)
-    if (in_sweep(c + u)) box.include(c + u * r);
+  for (const Archi_point& u : axes) {
+    Archi_polar q((c + u) - c);
+    bool in = angle_ > 0.0 ? q.angle_between(e, s) : q.angle_between(s, e);
+    if (in) box.include(c + u * r);
+  }
   return box;
 }
 

@@ -8,15 +8,39 @@
 
 namespace Archi_frame {
 
+uint64_t Archi_path::next_revision() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 Archi_path::Archi_path(uint32_t capacity) { points_.reserve(capacity); }
 
 Archi_path::Archi_path(uint32_t capacity, bool closed) : closed_(closed) {
   points_.reserve(capacity);
 }
 
-Archi_path::Archi_path(const Archi_path& other) : closed_(other.closed_) {
+Archi_path::Archi_path(const Archi_path& other)
+    : closed_(other.closed_), revision_(other.revision_) {
   points_.reserve(other.points_.size());
   for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+}
+
+Archi_path::Archi_path(Archi_path&& other) noexcept
+    : points_(std::move(other.points_)), closed_(other.closed_), revision_(other.revision_) {
+  other.points_.clear();
+  other.closed_ = false;
+  other.touch();
+}
+
+Archi_path& Archi_path::operator=(Archi_path&& other) noexcept {
+  if (this == &other) return *this;
+  points_ = std::move(other.points_);
+  closed_ = other.closed_;
+  revision_ = other.revision_;
+  other.points_.clear();
+  other.closed_ = false;
+  other.touch();
+  return *this;
 }
 
 Archi_path::Archi_path(const std::vector<Archi_point>& points, bool closed) {
@@ -46,6 +70,7 @@ Archi_path& Archi_path::operator=(const Archi_path& other) {
   closed_ = other.closed_;
   points_.reserve(other.points_.size());
   for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  revision_ = other.revision_;
   return *this;
 }
 
@@ -62,7 +87,11 @@ int32_t Archi_path::vertex_index(int32_t i) const {
   return k < 0 ? k + n : k;
 }
 
-Archi_path_point* Archi_path::operator[](int32_t i) { return points_[vertex_index(i)].get(); }
+Archi_path_point* Archi_path::operator[](int32_t i) {
+  Archi_path_point* p = points_[vertex_index(i)].get();
+  touch();
+  return p;
+}
 
 const Archi_path_point* Archi_path::operator[](int32_t i) const {
   return points_[vertex_index(i)].get();
@@ -103,6 +132,7 @@ bool Archi_path::add_point(const Archi_point& p, int32_t index, bool unique) {
 }
 
 bool Archi_path::add_path_point(const Archi_path_point& pp, int32_t index, bool unique) {
+  touch();
   if (unique) {
     for (auto it = points_.rbegin(); it != points_.rend(); ++it)
       if (static_cast<const Archi_point&>(**it) == static_cast<const Archi_point&>(pp))
@@ -117,21 +147,33 @@ bool Archi_path::add_path_point(const Archi_path_point& pp, int32_t index, bool 
 }
 
 void Archi_path::remove_points(int32_t i, int32_t count) {
+  touch();
   for (int32_t k = 0; k < count; ++k)
     if (i >= 0 && i < point_count()) points_.erase(points_.begin() + i);
 }
 
+void Archi_path::keep_flagged(const std::vector<char>& keep) {
+  touch();
+  size_t out = 0;
+  for (size_t i = 0; i < points_.size(); ++i)
+    if (i >= keep.size() || keep[i]) points_[out++] = std::move(points_[i]);
+  points_.resize(out);
+}
+
 void Archi_path::clear() {
+  touch();
   points_.clear();
   closed_ = false;
 }
 
 void Archi_path::rotate_start(int32_t k) {
+  touch();
   if (points_.empty()) return;
   std::rotate(points_.begin(), points_.begin() + vertex_index(k), points_.end());
 }
 
 void Archi_path::reverse() {
+  touch();
   std::reverse(points_.begin(), points_.end());
   size_t n = points_.size();
   if (n == 0) return;
@@ -143,10 +185,12 @@ void Archi_path::reverse() {
 }
 
 void Archi_path::round(uint32_t digits) {
+  touch();
   for (auto& p : points_) p->round(digits);
 }
 
 void Archi_path::flatten() {
+  touch();
   for (auto& p : points_) p->z() = 0.0;
 }
 
@@ -175,6 +219,7 @@ Archi_path& Archi_path::operator+=(const Archi_path& other) {
     Archi_path copy(other);
     return *this += copy;
   }
+  touch();
   if (!points_.empty() && !other.points_.empty() &&
       static_cast<const Archi_point&>(*points_.back()) ==
           static_cast<const Archi_point&>(*other.points_.front()))
@@ -190,16 +235,19 @@ Archi_path Archi_path::operator+(const Archi_path& other) const {
 }
 
 Archi_path& Archi_path::operator+=(const Archi_point& v) {
+  touch();
   for (auto& p : points_) *p += v;
   return *this;
 }
 
 Archi_path& Archi_path::operator-=(const Archi_point& v) {
+  touch();
   for (auto& p : points_) *p -= v;
   return *this;
 }
 
 Archi_path& Archi_path::operator*=(const Archi_matrix& m) {
+  touch();
   for (auto& p : points_) *p *= m;
   return *this;
 }

@@ -23,6 +23,8 @@ class Archi_path {
   explicit Archi_path(uint32_t capacity = 5);
   Archi_path(uint32_t capacity, bool closed);
   Archi_path(const Archi_path& other);
+  // Takes the other's points; the other is left empty and open.
+  Archi_path(Archi_path&& other) noexcept;
   // One path point per element (angle 0, tag 0).
   Archi_path(const std::vector<Archi_point>& points, bool closed);
   // From points the caller keeps.
@@ -32,12 +34,25 @@ class Archi_path {
   virtual ~Archi_path();
 
   Archi_path& operator=(const Archi_path& other);
+  Archi_path& operator=(Archi_path&& other) noexcept;
 
   int32_t point_count() const { return static_cast<int32_t>(points_.size()); }
   // 0 below 2 points, n when closed, n - 1 when open.
   int32_t edge_count() const;
   bool is_closed() const { return closed_; }
-  void set_closed(bool closed) { closed_ = closed; }
+  void set_closed(bool closed) {
+    if (closed_ == closed) return;
+    closed_ = closed;
+    touch();
+  }
+
+  // A number that changes with every change of the path and travels with its copies: equal
+  // revisions mean equal content, so what is worked out from a path (a polygon's containment
+  // index) can be kept until the path changes. A point handed out for writing by operator[]
+  // counts as a change when it is handed out: write through it at once, not after queries.
+  uint64_t revision() const { return revision_; }
+  // Point i, 0 <= i < point_count, without the cyclic reading.
+  const Archi_path_point& point(int32_t i) const { return *points_[static_cast<size_t>(i)]; }
 
   // Cyclic index; throws Archi_except_badindex on an empty path.
   int32_t vertex_index(int32_t i) const;
@@ -59,6 +74,8 @@ class Archi_path {
   bool add_path_point(const Archi_path_point& pp, int32_t index = -1, bool unique = false);
   // Up to count points from i on, never past the end.
   void remove_points(int32_t i, int32_t count);
+  // Removes, in one pass, every point whose flag is 0 (one flag per point, in order).
+  void keep_flagged(const std::vector<char>& keep);
   // Destroys every point and opens the path.
   void clear();
   // Point j of the result is the point that stood at the cyclic index j + k.
@@ -131,8 +148,12 @@ class Archi_path {
   Archi_path split_at_crossings(const Archi_path& other) const;
 
  private:
+  static uint64_t next_revision();
+  void touch() { revision_ = next_revision(); }
+
   std::vector<std::unique_ptr<Archi_path_point>> points_;
   bool closed_ = false;
+  uint64_t revision_ = next_revision();
 };
 
 }  // namespace Archi_frame

@@ -12,6 +12,7 @@
 #include "framework/geometry/path.h"
 #include "framework/geometry/polar.h"
 #include "framework/geometry/rounding.h"
+#include "framework/geometry/vertex_lookup.h"
 
 namespace Archi_frame {
 
@@ -146,15 +147,16 @@ bool Archi_path::touches_at(const Archi_path& other, int32_t j, int32_t i) const
 int32_t Archi_path::find_shared_vertex(const Archi_path& other, int32_t offset,
                                        bool crossing_only) const {
   int32_t n = point_count();
+  if (n == 0) return -1;
+  // Every point of other equal to p leads to the same test, at other's first such point.
+  vertex_lookup others(other, false);
   for (int32_t k = 0; k < n; ++k) {
     int32_t m = vertex_index(k + offset);
     const Archi_point& p = *points_[m];
-    for (const auto& q : other.points_) {
-      if (!(p == static_cast<const Archi_point&>(*q))) continue;
-      if (!crossing_only) return m;
-      int32_t r = other.find_point(p);
-      if (!other.touches_at(*this, m, r)) return m;
-    }
+    int32_t r = others.find(p);
+    if (r == -1) continue;
+    if (!crossing_only) return m;
+    if (!other.touches_at(*this, m, r)) return m;
   }
   return -1;
 }

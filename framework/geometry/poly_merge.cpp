@@ -5,9 +5,11 @@
 #include <memory>
 #include <numbers>
 
+#include "framework/geometry/contour_index.h"
 #include "framework/geometry/corner.h"
 #include "framework/geometry/polar.h"
 #include "framework/geometry/rounding.h"
+#include "framework/geometry/vertex_lookup.h"
 
 namespace Archi_frame {
 
@@ -50,17 +52,32 @@ Archi_point on_grid(Archi_point p) {
   return p;
 }
 
-// The vertex of b nearest to p within the grid's reach, or p itself.
-Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b) {
+// The box of points within `reach` of the box b.
+contour_index::box widened(const contour_index::box& b, double reach) {
+  return {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach};
+}
+
+// The vertex of b nearest to p within the grid's reach, or p itself; of equally near ones the
+// last. A vertex within reach starts an edge whose box meets the box about p, and the edges
+// come in the contour's order.
+Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b,
+                              std::vector<int32_t>& near) {
   Archi_point best = p;
   double nearest = grid_reach;
-  for (int32_t j = 0; j < b.vertex_count(); ++j) {
+  auto consider = [&](int32_t j) {
     double d = plan_distance(p, b.get_vertex(j));
     if (d <= nearest) {
       nearest = d;
       best = b.get_vertex(j);
     }
+  };
+  if (b.edge_count() < 2) {
+    for (int32_t j = 0; j < b.vertex_count(); ++j) consider(j);
+    return best;
   }
+  near.clear();
+  b.index().edges_near(widened({p.x(), p.y(), p.x(), p.y()}, 2 * grid_reach), near);
+  for (int32_t j : near) consider(j);
   return best;
 }
 
@@ -88,19 +105,27 @@ Archi_point crossing_point(const Archi_point& q, const Archi_arc_edge& e, const 
 }
 
 // The points where b's outline meets edge e of a: crossings with b's edges, arcs as arcs, and
-// b's vertices that lie on e, each once.
+// b's vertices that lie on e, each once. Only b's edges whose boxes meet e's can meet it or
+// start at a vertex near it; they come in the contour's order.
 void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e,
                     std::vector<Archi_point>& pts) {
   std::vector<Archi_point> scratch;
+  std::vector<int32_t> near, around;
   auto add = [&](const Archi_point& q) {
     if (std::find(pts.begin(), pts.end(), q) == pts.end()) pts.push_back(q);
   };
-  for (int32_t j = 0; j < b.edge_count(); ++j) {
+  if (b.edge_count() < 2) {
+    for (int32_t j = 0; j < b.vertex_count(); ++j)
+      if (distance_to_edge(e, b.get_vertex(j)) <= grid_reach) add(b.get_vertex(j));
+    return;
+  }
+  b.index().edges_near(widened(contour_index::reach_of(e), 2 * grid_reach), near);
+  for (int32_t j : near) {
     Archi_arc_edge f = b.get_edge(j);
     e.intersections(f, scratch, false);
-    for (const Archi_point& q : scratch) add(snapped_to_vertex(crossing_point(q, e, f), b));
+    for (const Archi_point& q : scratch) add(snapped_to_vertex(crossing_point(q, e, f), b, around));
   }
-  for (int32_t j = 0; j < b.vertex_count(); ++j)
+  for (int32_t j : near)
     if (distance_to_edge(e, b.get_vertex(j)) <= grid_reach) add(b.get_vertex(j));
 }
 
@@ -174,18 +199,24 @@ bool Archi_poly_merge::merge(Archi_polygon a, Archi_polygon b, Archi_polygon& re
   b.set_orientation(1);
   insert_crossings(a, b);
   insert_crossings(b, a);
-  if (!trace(a, b)) return false;
+  if (!trace(std::move(a), std::move(b))) return false;
   return this->result(result);
 }
 
 void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b) {
   Archi_path w(5, true);
   std::vector<Archi_point> pts;
+  std::vector<int32_t> near;
+  // A vertex of a within reach of a vertex of b becomes that vertex, as the crossings near it
+  // do: the two outlines then share it exactly.
+  std::vector<Archi_point> snapped;
+  snapped.reserve(static_cast<size_t>(a.vertex_count()));
+  for (int32_t i = 0; i < a.vertex_count(); ++i)
+    snapped.push_back(snapped_to_vertex(a.get_vertex(i), b, near));
   for (int32_t i = 0; i < a.edge_count(); ++i) {
     Archi_arc_edge e = a.get_edge(i);
-    // An end of the edge within reach of a vertex of b becomes that vertex, as the crossings
-    // near it do: the two outlines then share it exactly.
-    Archi_point start = snapped_to_vertex(e.start(), b), end = snapped_to_vertex(e.end(), b);
+    const Archi_point& start = snapped[static_cast<size_t>(i)];
+    const Archi_point& end = snapped[static_cast<size_t>(a.vertex_index(i + 1))];
     pts.clear();
     meeting_points(b, e, pts);
     std::erase_if(pts,
@@ -206,20 +237,25 @@ void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b
       w.add_path_point(Archi_path_point(pts[k], sweep, 0));
     }
   }
-  Archi_polygon out(w);
+  Archi_polygon out(std::move(w));
   out.remove_short_edges(6);
-  a = out;
+  a = std::move(out);
 }
 
 bool Archi_poly_merge::start_outside(Archi_polygon& p, Archi_polygon q) {
+  return start_outside_of(p, q);
+}
+
+bool Archi_poly_merge::start_outside_of(Archi_polygon& p, const Archi_polygon& q) {
   // Of p's vertices that are neither q's nor inside it, the one furthest left (then lowest):
   // nothing of either outline lies beyond it, so the trace starts on the outer border. The
   // first such vertex in p's order may lie on a hole between the two, and the trace would
   // then close round the hole.
   int32_t best = -1;
+  vertex_lookup q_vertices(q.contour(), false);
   for (int32_t k = 0; k < p.vertex_count(); ++k) {
     const Archi_point& v = p.get_vertex(k);
-    if (q.contour().find_point(v) != -1 || q.contains_point(v)) continue;
+    if (q_vertices.find(v) != -1 || q.contains_point(v)) continue;
     if (best == -1 || further_out(v, p.get_vertex(best))) best = k;
   }
   if (best == -1) return false;
@@ -231,21 +267,31 @@ bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
   holes_.clear();
   outline_found_ = false;
   Archi_polygon from_a(a), from_b(b);
-  bool a_out = start_outside(from_a, b), b_out = start_outside(from_b, a);
+  bool a_out = start_outside_of(from_a, b), b_out = start_outside_of(from_b, a);
   // The start lies on the outer border only when it is the further out of the two.
-  const Archi_polygon *p = &from_a, *q = &b;
+  const Archi_polygon *p = &from_a, *q = &b, *p_region = &a;
   if (!(a_out && (!b_out || !further_out(from_b.get_vertex(0), from_a.get_vertex(0)))) && b_out) {
     p = &from_b;
     q = &a;
+    p_region = &b;
   }
   sides_[0] = &p->contour();
   sides_[1] = &q->contour();
+  // The start moved round the contour does not move its region: p's is that of the outline it
+  // was copied from.
+  regions_[0] = p_region;
+  regions_[1] = q;
+  for (int32_t s = 0; s < 2; ++s) lookup_[s] = std::make_unique<vertex_lookup>(*sides_[s], true);
   classify();
   if (overlap_) {
     if (a_out || b_out) trace_outline(piece{0, 0});
     trace_hole();
   }
   sides_[0] = sides_[1] = nullptr;
+  for (int32_t s = 0; s < 2; ++s) {
+    lookup_[s].reset();
+    regions_[s] = nullptr;
+  }
   return overlap_ && outline_found_;
 }
 
@@ -258,24 +304,6 @@ bool Archi_poly_merge::result(Archi_polygon& result) {
     result.add_hole(std::make_unique<Archi_polygon>(h));
   }
   return result.vertex_count() >= 3;
-}
-
-bool Archi_poly_merge::merge_all(std::vector<Archi_polygon> list, Archi_polygon& result) {
-  std::size_t i = 0;
-  while (i < list.size() && list.size() >= 2) {
-    bool merged = false;
-    for (std::size_t j = i + 1; j < list.size(); ++j) {
-      if (merge(list[i], list[j], result)) {
-        list.erase(list.begin() + std::ptrdiff_t(i));
-        list[j - 1] = result;
-        merged = true;
-        break;
-      }
-    }
-    if (!merged) ++i;
-  }
-  if (list.size() == 1) result = list[0];
-  return list.size() == 1;
 }
 
 }  // namespace Archi_frame

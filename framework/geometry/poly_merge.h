@@ -8,6 +8,7 @@
 // between them. poly_merge_sort orders the crossing points of one straight edge.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "framework/geometry/path.h"
@@ -15,6 +16,8 @@
 #include "framework/geometry/polygon.h"
 
 namespace Archi_frame {
+
+class vertex_lookup;
 
 // Orders points by increasing plan distance from a reference point.
 class poly_merge_sort {
@@ -79,6 +82,8 @@ class Archi_poly_merge {
   // The loops left once the outline is walked.
   void trace_hole();
   piece next_piece(const piece& in) const;
+  // start_outside without its copy of q.
+  bool start_outside_of(Archi_polygon& p, const Archi_polygon& q);
   Archi_arc_edge edge_of(const piece& e) const { return sides_[e.side]->get_edge(e.index); }
 
   Archi_polygon outline_;
@@ -87,6 +92,9 @@ class Archi_poly_merge {
   // whether a walk has taken it.
   const Archi_path* sides_[2] = {nullptr, nullptr};
   std::vector<char> border_[2], walked_[2];
+  // Per outline: its vertices by place, and the polygon whose index answers for its region.
+  std::unique_ptr<vertex_lookup> lookup_[2];
+  const Archi_polygon* regions_[2] = {nullptr, nullptr};
   bool overlap_ = false;
   bool outline_found_ = false;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "framework/geometry/poly_merge.h"
-#include "framework/geometry/ray_crossing.h"
+#include "framework/geometry/contour_index.h"
+#include "framework/geometry/halfway.h"
+#include "framework/geometry/vertex_lookup.h"
 
 namespace Archi_frame {
 
@@ -13,18 +15,7 @@ namespace {
 // How far apart the middles of two edges with the same ends may lie for them to be one.
 constexpr double same_edge_reach = 1e-5;
 
-// The point halfway along the edge, arcs as arcs.
-Archi_point middle(const Archi_arc_edge& e) {
-  if (e.is_straight()) return e.midpoint();
-  Archi_point c = e.centre(), v = e.start() - c;
-  double h = e.angle() / 2, cs = std::cos(h), sn = std::sin(h);
-  return Archi_point(c.x() + v.x() * cs - v.y() * sn, c.y() + v.x() * sn + v.y() * cs,
-                     e.start().z());
-}
-
 bool same_place(const Archi_point& a, const Archi_point& b) { return a.equal_2d(b, 6); }
-
-int32_t find_2d(const Archi_path& path, const Archi_point& p) { return path.find_point_2d(p); }
 
 // Twice the signed area of the loop, arcs as arcs: positive when it turns counterclockwise.
 double turning(const Archi_path& loop) {
@@ -60,30 +51,34 @@ void Archi_poly_merge::classify() {
   for (int32_t s = 0; s < 2; ++s) {
     const Archi_path& own = *sides_[s];
     const Archi_path& other = *sides_[1 - s];
+    const vertex_lookup& other_vertices = *lookup_[1 - s];
     border_[s].assign(own.edge_count(), 0);
     walked_[s].assign(own.edge_count(), 0);
     for (int32_t i = 0; i < own.edge_count(); ++i) {
       Archi_arc_edge e = own.get_edge(i);
-      Archi_point mid = middle(e);
+      Archi_point mid = halfway(e);
       // An edge both outlines have, run the same way, is on the border once (the first's);
       // run opposite ways, the two interiors meet along it and it is not.
-      int32_t k = find_2d(other, e.start_ref());
+      int32_t k = other_vertices.find(e.start_ref());
       if (k != -1) {
         Archi_arc_edge f = other.get_edge(k);
-        if (same_place(f.end_ref(), e.end_ref()) && middle(f).distance_2d(mid) <= same_edge_reach) {
+        if (same_place(f.end_ref(), e.end_ref()) &&
+            halfway(f).distance_2d(mid) <= same_edge_reach) {
           border_[s][i] = s == 0;
           overlap_ = true;
           continue;
         }
       }
-      k = find_2d(other, e.end_ref());
+      k = other_vertices.find(e.end_ref());
       if (k != -1) {
         Archi_arc_edge f = other.get_edge(k);
-        if (same_place(f.end_ref(), e.start_ref()) && middle(f).distance_2d(mid) <= same_edge_reach)
+        if (same_place(f.end_ref(), e.start_ref()) &&
+            halfway(f).distance_2d(mid) <= same_edge_reach)
           continue;
       }
       // Split at every meeting point, an edge lies wholly inside or outside the other.
-      bool inside = region_holds(other, mid);
+      const Archi_polygon& region = *regions_[1 - s];
+      bool inside = region.index().region_holds(region.contour(), mid);
       border_[s][i] = !inside;
       overlap_ = overlap_ || inside;
     }
@@ -95,11 +90,11 @@ void Archi_poly_merge::trace_outline(piece first) {
   if (!trace_loop(first, acc)) return;
   double t = turning(acc);
   if (t < 0.0 && !outline_found_) {
-    outline_ = Archi_polygon(acc, false);
+    outline_ = Archi_polygon(std::move(acc), false);
     outline_found_ = true;
   } else if (t > 0.0) {
     // A loop enclosing area: with arcs kept, two vertices may do (a lens).
-    holes_.emplace_back(acc, true);
+    holes_.emplace_back(std::move(acc), true);
   }
 }
 
@@ -132,7 +127,7 @@ Archi_poly_merge::piece Archi_poly_merge::next_piece(const piece& in) const {
   double best_turn = 0, best_curvature = 0;
   for (int32_t s : {in.side, 1 - in.side}) {
     const Archi_path& path = *sides_[s];
-    int32_t k = s == in.side ? path.vertex_index(in.index + 1) : find_2d(path, e.end_ref());
+    int32_t k = s == in.side ? path.vertex_index(in.index + 1) : lookup_[s]->find(e.end_ref());
     if (k == -1 || !border_[s][k]) continue;
     Archi_arc_edge out = path.get_edge(k);
     double a = turn(t, out.tangent_vector(true)), c = curvature(out);

@@ -19,6 +19,7 @@ struct Polygon2DData;
 
 namespace Archi_frame {
 
+class contour_index;
 class Archi_implicit_line;
 class Archi_matrix;
 class Archi_poly_collection;
@@ -30,8 +31,11 @@ class Archi_polygon {
 
   explicit Archi_polygon(bool is_hole = false, uint32_t room = 5);
   Archi_polygon(const Archi_polygon& other);
+  // Takes the other's contour and holes; the other is left an empty polygon.
+  Archi_polygon(Archi_polygon&& other) noexcept;
   // A copy of the path, closed.
   explicit Archi_polygon(const Archi_path& contour, bool is_hole = false);
+  explicit Archi_polygon(Archi_path&& contour, bool is_hole = false);
   // The box's corners in order, each added only once (a degenerate box gives fewer).
   explicit Archi_polygon(const Archi_rect& box, bool is_hole = false);
   // From the host's polygon record: its contour 1 as the outer contour, every further
@@ -42,6 +46,7 @@ class Archi_polygon {
   // Deep copy of contour and holes, then the is-hole flag and the orientation code.
   void assign(const Archi_polygon& other);
   Archi_polygon& operator=(const Archi_polygon& other);
+  Archi_polygon& operator=(Archi_polygon&& other) noexcept;
   void copy_holes(const Archi_polygon& other);
   Archi_polygon& set_contour(const Archi_path& contour);
   // Deletes holes and vertices and resets the orientation code; the is-hole flag stays.
@@ -199,12 +204,21 @@ class Archi_polygon {
   // contour crosses neither itself nor a hole, and no two holes overlap.
   bool is_valid(bool full) const;
 
+  // The point tests' index of the outer contour, made when first asked and again after the
+  // contour changes (contour_index.h).
+  const contour_index& index() const;
+
  private:
+  // The lower and upper height of bounding_box, the same to the bit, without the other axes.
+  void height_range(double& low, double& high) const;
+
   bool is_hole_ = false;
   // A cache of the outer contour's sense, filled by const queries too.
   mutable uint32_t orientation_ = 0;
   Archi_path contour_;
   std::vector<std::unique_ptr<Archi_polygon>> holes_;
+  // Shared by copies: it describes the contour's content, and a copy's contour has the same.
+  mutable std::shared_ptr<const contour_index> index_;
 };
 
 }  // namespace Archi_frame

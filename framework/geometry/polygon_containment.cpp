@@ -1,9 +1,13 @@
 // Point, edge and polygon containment, crossings, shared and parallel edges, intrusion.
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "framework/geometry/contour_index.h"
 #include "framework/geometry/corner.h"
+#include "framework/geometry/halfway.h"
 #include "framework/base/errors.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/polygon.h"
@@ -20,16 +24,30 @@ void append_new(const std::vector<Archi_point>& found, std::vector<Archi_point>&
 
 }  // namespace
 
+const contour_index& Archi_polygon::index() const {
+  if (!index_ || index_->revision() != contour_.revision()) {
+    bool fails = false;
+    try {
+      orientation();
+    } catch (const Bad_line&) {
+      fails = true;
+    }
+    index_ = std::make_shared<const contour_index>(contour_, fails);
+  }
+  return *index_;
+}
+
 bool Archi_polygon::contains_point(const Archi_point& p) const {
+  const contour_index& ix = index();
   // The answer needs no sense, but finding it is where a zero-length edge at the topmost
   // vertex fails, and the containment tests pass that failure on.
-  orientation();
+  if (ix.orientation_fails()) throw Bad_line();
   // A point the border holds belongs to the polygon, as the 0 of position_of says.
-  if (on_contour(p)) return true;
+  if (ix.on_contour(contour_, p)) return true;
   // Counting the crossings with the edges themselves, arcs as arcs, decides for the region
   // the outline bounds: a chord polygon may run the other way from the outline (a
   // crescent) or cross itself, and a point on a chord lies strictly inside or outside.
-  return region_holds(contour_, p);
+  return ix.region_holds(contour_, p);
 }
 
 bool Archi_polygon::contains_point(const Archi_point& p, bool with_holes) const {
@@ -43,9 +61,13 @@ bool Archi_polygon::inside_nested(const Archi_point& p, bool invert) const {
 }
 
 bool Archi_polygon::contains_by_chords(const Archi_point& p) const {
-  Archi_polygon work(*this);
-  work.set_orientation(1);
-  const Archi_path& c = work.contour_;
+  // A copy only when the contour has to be turned round to run clockwise.
+  std::optional<Archi_polygon> turned;
+  if (orientation_ != 1) {
+    turned.emplace(*this);
+    turned->set_orientation(1);
+  }
+  const Archi_path& c = turned ? turned->contour_ : contour_;
   int32_t n = c.point_count();
   for (int32_t k = n - 1; k >= 0; --k) {
     const Archi_point& v = *c[k];
@@ -54,13 +76,10 @@ bool Archi_polygon::contains_by_chords(const Archi_point& p) const {
     if (!p.in_angle(*c[k - 1], v, *c[k + 1])) continue;
     Archi_segment sight(p, v);
     bool crossed = false;
-    for (int32_t j = k - n + 2; j <= k - 1 && !crossed; ++j) {
-      try {
-        sight.intersection(Archi_segment(*c[j - 1], *c[j]));
-        crossed = true;
-      } catch (const Geometry_err&) {
-      }
-    }
+    // A chord crossed ends the test for this vertex; one that cannot be built or met is
+    // not crossed.
+    for (int32_t j = k - n + 2; j <= k - 1 && !crossed; ++j)
+      crossed = sight.meet(Archi_segment(*c[j - 1], *c[j])).met();
     if (!crossed) return true;
   }
   return false;
@@ -71,7 +90,9 @@ uint32_t Archi_polygon::position_of(const Archi_point& p, bool with_holes) const
   return contains_point(p, with_holes) ? 1 : 2;
 }
 
-bool Archi_polygon::on_contour(const Archi_point& p) const { return contour_.contains(p); }
+bool Archi_polygon::on_contour(const Archi_point& p) const {
+  return index().on_contour(contour_, p);
+}
 
 bool Archi_polygon::contains(const Archi_polygon& other) const {
   for (int32_t i = 0; i < other.contour_.point_count(); ++i)
@@ -94,7 +115,10 @@ bool Archi_polygon::contains_edge(const Archi_arc_edge& e) const {
     return e.tangent_at(q);
   };
   std::vector<Archi_point> found;
-  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+  // Only edges whose boxes meet e's can meet it.
+  std::vector<int32_t> near;
+  index().edges_near(contour_index::reach_of(e), near);
+  for (int32_t i : near) {
     Archi_arc_edge edge = contour_.get_edge(i);
     edge.intersections(e, found, false);
     for (const Archi_point& q : found) {
@@ -131,7 +155,10 @@ void Archi_polygon::crossings(const Archi_segment& s, bool with_holes,
 void Archi_polygon::crossings(const Archi_arc_edge& e, bool with_holes,
                               std::vector<Archi_point>& points) const {
   std::vector<Archi_point> found;
-  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
+  // Only edges whose boxes meet e's can meet it; they come in the contour's order.
+  std::vector<int32_t> near;
+  index().edges_near(contour_index::reach_of(e), near);
+  for (int32_t i : near) {
     contour_.get_edge(i).intersections(e, found, false);
     append_new(found, points);
   }
@@ -183,31 +210,35 @@ Archi_polygon Archi_polygon::split_at_crossings(const Archi_polygon& cutter) con
 }
 
 bool Archi_polygon::intrudes(const Archi_polygon& other) const {
+  // The other reaches into the inside when the two insides share some area. Split where they
+  // meet, every edge lies wholly inside, outside or along the other outline, so: a vertex of the
+  // other strictly inside, a piece of its border strictly inside, a piece of this border
+  // strictly inside the other, or a piece of border the two share with their insides on one
+  // side. Outlines that only touch (at points, or along their borders from either side) do not
+  // reach in.
   Archi_polygon s = other.split_at_crossings(*this);
-  for (int32_t i = 0; i < s.contour_.point_count(); ++i) {
-    const Archi_point& p = *s.contour_[i];
-    if (!contains_point(p)) continue;
-    bool decided = false;
-    for (int32_t j = 0; j < contour_.point_count() && !decided; ++j) {
+  auto strictly_inside = [](const Archi_polygon& p, const Archi_point& q) {
+    return p.contains_point(q) && !p.on_contour(q);
+  };
+  for (int32_t i = 0; i < s.contour_.point_count(); ++i)
+    if (strictly_inside(*this, *s.contour_[i])) return true;
+  for (int32_t i = 0; i < s.contour_.edge_count(); ++i)
+    if (strictly_inside(*this, halfway(s.contour_.get_edge(i)))) return true;
+  Archi_polygon t = split_at_crossings(other);
+  for (int32_t i = 0; i < t.contour_.edge_count(); ++i)
+    if (strictly_inside(s, halfway(t.contour_.get_edge(i)))) return true;
+  bool same_sense = s.orientation() == orientation();
+  for (int32_t i = 0; i < s.contour_.edge_count(); ++i) {
+    Archi_arc_edge piece = s.contour_.get_edge(i);
+    Archi_point m = halfway(piece);
+    for (int32_t j = 0; j < contour_.edge_count(); ++j) {
       Archi_arc_edge edge = contour_.get_edge(j);
-      if (edge.contains(p, false, 6)) {
-        decided = true;
-        Archi_corner corner = s.contour_.get_corner(i);
-        if (!corner.touches_edge(edge)) return true;
-        Archi_point inward = edge_normal(j, 1, p);
-        Archi_point side = corner.normal_vector(1).projection(inward);
-        if (s.get_orientation() != 1) side *= -1.0;
-        if (side.unit() == inward) return true;
-      } else if (p == get_vertex(j)) {
-        decided = true;
-        Archi_corner corner = s.contour_.get_corner(i);
-        Archi_corner own = contour_.get_corner(j);
-        if (!corner.touches_corner(own)) return true;
-        if (own.edge_inside(s.contour_.get_edge(i), 1) != (get_orientation() != 1)) return true;
-      }
+      if (!edge.contains(m, true, 6)) continue;
+      Archi_point a = piece.tangent_at(m), b = edge.tangent_at(m);
+      bool along = a.x() * b.x() + a.y() * b.y() > 0;
+      if (along == same_sense) return true;
+      break;
     }
-    // Strictly inside.
-    if (!decided) return true;
   }
   return false;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/geometry/contour_index.h"
 #include "framework/geometry/rounding.h"
+#include "framework/geometry/vertex_lookup.h"
 
 namespace Archi_frame {
 namespace {
@@ -140,6 +142,8 @@ Archi_polygon::Archi_polygon(const Polygon2DData& data) : contour_(5, true) {
     std::memcpy(&end, end_bytes, sizeof end);
     auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, 5);
     Archi_polygon& target = c == 1 ? *this : *hole;
+    // The unique flag refuses a vertex equal to one already read: looked up by place.
+    vertex_lookup read(false);
     for (int32_t k = previous_end + 1; k < end; ++k) {
       const unsigned char* v = element<sizeof(host_coord)>(vertices, k);
       if (!v) break;
@@ -151,7 +155,9 @@ Archi_polygon::Archi_polygon(const Polygon2DData& data) : contour_(5, true) {
       }
       host_coord at;
       std::memcpy(at.bytes, v, sizeof at.bytes);
-      target.add_path_point(Archi_path_point(Archi_point(at.x(), at.y(), 0.0), sweep, 0), -1, true);
+      Archi_point place(at.x(), at.y(), 0.0);
+      if (read.insert(place, target.vertex_count()))
+        target.add_path_point(Archi_path_point(place, sweep, 0), -1, false);
     }
     target.contour_.set_closed(true);
     if (hole) add_hole(std::move(hole));
@@ -267,10 +273,15 @@ void Archi_poly_collection::merge() {
     std::unique_ptr<Archi_polygon> first = std::move(polygons_.front());
     polygons_.erase(polygons_.begin());
     std::vector<std::unique_ptr<Archi_polygon>> kept;
+    // Polygons whose boxes lie apart do not overlap (no vertex of either lies in the other), so
+    // only pairs whose boxes meet are asked.
+    contour_index::box first_box = contour_index::reach_of(*first);
     for (auto& q : polygons_) {
       // A union the host cannot make leaves both polygons as they were.
-      if (Archi_polygon::overlaps(*first, *q) && first->unify(*q, scratch)) {
+      if (contour_index::meet(first_box, contour_index::reach_of(*q)) &&
+          Archi_polygon::overlaps(*first, *q) && first->unify(*q, scratch)) {
         *first = scratch;
+        first_box = contour_index::reach_of(*first);
       } else {
         kept.push_back(std::move(q));
       }

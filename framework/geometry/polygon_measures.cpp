@@ -1,5 +1,6 @@
 // Orientation, area, perimeter, angles, normals, mitres and equality of a polygon.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -22,7 +23,11 @@ bool Archi_polygon::find_top(Archi_point& top, bool& at_vertex, int32_t& index) 
   int32_t best = 0;
   double best_y = 0.0;
   for (int32_t i = 0; i < n; ++i) {
-    double y = contour_.get_edge(i).bounding_box().max(1);
+    // A straight edge's box is its two ends as they stand: the top is the larger height.
+    const Archi_path_point& a = contour_.point(i);
+    const Archi_path_point& b = contour_.point(i + 1 < n ? i + 1 : 0);
+    double y = a.angle() == 0.0 ? std::max(a.y(), b.y())
+                                : Archi_arc_edge(a, b, a.angle()).bounding_box().max(1);
     if (i == 0 || y > best_y) {
       best = i;
       best_y = y;
@@ -90,19 +95,32 @@ void Archi_polygon::set_orientation(uint32_t wanted) {
 }
 
 double Archi_polygon::area(int32_t contour) const {
-  double y0 = bounding_box().min(1);
+  // The lower side of the box, as Archi_rect::min gives it.
+  double low, high;
+  height_range(low, high);
+  double y0 = std::min(low, high);
+  int32_t n = contour_.edge_count();
   double sum = 0.0;
-  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-    Archi_arc_edge e = contour_.get_edge(i);
-    Archi_point a = e.start(), b = e.end();
-    sum += (b.x() - a.x()) * ((a.y() + b.y()) / 2 - y0);
+  bool arcs = false;
+  if (n > 0) {
+    double ax = contour_.point(0).x(), ay = contour_.point(0).y();
+    for (int32_t i = 0; i < n; ++i) {
+      const Archi_path_point& b = contour_.point(i + 1 < n ? i + 1 : 0);
+      double bx = b.x(), by = b.y();
+      sum += (bx - ax) * ((ay + by) / 2 - y0);
+      ax = bx;
+      ay = by;
+      arcs = arcs || b.angle() != 0.0;
+    }
   }
   // The chord sum is negative for a counterclockwise contour and positive for a
   // clockwise one, and a positive sweep bulges to the right of travel: taking the
   // segment off the signed sum for a positive sweep (and adding it for a negative one)
   // grows the area for outward bulges and shrinks it for inward ones, in either sense.
-  for (int32_t i = 0; i < contour_.edge_count(); ++i) {
-    Archi_arc_edge e = contour_.get_edge(i);
+  for (int32_t i = 0; arcs && i < n; ++i) {
+    const Archi_path_point& a = contour_.point(i);
+    if (a.angle() == 0.0) continue;
+    Archi_arc_edge e(a, contour_.point(i + 1 < n ? i + 1 : 0), a.angle());
     if (!e.is_curved()) continue;
     if (e.angle() > 0.0)
       sum -= e.segment_area();
@@ -117,8 +135,21 @@ double Archi_polygon::area(int32_t contour) const {
 
 double Archi_polygon::perimeter(int32_t contour) const {
   auto contour_length = [](const Archi_path& path) {
+    int32_t n = path.edge_count();
     double total = 0.0;
-    for (int32_t i = path.edge_count() - 1; i >= 0; --i) total += path.get_edge(i).length();
+    if (n == 0) return total;
+    // From the last edge to the first, each end read once.
+    const Archi_path_point* b = &path.point(0);
+    for (int32_t i = n - 1; i >= 0; --i) {
+      const Archi_path_point& a = path.point(i);
+      if (a.angle() == 0.0) {
+        double dx = b->x() - a.x(), dy = b->y() - a.y();
+        total += std::sqrt(dx * dx + dy * dy);
+      } else {
+        total += Archi_arc_edge(a, *b, a.angle()).length();
+      }
+      b = &a;
+    }
     return total;
   };
   if (contour == -1) {

@@ -70,27 +70,68 @@ void Archi_polygon::set_z(double z) {
 
 void Archi_polygon::rotate_start(int32_t k) { contour_.rotate_start(k); }
 
+namespace {
+
+// Whether the edge from a to b with a's sweep is straight, without building it when the sweep
+// is 0.
+bool straight_edge(const Archi_path_point& a, const Archi_path_point& b) {
+  return a.angle() == 0.0 || Archi_arc_edge(a, b, a.angle()).is_straight();
+}
+
+double edge_length(const Archi_path_point& a, const Archi_path_point& b) {
+  if (a.angle() != 0.0) return Archi_arc_edge(a, b, a.angle()).length();
+  double dx = b.x() - a.x(), dy = b.y() - a.y();
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+// Both clean-ups remove vertices one at a time, each test seeing the contour as the removals
+// before it left it: the vertex before is the last one kept (or, for the first vertex, the
+// last of the contour), the vertex after is the next one not yet looked at (or, for the last
+// vertex, the first one kept). One pass that keeps that view gives the same vertices.
 void Archi_polygon::remove_collinear() {
-  for (int32_t i = 0; i < contour_.edge_count() && contour_.edge_count() >= 2; ++i) {
-    Archi_arc_edge before = contour_.get_edge(i - 1);
-    Archi_arc_edge after = contour_.get_edge(i);
-    if (before.is_straight() && after.is_straight() &&
-        contour_.get_segment(i - 1).is_parallel(contour_.get_segment(i))) {
-      contour_.remove_points(i, 1);
-      --i;
+  const Archi_path& c = contour_;
+  int32_t n = c.point_count();
+  if (n < 2) return;
+  std::vector<char> keep(static_cast<size_t>(n), 1);
+  std::vector<int32_t> kept;
+  kept.reserve(static_cast<size_t>(n));
+  for (int32_t j = 0; j < n; ++j) {
+    int32_t size = static_cast<int32_t>(kept.size()) + n - j;
+    if (size < 2) break;
+    const Archi_path_point& cur = c.point(j);
+    const Archi_path_point& prev = c.point(kept.empty() ? n - 1 : kept.back());
+    const Archi_path_point& next = c.point(j + 1 < n ? j + 1 : kept.front());
+    if (straight_edge(prev, cur) && straight_edge(cur, next) &&
+        Archi_segment(prev, cur).is_parallel(Archi_segment(cur, next))) {
+      keep[static_cast<size_t>(j)] = 0;
+    } else {
+      kept.push_back(j);
     }
   }
+  contour_.keep_flagged(keep);
 }
 
 void Archi_polygon::remove_short_edges(uint32_t digits) {
   double shortest = std::pow(10.0, -static_cast<double>(digits));
-  int32_t i = 0;
-  while (i < contour_.edge_count()) {
-    if (shortest > contour_.get_edge(i).length())
-      contour_.remove_points(i, 1);
+  const Archi_path& c = contour_;
+  int32_t n = c.point_count();
+  if (n < 2) return;
+  std::vector<char> keep(static_cast<size_t>(n), 1);
+  std::vector<int32_t> kept;
+  kept.reserve(static_cast<size_t>(n));
+  for (int32_t j = 0; j < n; ++j) {
+    int32_t size = static_cast<int32_t>(kept.size()) + n - j;
+    if (size < 2) break;
+    const Archi_path_point& cur = c.point(j);
+    const Archi_path_point& next = c.point(j + 1 < n ? j + 1 : kept.front());
+    if (shortest > edge_length(cur, next))
+      keep[static_cast<size_t>(j)] = 0;
     else
-      ++i;
+      kept.push_back(j);
   }
+  contour_.keep_flagged(keep);
 }
 
 }  // namespace Archi_frame

@@ -112,6 +112,11 @@ TEST(Path_queries, NormalsAndTangentsAtAPoint) {
   EXPECT_TRUE(line.edge_contains(Archi_point(2, 1.5, 0), 1));
   EXPECT_FALSE(line.edge_contains(Archi_point(2, 1.5, 0), 0));
   EXPECT_FALSE(Archi_path().edge_contains(Archi_point(), 0));
+  // A path without edges holds no point, not even its one vertex.
+  EXPECT_FALSE(Archi_path().contains(Archi_point()));
+  Archi_path lone(5, true);
+  lone.add_point(Archi_point(2, 3, 0));
+  EXPECT_FALSE(lone.contains(Archi_point(2, 3, 0)));
   Archi_path bulge = square(0, 0, 2);
   bulge[0]->set_angle(pi);  // bottom edge bulges down to (1, -1)
   EXPECT_TRUE(bulge.segment_contains(Archi_point(1, -0.5, 0)));

@@ -168,16 +168,56 @@ TEST(Polygon_containment, SplitAtCrossings) {
   EXPECT_NE(split.find_vertex(Archi_point(5, 10, 0)), -1);
 }
 
+struct Overlap_case {
+  const char* name;
+  Archi_polygon a, b;
+  bool overlaps;
+};
+
+class Polygon_overlaps : public ::testing::TestWithParam<Overlap_case> {};
+
+TEST_P(Polygon_overlaps, EitherWayAndTurned) {
+  const Overlap_case& c = GetParam();
+  // Turned about a point, so that shared borders lie at non-round coordinates.
+  for (double turn : {0.0, 0.3}) {
+    Archi_polygon a = c.a.rotated(Archi_point(0.7, 0.2, 0), turn);
+    Archi_polygon b = c.b.rotated(Archi_point(0.7, 0.2, 0), turn);
+    EXPECT_EQ(Archi_polygon::overlaps(a, b), c.overlaps) << "turned " << turn;
+    EXPECT_EQ(Archi_polygon::overlaps(b, a), c.overlaps) << "turned " << turn;
+  }
+}
+
+Archi_polygon diamond(double cx, double cy, double r) {
+  return from({{cx, cy - r, 0}, {cx + r, cy, 0}, {cx, cy + r, 0}, {cx - r, cy, 0}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Polygon_overlaps,
+    ::testing::Values(
+        Overlap_case{"far_apart", square(0, 0, 1), square(5, 5, 1), false},
+        Overlap_case{"a_strip_in_common", square(0, 0, 2), square(1, 0, 2), true},
+        Overlap_case{"strictly_inside", square(0, 0, 10), square(4, 4, 2), true},
+        Overlap_case{"the_same_walked_back", square(0, 0, 10), square(0, 0, 10, false), true},
+        // Outlines that only touch do not reach into each other.
+        Overlap_case{"sharing_an_edge", square(0, 0, 1), square(1, 0, 1), false},
+        Overlap_case{"sharing_an_edge_walked_back", square(0, 0, 1), square(1, 0, 1, false), false},
+        Overlap_case{"along_part_of_an_edge", square(0, 0, 2),
+                     from({{2, 0.5, 0}, {3, 0.5, 0}, {3, 1.5, 0}, {2, 1.5, 0}}), false},
+        Overlap_case{"at_a_corner", square(0, 0, 1), square(1, 1, 1), false},
+        Overlap_case{"a_corner_on_an_edge", square(0, 0, 2), diamond(3, 1, 1), false},
+        // One inside the other, resting on its border.
+        Overlap_case{"resting_on_an_edge", square(0, 0, 4), square(1, 0, 1), true},
+        Overlap_case{"in_a_corner", square(0, 0, 4), square(0, 0, 1), true},
+        Overlap_case{"corners_on_the_edges", square(0, 0, 2), diamond(1, 1, 1), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Polygon_containment, Overlaps) {
-  EXPECT_FALSE(Archi_polygon::overlaps(square(0, 0, 1), square(5, 5, 1)));
-  EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 2), square(1, 0, 2)));
-  EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 10), square(4, 4, 2)));
-  EXPECT_TRUE(Archi_polygon::overlaps(square(4, 4, 2), square(0, 0, 10)));
-  EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 10), square(0, 0, 10, false)));
   // Heights do not count.
   Archi_polygon lifted = square(1, 0, 2);
   lifted.set_z(5);
   EXPECT_TRUE(Archi_polygon::overlaps(square(0, 0, 2), lifted));
   EXPECT_TRUE(square(0, 0, 10).intrudes(square(4, 4, 2)));
   EXPECT_FALSE(square(4, 4, 2).intrudes(square(20, 20, 2)));
+  // A polygon without area strictly inside reaches in.
+  EXPECT_TRUE(square(0, 0, 10).intrudes(from({{1, 1, 0}, {2, 2, 0}, {3, 3, 0}})));
 }

@@ -169,6 +169,11 @@ TEST(Polygon, VertexAccessAndLookups) {
   EXPECT_EQ(empty.nearest_vertex(Archi_point()), 0);
   EXPECT_EQ(empty.nearest_vertex_3d(Archi_point()), -1);
   EXPECT_EQ(p.top_vertex_index(), 2);
+  // Below two vertices the top is vertex 0, even where a lone vertex is not at the origin.
+  EXPECT_EQ(empty.top_vertex_index(), 0);
+  Archi_polygon lone;
+  lone.add_vertex(Archi_point(3, 9, 0));
+  EXPECT_EQ(lone.top_vertex_index(), 0);
   EXPECT_EQ(p.find_vertex(Archi_point(2, 2, 5)), 2);
   EXPECT_EQ(p.find_vertex(Archi_point(2, 2, 0)), -1);
   EXPECT_EQ(p.find_path_point(Archi_path_point(Archi_point(2, 0, 0), 0.1)), -1);

@@ -169,6 +169,11 @@ TEST(Segment, MeasuresAndDirections) {
   EXPECT_EQ(s.max(2), 12.0);
   EXPECT_EQ(s.min(4), 0.0);
   EXPECT_TRUE(Archi_segment({0, 0, 0}, {1, 1, 0}).equal_2d(Archi_segment({1, 1, 5}, {0, 0, 0})));
+  // Ends equal at 6 digits but not at 7 are equal; a step at the 6th digit is not.
+  EXPECT_TRUE(Archi_segment({0, 0, 0}, {1, 1, 0})
+                  .equal_2d(Archi_segment({1.0000004, 1, 0}, {0.0000004, -0.0000004, 0})));
+  EXPECT_FALSE(
+      Archi_segment({0, 0, 0}, {1, 1, 0}).equal_2d(Archi_segment({1.000001, 1, 0}, {0, 0, 0})));
   EXPECT_FALSE(Archi_segment({0, 0, 0}, {1, 1, 0}) == Archi_segment({1, 1, 5}, {0, 0, 0}));
   EXPECT_TRUE(Archi_segment({0, 0, 0}, {1, 1, 0}) == Archi_segment({1, 1, 0}, {0, 0, 0}));
   Archi_segment e({0, 0, 0}, {3, 4, 0});

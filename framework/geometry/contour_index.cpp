@@ -1,0 +1,150 @@
+#include "framework/geometry/contour_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "framework/geometry/polygon.h"
+#include "framework/geometry/ray_crossing.h"
+
+namespace Archi_frame {
+
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// How far beyond an edge its tests can reach: 1e-5 across a straight edge (the 5-digit test in
+// a frame turned by a polar angle that the vertical band may have put off by 1e-5 over the
+// edge's length), 1e-6 along it and across an arc, with room to spare, and more for coordinates
+// so large that rounding to 6 digits is coarser than that.
+double slack_of(double magnitude) { return 1e-4 + 1e-9 * magnitude; }
+
+}  // namespace
+
+contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
+  const Archi_point &s = e.start_ref(), &f = e.end_ref();
+  box b{std::min(s.x(), f.x()), std::min(s.y(), f.y()), std::max(s.x(), f.x()),
+        std::max(s.y(), f.y())};
+  double m = 0;
+  if (e.angle() != 0.0 && e.is_curved()) {
+    // The arc's box takes in its extremes, where the crossing count cuts it; the sweep test,
+    // at 5 digits, reaches 1e-5 of a turn beyond the ends.
+    Archi_rect arc = e.bounding_box();
+    b = {arc.min(0), arc.min(1), arc.max(0), arc.max(1)};
+    m = 1e-4 * e.radius(true);
+  }
+  m += slack_of(std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
+  b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
+  // A box that is not a number everywhere holds every point.
+  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
+    b = {-infinity, -infinity, infinity, infinity};
+  return b;
+}
+
+contour_index::box contour_index::reach_of(const Archi_polygon& p) {
+  box b = p.index().extent();
+  if (p.edge_count() == 0) {
+    b = {infinity, infinity, -infinity, -infinity};
+    for (int32_t i = 0; i < p.vertex_count(); ++i) {
+      const Archi_point& v = p.get_vertex(i);
+      b = {std::min(b.x0, v.x()), std::min(b.y0, v.y()), std::max(b.x1, v.x()),
+           std::max(b.y1, v.y())};
+    }
+  }
+  double m = 1e-3 + 1e-9 * (std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
+  b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
+  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
+    b = {-infinity, -infinity, infinity, infinity};
+  return b;
+}
+
+contour_index::contour_index(const Archi_path& contour, bool orientation_fails)
+    : revision_(contour.revision()), orientation_fails_(orientation_fails) {
+  int32_t n = contour.edge_count();
+  boxes_.reserve(static_cast<size_t>(n));
+  all_ = {infinity, infinity, -infinity, -infinity};
+  for (int32_t i = 0; i < n; ++i) {
+    box b = reach_of(contour.get_edge(i));
+    boxes_.push_back(b);
+    all_ = {std::min(all_.x0, b.x0), std::min(all_.y0, b.y0), std::max(all_.x1, b.x1),
+            std::max(all_.y1, b.y1)};
+  }
+  if (n == 0) return;
+  // About one band per edge; fewer when long edges would be filed in too many bands.
+  double height = all_.y1 - all_.y0;
+  int32_t bands = std::isfinite(height) && height > 0 ? n : 1;
+  for (;;) {
+    bands_ = bands;
+    band_height_ = bands > 1 ? height / bands : 1;
+    first_.assign(static_cast<size_t>(bands) + 1, 0);
+    size_t total = 0;
+    for (const box& b : boxes_) total += static_cast<size_t>(band_of(b.y1) - band_of(b.y0) + 1);
+    if (bands == 1 || total <= 8 * static_cast<size_t>(n) + 64) break;
+    bands /= 2;
+  }
+  std::vector<int32_t> last(static_cast<size_t>(n));
+  bands_of_.resize(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    bands_of_[i] = band_of(boxes_[i].y0);
+    last[i] = band_of(boxes_[i].y1);
+    for (int32_t k = bands_of_[i]; k <= last[i]; ++k) ++first_[static_cast<size_t>(k) + 1];
+  }
+  for (int32_t k = 0; k < bands_; ++k) first_[k + 1] += first_[k];
+  entries_.resize(static_cast<size_t>(first_[bands_]));
+  std::vector<int32_t> fill(first_.begin(), first_.end() - 1);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t k = bands_of_[i]; k <= last[i]; ++k) entries_[static_cast<size_t>(fill[k]++)] = i;
+}
+
+int32_t contour_index::band_of(double y) const {
+  if (bands_ <= 1) return 0;
+  double t = (y - all_.y0) / band_height_;
+  if (!(t >= 0)) return 0;
+  if (t >= bands_) return bands_ - 1;
+  return std::min(static_cast<int32_t>(t), bands_ - 1);
+}
+
+bool contour_index::on_contour(const Archi_path& contour, const Archi_point& p) const {
+  if (outside(p)) return false;
+  int32_t k = band_of(p.y());
+  for (int32_t j = first_[k]; j < first_[k + 1]; ++j) {
+    int32_t i = entries_[j];
+    const box& b = boxes_[i];
+    if (p.x() >= b.x0 && p.x() <= b.x1 && p.y() >= b.y0 && p.y() <= b.y1 &&
+        contour.get_edge(i).contains(p, true, 6))
+      return true;
+  }
+  return false;
+}
+
+bool contour_index::region_holds(const Archi_path& contour, const Archi_point& p) const {
+  // Beyond the boxes the ray meets no edge, or (from their left) crosses every edge it meets.
+  if (outside(p)) return false;
+  int32_t k = band_of(p.y());
+  int32_t crossings = 0;
+  for (int32_t j = first_[k]; j < first_[k + 1]; ++j) {
+    int32_t i = entries_[j];
+    const box& b = boxes_[i];
+    if (p.x() <= b.x1 && p.y() >= b.y0 && p.y() <= b.y1)
+      crossings += ray_crossings(contour.get_edge(i), p);
+  }
+  return crossings % 2 == 1;
+}
+
+void contour_index::edges_near(const box& q, std::vector<int32_t>& out) const {
+  double x0 = q.x0, y0 = q.y0, x1 = q.x1, y1 = q.y1;
+  if (boxes_.empty() || x1 < all_.x0 || x0 > all_.x1 || y1 < all_.y0 || y0 > all_.y1) return;
+  size_t from = out.size();
+  int32_t k0 = band_of(y0), k1 = band_of(y1);
+  for (int32_t k = k0; k <= k1; ++k)
+    for (int32_t j = first_[k]; j < first_[k + 1]; ++j) {
+      int32_t i = entries_[j];
+      const box& b = boxes_[i];
+      // Each edge once: from the first band it shares with the query.
+      if (std::max(bands_of_[i], k0) != k) continue;
+      if (b.x1 >= x0 && b.x0 <= x1 && b.y1 >= y0 && b.y0 <= y1) out.push_back(i);
+    }
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+}
+
+}  // namespace Archi_frame

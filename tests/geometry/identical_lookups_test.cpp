@@ -1,0 +1,137 @@
+// The look-ups by rounded coordinates give the scans' answers: the shared vertex of two paths
+// (every offset, crossings only or not), the reading back of host polygon records with repeated
+// vertices, and the collection merge that asks only pairs whose boxes meet.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/geometry/poly_collection.h"
+#include "framework/geometry/polygon_host.h"
+#include "geometry/plain/inputs.h"
+#include "geometry/plain/paths.h"
+#include "kit/hostsim_fixture.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+::testing::AssertionResult same(const Archi_polygon& a, const Archi_polygon& b) {
+  if (a.vertex_count() != b.vertex_count() || a.hole_count() != b.hole_count())
+    return ::testing::AssertionFailure() << a.vertex_count() << "/" << a.hole_count() << " vs "
+                                         << b.vertex_count() << "/" << b.hole_count();
+  for (int32_t i = 0; i < a.vertex_count(); ++i) {
+    const Archi_path_point &p = a.get_vertex(i), &q = b.get_vertex(i);
+    if (bits(p.x()) != bits(q.x()) || bits(p.y()) != bits(q.y()) || bits(p.z()) != bits(q.z()) ||
+        bits(p.angle()) != bits(q.angle()))
+      return ::testing::AssertionFailure() << "vertex " << i << " differs";
+  }
+  for (int32_t k = 1; k <= a.hole_count(); ++k)
+    if (!same(a.get_hole(k), b.get_hole(k))) return ::testing::AssertionFailure() << "hole " << k;
+  return ::testing::AssertionSuccess();
+}
+
+// Two paths sharing some vertices exactly, some a 6-digit step apart (equal or not), with
+// repeats; each open or closed.
+TEST(identical_lookups, shared_vertices_of_two_paths) {
+  std::mt19937_64 rng(161);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const std::vector<double>& steps = plain::band_offsets();
+  int found = 0;
+  for (int i = 0; i < 300; ++i) {
+    plain::outline_kind kind{unit(rng) < 0.3, unit(rng) < 0.5, 10.0};
+    Archi_path a = plain::random_outline(rng, kind).contour();
+    Archi_path b = plain::random_outline(rng, kind).contour();
+    for (int k = 0; k < a.point_count(); ++k) {
+      if (unit(rng) < 0.3) {
+        Archi_point v = a.point(k);
+        double step = steps[static_cast<size_t>(unit(rng) * steps.size())];
+        b.add_point(v + Archi_point(step, unit(rng) < 0.5 ? 0 : step, 0),
+                    static_cast<int32_t>(unit(rng) * b.point_count()));
+      }
+    }
+    a.set_closed(unit(rng) < 0.7);
+    b.set_closed(unit(rng) < 0.7);
+    SCOPED_TRACE("pair " + std::to_string(i));
+    for (int32_t offset = -1; offset <= a.point_count() + 1; ++offset)
+      for (bool crossing : {false, true}) {
+        int32_t fast = a.find_shared_vertex(b, offset, crossing);
+        ASSERT_EQ(fast, plain::find_shared_vertex(a, b, offset, crossing));
+        found += fast != -1;
+      }
+  }
+  EXPECT_GT(found, 1000);
+}
+
+class identical_host_lookups : public testkit::bare_host_fixture {};
+
+// Records of polygons with repeated vertices (at and beside the 6-digit step) and holes, read
+// back by both forms.
+TEST_F(identical_host_lookups, reading_back_a_record) {
+  std::mt19937_64 rng(162);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 200; ++i) {
+    plain::outline_kind kind{unit(rng) < 0.4, true, unit(rng) < 0.5 ? 1.0 : 1e4};
+    Archi_polygon p = plain::random_polygon(rng, kind);
+    // Repeats, some far from where they first stood.
+    for (int k = 0; k < 4; ++k) {
+      const Archi_point& v = p.get_vertex(static_cast<int32_t>(unit(rng) * p.vertex_count()));
+      p.add_vertex(v + Archi_point(unit(rng) < 0.5 ? 4e-7 : 0, 0, 0),
+                   static_cast<int32_t>(unit(rng) * p.vertex_count()));
+    }
+    Polygon2DData data = p.to_polygon_data();
+    SCOPED_TRACE("polygon " + std::to_string(i));
+    Archi_polygon fast(data), slow = plain::read_polygon(data);
+    FreePolygon2DData(&data);
+    ASSERT_TRUE(same(fast, slow));
+  }
+}
+
+// The collection merge, plain: every pair the head meets is asked whether they overlap.
+void plain_merge(std::vector<Archi_polygon>& list) {
+  if (list.size() < 2) return;
+  Archi_polygon scratch(false, 5);
+  size_t before;
+  do {
+    before = list.size();
+    Archi_polygon first = list.front();
+    std::vector<Archi_polygon> kept;
+    for (size_t j = 1; j < list.size(); ++j) {
+      if (Archi_polygon::overlaps(first, list[j]) && first.unify(list[j], scratch))
+        first = scratch;
+      else
+        kept.push_back(list[j]);
+    }
+    kept.push_back(first);
+    list = kept;
+  } while (list.size() > 1 && list.size() != before);
+}
+
+TEST_F(identical_host_lookups, collection_merge_asks_only_pairs_whose_boxes_meet) {
+  std::mt19937_64 rng(163);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 40; ++i) {
+    std::vector<Archi_polygon> list;
+    int k = 1 + static_cast<int>(12 * unit(rng));
+    for (int j = 0; j < k; ++j) {
+      double x = 8 * unit(rng), y = 8 * unit(rng), w = 0.5 + 2 * unit(rng);
+      Archi_polygon p;
+      p.add_vertices({{x, y, 0}, {x + w, y, 0}, {x + w, y + w, 0}, {x, y + w, 0}});
+      if (unit(rng) < 0.3) p.get_vertex(1).set_angle(0.5);
+      list.push_back(p);
+    }
+    SCOPED_TRACE("collection " + std::to_string(i));
+    Archi_poly_collection c(list);
+    c.merge();
+    plain_merge(list);
+    ASSERT_EQ(c.count(), static_cast<int32_t>(list.size()));
+    for (int32_t j = 0; j < c.count(); ++j) ASSERT_TRUE(same(*c[j], list[j]));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The one-pass box, area, perimeter and orientation and the one-pass clean-up give the plain
+// forms' results to the bit, throws included, on seeded outlines in general position and in the
+// rounding bands (collinear runs, spikes, zero-length edges, arcs near straight and near a half
+// circle, holes), and on the short and degenerate ones.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "framework/base/errors.h"
+#include "framework/geometry/polygon.h"
+#include "geometry/plain/inputs.h"
+#include "geometry/plain/measures.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+::testing::AssertionResult same_point(const Archi_point& a, const Archi_point& b) {
+  if (bits(a.x()) == bits(b.x()) && bits(a.y()) == bits(b.y()) && bits(a.z()) == bits(b.z()))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "(" << a.x() << ", " << a.y() << ", " << a.z() << ") is not (" << b.x() << ", " << b.y()
+         << ", " << b.z() << ") to the bit";
+}
+
+::testing::AssertionResult same_contour(const Archi_polygon& a, const Archi_polygon& b) {
+  if (a.vertex_count() != b.vertex_count())
+    return ::testing::AssertionFailure()
+           << a.vertex_count() << " vertices, not " << b.vertex_count();
+  for (int32_t i = 0; i < a.vertex_count(); ++i) {
+    if (!same_point(a.get_vertex(i), b.get_vertex(i)))
+      return ::testing::AssertionFailure() << "vertex " << i << " differs";
+    if (bits(a.get_vertex(i).angle()) != bits(b.get_vertex(i).angle()))
+      return ::testing::AssertionFailure() << "sweep " << i << " differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The orientation, or 3 for Bad_line.
+template <class Test>
+uint32_t orientation_answer(Test test) {
+  try {
+    return test();
+  } catch (const Bad_line&) {
+    return 3;
+  }
+}
+
+void compare(const Archi_polygon& p) {
+  Archi_rect fast = p.bounding_box(), slow = plain::bounding_box(p);
+  ASSERT_TRUE(same_point(fast.min_corner(), slow.min_corner()));
+  ASSERT_TRUE(same_point(fast.max_corner(), slow.max_corner()));
+  for (int32_t k : {0, -1}) ASSERT_EQ(bits(p.area(k)), bits(plain::area(p, k))) << k;
+  for (int32_t k = -1; k <= p.hole_count() + 1; ++k)
+    ASSERT_EQ(bits(p.perimeter(k)), bits(plain::perimeter(p, k))) << k;
+  Archi_point top, plain_top;
+  bool at = false, plain_at = false;
+  int32_t index = -9, plain_index = -9;
+  ASSERT_EQ(p.find_top(top, at, index), plain::find_top(p, plain_top, plain_at, plain_index));
+  ASSERT_TRUE(same_point(top, plain_top));
+  ASSERT_EQ(at, plain_at);
+  ASSERT_EQ(index, plain_index);
+  ASSERT_EQ(orientation_answer([&] { return p.orientation(); }),
+            orientation_answer([&] { return plain::orientation(p); }));
+  Archi_polygon a = p, b = p;
+  a.remove_collinear();
+  plain::remove_collinear(b);
+  ASSERT_TRUE(same_contour(a, b)) << "remove_collinear";
+  for (uint32_t digits : {0u, 2u, 5u, 6u, 8u}) {
+    Archi_polygon c = p, d = p;
+    c.remove_short_edges(digits);
+    plain::remove_short_edges(d, digits);
+    ASSERT_TRUE(same_contour(c, d)) << "remove_short_edges " << digits;
+  }
+}
+
+class identical_measures : public ::testing::TestWithParam<plain::outline_kind> {};
+
+TEST_P(identical_measures, measures_and_clean_up_as_the_plain_forms) {
+  const plain::outline_kind& kind = GetParam();
+  std::mt19937_64 rng(static_cast<uint64_t>(kind.scale * 13 + kind.arcs * 5 + kind.bands));
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE("outline " + std::to_string(i));
+    compare(plain::random_polygon(rng, kind));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, identical_measures, ::testing::ValuesIn(plain::outline_kinds()),
+                         [](const auto& info) {
+                           const plain::outline_kind& k = info.param;
+                           return std::string(k.arcs ? "arcs" : "straight") +
+                                  (k.bands ? "_in_bands" : "") + "_scale_" +
+                                  std::to_string(static_cast<int>(std::log10(k.scale) + 3));
+                         });
+
+Archi_polygon from(const std::vector<Archi_path_point>& pts) {
+  Archi_polygon p;
+  for (const Archi_path_point& q : pts) p.add_path_point(q);
+  return p;
+}
+
+TEST(identical_measures, short_and_degenerate_outlines) {
+  const double pi = plain::pi;
+  const std::vector<std::vector<Archi_path_point>> cases = {
+      {},
+      {Archi_path_point({3, 4, 0})},
+      {Archi_path_point({0, 0, 0}), Archi_path_point({1, 0, 0})},
+      {Archi_path_point({0, 0, 0}, pi / 2), Archi_path_point({1, 0, 0})},
+      {Archi_path_point({0, 0, 0}), Archi_path_point({0, 0, 0}), Archi_path_point({0, 0, 0})},
+      // Collinear runs and a spike that doubles back.
+      {Archi_path_point({0, 0, 0}), Archi_path_point({1, 0, 0}), Archi_path_point({2, 0, 0}),
+       Archi_path_point({3, 0, 0}), Archi_path_point({1.5, 0, 0}), Archi_path_point({1.5, 2, 0})},
+      {Archi_path_point({0, 0, 0}), Archi_path_point({10, 0, 0}), Archi_path_point({5, 0, 0}),
+       Archi_path_point({5, 5, 0})},
+      // Every vertex on one line, then nearly: parallel at 3 digits but not at 5.
+      {Archi_path_point({0, 0, 0}), Archi_path_point({1, 0.0004, 0}), Archi_path_point({2, 0, 0}),
+       Archi_path_point({3, -0.0004, 0})},
+      // Signed zeros and heights.
+      {Archi_path_point({-0.0, 0, -0.0}), Archi_path_point({1, -0.0, 0}),
+       Archi_path_point({1, 1, 2}), Archi_path_point({0.0, 1, -0.0})},
+      {Archi_path_point({1, 0.0, 0}), Archi_path_point({1, 1, 0}), Archi_path_point({0.0, 1, 0}),
+       Archi_path_point({-0.0, -0.0, 0})},
+      // A zero-length edge at the top, and a curved edge between coincident points.
+      {Archi_path_point({0, 0, 0}), Archi_path_point({4, 0, 0}), Archi_path_point({2, 3, 0}),
+       Archi_path_point({2, 3, 0})},
+      {Archi_path_point({0, 0, 0}), Archi_path_point({4, 0, 0}, 1.0), Archi_path_point({4, 0, 0}),
+       Archi_path_point({2, 3, 0})},
+      // A half disc whose top is inside its arc; near-straight and near-half-circle sweeps.
+      {Archi_path_point({-1, 0, 0}, -pi), Archi_path_point({1, 0, 0})},
+      {Archi_path_point({0, 0, 0}, 4e-7), Archi_path_point({1, 0, 0}, pi - 4e-5),
+       Archi_path_point({1, 1, 0}, 2 * pi), Archi_path_point({0, 1, 0}, -7.0)},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("case " + std::to_string(i));
+    compare(from(cases[i]));
+  }
+}
+
+}  // namespace

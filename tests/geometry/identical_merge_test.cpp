@@ -1,0 +1,171 @@
+// The indexed polygon merge gives the plain merge's answers to the bit: the answer, the result
+// with its holes, and what the merge object keeps (the traced outline and holes), for pairs in
+// general position, on a grid with shared borders, and in the bands of the grid (vertices and
+// crossings a 6-digit step apart, edges nearly parallel at 3 and 5 digits, arcs); and the merge
+// of lists, in the same order, for lists that chain, lie apart, or mix.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/base/errors.h"
+#include "framework/geometry/poly_merge.h"
+#include "geometry/plain/inputs.h"
+#include "geometry/plain/merge.h"
+
+using namespace Archi_frame;
+
+namespace {
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+::testing::AssertionResult same(const Archi_polygon& a, const Archi_polygon& b) {
+  if (a.vertex_count() != b.vertex_count() || a.hole_count() != b.hole_count() ||
+      a.is_hole() != b.is_hole())
+    return ::testing::AssertionFailure()
+           << a.vertex_count() << " vertices and " << a.hole_count() << " holes, not "
+           << b.vertex_count() << " and " << b.hole_count();
+  for (int32_t i = 0; i < a.vertex_count(); ++i) {
+    const Archi_path_point &p = a.get_vertex(i), &q = b.get_vertex(i);
+    if (bits(p.x()) != bits(q.x()) || bits(p.y()) != bits(q.y()) || bits(p.z()) != bits(q.z()) ||
+        bits(p.angle()) != bits(q.angle()))
+      return ::testing::AssertionFailure() << "vertex " << i << " differs";
+  }
+  for (int32_t k = 1; k <= a.hole_count(); ++k) {
+    ::testing::AssertionResult h = same(a.get_hole(k), b.get_hole(k));
+    if (!h) return h << " (hole " << k << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// 0 false, 1 true, 2 Bad_line thrown.
+template <class Call>
+int outcome(Call call) {
+  try {
+    return call() ? 1 : 0;
+  } catch (const Bad_line&) {
+    return 2;
+  }
+}
+
+// Both merges on the same pair, from a result that already holds something.
+void compare_pair(const Archi_polygon& a, const Archi_polygon& b, int& merged) {
+  Archi_poly_merge fast;
+  plain::poly_merge slow;
+  Archi_polygon fast_result = a, slow_result = a;
+  // A zero-length edge at the topmost vertex makes both throw.
+  int answer = outcome([&] { return fast.merge(a, b, fast_result); });
+  ASSERT_EQ(answer, outcome([&] { return slow.merge(a, b, slow_result); }));
+  ASSERT_TRUE(same(fast_result, slow_result));
+  ASSERT_TRUE(same(fast.outline(), slow.outline()));
+  ASSERT_EQ(fast.holes().size(), slow.holes().size());
+  for (size_t k = 0; k < fast.holes().size(); ++k)
+    ASSERT_TRUE(same(fast.holes()[k], slow.holes()[k]));
+  merged += answer == 1;
+}
+
+Archi_polygon polygon(const std::vector<std::pair<double, double>>& pts, double sweep = 0) {
+  Archi_polygon p;
+  for (auto [x, y] : pts) p.add_path_point(Archi_path_point(Archi_point(x, y, 0), sweep));
+  return p;
+}
+
+Archi_polygon rect(double x0, double y0, double x1, double y1) {
+  return polygon({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
+}
+
+TEST(identical_merge, seeded_pairs_in_general_position_and_in_the_bands) {
+  int pairs = 0, merged = 0;
+  for (const plain::outline_kind& kind : plain::outline_kinds()) {
+    std::mt19937_64 rng(static_cast<uint64_t>(kind.scale * 11 + kind.arcs * 2 + kind.bands));
+    std::uniform_real_distribution<double> place(-0.8, 0.8);
+    for (int i = 0; i < 25; ++i) {
+      SCOPED_TRACE("kind " + std::to_string(kind.scale) + (kind.arcs ? " arcs" : "") +
+                   (kind.bands ? " bands" : "") + ", pair " + std::to_string(i));
+      Archi_polygon a = plain::random_outline(rng, kind);
+      Archi_polygon b =
+          plain::random_outline(rng, kind, kind.scale * place(rng), kind.scale * place(rng));
+      compare_pair(a, b, merged);
+      ++pairs;
+    }
+  }
+  EXPECT_GT(merged, pairs / 3);
+}
+
+TEST(identical_merge, grid_rectangles_and_their_steps) {
+  int merged = 0;
+  std::vector<Archi_polygon> rects;
+  for (int x0 = 0; x0 < 3; ++x0)
+    for (int x1 = x0 + 1; x1 <= 3; ++x1)
+      for (int y0 = 0; y0 < 3; ++y0)
+        for (int y1 = y0 + 1; y1 <= 3; ++y1) rects.push_back(rect(x0, y0, x1, y1));
+  // The same again moved by a step at the grid's reach, and by less than the 6-digit step.
+  for (double step : {4e-7, 6e-6, 1e-5, 1.1e-5})
+    for (size_t i = 0; i < rects.size(); i += 3)
+      rects.push_back(rects[i] + Archi_point(step, step, 0));
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = 0; j < rects.size(); j += 2) {
+      SCOPED_TRACE("pair " + std::to_string(i) + ", " + std::to_string(j));
+      compare_pair(rects[i], rects[j], merged);
+    }
+  EXPECT_GT(merged, 500);
+}
+
+TEST(identical_merge, edges_nearly_parallel_and_arcs_on_one_circle) {
+  int merged = 0;
+  const double pi = plain::pi;
+  // Edges that part at 3 and at 5 digits of angle, and T-junctions a 6-digit step off an edge.
+  for (double lean : {0.0, 4e-6, 6e-6, 4e-4, 6e-4, 2e-3})
+    for (double step : {0.0, 4e-7, 6e-7, 4e-6, 1e-5}) {
+      SCOPED_TRACE("lean " + std::to_string(lean) + " step " + std::to_string(step));
+      compare_pair(rect(0, 0, 4, 2),
+                   polygon({{1, 2 + step}, {1, 5}, {3, 5}, {3, 2 + step + 2 * lean}}), merged);
+      compare_pair(rect(0, 0, 4, 2),
+                   polygon({{1, -1}, {1, 2 + step}, {6, 2 + step + 6 * lean}, {6, -1}}), merged);
+    }
+  // Arcs of one circle meeting arcs, chords and each other.
+  Archi_polygon disc = polygon({{-1, 0}, {1, 0}}, -pi);
+  for (double shift : {0.0, 0.5, 1.0, 1.5, 2.0, 1e-6, 1e-5})
+    compare_pair(disc, disc + Archi_point(shift, 0.0, 0), merged);
+  compare_pair(disc, rect(-0.5, -2, 0.5, 2), merged);
+  compare_pair(disc, rect(0, 0, 2, 2), merged);
+  EXPECT_GT(merged, 20);
+}
+
+void compare_list(const std::vector<Archi_polygon>& list) {
+  Archi_poly_merge fast;
+  plain::poly_merge slow;
+  Archi_polygon fast_result = rect(50, 50, 51, 51), slow_result = fast_result;
+  ASSERT_EQ(outcome([&] { return fast.merge_all(list, fast_result); }),
+            outcome([&] { return slow.merge_all(list, slow_result); }));
+  ASSERT_TRUE(same(fast_result, slow_result));
+  ASSERT_TRUE(same(fast.outline(), slow.outline()));
+  ASSERT_EQ(fast.holes().size(), slow.holes().size());
+}
+
+TEST(identical_merge, lists_merge_in_the_same_order) {
+  std::mt19937_64 rng(1616);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<std::vector<Archi_polygon>> lists;
+  for (int k : {0, 1, 2, 5, 12, 30}) {
+    std::vector<Archi_polygon> chain, grid, scatter, mixed;
+    for (int i = 0; i < k; ++i) {
+      chain.push_back(rect(0.5 * i, 0, 0.5 * i + 1, 1));
+      grid.push_back(rect(2 * (i % 5), 2 * (i / 5), 2 * (i % 5) + 1, 2 * (i / 5) + 1));
+      double x = 6 * unit(rng), y = 6 * unit(rng);
+      scatter.push_back(rect(x, y, x + 0.5 + unit(rng), y + 0.5 + unit(rng)));
+      mixed.push_back(i % 3 == 0 ? chain.back() : grid.back());
+    }
+    lists.insert(lists.end(), {chain, grid, scatter, mixed});
+  }
+  for (size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE("list " + std::to_string(i));
+    compare_list(lists[i]);
+  }
+}
+
+}  // namespace
