@@ -2,32 +2,28 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "framework/base/charset.h"
 #include "framework/io/file.h"
-#include "host/lib/files.h"
-#include "host/records.h"
 
 namespace Archi_frame {
 namespace {
 
 // The file's bytes through the host's file library, or nothing.
 std::optional<std::string> read_file(const std::string& path) {
-  host::file_location_record location;
-  if (IOLocationFromPath(location.data(), path.c_str()) != host::no_error) return std::nullopt;
-  int32_t file = 0;
-  if (IOFileOpen(location.data(), host::file_read, &file) != host::no_error) return std::nullopt;
+  Archi_file file(path);
+  uint32_t size = 0;
   std::optional<std::string> out;
-  uint64_t length = 0, got = 0;
-  if (IOFileGetDataLength(file, &length) == host::no_error) {
-    std::string bytes(length, '\0');
-    if (IOFileReadBin(file, bytes.data(), length, &got) == host::no_error && got == length)
-      out = std::move(bytes);
+  if (file.open(0) && file.data_size(size)) {
+    GSHandle bytes = BMAllocateHandle(int32_t(std::max<uint32_t>(size, 1)), 2, 0);
+    if (bytes && file.read(bytes, size)) out = std::string(*bytes, size);
+    if (bytes) BMKillHandle(&bytes);
   }
-  IOFileClose(file);
+  file.close();
   return out;
 }
 

@@ -1,0 +1,36 @@
+// A fresh simulated host for the file services, which the test program links itself. At the end
+// no host file object is left and no host memory the framework took is still held.
+#pragma once
+#include <gmock/gmock.h>
+
+#include "hostsim/files.h"
+#include "hostsim/memory.h"
+#include "kit/hostsim_fixture.h"
+
+namespace iotest {
+
+class io_fixture : public testkit::bare_host_fixture {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(hostsim::files::open_files(), 0) << "host file objects left";
+    // With the add-on loaded its own blocks are live until it goes; the unload reports leaks.
+    if (!addon_loaded_) {
+      EXPECT_THAT(hostsim::memory::live(hostsim::memory::origin::addon), ::testing::IsEmpty());
+    }
+    bare_host_fixture::TearDown();
+  }
+  bool addon_loaded_ = false;
+};
+
+// The same with the add-on loaded and this program's forwarders on its table: alerts and the
+// add-on's own resources are reached as the add-on reaches them.
+class io_addon_fixture : public io_fixture {
+ protected:
+  void SetUp() override {
+    load(testkit::addon_module);
+    connect_forwarders();
+    addon_loaded_ = true;
+  }
+};
+
+}  // namespace iotest
