@@ -10,8 +10,8 @@
 #include "framework/io/xml_reader.h"
 #include "framework/io/xml_writer.h"
 #include "hostsim/files.h"
-#include "hostsim/memory.h"
 #include "io_fixture.h"
+#include "sweep.h"
 
 using namespace Archi_frame;
 namespace files = hostsim::files;
@@ -31,7 +31,6 @@ std::string text_of(const Archi_xml_element& root) {
 struct sweep_case {
   const char* name;
   std::function<void()> prepare;
-  // Runs the operation; true when it answered success.
   std::function<bool()> run;
   // Whether a success left the complete result.
   std::function<bool()> complete;
@@ -40,28 +39,14 @@ struct sweep_case {
 class file_sweep_test : public iotest::io_fixture, public ::testing::WithParamInterface<int32_t> {
  protected:
   void sweep(const sweep_case& c) {
-    c.prepare();
-    uint64_t before = files::calls();
-    ASSERT_TRUE(c.run()) << c.name << ": the unfaulted run must succeed";
-    ASSERT_TRUE(c.complete());
-    uint64_t count = files::calls() - before;
-    ASSERT_GT(count, 2u);
-    int failures = 0;
-    for (uint64_t n = 1; n <= count; ++n) {
-      c.prepare();
-      ::testing::internal::CaptureStderr();
-      files::inject({"", n, GetParam()});
-      bool answered = c.run();
-      files::clear_faults();
-      ::testing::internal::GetCapturedStderr();
-      failures += !answered;
-      if (answered) {
-        EXPECT_TRUE(c.complete()) << c.name << ": call " << n;
-      }
-      EXPECT_EQ(files::open_files(), 0) << c.name << ": call " << n;
-      EXPECT_TRUE(hostsim::memory::live(hostsim::memory::origin::addon).empty())
-          << c.name << ": call " << n;
-    }
+    int failures = iotest::sweep_file_calls({c.prepare, c.run,
+                                             [&](bool answered, uint64_t call) {
+                                               if (answered) {
+                                                 EXPECT_TRUE(c.complete())
+                                                     << c.name << ": call " << call;
+                                               }
+                                             }},
+                                            GetParam());
     EXPECT_GT(failures, 0) << c.name;
   }
 };

@@ -99,4 +99,22 @@ TEST_F(xml_writer_test, save_replaces_an_old_file_and_fails_on_a_protected_one) 
   EXPECT_FALSE(files::exists("X:\\None"));
 }
 
+// A new file that could not be filled is not left behind to read as a broken document.
+TEST_F(xml_writer_test, a_failed_save_leaves_no_new_file) {
+  Archi_xml_element root("r");
+  files::make_folders("X:\\D");
+  ASSERT_TRUE(root.save(u"X:\\D\\made.xml"));
+  for (const char* function : {"IOFileWriteBin", "IOFileOpen", "IOFileClose"}) {
+    files::inject({function, 1, host::err_access_denied});
+    EXPECT_FALSE(root.save(u"X:\\D\\new.xml")) << function;
+    files::clear_faults();
+    EXPECT_FALSE(files::exists("X:\\D\\new.xml")) << function;
+  }
+  files::put_file("X:\\D\\old.xml", "<old/>");
+  files::inject({"IOFileWriteBin", 1, host::err_access_denied});
+  EXPECT_FALSE(root.save(u"X:\\D\\old.xml"));
+  files::clear_faults();
+  EXPECT_TRUE(files::exists("X:\\D\\old.xml"));  // a file the user had stays
+}
+
 }  // namespace
