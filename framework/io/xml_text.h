@@ -16,6 +16,8 @@ std::u16string wide_copy_of(const std::string& text);
 std::u16string xml_escaped(const std::u16string& text, bool full);
 // Whether a UTF-16 unit standing alone is a character of XML 1.0.
 bool is_xml_character(uint32_t code);
+// Whether the text is a name of XML 1.0 (an element or attribute name).
+bool is_xml_name(const std::u16string& text);
 
 // Without blanks, tabs, zeros and carriage returns at both ends (and line feeds when asked).
 std::u16string trim_wide(const std::u16string& text, bool line_feeds);

@@ -3,6 +3,9 @@
 #pragma once
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 #include "hostsim/files.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
@@ -18,6 +21,13 @@ class io_fixture : public testkit::bare_host_fixture {
       EXPECT_THAT(hostsim::memory::live(hostsim::memory::origin::addon), ::testing::IsEmpty());
     }
     bare_host_fixture::TearDown();
+  }
+  // The alerts the user saw, as the transcript shows them.
+  std::vector<std::string> alerts() {
+    std::vector<std::string> seen;
+    for (auto& e : host().transcript())
+      if (e.kind == "alert") seen.push_back(e.text);
+    return seen;
   }
   bool addon_loaded_ = false;
 };
