@@ -30,6 +30,7 @@ std::string addon_name(const Archi_application&) {
   {
     Archi_resource_scope own_resources;
     host_resource_get_string(buffer.data(), name_list, 1);
+    own_resources.restore();
   }
   buffer.back() = 0;
   return buffer.data();

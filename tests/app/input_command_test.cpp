@@ -19,6 +19,7 @@ class line_task : public Archi_frame::Archi_task {
   bool on_menu_command(Archi_frame::Archi_menu_event&) override {
     Archi_frame::Archi_undo_guard undo("Draw Line");
     drawn = Archi_frame::input_line("Start of the line", "End of the line");
+    undo.close();
     return true;
   }
   std::string name() const override { return "Line Probe"; }

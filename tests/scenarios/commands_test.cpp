@@ -15,32 +15,15 @@
 #include "hostsim/dg.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/transcript_lines.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
 
-// The transcript's lines of some kinds, as "kind: text".
-std::vector<std::string> lines(const hostsim::Host& host, std::vector<std::string> kinds,
-                               std::size_t from = 0) {
-  std::vector<std::string> out;
-  for (std::size_t i = from; i < host.transcript().size(); ++i) {
-    const auto& e = host.transcript()[i];
-    if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end())
-      out.push_back(e.kind + ": " + e.text);
-  }
-  return out;
-}
-
-// The details text of the last internal-error dialog, "" when none was shown.
-std::string shown_details() {
-  const auto& closed = hostsim::dg::closed();
-  if (closed.empty()) return "";
-  const auto& dialog = closed.back();
-  if (dialog.title != "Veltrane Coverings - Internal Error" || dialog.items.size() != 5) return "";
-  return dialog.items[4].text;
-}
+using testkit::lines;
+using testkit::shown_details;
 
 class commands : public testkit::hostsim_fixture {};
 
@@ -200,6 +183,7 @@ class failing_task : public Archi_frame::Archi_task {
         host_report_write("before the fault", 0);
         break;
     }
+    undo.close();
     return true;
   }
   std::string name() const override { return "Failing Probe"; }
