@@ -15,6 +15,7 @@
 #include "hostsim/dg.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/linked_task.h"
 #include "kit/transcript_lines.h"
 
 using ::testing::ElementsAreArray;
@@ -203,10 +204,7 @@ void PrintTo(const guard_case& c, std::ostream* out) { *out << c.label; }
 class failure_guard : public commands, public ::testing::WithParamInterface<guard_case> {
  protected:
   void TearDown() override {
-    auto& app = Archi_frame::the_application();
-    app.remove_task(task_);
-    delete task_;
-    app.set_task_name("");
+    testkit::drop_linked_task(task_);
     commands::TearDown();
   }
   failing_task* task_ = nullptr;
@@ -216,7 +214,7 @@ TEST_P(failure_guard, shows_the_details_closes_the_step_and_answers_0) {
   const auto& c = GetParam();
   connect_forwarders();
   task_ = new failing_task(c.how);
-  Archi_frame::the_application().add_task(task_, false);
+  testkit::list_linked_task(task_);
   ASSERT_EQ(host_install_menu_handler(32500, &menu_command_handler), 0);
   if (c.fault_code) host().raise_processor_fault({c.fault_code, "report_write", std::nullopt});
 

@@ -17,6 +17,7 @@
 #include "host/forwarders.h"
 #include "hostsim/dg.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/linked_task.h"
 #include "kit/transcript_lines.h"
 
 using ::testing::ElementsAre;
@@ -196,10 +197,7 @@ class destructor_faults_in_a_task : public destructor_faults_base,
                                     public ::testing::WithParamInterface<task_case> {
  protected:
   void TearDown() override {
-    auto& app = Archi_frame::the_application();
-    app.remove_task(task_);
-    delete task_;
-    app.set_task_name("");
+    testkit::drop_linked_task(task_);
     destructor_faults_base::TearDown();
   }
   closing_task* task_ = nullptr;
@@ -209,7 +207,7 @@ TEST_P(destructor_faults_in_a_task, keep_the_first_failure_and_close_nothing_twi
   const auto& c = GetParam();
   connect_forwarders();
   task_ = new closing_task(c.what);
-  Archi_frame::the_application().add_task(task_, false);
+  testkit::list_linked_task(task_);
   ASSERT_EQ(host_install_menu_handler(32500, &menu_command_handler), 0);
   host().raise_processor_fault(c.fault);
 

@@ -18,6 +18,7 @@
 #include "hostsim/geometry_lib.h"
 #include "hostsim/resources.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/linked_task.h"
 
 using ::testing::ElementsAre;
 
@@ -54,15 +55,12 @@ class bounded_answers_passed_on : public testkit::hostsim_fixture {
   void listen() {
     connect_forwarders();
     task_ = new listening_task;
-    Archi_frame::the_application().add_task(task_, false);
+    testkit::list_linked_task(task_);
     ASSERT_EQ(host_install_module_command_handler('UPAC', 1, &module_command_handler), 0);
     ASSERT_EQ(host_install_element_event_handler(&element_event_handler), 0);
   }
   void TearDown() override {
-    auto& app = Archi_frame::the_application();
-    if (task_) app.remove_task(task_);
-    delete task_;
-    app.set_task_name("");
+    testkit::drop_linked_task(task_);
     hostsim_fixture::TearDown();
   }
   listening_task* task_ = nullptr;

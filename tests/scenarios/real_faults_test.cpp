@@ -23,6 +23,7 @@
 #include "host/forwarders.h"
 #include "hostsim/dg.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/linked_task.h"
 #include "kit/transcript_lines.h"
 
 using testkit::lines;
@@ -164,15 +165,12 @@ class real_faults_base : public testkit::hostsim_fixture {
   void install(real_fault how) {
     connect_forwarders();
     task_ = new faulting_task(how);
-    Archi_frame::the_application().add_task(task_, false);
+    testkit::list_linked_task(task_);
     ASSERT_EQ(host_install_menu_handler(32500, &menu_command_handler), 0);
   }
   void TearDown() override {
     fedisableexcept(FE_ALL_EXCEPT);
-    auto& app = Archi_frame::the_application();
-    if (task_) app.remove_task(task_);
-    delete task_;
-    app.set_task_name("");
+    testkit::drop_linked_task(task_);
     testkit::hostsim_fixture::TearDown();
   }
 
