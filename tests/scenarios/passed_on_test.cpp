@@ -134,4 +134,24 @@ TEST_F(bounded_answers_passed_on, a_menu_item_s_flag_is_written_after_a_failed_r
   EXPECT_EQ(written.size(), 3u);
 }
 
+TEST_F(bounded_answers_passed_on, a_menu_item_reads_checked_only_from_a_successful_read) {
+  connect_forwarders();
+  struct {
+    int32_t flags;
+    int32_t answer;
+    bool checked;
+  } cases[] = {{0, host::no_error, false},
+               {2, host::no_error, true},
+               {1, host::no_error, false},
+               {2, host::err_generic, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    host().set_family_handler("interface_call", 'GMIF', [&](void*, void* flags, void*) {
+      *static_cast<int32_t*>(flags) = c.flags;
+      return c.answer;
+    });
+    EXPECT_EQ(Archi_frame::menu_item_checked(32500, 1), c.checked);
+  }
+}
+
 }  // namespace

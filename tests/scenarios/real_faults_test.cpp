@@ -235,7 +235,8 @@ TEST_F(real_faults_base, a_stack_overflow_on_a_thread_of_the_host_s_own) {
   struct run {
     real_faults_base* test;
     outcome results[3];
-  } r{this, {}};
+    volatile char lowest_byte = 0;
+  } r{this, {}, 0};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, 8 << 20);
@@ -245,6 +246,14 @@ TEST_F(real_faults_base, a_stack_overflow_on_a_thread_of_the_host_s_own) {
                 [](void* p) -> void* {
                   auto* r = static_cast<run*>(p);
                   for (auto& o : r->results) o = r->test->command();
+                  // The whole stack is the thread's again: its lowest byte can be read.
+                  pthread_attr_t own;
+                  void* low = nullptr;
+                  std::size_t size = 0;
+                  pthread_getattr_np(pthread_self(), &own);
+                  pthread_attr_getstack(&own, &low, &size);
+                  pthread_attr_destroy(&own);
+                  r->lowest_byte = *static_cast<volatile char*>(low);
                   return nullptr;
                 },
                 &r),
