@@ -227,9 +227,10 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ selected) {
     problem("selecting " + label(selected) + ", which is no live object, into " + label(dc));
     return nullptr;
   }
-  HGDIOBJ* slot = k == kind::pen ? &c->pen : k == kind::brush ? &c->brush
-                                         : k == kind::font    ? &c->font
-                                                              : nullptr;
+  HGDIOBJ* slot = k == kind::pen     ? &c->pen
+                  : k == kind::brush ? &c->brush
+                  : k == kind::font  ? &c->font
+                                     : nullptr;
   if (!slot) {
     problem("selecting " + label(selected) + ", which is no pen, brush or font");
     return nullptr;
@@ -289,8 +290,8 @@ COLORREF GetSysColor(int32_t index) {
 }
 
 int32_t DrawTextExA(HDC dc, char* text, int32_t count, void* rect, uint32_t format, void*) {
-  log_call("DrawTextExA " + label(dc) + " " + text_of(text, count) + " " +
-           std::to_string(count) + " " + rect_text(rect) + " " + hex(format));
+  log_call("DrawTextExA " + label(dc) + " " + text_of(text, count) + " " + std::to_string(count) +
+           " " + rect_text(rect) + " " + hex(format));
   if (!dc_of(dc) || !text) return 0;
   const auto n = static_cast<int32_t>(count < 0 ? std::strlen(text) : count);
   if (rect && (format & host::dt_calcrect)) {

@@ -215,7 +215,7 @@ HOST_LIB void DGTreeViewExpandItem(int16_t dialog, int16_t item, int32_t tree_it
 HOST_LIB void DGTreeViewSelectItem(int16_t dialog, int16_t item, int32_t tree_item);
 HOST_LIB void DGTreeViewDeselectItem(int16_t dialog, int16_t item, int32_t tree_item);
 HOST_LIB int32_t DGTreeViewGetSelCount(int16_t dialog, int16_t item);
-// Writes at most `count` selected ids, in tree order; answers how many are selected.
+// Writes at most `count` selected ids, in tree order; answers how many it wrote.
 HOST_LIB int32_t DGTreeViewGetSelItems(int16_t dialog, int16_t item, int32_t* ids, int32_t count);
 HOST_LIB void DGTreeViewDisableDraw(int16_t dialog, int16_t item);
 HOST_LIB void DGTreeViewEnableDraw(int16_t dialog, int16_t item);
