@@ -29,13 +29,12 @@ struct point {
 
 // What differs between the two styles.
 struct header_style {
-  COLORREF background;
-  int32_t height;      // of the bar; the corner ellipse is as high
-  bool square_bottom;  // the folded tab's lower half is square
+  bool system_background;  // the tab's: the system colour, shaded unless highlighted
+  int32_t height;          // of the bar; the corner ellipse is as high
+  bool square_bottom;      // the folded tab's lower half is square
   int16_t font_type;
   int32_t caption_left, caption_right;
   point grey_pass[2];  // where a disabled caption is painted, white then grey
-  bool arrow;
   point arrow_open[3];
   point arrow_closed[3];
 };
@@ -97,24 +96,30 @@ void draw_icon(HDC dc, int16_t icon_id, bool disabled, HBRUSH background) {
 }
 
 // The steps both styles share; the icon only for the header.
-void draw(const void* drawing, const header_style& style, bool open, bool disabled,
-          const std::string& caption, const int16_t* icon_id, bool no_arrow) {
+void draw(const void* drawing, const header_style& style, bool open, bool highlighted,
+          bool disabled, const std::string& caption, const int16_t* icon_id, bool no_arrow) {
   HDC dc = reinterpret_cast<HDC>(
       static_cast<uintptr_t>(host::read<host::user_item_draw::device_context>(drawing)));
   const int32_t width = host::read<host::user_item_draw::right>(drawing) -
                         host::read<host::user_item_draw::left>(drawing);
 
   HGDIOBJ previous_pen = SelectObject(dc, GetStockObject(host::null_pen));
-  HBRUSH background = CreateSolidBrush(style.background);
+  const bool lit = highlighted && !disabled;
+  COLORREF colour = lit ? header_highlight : header_background;
+  if (style.system_background) {
+    colour = GetSysColor(tab_system_colour);
+    if (!lit) colour -= tab_shade;
+  }
+  HBRUSH background = CreateSolidBrush(colour);
   HGDIOBJ previous_brush = SelectObject(dc, background);
   RoundRect(dc, 0, 0, width, style.height, style.height, style.height);
   if (style.square_bottom && !open) Rectangle(dc, 0, style.height / 2, width, style.height);
-  SetBkColor(dc, style.background);
+  SetBkColor(dc, colour);
   SelectObject(dc, DGFontTypeToFont(style.font_type));
   draw_caption(dc, style, disabled, caption);
   if (icon_id) draw_icon(dc, *icon_id, disabled, background);
   SelectObject(dc, GetStockObject(disabled ? host::gray_brush : host::black_brush));
-  if (style.arrow && !no_arrow) draw_triangle(dc, open ? style.arrow_open : style.arrow_closed);
+  if (!no_arrow) draw_triangle(dc, open ? style.arrow_open : style.arrow_closed);
   SelectObject(dc, previous_pen);
   SelectObject(dc, previous_brush);
   DeleteObject(background);
@@ -125,35 +130,31 @@ void draw(const void* drawing, const header_style& style, bool open, bool disabl
 void Archi_dialog::draw_section_header(const void* drawing, bool open, bool highlighted,
                                        bool disabled, const std::string& caption, int16_t icon_id,
                                        bool no_arrow) {
-  const header_style style{highlighted && !disabled ? header_highlight : header_background,
+  const header_style style{false,
                            24,
                            false,
                            header_font,
                            72,
                            300,
                            {{73, 1}, {72, 0}},
-                           true,
                            {{16, 4}, {25, 4}, {21, 9}},
                            {{18, 2}, {23, 7}, {18, 12}}};
-  draw(drawing, style, open, disabled, caption, &icon_id, no_arrow);
+  draw(drawing, style, open, highlighted, disabled, caption, &icon_id, no_arrow);
 }
 
 void Archi_dialog::draw_section_tab(const void* drawing, bool open, bool highlighted, bool disabled,
                                     const std::string& caption) {
-  COLORREF background = GetSysColor(tab_system_colour);
-  if (!(highlighted && !disabled)) background -= tab_shade;
   // The grey passes sit where the enabled caption is drawn, one pixel apart.
-  const header_style style{background,
+  const header_style style{true,
                            18,
                            true,
                            tab_font,
                            30,
                            150,
                            {{31, 1}, {30, 0}},
-                           true,
                            {{16, 4}, {26, 4}, {21, 9}},
                            {{18, 2}, {23, 7}, {18, 12}}};
-  draw(drawing, style, open, disabled, caption, nullptr, false);
+  draw(drawing, style, open, highlighted, disabled, caption, nullptr, false);
 }
 
 int16_t Archi_dialog::toggle_section(int16_t header, int32_t change, int32_t size, bool keep_size) {

@@ -51,8 +51,7 @@ const rect_case rect_cases[] = {
      {10, 10, 110, 30}},
 };
 
-class dialog_control_rect : public control_test, public ::testing::WithParamInterface<rect_case> {
-};
+class dialog_control_rect : public control_test, public ::testing::WithParamInterface<rect_case> {};
 
 TEST_P(dialog_control_rect, set_rect_moves_and_resizes_in_one_bracket) {
   const rect_case& c = GetParam();

@@ -28,24 +28,40 @@ class list_box_test : public control_test {
 
 struct layout_case {
   const char* name;
-  int16_t columns;  // at construction
+  int16_t columns;            // at construction
   int16_t rows, new_columns;  // then set_counts
-  strings sent;  // the tab data the second step sends
+  strings sent;               // the tab data the second step sends
   std::string layout;
 };
 
 void PrintTo(const layout_case& c, std::ostream* out) { *out << c.name; }
 
 const layout_case layout_cases[] = {
-    {"fewer columns drop the last", 3, -1, 2, {"DGListSetTabData 1 2 2 0-100 100-200"},
+    {"fewer columns drop the last",
+     3,
+     -1,
+     2,
+     {"DGListSetTabData 1 2 2 0-100 100-200"},
      "0-100 100-200"},
-    {"more columns are laid out anew", 2, -1, 4, {"DGListGetItemWidth 1 2",
-     "DGListSetTabData 1 2 4 0-75 75-150 150-225 225-300"}, "0-75 75-150 150-225 225-300"},
-    {"equal counts resend for -1", 3, -1, -1, {"DGListSetTabData 1 2 3 0-100 100-200 200-300"},
+    {"more columns are laid out anew",
+     2,
+     -1,
+     4,
+     {"DGListGetItemWidth 1 2", "DGListSetTabData 1 2 4 0-75 75-150 150-225 225-300"},
+     "0-75 75-150 150-225 225-300"},
+    {"equal counts resend for -1",
+     3,
+     -1,
+     -1,
+     {"DGListSetTabData 1 2 3 0-100 100-200 200-300"},
      "0-100 100-200 200-300"},
     {"equal counts given as a number send nothing", 3, -1, 3, {}, "0-100 100-200 200-300"},
-    {"a row count with columns -1 resends the layout", 3, 2, -1,
-     {"DGListSetTabData 1 2 3 0-100 100-200 200-300"}, "0-100 100-200 200-300"},
+    {"a row count with columns -1 resends the layout",
+     3,
+     2,
+     -1,
+     {"DGListSetTabData 1 2 3 0-100 100-200 200-300"},
+     "0-100 100-200 200-300"},
     {"no columns", 1, -1, 0, {"DGListSetTabData 1 2 0 "}, ""},
 };
 
@@ -69,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(list_box, list_box_layout, ::testing::ValuesIn(layout_c
 
 TEST_F(list_box_test, construction_sends_the_columns_and_the_rows) {
   Archi_list_box list(1, list_item, 3, 2);
-  EXPECT_EQ(calls_since_mark(),
-            (strings{"DGListGetItemWidth 1 2", "DGListSetTabData 1 2 3 0-100 100-200 200-300",
-                     "DGListGetItemCount 1 2", "DGListInsertItem 1 2 -1",
-                     "DGListInsertItem 1 2 -1"}));
+  EXPECT_EQ(
+      calls_since_mark(),
+      (strings{"DGListGetItemWidth 1 2", "DGListSetTabData 1 2 3 0-100 100-200 200-300",
+               "DGListGetItemCount 1 2", "DGListInsertItem 1 2 -1", "DGListInsertItem 1 2 -1"}));
   // Each record is the host's 10 bytes: begin, end, 0, 4096, 0.
   ASSERT_EQ(host_list().tabs.size(), 3u);
   const host::list_tab_record& second = host_list().tabs[1];
@@ -190,8 +206,8 @@ TEST_P(list_box_edges, column_edges_move_within_their_neighbours) {
   list.set_column_end(1, 200);
   list.set_column_begin(1, 100);
   ASSERT_EQ(layout(host_list().tabs), "0-100 100-200");
-  const int16_t answer =
-      c.begin ? list.set_column_begin(c.index, c.position) : list.set_column_end(c.index, c.position);
+  const int16_t answer = c.begin ? list.set_column_begin(c.index, c.position)
+                                 : list.set_column_end(c.index, c.position);
   EXPECT_EQ(answer, c.answer);
   EXPECT_EQ(layout(host_list().tabs), c.layout);
 }

@@ -60,8 +60,8 @@ TEST_F(tab_page_test, pages_are_served_in_the_order_added_and_twice_when_added_t
   dg::send(second.get_dialog_id(), 6, 2, 9);
   dg::send(first.get_dialog_id(), 4, 3, 0);
   dg::send(owner_.get_dialog_id(), 7, 5, 0);
-  EXPECT_EQ(log_, (strings{"second.on_message_6(2,9)", "first.on_click(3,0)",
-                           "owner.on_message_7(5)"}));
+  EXPECT_EQ(log_,
+            (strings{"second.on_message_6(2,9)", "first.on_click(3,0)", "owner.on_message_7(5)"}));
 
   log_.clear();
   owner_.close_modeless();

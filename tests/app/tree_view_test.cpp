@@ -91,7 +91,8 @@ TEST_P(tree_view_place, sorted_place_compares_bytes_with_case) {
 }
 
 INSTANTIATE_TEST_SUITE_P(tree_view, tree_view_place,
-                         ::testing::Values(place_case{"b", "a", 0}, place_case{"d", nullptr, DG_TV_LAST},
+                         ::testing::Values(place_case{"b", "a", 0},
+                                           place_case{"d", nullptr, DG_TV_LAST},
                                            place_case{"A", nullptr, DG_TV_FIRST},
                                            place_case{"", nullptr, DG_TV_FIRST},
                                            place_case{"a", "a", 0}, place_case{"ab", "a", 0},
@@ -144,8 +145,8 @@ TEST_F(tree_view_shaped, expand_all_expands_every_item_once_from_the_top_down) {
   const strings calls = calls_since_mark();
   EXPECT_EQ(items_of(calls, "DGTreeViewExpandItem 1 3"), (ids{a_, a1_, a2_, a2x_, b_, c_}));
   // Each item's first child is asked before the item is expanded.
-  const auto first = std::find(calls.begin(), calls.end(),
-                               "DGTreeViewGetItem 1 3 " + std::to_string(a_) + " 4");
+  const auto first =
+      std::find(calls.begin(), calls.end(), "DGTreeViewGetItem 1 3 " + std::to_string(a_) + " 4");
   const auto expand =
       std::find(calls.begin(), calls.end(), "DGTreeViewExpandItem 1 3 " + std::to_string(a_));
   EXPECT_LT(first, expand);
