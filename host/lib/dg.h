@@ -184,9 +184,9 @@ HOST_LIB void DGListSetItemStyle(int16_t dialog, int16_t item, int16_t row, int1
 // ---- Tree views ----
 // Items are 32-bit ids: 0 the root, -1 none.
 
-constexpr int32_t DG_TVG_NEXT = 1;       // the next sibling
-constexpr int32_t DG_TVG_PARENT = 3;     // the parent
-constexpr int32_t DG_TVG_CHILD = 4;      // the first child
+constexpr int16_t DG_TVG_NEXT = 1;       // the next sibling
+constexpr int16_t DG_TVG_PARENT = 3;     // the parent
+constexpr int16_t DG_TVG_CHILD = 4;      // the first child
 constexpr int32_t DG_TV_FIRST = -65535;  // 0xFFFF0001: insert first among the parent's children
 constexpr int32_t DG_TV_LAST = -65534;   // 0xFFFF0002: insert last
 constexpr int32_t DG_TV_NO_ITEM = -1;

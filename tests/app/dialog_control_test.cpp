@@ -100,10 +100,12 @@ TEST_F(dialog_control_test, state_calls_name_the_dialog_and_the_item) {
   EXPECT_EQ(calls_since_mark(),
             (strings{"DGHideItem 1 1", "DGShowItem 1 1", "DGDisableItem 1 1", "DGIsItemEnabled 1 1",
                      "DGEnableItem 1 1", "DGIsItemEnabled 1 1"}));
-  // A control of another dialog reaches nothing here.
+  // A control of another dialog reaches nothing here, and measures the empty box.
   Archi_static_text elsewhere(9, text_item);
   elsewhere.hide();
   EXPECT_TRUE(item(text_item).visible);
+  EXPECT_EQ(elsewhere.get_rect().min_corner(), Archi_point(0, 0, 0));
+  EXPECT_EQ(elsewhere.get_rect().max_corner(), Archi_point(0, 0, 0));
 }
 
 // ---- Counts and the static text ----

@@ -85,8 +85,10 @@ TEST_F(tab_page_test, page_measures_come_from_the_host_rectangle) {
 }
 
 TEST_F(tab_page_test, destroying_a_page_closes_no_host_dialog) {
-  // Never given an id.
+  // Never given an id: it measures nothing and closes nothing.
   auto lone = std::make_unique<test_page>("lone", nullptr, tab_control, 0);
+  EXPECT_EQ(lone->page_height(), 0);
+  EXPECT_EQ(lone->page_width(), 0);
   lone.reset();
   EXPECT_EQ(closes(), 0u);
 
