@@ -1,6 +1,7 @@
 // File locations: the host's 120-byte records, holding the key of a path the library keeps.
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,11 @@ void forget_locations() {
 namespace files = hostsim::files;
 namespace detail = hostsim::files::detail;
 
-GSErrCode IOLocationFromPath(void* location, const char* path) {
-  if (auto f = detail::fault_on("IOLocationFromPath")) return *f;
-  if (!location) return host::err_bad_parameter;
-  auto n = path ? files::normal(path) : std::nullopt;
+namespace {
+
+// The location of a path in the host's form; the empty location and err_bad_path otherwise.
+GSErrCode location_from(void* location, const std::optional<std::string>& path) {
+  auto n = path ? files::normal(*path) : std::nullopt;
   if (!n) {
     detail::clear(location);
     return host::err_bad_path;
@@ -85,17 +87,18 @@ GSErrCode IOLocationFromPath(void* location, const char* path) {
   return host::no_error;
 }
 
+}  // namespace
+
+GSErrCode IOLocationFromPath(void* location, const char* path) {
+  if (auto f = detail::fault_on("IOLocationFromPath")) return *f;
+  if (!location) return host::err_bad_parameter;
+  return location_from(location, path ? std::optional<std::string>(path) : std::nullopt);
+}
+
 GSErrCode IOLocationFromWidePath(void* location, const char16_t* path) {
   if (auto f = detail::fault_on("IOLocationFromWidePath")) return *f;
   if (!location) return host::err_bad_parameter;
-  auto narrow = detail::narrow_name(path);
-  auto n = narrow ? files::normal(*narrow) : std::nullopt;
-  if (!n) {
-    detail::clear(location);
-    return host::err_bad_path;
-  }
-  detail::store_path(location, *n);
-  return host::no_error;
+  return location_from(location, detail::narrow_name(path));
 }
 
 GSErrCode IOLocationToPath(const void* location, char* path) {

@@ -1,7 +1,5 @@
 #include "framework/io/config_file.h"
 
-#include <array>
-
 #include "framework/app/addon_module.h"
 #include "framework/app/application.h"
 #include "framework/app/notify.h"
@@ -18,13 +16,6 @@ namespace {
 
 const std::u16string base_hotspots = u"BaseHotspots";
 const std::u16string zone_category = u"ZoneCategory";
-
-std::string path_of(const host::file_location_record& location) {
-  std::array<char, host::path_text_size> path{};
-  if (IOLocationToPath(location.data(), path.data()) != host::no_error) return {};
-  path.back() = 0;
-  return path.data();
-}
 
 // Digits, with a "-" first; an empty text counts as a number.
 bool is_integer_text(const std::u16string& text) {
@@ -43,7 +34,7 @@ std::string user_settings_path(const std::string& file_name) {
     if (IOLocationAppendOne(location.data(), name) != host::no_error) return {};
   Archi_file::create_folder_tree(location);
   if (IOLocationAppendOne(location.data(), file_name.c_str()) != host::no_error) return {};
-  return path_of(location);
+  return Archi_file(location).path();
 }
 
 Archi_config_file::Archi_config_file() = default;
@@ -56,7 +47,7 @@ std::string Archi_config_file::addon_side_path() {
       IOLocationAppendOne(location.data(), family_folder_name) != host::no_error ||
       IOLocationAppendOne(location.data(), config_file_name) != host::no_error)
     return {};
-  return path_of(location);
+  return Archi_file(location).path();
 }
 
 std::string Archi_config_file::user_path() { return user_settings_path(config_file_name); }

@@ -1,12 +1,12 @@
 #include "framework/io/ini_file.h"
 
-#include <array>
 #include <limits>
 #include <string_view>
 
 #include "framework/app/notify.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/text_helpers.h"
+#include "framework/io/file.h"
 #include "host/lib/files.h"
 #include "host/lib/memory.h"
 
@@ -46,13 +46,6 @@ class file_object {
   int32_t file_ = 0;
   bool made_ = false;
 };
-
-std::string path_of(const host::file_location_record& location) {
-  std::array<char, host::path_text_size> path{};
-  if (IOLocationToPath(location.data(), path.data()) != host::no_error) return {};
-  path.back() = 0;
-  return path.data();
-}
 
 }  // namespace
 
@@ -180,7 +173,7 @@ bool Archi_ini_file::read(const host::file_location_record& location) {
   }
   IOFileClose(file.get());
   // Only a file that was read names the object.
-  if (read) path_ = path_of(location);
+  if (read) path_ = Archi_file(location).path();
   return read;
 }
 

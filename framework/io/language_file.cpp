@@ -1,7 +1,5 @@
 #include "framework/io/language_file.h"
 
-#include <array>
-
 #include "framework/app/notify.h"
 #include "framework/base/charset.h"
 #include "framework/io/config_file.h"
@@ -35,10 +33,7 @@ std::u16string Archi_language_file::addon_file_path() {
       IOLocationDeleteLastLocalName(location.data()) != host::no_error ||
       IOLocationAppendOne(location.data(), language_file_name) != host::no_error)
     return {};
-  std::array<char, host::path_text_size> path{};
-  if (IOLocationToPath(location.data(), path.data()) != host::no_error) return {};
-  path.back() = 0;
-  return widen(path.data());
+  return widen(Archi_file(location).path());
 }
 
 std::u16string Archi_language_file::user_file_path() {
