@@ -55,6 +55,23 @@ TEST_F(product_file_test, the_three_error_texts) {
   EXPECT_EQ(error, "An error occurred while reading configuration file '" + path + "'.");
 }
 
+// Every load starts from cleared fields: a failed one keeps nothing of the file read before.
+TEST_F(product_file_test, a_later_load_starts_from_cleared_fields) {
+  std::string error;
+  ASSERT_TRUE(load("<p>" + five +
+                       "<Components><component><Name>C</Name><Type>APX</Type>"
+                       "</component></Components></p>",
+                   error));
+  EXPECT_FALSE(load("<p><Version>3</Version></p>", error));
+  EXPECT_EQ(error, "Invalid configuration file '" + path + "'.\n\nMissing element 'ProductName'.");
+  EXPECT_EQ(product.product_name(), "");
+  EXPECT_EQ(product.version(), "");
+  EXPECT_EQ(product.mdid(), "");
+  EXPECT_EQ(product.release_id(), "0");
+  EXPECT_EQ(product.type(), "");
+  EXPECT_TRUE(product.components().empty());
+}
+
 TEST_F(product_file_test, fields_and_components_with_names_in_any_case) {
   std::string error;
   ASSERT_TRUE(load("<p><productname>Tools</productname>" + five.substr(five.find("<Version>")) +
