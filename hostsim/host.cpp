@@ -14,6 +14,7 @@
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
 #include "hostsim/dg.h"
+#include "hostsim/elements.h"
 #include "hostsim/memory.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -171,6 +172,8 @@ Host::Host(options opts) : opts_(opts) {
 #undef HOST_OP
   environment::install(*this);
   progress::install(*this);
+  elements_ = std::make_unique<element_store>();
+  install_element_families(*this);
   g_current = this;
 }
 
