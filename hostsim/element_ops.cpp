@@ -26,6 +26,12 @@ const std::vector<unsigned char>& full_mask() {
 }
 
 // Each mask bit set takes the source's bit; identity bytes stay the host's.
+void merge(host::element_record& stored, const void* source, const void* mask);
+void merge(stored_record& stored, const void* source, const void* mask) {
+  host::element_record full = stored.full();
+  merge(full, source, mask);
+  stored = full;
+}
 void merge(host::element_record& stored, const void* source, const void* mask) {
   const auto* src = static_cast<const unsigned char*>(source);
   const auto* m = mask ? static_cast<const unsigned char*>(mask) : full_mask().data();
@@ -70,7 +76,7 @@ int32_t Host::op_element_get(void* record, uint32_t) {
     e = elements_->find(type, index);
   }
   if (!e) return host::err_deleted;
-  std::memcpy(record, e->record.data(), host::element::size);
+  e->record.copy_to(record);
   return host::no_error;
 }
 
@@ -121,7 +127,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
   stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
-  std::memcpy(record, e.record.data(), host::element::size);
+  e.record.copy_to(record);
   say("element", "created " + shown(e));
   return host::no_error;
 }
@@ -137,7 +143,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
       return host::err_bad_parameter;
 
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
-  std::memcpy(record, owner.record.data(), host::element::size);
+  owner.record.copy_to(record);
   say("element", "created " + shown(owner));
   const host::guid owner_guid = owner.guid();
   for (int32_t i = 0; i < count; ++i) {
@@ -149,7 +155,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     stored_element& m = elements_->add(marker, read_memo(s + sub::memo_offset));
     m.owner = owner_guid;
     m.marker_kind = host::read<sub::kind>(s);
-    std::memcpy(s + sub::record_offset, m.record.data(), host::element::size);
+    m.record.copy_to(s + sub::record_offset);
     say("element", "created " + shown(m) + " (marker " + std::to_string(m.marker_kind) + ")");
   }
   return host::no_error;

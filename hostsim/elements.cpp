@@ -114,11 +114,29 @@ char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by) {
   return h;
 }
 
-std::size_t guid_hash::operator()(const host::guid& g) const {
-  uint64_t a, b;
-  std::memcpy(&a, g.bytes.data(), 8);
-  std::memcpy(&b, g.bytes.data() + 8, 8);
-  return std::size_t(a ^ (b * 0x9E3779B97F4A7C15ull));
+stored_record& stored_record::operator=(const host::element_record& r) {
+  std::size_t n = host::element::size;
+  while (n > host::element::header_size && r.data()[n - 1] == 0) --n;
+  bytes_.assign(r.data(), r.data() + n);
+  return *this;
+}
+
+host::element_record stored_record::full() const {
+  host::element_record r;
+  copy_to(r.data());
+  return r;
+}
+
+host::element_header_record stored_record::header() const {
+  host::element_header_record h;
+  std::memcpy(h.data(), bytes_.data(), std::min(bytes_.size(), host::element_header::size));
+  return h;
+}
+
+void stored_record::copy_to(void* out) const {
+  auto* to = static_cast<unsigned char*>(out);
+  std::memcpy(to, bytes_.data(), bytes_.size());
+  std::memset(to + bytes_.size(), 0, host::element::size - bytes_.size());
 }
 
 element_store::element_store() = default;
@@ -129,20 +147,22 @@ host::guid element_store::next_guid() {
     const uint64_t a = splitmix64(guid_state_), b = splitmix64(guid_state_);
     std::memcpy(g.bytes.data(), &a, 8);
     std::memcpy(g.bytes.data() + 8, &b, 8);
-  } while (g.is_null() || by_guid_.count(g));
+  } while (g.is_null() || by_guid_.contains(g));
   return g;
 }
 
+// The element found last is asked again at once by a walk (read, then tested): it is kept.
 stored_element* element_store::find(const host::guid& guid) {
-  auto it = by_guid_.find(guid);
-  return it == by_guid_.end() ? nullptr : &elements_[it->second];
+  if (last_found_ && last_found_->alive && last_found_->guid() == guid) return last_found_;
+  const std::size_t* at = by_guid_.find(guid);
+  return at ? (last_found_ = &elements_[*at]) : nullptr;
 }
 
 stored_element* element_store::find(uint32_t type, int32_t index) {
   if (!known_type(type) || index < 1) return nullptr;
   const auto& slots = by_index_[type];
   if (std::size_t(index) > slots.size() || slots[index - 1] == hole) return nullptr;
-  return &elements_[slots[index - 1]];
+  return last_found_ = &elements_[slots[index - 1]];
 }
 
 stored_element* element_store::find_header(const void* header) {
@@ -170,7 +190,7 @@ stored_element& element_store::add(const host::element_record& record, memo_part
   const std::size_t at = elements_.size();
   elements_.push_back(std::move(e));
   slots.push_back(at);
-  by_guid_[elements_.back().guid()] = at;
+  by_guid_.put(elements_.back().guid(), at);
   return elements_.back();
 }
 
@@ -178,9 +198,9 @@ void element_store::remove(stored_element& e) {
   if (!e.alive) return;
   e.alive = false;
   const host::guid g = e.guid();
-  if (auto it = index_.find(g); it != index_.end()) {
-    selected_.erase(it->second);
-    index_.erase(it);
+  if (auto* it = index_.find(g)) {
+    selected_.erase(*it);
+    index_.erase(g);
   }
   by_guid_.erase(g);
   if (known_type(e.type())) by_index_[e.type()][e.index() - 1] = hole;
@@ -206,16 +226,16 @@ memo_parts& element_store::default_memo(uint32_t type, uint32_t variation) {
 bool element_store::select(const host::neig_record& neig, bool add) {
   const host::guid g = neig.get<host::neig::guid>();
   if (g.is_null()) return false;
-  auto it = index_.find(g);
+  auto* it = index_.find(g);
   if (!add) {
-    if (it != index_.end()) {
-      selected_.erase(it->second);
-      index_.erase(it);
+    if (it) {
+      selected_.erase(*it);
+      index_.erase(g);
     }
     return true;
   }
   if (!find(g)) return false;
-  if (it == index_.end()) index_[g] = selected_.insert(selected_.end(), neig);
+  if (!it) index_.put(g, selected_.insert(selected_.end(), neig));
   return true;
 }
 

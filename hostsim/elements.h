@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "host/element_records.h"
 #include "hostsim/databases.h"
+#include "hostsim/guid_map.h"
 
 namespace hostsim {
 
@@ -50,8 +50,38 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
 // Frees every part of a memo record and zeroes it.
 void dispose_memo(void* memo);
 
+// An element record kept without its trailing zero bytes: most kinds use a few hundred of the
+// 2768 bytes, and walks and lookups go over the store by the thousand.
+class stored_record {
+ public:
+  stored_record() = default;
+  stored_record(const host::element_record& r) { *this = r; }
+  stored_record& operator=(const host::element_record& r);
+  operator host::element_record() const { return full(); }
+  host::element_record full() const;
+  host::element_header_record header() const;
+  // All 2768 bytes into a host record.
+  void copy_to(void* out) const;
+  unsigned char byte(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
+  template <class F>
+  typename F::type get() const {
+    static_assert(F::end <= host::element::size);
+    if (F::end <= bytes_.size()) return host::read<F>(bytes_.data());
+    return full().get<F>();
+  }
+  template <class F>
+  void set(const typename F::type& v) {
+    static_assert(F::end <= host::element::size);
+    if (bytes_.size() < F::end) bytes_.resize(F::end, 0);
+    host::write<F>(bytes_.data(), v);
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+
 struct stored_element {
-  host::element_record record;  // as written; the host owns type, index, GUID and has-memo
+  stored_record record;  // as written; the host owns type, index, GUID and has-memo
   memo_parts memo;
   database_id database{};  // where the element lives: the floor plan
   bool alive = true;
@@ -61,10 +91,6 @@ struct stored_element {
   uint32_t type() const { return record.get<host::element_header::type>(); }
   int32_t index() const { return record.get<host::element_header::index>(); }
   host::guid guid() const { return record.get<host::element_header::guid>(); }
-};
-
-struct guid_hash {
-  std::size_t operator()(const host::guid& g) const;
 };
 
 class element_store {
@@ -100,7 +126,7 @@ class element_store {
   void clear_selection();
   std::vector<host::neig_record> selection() const;
   std::size_t selection_size() const { return selected_.size(); }
-  bool is_selected(const host::guid& guid) const { return index_.count(guid) > 0; }
+  bool is_selected(const host::guid& guid) const { return index_.contains(guid); }
   // What selection_get answers when it succeeds (0x810600CE also hands the full answer out).
   void set_selection_answer(int32_t code) { selection_answer_ = code; }
   int32_t selection_answer() const { return selection_answer_; }
@@ -127,12 +153,13 @@ class element_store {
   };
 
   std::deque<stored_element> elements_;  // stable addresses; removed ones stay, not alive
-  std::unordered_map<host::guid, std::size_t, guid_hash> by_guid_;
+  stored_element* last_found_ = nullptr;
+  guid_map<std::size_t> by_guid_;
   std::array<std::vector<std::size_t>, host::element::last_type + 1> by_index_;  // index - 1
   uint64_t guid_state_ = 1;
   std::map<std::pair<uint32_t, uint32_t>, std::pair<host::element_record, memo_parts>> defaults_;
   std::list<host::neig_record> selected_;
-  std::unordered_map<host::guid, std::list<host::neig_record>::iterator, guid_hash> index_;
+  guid_map<std::list<host::neig_record>::iterator> index_;
   int32_t selection_answer_ = 0;
   databases databases_;
   std::vector<short_rule> shorts_;

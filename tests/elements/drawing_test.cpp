@@ -439,7 +439,7 @@ TEST_F(drawing_test, memos_defaults_and_parameters) {
   parts[host::element_memo::parameters::offset] = std::vector<unsigned char>(1080, 3);
   const auto& object = seed(6, {}, parts);
   Archi_plan plan(nullptr, 0, true);
-  host::element_header_record header(object.record.data());
+  host::element_header_record header = object.record.header();
   host::element_memo_record memo;
   ASSERT_TRUE(Archi_drawing::read_memo(header, memo, host::element_memo::all_parts));
   EXPECT_NE(memo.get<host::element_memo::parameters>(), nullptr);
@@ -469,8 +469,7 @@ TEST_F(drawing_test, memos_defaults_and_parameters) {
   ASSERT_TRUE(plan.set_defaults(defaults, nullptr));
   EXPECT_EQ(store().defaults(line, 0).get<host::line::pen_b>(), 6);
   const auto& l = seed_line(0, 0, 1, 1);
-  ASSERT_TRUE(plan.delete_elements({host::element_header_record(l.record.data()),
-                                    host::element_header_record(object.record.data())}));
+  ASSERT_TRUE(plan.delete_elements({l.record.header(), object.record.header()}));
   EXPECT_EQ(store().find(l.guid()), nullptr);
   hostsim::memory::fail_allocation(1);
   EXPECT_FALSE(plan.delete_element(header)) << "no handle: false";

@@ -269,10 +269,9 @@ TEST_F(element_base_write_test, store_changes_in_place_creates_or_recreates) {
     }
     const auto* e = store().find(w->get_guid());
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->record.data()[500], 0x11);
-    EXPECT_EQ(e->record.data()[1000], 0) << "every byte of the record was written";
-    EXPECT_EQ(w->get_head(), host::element_header_record(e->record.data()))
-        << "the host's header came back";
+    EXPECT_EQ(e->record.byte(500), 0x11);
+    EXPECT_EQ(e->record.byte(1000), 0) << "every byte of the record was written";
+    EXPECT_EQ(w->get_head(), e->record.header()) << "the host's header came back";
     if (c.calls.back() == "element_create") {
       EXPECT_EQ(e->index(), count_before + 1) << "a fresh index";
     }
@@ -326,7 +325,7 @@ TEST_F(element_base_write_test, write_change_and_store_as_defaults) {
   host::element_record full = w->record();
   full.data()[600] = 0x22;
   ASSERT_TRUE(w->write_change(full, nullptr, nullptr));
-  EXPECT_EQ(store().find(w->get_guid())->record.data()[600], 0x22);
+  EXPECT_EQ(store().find(w->get_guid())->record.byte(600), 0x22);
 
   host::element_record defaults = w->record();
   defaults.set<host::line::pen_a>(9);

@@ -213,9 +213,9 @@ TEST_F(element_store_test, change_takes_masked_bits_never_the_identity_and_repla
   EXPECT_EQ(e->type(), 6u);
   EXPECT_EQ(e->index(), 1);
   EXPECT_EQ(e->record.get<eh::has_memo>(), 1);
-  EXPECT_EQ(e->record.data()[200], 0xFF);
-  EXPECT_EQ(e->record.data()[201], 0x0C);
-  EXPECT_EQ(e->record.data()[300], 0) << "mask 0 keeps the stored byte";
+  EXPECT_EQ(e->record.byte(200), 0xFF);
+  EXPECT_EQ(e->record.byte(201), 0x0C);
+  EXPECT_EQ(e->record.byte(300), 0) << "mask 0 keeps the stored byte";
   EXPECT_EQ(e->memo.at(em::gables::offset), std::vector<unsigned char>(88, 2));
   EXPECT_EQ(e->memo.at(em::text::offset), (std::vector<unsigned char>{'a', 0}))
       << "a part the memo lacks stays";
@@ -266,8 +266,8 @@ TEST_F(element_store_test, create_with_subelements_creates_the_markers_over_thei
     EXPECT_EQ(m->index(), int32_t(i + 1));
     EXPECT_EQ(m->owner, owner.get<eh::guid>());
     EXPECT_EQ(m->marker_kind, i + 1);
-    EXPECT_EQ(m->record.data()[500], 0x55);
-    EXPECT_EQ(m->record.data()[600], 0x66);
+    EXPECT_EQ(m->record.byte(500), 0x55);
+    EXPECT_EQ(m->record.byte(600), 0x66);
   }
 }
 
