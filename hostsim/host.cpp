@@ -7,6 +7,7 @@
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
 #include "hostsim/elements.h"
+#include "hostsim/gdi.h"
 #include "hostsim/memory.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -28,6 +29,7 @@ void Host::reset_libraries() {
   windows::reset();
   environment::reset();
   dg::reset();
+  gdi::reset();
   progress::reset();
   polygon2d::reset();
 }
