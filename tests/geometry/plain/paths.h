@@ -3,10 +3,9 @@
 // a host polygon record with the unique flag, each by a scan per point. The oracle of the forms
 // that look vertices up by their rounded coordinates.
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
+#include "framework/base/handle_view.h"
 #include "framework/geometry/path.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/polygon_host.h"
@@ -31,40 +30,29 @@ inline int32_t find_shared_vertex(const Archi_path& path, const Archi_path& othe
   return -1;
 }
 
-// Element i of a handle of fixed-size elements, when the handle holds it.
-template <std::size_t Size>
-const unsigned char* element(GSHandle h, int32_t i) {
-  if (!h || !*h || i < 0) return nullptr;
-  std::size_t end = (std::size_t(i) + 1) * Size;
-  if (end > std::size_t(std::max(BMGetHandleSize(h), 0))) return nullptr;
-  return reinterpret_cast<const unsigned char*>(*h) + std::size_t(i) * Size;
-}
-
 inline Archi_polygon read_polygon(const Polygon2DData& data) {
   namespace pd = host::polygon2d;
   namespace pa = host::polygon2d_arc;
   Archi_polygon out(false, 5);
-  GSHandle vertices = data.get<pd::vertices>(), arcs = data.get<pd::arcs>(),
-           ends = data.get<pd::contour_ends>();
-  int32_t arc_count = data.get<pd::arc_count>(), run = 1, previous_end = 0;
-  for (int32_t c = 1; c <= data.get<pd::contour_count>(); ++c) {
-    const unsigned char* end_bytes = element<sizeof(int32_t)>(ends, c);
-    if (!end_bytes) break;
+  const Archi_handle_view vertices(data.get<pd::vertices>(), sizeof(host_coord)),
+      arcs(data.get<pd::arcs>(), pa::size), ends(data.get<pd::contour_ends>(), sizeof(int32_t));
+  const int64_t arc_count = data.get<pd::arc_count>(),
+                contour_count = data.get<pd::contour_count>();
+  int64_t run = 1, previous_end = 0;
+  for (int64_t c = 1; c <= contour_count; ++c) {
     int32_t end;
-    std::memcpy(&end, end_bytes, sizeof end);
+    if (!ends.copy(c, &end)) break;
     auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, 5);
     Archi_polygon& target = c == 1 ? out : *hole;
-    for (int32_t k = previous_end + 1; k < end; ++k) {
-      const unsigned char* v = element<sizeof(host_coord)>(vertices, k);
-      if (!v) break;
+    for (int64_t k = previous_end + 1; k < end; ++k) {
+      host_coord at;
+      if (!vertices.copy(k, at.bytes)) break;
       double sweep = 0.0;
-      const unsigned char* r = run <= arc_count ? element<pa::size>(arcs, run) : nullptr;
+      const unsigned char* r = run <= arc_count ? arcs.entry(run) : nullptr;
       if (r && host::read<pa::begin>(r) == k) {
         sweep = host::read<pa::angle>(r);
         ++run;
       }
-      host_coord at;
-      std::memcpy(at.bytes, v, sizeof at.bytes);
       target.add_path_point(Archi_path_point(Archi_point(at.x(), at.y(), 0.0), sweep, 0), -1, true);
     }
     if (hole) out.add_hole(std::move(hole));
