@@ -4,13 +4,57 @@
 #include <cmath>
 #include <optional>
 
+#include "hostsim/polygon2d_carriers.h"
 #include "hostsim/polygon2d_flatten.h"
 
 namespace hostsim::polygon2d {
 namespace {
 
+// The inputs' exact vertices by cells: the first one within the tolerance of a point lies in the
+// cells about it.
+class vertex_grid {
+ public:
+  vertex_grid(const std::vector<vec>& vertices, double tol, double scale)
+      : vertices_(vertices), width_(std::max(4 * tol, 1e-5 * scale)) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      vec v = vertices[i];
+      if (width_ > 0 && std::isfinite(v.x) && std::isfinite(v.y))
+        cells_.add({cell_of(v.x, width_), cell_of(v.y, width_), 0}, int(i));
+      else
+        odd_.push_back(i);
+    }
+  }
+
+  // The first vertex within tol of p, or none.
+  std::optional<vec> first_near(vec p, double tol) const {
+    std::size_t best = vertices_.size();
+    auto consider = [&](std::size_t i) {
+      if (i < best && length(vertices_[i] - p) <= tol) best = i;
+    };
+    if (!(width_ > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+      for (std::size_t i = 0; i < vertices_.size(); ++i) consider(i);
+    } else {
+      for (std::size_t i : odd_) consider(i);
+      // Room for the rounding of p -+ tol.
+      double r = tol * (1 + 1e-9) + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
+      for (int64_t x = cell_of(p.x - r, width_); x <= cell_of(p.x + r, width_); ++x)
+        for (int64_t y = cell_of(p.y - r, width_); y <= cell_of(p.y + r, width_); ++y)
+          cells_.each({x, y, 0}, [&](int i) { consider(std::size_t(i)); });
+    }
+    if (best == vertices_.size()) return std::nullopt;
+    return vertices_[best];
+  }
+
+ private:
+  const std::vector<vec>& vertices_;
+  double width_;
+  cell_map cells_;
+  std::vector<std::size_t> odd_;  // vertices that are not finite numbers, or all without cells
+};
+
 // The result rings as contours: vertices on the crossings of their carriers, arcs fitted back.
-std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_index& index) {
+std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_index& index,
+                                 const vertex_grid& exact_vertices) {
   std::vector<vec> pts;
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) pts.push_back({ring[i].x(), ring[i].y()});
   std::size_t n = pts.size();
@@ -23,9 +67,7 @@ std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_
   std::vector<bool> fixed(n, false);
   std::vector<vec> at = pts;
   for (std::size_t i = 0; i < n; ++i) {
-    auto exact = std::find_if(t.vertices.begin(), t.vertices.end(),
-                              [&](vec v) { return length(v - pts[i]) <= tol; });
-    if (exact != t.vertices.end()) {
+    if (std::optional<vec> exact = exact_vertices.first_near(pts[i], tol)) {
       at[i] = *exact;
       fixed[i] = true;
       continue;
@@ -87,15 +129,22 @@ std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_
     out.push_back({at[from].x, at[from].y, curved(sweep) ? sweep : 0.0});
   }
 
-  // Zero-length edges go: the vertex that starts one is dropped.
-  for (std::size_t i = 0; i < out.size() && out.size() > 1;) {
-    const vertex& v = out[i];
-    const vertex& w = out[(i + 1) % out.size()];
-    if (length(v.at() - w.at()) <= tol) {
-      out.erase(out.begin() + std::ptrdiff_t(i));
-    } else {
-      ++i;
+  // Zero-length edges go: the vertex that starts one is dropped, one after the other, each
+  // test seeing the ring as the drops before it left it (the next vertex is the next one not yet
+  // looked at, or for the last the first one kept), in one pass.
+  {
+    std::size_t m = out.size();
+    contour kept;
+    kept.reserve(m);
+    for (std::size_t j = 0; j < m; ++j) {
+      if (kept.size() + (m - j) <= 1) {
+        kept.insert(kept.end(), out.begin() + std::ptrdiff_t(j), out.end());
+        break;
+      }
+      const vertex& w = j + 1 < m ? out[j + 1] : kept.front();
+      if (length(out[j].at() - w.at()) > tol) kept.push_back(out[j]);
     }
+    out = std::move(kept);
   }
   if (out.size() < 2 || std::fabs(signed_area(out)) <= tol * tol) return std::nullopt;
   return out;
@@ -107,14 +156,15 @@ std::vector<shape> read_back(const bmulti& m, const trace& t) {
   std::vector<shape> out;
   if (m.empty()) return out;
   piece_index index(t);
+  vertex_grid exact_vertices(t.vertices, t.tol(), t.scale);
   for (const bpoly& p : m) {
-    auto outer = read_ring(p.outer(), t, index);
+    auto outer = read_ring(p.outer(), t, index, exact_vertices);
     if (!outer) continue;
     shape s;
     if (signed_area(*outer) < 0) reverse(*outer);
     s.contours.push_back(std::move(*outer));
     for (const bring& r : p.inners()) {
-      auto hole = read_ring(r, t, index);
+      auto hole = read_ring(r, t, index, exact_vertices);
       if (!hole) continue;
       if (signed_area(*hole) > 0) reverse(*hole);
       s.contours.push_back(std::move(*hole));

@@ -131,7 +131,8 @@ std::optional<shape> read(const Polygon2DData& rec) {
     std::memcpy(raw, *ah + std::size_t(k) * pa::size, pa::size);
     int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
     if (b < 1 || e != b + 1 || e > nv) return std::nullopt;
-    if (std::find(ends.begin() + 1, ends.end(), b) != ends.end()) return std::nullopt;
+    // The ends rise, so a search halves them.
+    if (std::binary_search(ends.begin() + 1, ends.end(), b)) return std::nullopt;
     sweep[b] = host::read<pa::angle>(raw);
   }
   for (int32_t c = 1; c <= nc; ++c) {

@@ -49,10 +49,11 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
   }
 }
 
-piece_index::piece_index(const trace& t) {
+piece_index::piece_index(const trace& t) : lines_(t.scale) {
   std::vector<std::pair<bbox, std::size_t>> boxes;
   for (std::size_t i = 0; i < t.pieces.size(); ++i) {
     const piece& s = t.pieces[i];
+    lines_.file(s.a, s.b, int(i));
     double w = t.tol() + (s.infinite ? t.reach : 0.0);
     boxes.push_back({bbox(bpt(std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w),
                           bpt(std::max(s.a.x, s.b.x) + w, std::max(s.a.y, s.b.y) + w)),
@@ -64,7 +65,9 @@ piece_index::piece_index(const trace& t) {
 int classify(vec p, vec q, const trace& t, const piece_index& index) {
   double tol = t.tol();
   std::size_t found = t.pieces.size();
-  index.near(p, q, [&](std::size_t i) {
+  // A piece a result edge runs along has both its ends within the tolerance of its line: the
+  // pieces near that line, else those whose boxes meet the edge's; the first that holds it wins.
+  auto test = [&](std::size_t i) {
     if (i > found) return;
     const piece& s = t.pieces[i];
     vec d = s.b - s.a;
@@ -75,7 +78,8 @@ int classify(vec p, vec q, const trace& t, const piece_index& index) {
     double tp = dot(p - s.a, d) / l, tq = dot(q - s.a, d) / l;
     if (tp < -ext || tp > l + ext || tq < -ext || tq > l + ext) return;
     found = i;
-  });
+  };
+  if (!index.lines().near(p, q, tol, [&](int i) { test(std::size_t(i)); })) index.near(p, q, test);
   return found < t.pieces.size() ? t.pieces[found].carrier : -1;
 }
 

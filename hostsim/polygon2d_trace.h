@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hostsim/polygon2d_boost.h"
+#include "hostsim/polygon2d_carriers.h"
 #include "hostsim/polygon2d_flatten.h"
 #include "hostsim/polygon2d_shape.h"
 
@@ -31,28 +32,17 @@ struct trace {
 
   void see(vec p) { scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)}); }
 
-  // The carrier's index; an equal carrier already known is shared.
+  // The carrier's index; an equal carrier already known is shared (the first of them).
   int add(const carrier& k) {
     double t = 1e-9 * std::max(scale, k.is_circle ? k.c.radius : 0.0);
-    for (std::size_t i = 0; i < carriers.size(); ++i) {
-      const carrier& o = carriers[i];
-      if (o.is_circle != k.is_circle) continue;
-      if (k.is_circle) {
-        if (length(o.c.centre - k.c.centre) <= t && std::fabs(o.c.radius - k.c.radius) <= t)
-          return int(i);
-      } else if (line_distance(o, k.a) <= t && line_distance(o, k.b) <= t) {
-        return int(i);
-      }
-    }
+    int known = lookup.find(carriers, k, t);
+    if (known >= 0) return known;
     carriers.push_back(k);
+    lookup.file(carriers, int(carriers.size() - 1));
     return int(carriers.size() - 1);
   }
 
-  static double line_distance(const carrier& l, vec p) {
-    vec d = l.b - l.a;
-    double n = length(d);
-    return n == 0 ? length(p - l.a) : std::fabs(cross(d, p - l.a)) / n;
-  }
+  carrier_lookup lookup;
 };
 
 // The carriers and chords of an input contour, as results keep them.
@@ -71,10 +61,12 @@ struct exact_distance : bg::strategy::buffer::distance_symmetric<double> {
 // The carriers of a counterclockwise contour grown outward by d, and its offset chords.
 void trace_offset_contour(const contour& c, const flat_contour& f, double d, trace& t);
 
-// The pieces by their boxes, widened by the tolerance and by the reach of offset pieces.
+// The pieces by their boxes, widened by the tolerance and by the reach of offset pieces, and by
+// their lines.
 class piece_index {
  public:
   explicit piece_index(const trace& t);
+  const line_index& lines() const { return lines_; }
   template <class F>
   void near(vec p, vec q, F&& f) const {
     bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)),
@@ -84,6 +76,7 @@ class piece_index {
 
  private:
   bgi::rtree<std::pair<bbox, std::size_t>, bgi::quadratic<16>> tree_;
+  line_index lines_;
 };
 
 // The carrier a result edge p -> q runs along, or -1. Of several, the first piece wins.

@@ -1,0 +1,179 @@
+// The simulated geometry library's indexed trace and read-back give the plain forms' answers to
+// the bit: the same carriers in the same order (shared where the scan shares them), and the same
+// result contours, for unions, intersections, differences and grown contours of seeded outlines
+// in general position, with arcs, and with borders along one another (collinear edges and
+// carriers a tolerance apart).
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "hostsim/polygon2d_boost.h"
+#include "hostsim/polygon2d_flatten.h"
+#include "hostsim/polygon2d_inputs.h"
+#include "hostsim/polygon2d_readback.h"
+#include "hostsim/polygon2d_shape.h"
+#include "hostsim/polygon2d_trace.h"
+#include "plain_polygon2d.h"
+
+namespace p = hostsim::polygon2d;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+::testing::AssertionResult same(const std::vector<p::shape>& a, const std::vector<p::shape>& b) {
+  if (a.size() != b.size()) return ::testing::AssertionFailure() << a.size() << " vs " << b.size();
+  for (size_t s = 0; s < a.size(); ++s) {
+    if (a[s].contours.size() != b[s].contours.size())
+      return ::testing::AssertionFailure() << "shape " << s << " contours";
+    for (size_t c = 0; c < a[s].contours.size(); ++c) {
+      const p::contour &x = a[s].contours[c], &y = b[s].contours[c];
+      if (x.size() != y.size()) return ::testing::AssertionFailure() << "contour " << c << " size";
+      for (size_t i = 0; i < x.size(); ++i)
+        if (bits(x[i].x) != bits(y[i].x) || bits(x[i].y) != bits(y[i].y) ||
+            bits(x[i].sweep) != bits(y[i].sweep))
+          return ::testing::AssertionFailure() << "contour " << c << " vertex " << i;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult same(const p::trace& a, const p::trace& b) {
+  if (a.carriers.size() != b.carriers.size() || a.pieces.size() != b.pieces.size())
+    return ::testing::AssertionFailure()
+           << a.carriers.size() << " carriers vs " << b.carriers.size();
+  for (size_t i = 0; i < a.pieces.size(); ++i)
+    if (a.pieces[i].carrier != b.pieces[i].carrier)
+      return ::testing::AssertionFailure() << "piece " << i;
+  return ::testing::AssertionSuccess();
+}
+
+// An outline: a star of n vertices about (cx, cy), some edges arcs; or a rectangle whose edges
+// lie along the grid (so that borders of two run along each other), moved by a step.
+p::contour outline(std::mt19937_64& rng, double cx, double cy, double arcs) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  p::contour c;
+  if (unit(rng) < 0.4) {
+    double x0 = std::floor(4 * unit(rng)), y0 = std::floor(4 * unit(rng));
+    double x1 = x0 + 1 + std::floor(3 * unit(rng)), y1 = y0 + 1 + std::floor(3 * unit(rng));
+    // Off the grid by nothing, by less than the tolerance, or by more.
+    double step = unit(rng) < 0.5 ? 0 : (unit(rng) < 0.5 ? 1e-11 : 1e-6);
+    c = {{x0 + step, y0, 0}, {x1, y0 + step, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    // The top edge split, so that two carriers of one line come from one outline.
+    if (unit(rng) < 0.5) c.insert(c.begin() + 3, p::vertex{(x0 + x1) / 2, y1 + step, 0});
+    return c;
+  }
+  int n = 3 + static_cast<int>(30 * unit(rng));
+  std::vector<double> angles(static_cast<size_t>(n));
+  for (double& a : angles) a = 2 * pi * unit(rng);
+  std::sort(angles.begin(), angles.end());
+  for (double a : angles) {
+    double r = 1 + 2 * unit(rng);
+    double sweep = unit(rng) < arcs ? (0.2 + unit(rng)) * (unit(rng) < 0.5 ? -1 : 1) : 0;
+    c.push_back({cx + r * std::cos(a), cy + r * std::sin(a), sweep});
+  }
+  return c;
+}
+
+// The traces of both forms for a pair, as prepare builds them.
+struct traced {
+  p::trace fast, slow;
+  p::bmulti a, b;
+  bool ok = false;
+};
+
+bool trace_into(const p::contour& c, p::trace& t, bool plain_form, p::bmulti& out) {
+  p::flat_contour f = p::flatten(c);
+  p::bpoly poly;
+  poly.outer() = p::ring_of(f);
+  p::bg::unique(poly.outer());
+  if (poly.outer().size() < 4 || p::bg::area(poly.outer()) == 0) return false;
+  p::bg::correct(poly);
+  if (!p::bg::is_valid(poly)) return false;
+  if (plain_form)
+    plain::trace_contour(c, f, t);
+  else
+    p::trace_contour(c, f, t);
+  out.push_back(poly);
+  return true;
+}
+
+traced trace_pair(const p::contour& a, const p::contour& b) {
+  traced t;
+  for (p::trace* x : {&t.fast, &t.slow})
+    for (const p::contour* c : {&a, &b})
+      for (const p::vertex& v : *c) x->see(v.at());
+  p::bmulti unused;
+  t.ok = trace_into(a, t.fast, false, t.a) && trace_into(b, t.fast, false, t.b) &&
+         trace_into(a, t.slow, true, unused) && trace_into(b, t.slow, true, unused);
+  return t;
+}
+
+TEST(identical_polygon2d, booleans_read_back_as_the_plain_forms) {
+  std::mt19937_64 rng(1605);
+  std::uniform_real_distribution<double> place(-2, 2);
+  int compared = 0, shared = 0;
+  for (int i = 0; i < 400; ++i) {
+    p::contour a = outline(rng, 0, 0, 0.3), b = outline(rng, place(rng), place(rng), 0.3);
+    traced t = trace_pair(a, b);
+    if (!t.ok) continue;
+    SCOPED_TRACE("pair " + std::to_string(i));
+    ASSERT_TRUE(same(t.fast, t.slow));
+    shared += t.fast.carriers.size() < t.fast.pieces.size();
+    for (int op = 0; op < 3; ++op) {
+      p::bmulti out;
+      if (op == 0) p::bg::union_(t.a, t.b, out);
+      if (op == 1) p::bg::intersection(t.a, t.b, out);
+      if (op == 2) p::bg::difference(t.a, t.b, out);
+      ASSERT_TRUE(same(p::read_back(out, t.fast), plain::read_back(out, t.slow))) << "op " << op;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 600);
+  EXPECT_GT(shared, 50);
+}
+
+TEST(identical_polygon2d, grown_contours_read_back_as_the_plain_forms) {
+  namespace sb = p::bg::strategy::buffer;
+  std::mt19937_64 rng(1606);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int compared = 0;
+  for (int i = 0; i < 60; ++i) {
+    // Few arcs: the plain form compares every result edge with every chord near it.
+    p::contour c = outline(rng, 0, 0, 0.1);
+    if (p::signed_area(c) < 0) p::reverse(c);
+    double d = (unit(rng) - 0.3) * 0.5;
+    p::flat_contour f = p::flatten(c);
+    p::bpoly poly;
+    poly.outer() = p::ring_of(f);
+    p::bg::unique(poly.outer());
+    if (poly.outer().size() < 4 || p::bg::area(poly.outer()) == 0) continue;
+    p::bg::correct(poly);
+    p::trace fast, slow;
+    for (p::trace* t : {&fast, &slow}) {
+      for (const p::vertex& v : c) t->see(v.at());
+      t->scale += std::fabs(d);
+      t->reach = p::miter_limit * std::fabs(d);
+    }
+    p::trace_offset_contour(c, f, d, fast);
+    plain::trace_offset_contour(c, f, d, slow);
+    SCOPED_TRACE("contour " + std::to_string(i));
+    ASSERT_TRUE(same(fast, slow));
+    p::bmulti out;
+    p::bg::buffer(poly, out, p::exact_distance(d), sb::side_straight(),
+                  sb::join_miter(p::miter_limit), sb::end_flat(), sb::point_square());
+    ASSERT_TRUE(same(p::read_back(out, fast), plain::read_back(out, slow)));
+    ++compared;
+  }
+  EXPECT_GT(compared, 40);
+}
+
+}  // namespace
