@@ -48,6 +48,11 @@ void fail_call(std::string_view function, uint64_t nth) {
   f.fail_at = nth ? f.calls + nth : 0;
 }
 
+void clear_faults() {
+  st().malloc_fn.armed = false;
+  st().realloc_fn.armed = false;
+}
+
 uint64_t calls(std::string_view function) { return of(function).calls; }
 
 void reset() { st() = state{}; }

@@ -81,7 +81,7 @@ void Archi_memory_stream::load(GSHandle handle, int32_t platform, int32_t maximu
   if (!reach_capacity(static_cast<uint64_t>(size))) return;
   if (size > 0) std::memcpy(buffer_, *handle, static_cast<std::size_t>(size));
   platform_ = platform;
-  if (static_cast<uint64_t>(size) > held_) held_ = static_cast<uint32_t>(size);
+  held_ = static_cast<uint32_t>(size);
 }
 
 Archi_memory_stream& Archi_memory_stream::write_bytes(const void* bytes, uint32_t count) {

@@ -2,7 +2,7 @@
 // machine's byte order and read back through the host's conversions from the byte order of the
 // platform that stored them, named by the stream's platform sign.
 //
-// Reads never look past the bytes held (those written or loaded): a read that would fails the
+// Reads never look past the bytes held (those written, or those of the last load): a read that would fails the
 // stream, and every read of a failed stream gives zero or an empty text. A growth the host cannot
 // allocate writes nothing and fails the stream too; a failed stream writes nothing more.
 #pragma once
