@@ -12,7 +12,7 @@ namespace {
 
 struct state {
   std::map<std::u16string, entry, std::less<>> data;
-  std::vector<std::pair<std::u16string, entry>> stores;
+  std::vector<std::u16string> stores;
 };
 
 state& st() {
@@ -37,7 +37,7 @@ void remove(std::u16string_view name) {
   if (it != st().data.end()) st().data.erase(it);
 }
 
-const std::vector<std::pair<std::u16string, entry>>& stores() { return st().stores; }
+const std::vector<std::u16string>& stores() { return st().stores; }
 
 void reset() { st() = state{}; }
 
@@ -82,7 +82,7 @@ int32_t Host::op_module_data_store(const void* data, const char16_t* name) {
   GSHandle h = host::read<md::data>(data);
   if (int32_t size = h ? BMGetHandleSize(h) : 0; size > 0) e.bytes.assign(*h, size);
   std::u16string key(module_data::name_of(name));
-  module_data::st().stores.emplace_back(key, e);
+  module_data::st().stores.push_back(key);
   module_data::set(key, std::move(e));
   return host::no_error;
 }

@@ -21,8 +21,8 @@ struct entry {
 void set(std::u16string_view name, entry e);
 std::optional<entry> get(std::u16string_view name);
 void remove(std::u16string_view name);
-// Stores taken since the fresh host, in order, with their names.
-const std::vector<std::pair<std::u16string, entry>>& stores();
+// The names of the stores taken since the fresh host, in order.
+const std::vector<std::u16string>& stores();
 
 // Forgets every name (a fresh host).
 void reset();

@@ -70,7 +70,7 @@ TEST_F(module_data_test, a_store_keeps_the_version_the_sign_and_the_handles_byte
   EXPECT_EQ(host_module_data_store(empty.data(), u""), 0);
   EXPECT_EQ(hostsim::module_data::get(u"")->bytes, "") << "a null handle stores no bytes";
   ASSERT_EQ(hostsim::module_data::stores().size(), 2u);
-  EXPECT_EQ(hostsim::module_data::stores()[0].first, u"named");
+  EXPECT_EQ(hostsim::module_data::stores()[0], u"named");
 }
 
 TEST_F(module_data_test, slot_faults_answer_instead_of_the_host) {
