@@ -2,9 +2,10 @@
 // machine's byte order and read back through the host's conversions from the byte order of the
 // platform that stored them, named by the stream's platform sign.
 //
-// Reads never look past the bytes held (those written, or those of the last load): a read that would fails the
-// stream, and every read of a failed stream gives zero or an empty text. A growth the host cannot
-// allocate writes nothing and fails the stream too; a failed stream writes nothing more.
+// Reads never look past the bytes held (those written, or those of the last load): a read that
+// would fails the stream, and every read of a failed stream gives zero or an empty text. A growth
+// the host cannot allocate writes nothing and fails the stream too; a failed stream writes nothing
+// more.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ class Archi_memory_stream {
   // nothing when the maximum is above 0 and the handle holds more. The positions stay.
   void load(GSHandle handle, int32_t platform, int32_t maximum);
   void release();
+  // Moves the read position, to read held bytes again; not past the bytes held.
+  void seek(uint32_t position) { read_position_ = position < held_ ? position : held_; }
 
   Archi_memory_stream& write_text(const std::string& text);
   Archi_memory_stream& write_wide_text(const std::u16string& text);

@@ -68,31 +68,33 @@ const Archi_product_record* Archi_product_database::find_by_list_name(std::strin
   return root_ ? root_->find_by_list_name(path) : nullptr;
 }
 
-// Text records drop their unit, minimum and maximum; a Vector is made again by its first child.
-std::size_t Archi_product_database::apply(const std::vector<stored_product_record>& records,
-                                          std::size_t index, const std::string& prefix) {
-  const stored_product_record& r = records[index++];
-  const std::string path = prefix + r.name;
-  if (product_type::is_text(r.type)) {
+void Archi_product_database::add_stored(const std::string& path, const stored_product_record& r) {
+  if (product_type::is_text(r.type))
     add_text(path, r.value, r.type_name, r.list_name, r.limit, r.locked, r.type, r.null);
-  } else if (r.type == product_type::number) {
+  else if (r.type == product_type::number)
     add_number(path, r.integer, r.type_name, r.list_name, r.limit, r.locked, r.unit, r.minimum,
                r.maximum, r.null);
-  } else if (r.type == product_type::decimal) {
+  else if (r.type == product_type::decimal)
     add_decimal(path, r.number, r.type_name, r.list_name, r.limit, r.locked, r.unit, r.minimum,
                 r.maximum, r.null);
-  } else if (r.type == product_type::vector) {
-    const std::string below = path + "\\";
-    for (uint32_t i = 0; i < r.child_count; ++i) index = apply(records, index, below);
-  }
-  return index;
+}
+
+// Nothing is added unless every record is whole: the first pass reads them all, the second
+// reads the same bytes again and adds them in stream order. A Vector is made again by its first
+// child; one without children is not.
+bool Archi_product_database::read_checked(Archi_memory_stream& stream, uint32_t count,
+                                          const std::string& prefix) {
+  const uint32_t start = stream.read_position();
+  if (!check_product_records(stream, count, prefix)) return false;
+  stream.seek(start);
+  read_product_records(
+      stream, count, prefix,
+      [this](const std::string& path, const stored_product_record& r) { add_stored(path, r); });
+  return true;
 }
 
 bool Archi_product_database::read_record(Archi_memory_stream& stream, const std::string& prefix) {
-  std::vector<stored_product_record> records;
-  if (!decode_product_records(stream, 1, prefix, records)) return false;
-  apply(records, 0, prefix);
-  return true;
+  return read_checked(stream, 1, prefix);
 }
 
 bool Archi_product_database::read() {
@@ -114,12 +116,9 @@ bool Archi_product_database::read() {
   stream.load(module_data_.get<md::data>(), module_data_.get<md::platform>(), 0);
   uint32_t count = 0;
   stream.read_ulong(count);
-  std::vector<stored_product_record> records;
-  const bool whole = !stream.failed() && decode_product_records(stream, count, {}, records);
+  const bool whole = !stream.failed() && read_checked(stream, count, {});
   memory_stream_free(stream);
-  if (!whole) return false;
-  for (std::size_t i = 0; i < records.size();) i = apply(records, i, {});
-  return true;
+  return whole;
 }
 
 bool Archi_product_database::write() {

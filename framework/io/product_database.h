@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "framework/io/product_list.h"
 #include "framework/io/product_storage.h"
@@ -64,9 +63,11 @@ class Archi_product_database : public host::host_allocated {
   const host::module_data_record& module_data() const { return module_data_; }
 
  private:
-  // Adds the decoded record at index and its subtree; answers the index after them.
-  std::size_t apply(const std::vector<stored_product_record>& records, std::size_t index,
-                    const std::string& prefix);
+  // Adds a record as read from the stored form: text records drop their unit, minimum and
+  // maximum.
+  void add_stored(const std::string& path, const stored_product_record& record);
+  // Checks the records that follow, then reads them again and adds them.
+  bool read_checked(Archi_memory_stream& stream, uint32_t count, const std::string& prefix);
   Archi_product_list& root_list();
 
   uint32_t reference_count_ = 0;

@@ -41,21 +41,16 @@ Archi_product_record::Archi_product_record(std::string name, std::string value,
       locked_(locked),
       null_(null) {}
 
+// A Decimal of the whole value, made a Number.
 Archi_product_record::Archi_product_record(std::string name, int32_t number, std::string type_name,
                                            std::string list_name, bool limit, bool locked,
                                            std::string unit, std::string minimum,
                                            std::string maximum, bool null)
-    : name_(std::move(name)),
-      type_(product_type::number),
-      type_name_(std::move(type_name)),
-      list_name_(std::move(list_name)),
-      unit_(std::move(unit)),
-      minimum_(std::move(minimum)),
-      maximum_(std::move(maximum)),
-      number_(number),
-      limit_(limit),
-      locked_(locked),
-      null_(null) {}
+    : Archi_product_record(std::move(name), static_cast<double>(number), std::move(type_name),
+                           std::move(list_name), limit, locked, std::move(unit), std::move(minimum),
+                           std::move(maximum), null) {
+  type_ = product_type::number;
+}
 
 Archi_product_record::Archi_product_record(std::string name, double number, std::string type_name,
                                            std::string list_name, bool limit, bool locked,

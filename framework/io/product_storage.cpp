@@ -52,18 +52,20 @@ uint32_t backslashes(const std::string& text) {
   return static_cast<uint32_t>(std::count(text.begin(), text.end(), '\\'));
 }
 
-// prefix_names: the backslashes of the prefix, which ends with one unless it is empty.
-bool decode(Archi_memory_stream& stream, uint32_t count, uint32_t prefix_names,
-            std::vector<stored_product_record>& out) {
+// One walk for both passes: the check counts names and builds no paths, the read builds the
+// paths and hands the records on.
+template <bool reading>
+bool walk(Archi_memory_stream& stream, uint32_t count, uint32_t prefix_names,
+          const std::string& prefix, stored_product_record& r, const stored_record_sink* add) {
   if (uint64_t(count) * smallest_stored_record > stream.bytes_left()) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    stored_product_record r;
     stream.read_text(r.name).read_long(r.type).read_text(r.type_name).read_text(r.list_name);
     stream.read_bool(r.limit).read_bool(r.locked).read_bool(r.null);
     stream.read_text(r.unit).read_text(r.minimum).read_text(r.maximum);
     if (stream.failed()) return false;
     const uint32_t names = prefix_names + backslashes(r.name) + 1;
     if (names > product_path_names_max) return false;
+    r.child_count = 0;
     if (product_type::is_text(r.type))
       stream.read_text(r.value);
     else if (r.type == product_type::number)
@@ -73,21 +75,31 @@ bool decode(Archi_memory_stream& stream, uint32_t count, uint32_t prefix_names,
     else if (r.type == product_type::vector)
       stream.read_ulong(r.child_count);
     if (stream.failed()) return false;
-    const uint32_t children = r.child_count;
-    out.push_back(std::move(r));
-    if (children && !decode(stream, children, names, out)) return false;
+    if constexpr (reading) {
+      const std::string path = prefix + r.name;
+      if (r.type == product_type::vector) {
+        if (!walk<true>(stream, r.child_count, names, path + "\\", r, add)) return false;
+      } else if (r.type >= product_type::string && r.type <= product_type::decimal) {
+        (*add)(path, r);
+      }
+    } else if (r.child_count) {
+      if (!walk<false>(stream, r.child_count, names, prefix, r, add)) return false;
+    }
   }
   return true;
 }
 
 }  // namespace
 
-bool decode_product_records(Archi_memory_stream& stream, uint32_t count, const std::string& prefix,
-                            std::vector<stored_product_record>& out) {
-  const auto size = out.size();
-  const bool whole = decode(stream, count, backslashes(prefix), out);
-  if (!whole) out.resize(size);
-  return whole;
+bool check_product_records(Archi_memory_stream& stream, uint32_t count, const std::string& prefix) {
+  stored_product_record scratch;
+  return walk<false>(stream, count, backslashes(prefix), prefix, scratch, nullptr);
+}
+
+void read_product_records(Archi_memory_stream& stream, uint32_t count, const std::string& prefix,
+                          const stored_record_sink& add) {
+  stored_product_record scratch;
+  walk<true>(stream, count, backslashes(prefix), prefix, scratch, &add);
 }
 
 }  // namespace Archi_frame

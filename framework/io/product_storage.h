@@ -7,8 +7,8 @@
 // holds at most 64 names (backslashes inside names count).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "framework/io/product_record.h"
 
@@ -26,7 +26,7 @@ void write_product_record(Archi_memory_stream& stream, const Archi_product_recor
 // The u32 count of the list (0 for none), then each record.
 void write_product_list(Archi_memory_stream& stream, const Archi_product_list* list);
 
-// One record as stored. A Vector is followed by its children, each with its own subtree.
+// One record as stored, without its children.
 struct stored_product_record {
   std::string name;
   product_record_type type = product_type::string;
@@ -44,9 +44,14 @@ struct stored_product_record {
   uint32_t child_count = 0;
 };
 
-// Decodes count records with their subtrees, to be placed under the prefix, and appends them in
-// stream order. False when the bytes do not hold them in the stored form.
-bool decode_product_records(Archi_memory_stream& stream, uint32_t count, const std::string& prefix,
-                            std::vector<stored_product_record>& out);
+// Whether count records with their subtrees follow in the stored form, to be placed under the
+// prefix; the read position moves past what was read.
+bool check_product_records(Archi_memory_stream& stream, uint32_t count, const std::string& prefix);
+// Reads count checked records with their subtrees and hands each record that holds a value (types
+// 0-5) to add with its path, in stream order.
+using stored_record_sink =
+    std::function<void(const std::string& path, const stored_product_record& record)>;
+void read_product_records(Archi_memory_stream& stream, uint32_t count, const std::string& prefix,
+                          const stored_record_sink& add);
 
 }  // namespace Archi_frame
