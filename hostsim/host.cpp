@@ -6,6 +6,7 @@
 #include "hostsim/dispatch.h"
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
+#include "hostsim/gdi.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
@@ -29,6 +30,7 @@ void Host::reset_libraries() {
   windows::reset();
   environment::reset();
   dg::reset();
+  gdi::reset();
   progress::reset();
   polygon2d::reset();
   module_data::reset();

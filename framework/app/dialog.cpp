@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/application.h"
+#include "framework/app/dialog_control.h"
 #include "framework/base/resource_scope.h"
 #include "host/forwarders.h"
 
@@ -33,7 +34,7 @@ Archi_dialog::Archi_dialog(int16_t resource_id, bool embedded)
     : dialog_id_(embedded ? resource_id : 0), resource_id_(resource_id), embedded_(embedded) {}
 
 Archi_dialog::~Archi_dialog() {
-  if (dialog_id_ != 0) close_modeless();
+  if (dialog_id_ != 0 && !embedded_) close_modeless();
 }
 
 // ---- Default handlers ----
@@ -64,7 +65,9 @@ int16_t Archi_dialog::on_message_16383(int16_t, int64_t) { return 0; }
 int16_t Archi_dialog::run_modal() {
   if (dialog_id_ != 0) return 0;
   Archi_resource_scope scope;
-  return DGModalDialog(resource_id_, &Archi_dialog::callback, user_data_of(this));
+  int16_t answer = DGModalDialog(resource_id_, &Archi_dialog::callback, user_data_of(this));
+  scope.restore();
+  return answer;
 }
 
 bool Archi_dialog::open_modeless(bool flag) {
@@ -72,6 +75,7 @@ bool Archi_dialog::open_modeless(bool flag) {
     Archi_resource_scope scope;
     // The id arrives with the initialisation message, while the dialog is being made.
     DGModelessInit(resource_id_, &Archi_dialog::callback, user_data_of(this), flag ? 1 : 0);
+    scope.restore();
   } else if (flag) {
     show_modeless();
   }
@@ -84,6 +88,7 @@ bool Archi_dialog::open_palette(bool flag, const DGPaletteId* palette) {
       Archi_resource_scope scope;
       dialog_id_ = DGCreateDockablePalette(resource_id_, &Archi_dialog::callback,
                                            user_data_of(this), palette);
+      scope.restore();
     }
     if (dialog_id_ != 0) {
       DGBeginProcessEvents(dialog_id_);
@@ -93,6 +98,7 @@ bool Archi_dialog::open_palette(bool flag, const DGPaletteId* palette) {
     Archi_resource_scope scope;
     dialog_id_ =
         DGModelessInit(resource_id_, &Archi_dialog::callback, user_data_of(this), flag ? 1 : 0);
+    scope.restore();
   } else if (flag) {
     show_modeless();
   }
@@ -130,7 +136,9 @@ int16_t Archi_dialog::run_as_task(DGUserData user_value, bool modal) {
   task_registration registration(this, modal);
   if (modal) {
     Archi_resource_scope scope;
-    return DGModalDialog(resource_id_, &Archi_dialog::task_callback, user_value);
+    int16_t answer = DGModalDialog(resource_id_, &Archi_dialog::task_callback, user_value);
+    scope.restore();
+    return answer;
   }
   if (dialog_id_ == 0 && !open_modeless(false)) return 0;
   show_modeless();
@@ -251,6 +259,11 @@ Archi_dialog* Archi_dialog::find_tab_page(int16_t dialog_id) const {
 void Archi_dialog::delete_tab_pages() {
   for (Archi_dialog* page : tab_pages_) delete page;
   tab_pages_.clear();
+}
+
+void Archi_dialog::add_item(Archi_control& control, bool create) {
+  items_[control.get_item()] = &control;
+  if (create) control.create();
 }
 
 Archi_control* Archi_dialog::find_item(int16_t item) const {
