@@ -323,6 +323,20 @@ TEST_F(memory_stream, a_growth_the_host_refuses_writes_nothing_and_fails_the_str
   s.write_char('c');  // would fit, but the stream has lost a value
   EXPECT_EQ(memory_stream_size(s), 9991u);
 
+  // A text that would fit without its terminator is not begun either.
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "UTF-16" : "8-bit");
+    Archi_memory_stream t;
+    t.write_text(std::string(9989, 'a'));
+    hostsim::root_memory::fail_call("GS_realloc", 1);
+    if (wide)
+      t.write_wide_text(u"12345");
+    else
+      t.write_text(std::string(10, 'b'));
+    EXPECT_TRUE(t.failed());
+    EXPECT_EQ(memory_stream_size(t), 9990u);
+  }
+
   hostsim::root_memory::fail_call("GS_malloc", 1);
   Archi_memory_stream none;
   EXPECT_TRUE(none.failed());

@@ -146,6 +146,7 @@ TEST_F(product_query, a_vector_gives_its_childrens_values_up_to_the_limit) {
   children->put("W",
                 iotest::vector_record("W", iotest::list_of(iotest::text_record("X", "x"))).get());
   const Archi_product_record v("V", std::move(children), "", "", false, false, false);
+  EXPECT_THAT(ask(v, "TYPE"), ElementsAre("'Vector'"));
   EXPECT_THAT(ask(v, "", 3), ElementsAre("1", "2", "3"));
   EXPECT_THAT(ask(v, "", 0), ElementsAre("1", "2", "3", "4", "'\\W'"));
   // A limit far above the children reserves no more than they can give.
