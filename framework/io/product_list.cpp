@@ -36,7 +36,7 @@ Archi_product_list& Archi_product_list::operator=(const Archi_product_list& othe
   Archi_product_list copy(other);
   delete_all();
   records_.swap(copy.records_);
-  first_.swap(copy.first_);
+  std::swap(first_, copy.first_);
   stale_ = copy.stale_;
   for (auto& r : records_) r->owner_ = this;
   return *this;
@@ -61,20 +61,19 @@ const Archi_product_record* Archi_product_list::at(uint32_t index) const {
 
 void Archi_product_list::reindex() const {
   first_.clear();
-  for (const auto& r : records_) first_.try_emplace(std::string_view(r->name_), r.get());
+  for (const auto& r : records_) first_.insert(r->name_, r.get());
   stale_ = false;
 }
 
 Archi_product_record* Archi_product_list::first_named(std::string_view name) const {
   if (stale_) reindex();
-  auto it = first_.find(name);
-  return it == first_.end() ? nullptr : it->second;
+  return first_.find(name);
 }
 
 Archi_product_record& Archi_product_list::append(std::unique_ptr<Archi_product_record> record) {
   if (stale_) reindex();
   record->owner_ = this;
-  first_.try_emplace(std::string_view(record->name_), record.get());
+  first_.insert(record->name_, record.get());
   records_.push_back(std::move(record));
   return *records_.back();
 }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "framework/io/product_name_index.h"
 #include "framework/io/product_record.h"
 
 namespace Archi_frame {
@@ -72,9 +72,9 @@ class Archi_product_list {
   void reindex() const;
 
   std::vector<std::unique_ptr<Archi_product_record>> records_;
-  // The first record of each name; its keys view the records' own names. Stale after a record
-  // of the list was renamed, and then rebuilt on the next look-up.
-  mutable std::unordered_map<std::string_view, Archi_product_record*> first_;
+  // The first record of each name. Stale after a record of the list was renamed, and then rebuilt
+  // on the next look-up.
+  mutable product_name_index first_;
   mutable bool stale_ = false;
 };
 
