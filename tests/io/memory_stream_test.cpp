@@ -10,7 +10,7 @@
 #include "framework/geometry/polygon.h"
 #include "framework/io/memory_stream.h"
 #include "hostsim/root_memory.h"
-#include "io_fixture.h"
+#include "product_fixture.h"
 #include "stored_bytes.h"
 
 using namespace Archi_frame;

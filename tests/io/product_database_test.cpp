@@ -5,7 +5,7 @@
 #include "framework/io/product_database.h"
 #include "hostsim/module_data.h"
 #include "hostsim/root_memory.h"
-#include "io_fixture.h"
+#include "product_fixture.h"
 #include "product_dump.h"
 #include "stored_bytes.h"
 

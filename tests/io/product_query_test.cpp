@@ -9,7 +9,7 @@
 
 #include "framework/io/product_database.h"
 #include "framework/io/product_query.h"
-#include "io_fixture.h"
+#include "product_fixture.h"
 #include "product_dump.h"
 
 using namespace Archi_frame;
