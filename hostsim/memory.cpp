@@ -41,7 +41,7 @@ bool may_allocate() {
   ++s.allocations;
   if (s.fail_at && s.allocations == s.fail_at) {
     s.fail_at = 0;
-    s.last_error = host::code(0x8106000a);
+    s.last_error = host::err_memory_full;
     return false;
   }
   return true;
@@ -138,7 +138,7 @@ void HostMemFree(void* block) {
 
 GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t) {
   if (size < 0 || !may_allocate()) {
-    st().last_error = host::code(0x8106000a);
+    st().last_error = host::err_memory_full;
     return nullptr;
   }
   auto* hb = new handle_block{static_cast<char*>(std::malloc(size ? size : 1)),
@@ -202,7 +202,7 @@ GSErrCode BMHandleToHandle(GSHandle source, GSHandle* copy) {
 
 GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t) {
   if (size < 0 || !may_allocate()) {
-    st().last_error = host::code(0x8106000a);
+    st().last_error = host::err_memory_full;
     return nullptr;
   }
   auto* p = static_cast<char*>(std::malloc(size ? size : 1));
