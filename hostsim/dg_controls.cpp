@@ -104,8 +104,6 @@ void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y) {
   m[3] = y;
 }
 
-void refuse(std::string call_name) { st().refused.insert(std::move(call_name)); }
-
 void reset() { st() = state{}; }
 
 }  // namespace hostsim::dg

@@ -14,6 +14,7 @@
 
 #include "host/lib/files.h"
 #include "host/records.h"
+#include "hostsim/library_call.h"
 
 namespace fs = std::filesystem;
 
@@ -112,11 +113,23 @@ void store_path(void* location, const std::string& path) {
   host::write<L::key>(location, it->second);
 }
 
+// Removes the sandbox that a process leaves behind without a host to take it (a fuzz run).
+void remove_sandbox_at_exit() {
+  static const struct remover {
+    ~remover() {
+      if (st().sandbox.empty()) return;
+      std::error_code ec;
+      fs::remove_all(st().sandbox, ec);
+    }
+  } at_exit;
+}
+
 }  // namespace
 
 std::string sandbox() {
   auto& s = st();
   if (s.sandbox.empty()) {
+    remove_sandbox_at_exit();
     std::string pattern = (fs::temp_directory_path() / "hostsim-files-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back(0);
@@ -248,6 +261,8 @@ void reset() {
 namespace files = hostsim::files;
 
 GSErrCode IOLocationFromPath(void* location, const char* path) {
+  hostsim::library_call call("IOLocationFromPath", location, path);
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   auto n = path ? files::normal(path) : std::nullopt;
   if (!n) {
@@ -259,6 +274,8 @@ GSErrCode IOLocationFromPath(void* location, const char* path) {
 }
 
 GSErrCode IOLocationToPath(const void* location, char* path) {
+  hostsim::library_call call("IOLocationToPath", location, path);
+  if (call.failed()) return call.code();
   if (!path) return host::err_bad_parameter;
   path[0] = 0;
   if (!location) return host::err_bad_parameter;
@@ -269,6 +286,8 @@ GSErrCode IOLocationToPath(const void* location, char* path) {
 }
 
 GSErrCode IOLocationDeleteLastLocalName(void* location) {
+  hostsim::library_call call("IOLocationDeleteLastLocalName", location);
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   std::string p = files::location_path(location);
   if (p.size() <= 3) return host::err_bad_path;
@@ -278,6 +297,8 @@ GSErrCode IOLocationDeleteLastLocalName(void* location) {
 }
 
 GSErrCode IOLocationAppendOne(void* location, const char* name) {
+  hostsim::library_call call("IOLocationAppendOne", location, name);
+  if (call.failed()) return call.code();
   if (!location || !name) return host::err_bad_parameter;
   std::string p = files::location_path(location);
   if (p.empty() || !files::valid_name(name)) return host::err_bad_path;
@@ -286,6 +307,8 @@ GSErrCode IOLocationAppendOne(void* location, const char* name) {
 }
 
 GSErrCode IOFileSystemCreateFolder(const void* location) {
+  hostsim::library_call call("IOFileSystemCreateFolder", location);
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   std::string p = files::location_path(location);
   if (p.size() <= 3) return p.empty() ? host::err_bad_path : host::err_folder_exists;
@@ -299,6 +322,8 @@ GSErrCode IOFileSystemCreateFolder(const void* location) {
 }
 
 GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
+  hostsim::library_call call("IOFileSystemGetSpecialLocation", which, location);
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   auto p = files::special_location(which);
   if (!p) {
@@ -310,12 +335,16 @@ GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
 }
 
 GSErrCode IOFileStatus(const void* location) {
+  hostsim::library_call call("IOFileStatus", location);
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   std::string p = files::location_path(location);
   return !p.empty() && files::exists(p) ? host::no_error : host::err_file_not_found;
 }
 
 GSErrCode IOFileOpen(const void* location, int32_t mode, int32_t* file) {
+  hostsim::library_call call("IOFileOpen", location, mode, file);
+  if (call.failed()) return call.code();
   if (!location || !file) return host::err_bad_parameter;
   *file = 0;
   if (mode != host::file_read) return host::err_bad_parameter;
@@ -329,6 +358,8 @@ GSErrCode IOFileOpen(const void* location, int32_t mode, int32_t* file) {
 }
 
 GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
+  hostsim::library_call call("IOFileGetDataLength", file, length);
+  if (call.failed()) return call.code();
   auto& s = files::st();
   auto it = s.open.find(file);
   if (it == s.open.end() || !length) return host::err_bad_parameter;
@@ -337,6 +368,8 @@ GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
 }
 
 GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read) {
+  hostsim::library_call call("IOFileReadBin", file, buffer, count, read);
+  if (call.failed()) return call.code();
   auto& s = files::st();
   auto it = s.open.find(file);
   if (it == s.open.end() || (!buffer && count)) return host::err_bad_parameter;
@@ -349,5 +382,6 @@ GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* re
 }
 
 GSErrCode IOFileClose(int32_t file) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IOFileClose", file);
   return hostsim::files::st().open.erase(file) ? host::no_error : host::err_bad_parameter;
 }

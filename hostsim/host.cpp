@@ -5,7 +5,9 @@
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
 #include "hostsim/environment.h"
+#include "hostsim/faults.h"
 #include "hostsim/files.h"
+#include "hostsim/geometry_lib.h"
 #include "hostsim/memory.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -29,11 +31,14 @@ void Host::reset_libraries() {
   dg::reset();
   progress::reset();
   polygon2d::reset();
+  geometry_library::reset();
+  faults::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
   if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
   reset_libraries();
+  faults::set_call_log(opts.call_log);
   install_stubs(table_);
   environment::install(*this);
   progress::install(*this);

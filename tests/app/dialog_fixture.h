@@ -11,6 +11,7 @@
 #include "framework/app/dialog.h"
 #include "host/forwarders.h"
 #include "hostsim/dg.h"
+#include "hostsim/faults.h"
 
 namespace dialog_probe {
 
@@ -46,6 +47,7 @@ class dialog_test : public ::testing::Test {
  protected:
   void SetUp() override {
     hostsim::dg::reset();
+    hostsim::faults::reset();
     dialog_probe::s = dialog_probe::state{};
 #define PROBE_PUT(n)                            \
   table_[static_cast<int32_t>(host::slot::n)] = \
@@ -61,6 +63,7 @@ class dialog_test : public ::testing::Test {
     EXPECT_EQ(dialog_probe::s.depth, 0) << "a resource module was left active";
     host::reset_table();
     hostsim::dg::reset();
+    hostsim::faults::reset();
   }
 
   // The calls of the dialog manager whose text starts with the prefix.
