@@ -23,6 +23,8 @@ void summarize_one(std::string& out, const T& v) {
     out += std::to_string(v);
   } else if constexpr (std::is_same_v<T, const char*>) {
     out += v ? "\"" + cp1252::to_utf8(v) + "\"" : "null";
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out += "\"" + cp1252::to_utf8(v) + "\"";
   } else if constexpr (std::is_same_v<T, const char16_t*>) {
     out += v ? "u\"" + cp1252::utf16_to_utf8(v) + "\"" : "null";
   } else if constexpr (std::is_pointer_v<T>) {

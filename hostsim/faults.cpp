@@ -10,43 +10,10 @@
 namespace hostsim::faults {
 namespace {
 
-// The functions of the host libraries, as the add-on calls them.
-constexpr std::array library_calls = {
-    // memory
-    "MemoryManagerStart", "MemoryManagerEnd", "HostMemAllocate", "HostMemFree", "BMAllocateHandle",
-    "BMReallocHandle", "BMKillHandle", "BMGetHandleSize", "BMModifyHandleState", "BMHandleToHandle",
-    "BMAllocatePtr", "BMKillPtr", "BMGetPtrSize", "BMError",
-    // files
-    "IOLocationFromPath", "IOLocationToPath", "IOLocationDeleteLastLocalName",
-    "IOLocationAppendOne", "IOFileSystemCreateFolder", "IOFileSystemGetSpecialLocation",
-    "IOFileStatus", "IOFileOpen", "IOFileGetDataLength", "IOFileReadBin", "IOFileClose",
-    // resources
-    "RSRegisterModule", "RSUnregisterModule",
-    // dialogs
-    "DGModalDialog", "DGModelessInit", "DGCreateDockablePalette", "DGBeginProcessEvents",
-    "DGShowModelessDialog", "DGHideModelessDialog", "DGModelessClose", "DGActivateModelessDialog",
-    "DGAbortModalDialog", "DGIsModelessDialogVisible", "DGSetModelessDialogStatus",
-    "DGGetModelessDialogStatus", "DGIsDialogOpen", "DGTabControlGetTabPageId", "DGAlert",
-    "DGAppendDialogItem", "DGEnableItem", "DGDisableItem", "DGIsItemEnabled", "DGShowItem",
-    "DGHideItem", "DGIsItemVisible", "DGRedrawItem", "DGSetFocus", "DGEnableMessage", "DGMoveItem",
-    "DGGrowItem", "DGMoveGrowItem", "DGBeginMoveGrowItems", "DGEndMoveGrowItems", "DGGetItemRect",
-    "DGGetItemValLong", "DGSetItemValLong", "DGSetItemMinLong", "DGSetItemMaxLong",
-    "DGGetItemValDouble", "DGSetItemValDouble", "DGSetItemMinDouble", "DGSetItemMaxDouble",
-    "DGGetCheckedRadio", "DGSelectRadio", "DGGetItemText", "DGSetItemText", "DGSetItemFont",
-    "DGSetItemImageId", "DGGetItemImageId", "DGSetItemImage", "DGGetItemImage", "DGGetDialogSize",
-    "DGSetDialogSize", "DGSetDialogMinSize", "DGGetDialogPosition", "DGSetDialogPosition",
-    "DGMoveDialog", "DGGetDialogTitle", "DGSetDialogTitle", "DGGetUnit", "DGGetMousePosition",
-    "DGGetMonitorRectFromRect",
-    // geometry
-    "GeometryLibraryStart", "GeometryLibraryRelease", "InitPolygon2DData", "FreePolygon2DData",
-    "GetPolygon2DDataBoundBox", "OrientPolygon2DData", "UnifyPolygon2DData",
-    "IntersectPolygon2DData", "SubstractPolygon2DData", "ResizePolygon2DDataContour",
-    "OffsetPolygon2DDataEdge",
-    // Windows
-    "GetFileVersionInfoSizeA", "GetFileVersionInfoA", "VerQueryValueA", "UuidCreate",
-    "UuidToStringA", "RpcStringFreeA", "SetStructuredExceptionTranslator",
-    // root library texts
-    "TIGetTimeString", "GSGuidToString"};
+// The functions of the host libraries, as host/lib declares them.
+constexpr const char* library_calls[] = {
+#include "hostsim/library_calls.inc"
+};
 
 constexpr std::array allocating_calls = {"HostMemAllocate", "BMAllocateHandle", "BMAllocatePtr"};
 
@@ -104,7 +71,8 @@ const fault* match(int32_t slot, std::string_view op, std::optional<host::fourcc
 }  // namespace
 
 bool is_library_call(std::string_view name) {
-  return std::find(library_calls.begin(), library_calls.end(), name) != library_calls.end();
+  return std::find(std::begin(library_calls), std::end(library_calls), name) !=
+         std::end(library_calls);
 }
 
 bool known_call(std::string_view name) {

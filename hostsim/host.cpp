@@ -8,6 +8,7 @@
 #include "hostsim/faults.h"
 #include "hostsim/files.h"
 #include "hostsim/geometry_lib.h"
+#include "hostsim/gdi.h"
 #include "hostsim/memory.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -29,6 +30,7 @@ void Host::reset_libraries() {
   windows::reset();
   environment::reset();
   dg::reset();
+  gdi::reset();
   progress::reset();
   polygon2d::reset();
   geometry_library::reset();

@@ -2,7 +2,9 @@
 // and into the call log, and the host is at work until the function returns, so that what it
 // calls itself is its own. A processor fault is raised from the entry.
 #pragma once
+#include <cassert>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/codes.h"
@@ -43,6 +45,7 @@ class library_call {
  private:
   template <class... A>
   void start(const char* name, bool takes_failure, const A&... args) {
+    assert(faults::is_library_call(name) && "a host library function host/lib does not declare");
     if (!faults::host_work::active()) {
       const std::string summary = faults::call_log_on() ? summarize<false>(args...) : std::string();
       fired_ = faults::enter(0, name, std::nullopt, summary, nullptr, library_call_in_callback(),
