@@ -41,6 +41,7 @@ struct call_entry {
   std::string args;  // deterministic summary: numbers, codes, texts; pointers only as ptr/null
   host::module_token token;
   bool faulted;
+  std::optional<host::fourcc> code{};  // a family's four-character code
 };
 
 // The calls of host memory that allocate (HostMemAllocate, BMAllocateHandle, BMAllocatePtr),

@@ -4,6 +4,7 @@
 
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
+#include "hostsim/element_links.h"
 #include "hostsim/environment.h"
 #include "hostsim/faults.h"
 #include "hostsim/files.h"
@@ -34,6 +35,7 @@ void Host::reset_libraries() {
   progress::reset();
   polygon2d::reset();
   geometry_library::reset();
+  element_links::reset();
   faults::reset();
 }
 
