@@ -3,7 +3,7 @@
 #include "host/lib/geometry.h"
 #include "hostsim/library_call.h"
 
-namespace hostsim::geometry_library {
+namespace hostsim::geometry {
 namespace {
 
 int32_t g_started = 0;
@@ -13,14 +13,14 @@ int32_t g_started = 0;
 int32_t starts() { return g_started; }
 void reset() { g_started = 0; }
 
-}  // namespace hostsim::geometry_library
+}  // namespace hostsim::geometry
 
 void GeometryLibraryStart() {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "GeometryLibraryStart");
-  ++hostsim::geometry_library::g_started;
+  ++hostsim::geometry::g_started;
 }
 
 void GeometryLibraryRelease() {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "GeometryLibraryRelease");
-  hostsim::geometry_library::reset();
+  hostsim::geometry::reset();
 }

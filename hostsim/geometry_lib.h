@@ -1,12 +1,12 @@
-// Test view of the simulated geometry library's start and release.
+// The simulated geometry library's start and release, as a test reads them.
 #pragma once
 #include <cstdint>
 
-namespace hostsim::geometry_library {
+namespace hostsim::geometry {
 
-// Starts since the last release (0 once released).
+// Starts since the last release (0: released, or never started).
 int32_t starts();
 // A fresh host: no start.
 void reset();
 
-}  // namespace hostsim::geometry_library
+}  // namespace hostsim::geometry

@@ -34,7 +34,7 @@ void Host::reset_libraries() {
   gdi::reset();
   progress::reset();
   polygon2d::reset();
-  geometry_library::reset();
+  geometry::reset();
   element_links::reset();
   faults::reset();
 }
