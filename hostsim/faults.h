@@ -42,6 +42,7 @@ struct call_entry {
   host::module_token token;
   bool faulted;
   std::optional<host::fourcc> code{};  // a family's four-character code
+  bool in_callback = false;            // made while one of the add-on's callbacks ran
 };
 
 // The calls of host memory that allocate (HostMemAllocate, BMAllocateHandle, BMAllocatePtr),
