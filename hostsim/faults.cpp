@@ -10,10 +10,26 @@
 namespace hostsim::faults {
 namespace {
 
-// The functions of the host libraries, as host/lib declares them.
-constexpr const char* library_calls[] = {
+// The functions of the host libraries, as host/lib declares them, each with its library.
+struct library_function {
+  std::string_view name;
+  std::string_view library;
+};
+constexpr library_function library_calls[] = {
 #include "hostsim/library_calls.inc"
 };
+
+const library_function* function_named(std::string_view name) {
+  for (const auto& f : library_calls)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+bool is_library(std::string_view name) {
+  for (const auto& f : library_calls)
+    if (f.library == name) return true;
+  return false;
+}
 
 constexpr std::array allocating_calls = {"HostMemAllocate", "BMAllocateHandle", "BMAllocatePtr"};
 
@@ -37,11 +53,12 @@ state& st() {
 }
 
 bool matches_name(const fault& f, std::string_view op) {
-  if (f.op.empty()) return true;
+  if (f.op.empty() || f.op == op) return true;
   if (f.op == allocation_calls)
     return std::find(allocating_calls.begin(), allocating_calls.end(), op) !=
            allocating_calls.end();
-  return f.op == op;
+  const library_function* fn = function_named(op);
+  return fn && fn->library == f.op;
 }
 
 // Counts the call for every live fault that chooses it; the first that fires answers.
@@ -70,13 +87,11 @@ const fault* match(int32_t slot, std::string_view op, std::optional<host::fourcc
 
 }  // namespace
 
-bool is_library_call(std::string_view name) {
-  return std::find(std::begin(library_calls), std::end(library_calls), name) !=
-         std::end(library_calls);
-}
+bool is_library_call(std::string_view name) { return function_named(name) != nullptr; }
 
 bool known_call(std::string_view name) {
-  return name == allocation_calls || host::slot_of(name) != 0 || is_library_call(name);
+  return name == allocation_calls || host::slot_of(name) != 0 || is_library_call(name) ||
+         is_library(name);
 }
 
 void arm(fault f) {
@@ -96,6 +111,13 @@ void arm(fault f) {
 
 void disarm(std::string_view op) {
   std::erase_if(st().faults, [&](const armed_fault& a) { return op.empty() || a.f.op == op; });
+}
+
+void disarm_library(std::string_view library) {
+  std::erase_if(st().faults, [&](const armed_fault& a) {
+    const library_function* fn = function_named(a.f.op);
+    return fn && fn->library == library;
+  });
 }
 
 void disarm_unspent(fault_answer kind) {

@@ -1,9 +1,10 @@
 // The simulated host's one fault registry and its one call log: every call the add-on makes of
 // the host (a slot of the operation table or a function of a host library: memory, files,
 // resources, dialogs, geometry, the Windows stand-ins, the root library's texts) passes here, in
-// call order. A fault chooses calls by name (or any call), by four-character code (families
-// only) and by number (every matching call or the n-th from the fault's arming), and chooses
-// the answer: an error code, out of memory, a processor fault or an absent slot.
+// call order. A fault chooses calls by name (of a call or of a library; or any call), by
+// four-character code (families only) and by number (every matching call or the n-th from the
+// fault's arming), and chooses the answer: an error code, out of memory, a processor fault or an
+// absent slot.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,8 @@ enum class fault_answer {
 };
 
 struct fault {
-  std::string op;                    // a slot's operation or a library function; empty: any call
+  std::string op;  // a slot's operation, a library function, a library (the name of its header in
+                   // host/lib: "memory", "files", "dg" ...) or "allocation"; empty: any call
   std::optional<host::fourcc> code;  // families only: only calls with this code
   uint64_t nth = 0;                  // 0: every matching call; n: only the n-th from now
   int32_t answer = host::err_generic;
@@ -60,6 +62,8 @@ bool is_library_call(std::string_view name);
 void arm(fault f);
 // Disarms every fault whose name is `op` (all of them when op is empty).
 void disarm(std::string_view op = {});
+// Disarms every fault that names a function of one library.
+void disarm_library(std::string_view library);
 // Disarms the faults of one kind that are still to fire.
 void disarm_unspent(fault_answer kind);
 // Armed faults that have not fired once.

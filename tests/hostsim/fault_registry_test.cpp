@@ -75,10 +75,18 @@ const library_case library_cases[] = {
        EXPECT_EQ(DGAlert(-1, "T", "L", nullptr, "OK", nullptr, nullptr), 0);
        EXPECT_TRUE(hostsim::dg::transcript().empty());
      }},
-    {"file_status_with_the_code", "IOFileStatus", fault_answer::code, chosen,
+    {"file_location_with_the_code", "IOLocationAppendOne", fault_answer::code, chosen,
      [] {
        host::file_location_record location;
-       EXPECT_EQ(IOFileStatus(location.data()), chosen);
+       ASSERT_EQ(IOLocationFromPath(location.data(), "X:\\Host"), host::no_error);
+       const host::file_location_record before = location;
+       EXPECT_EQ(IOLocationAppendOne(location.data(), "Add-Ons"), chosen);
+       EXPECT_EQ(location, before);
+     }},
+    {"file_library_as_one_name", "files", fault_answer::code, chosen,
+     [] {
+       host::file_location_record location;
+       EXPECT_EQ(IOLocationFromPath(location.data(), "X:\\Host"), chosen);
      }},
     {"polygon_status_is_the_code", "UnifyPolygon2DData", fault_answer::code, 7,
      [] {
@@ -132,7 +140,8 @@ TEST_P(fault_registry_library, a_faulted_function_answers_its_failure_and_does_n
   const library_case& c = GetParam();
   host().inject({c.function, std::nullopt, 1, c.answer, c.kind});
   c.check();
-  EXPECT_THAT(logged(), ::testing::Contains(std::string(c.function) + " faulted"));
+  EXPECT_TRUE(std::any_of(host().calls().begin(), host().calls().end(),
+                          [](const auto& call) { return call.faulted; }));
   EXPECT_TRUE(host().unfired_faults().empty());
 }
 
