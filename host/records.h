@@ -1,6 +1,7 @@
 // The host records of the add-on protocol and the callbacks.
 #pragma once
 #include "host/codes.h"
+#include "host/element_records.h"
 #include "host/record.h"
 #include "host/types.h"
 
@@ -40,22 +41,6 @@ using menu_list = field<int16_t, 0>;
 using item_index = field<int16_t, 4>;  // 1-based
 }  // namespace menu_params
 using menu_params_record = record<menu_params::size>;
-
-// The element header: one offset means different things per element kind, so the kind-specific
-// fields are grouped with their element classes.
-namespace element_header {
-constexpr std::size_t size = 104;
-using type = field<int32_t, 0>;
-using guid = field<host::guid, 16>;
-}  // namespace element_header
-using element_header_record = record<element_header::size>;
-
-// The host's neighbour record: one element reference of the selection.
-namespace neig {
-constexpr std::size_t size = 32;
-using guid = field<host::guid, 8>;
-}  // namespace neig
-using neig_record = record<neig::size>;
 
 // Names one menu item for the menu-item flag operations ('GMIF', 'SMIF').
 namespace menu_item_ref {
@@ -99,12 +84,14 @@ using database_id = field<std::array<unsigned char, 8>, 112>;
 using notification_record = record<notification::size>;
 
 // What notify_get_transform fills: the user's transformation while an edit is reported.
+// The host reserves 160 bytes for it and may fill them all.
 namespace transform {
-constexpr std::size_t size = 80;
+constexpr std::size_t size = 160;
 using edit_code = field<fourcc, 0>;
 // d1 .. d9 at 8, 16, ... 72.
 template <int I>
 using d = field<double, 8 * I>;
+using resize_ratio = field<double, 80>;
 }  // namespace transform
 using transform_record = record<transform::size>;
 
@@ -121,6 +108,8 @@ using first_z = field<double, 40>;
 using second_x = field<double, 48>;
 using second_y = field<double, 56>;
 using second_z = field<double, 64>;
+using resize_reference_x = field<double, 72>;
+using resize_reference_y = field<double, 80>;
 }  // namespace edit_params
 using edit_params_record = record<edit_params::size>;
 

@@ -7,6 +7,7 @@
 #include "hostsim/element_links.h"
 #include "hostsim/environment.h"
 #include "hostsim/faults.h"
+#include "hostsim/elements.h"
 #include "hostsim/files.h"
 #include "hostsim/geometry_lib.h"
 #include "hostsim/gdi.h"
@@ -46,6 +47,8 @@ Host::Host(options opts) : opts_(opts) {
   install_stubs(table_);
   environment::install(*this);
   progress::install(*this);
+  elements_ = std::make_unique<element_store>();
+  install_element_families(*this);
   g_current = this;
 }
 

@@ -11,6 +11,8 @@
 #include "framework/app/event.h"
 #include "host/forwarders.h"
 #include "host/lib/geometry.h"
+#include "hostsim/databases.h"
+#include "hostsim/elements.h"
 #include "hostsim/environment.h"
 #include "hostsim/input.h"
 #include "kit/hostsim_fixture.h"
@@ -200,9 +202,9 @@ TEST_F(host_records_hostsim, environment_codes_fill_their_records_at_the_describ
   auto& state = hostsim::environment::current();
   state.libraries = {"X:\\Host\\Libraries\\One", "X:\\Host\\Libraries\\Two"};
   state.library_index = 1;
-  state.database_type = 5;
-  state.database_value = 77;
-  state.window_type = 9;
+  auto& databases = host().elements().dbs();
+  databases.current = {5, hostsim::make_database_id(0, 77)};
+  databases.window = {9, hostsim::make_database_id(0, 3)};
   state.view_options.data()[field("view_options_GDOP", "option").described.offset] = 2;
 
   guarded_record libraries("library_info_GLIB");

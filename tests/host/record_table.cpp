@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "host/element_records.h"
 #include "host/env_records.h"
 #include "host/geometry_records.h"
 #include "host/input_records.h"
@@ -95,10 +96,27 @@ std::vector<record_row> make_records() {
        104,
        host::element_header::size,
        {
-           {"element type", at(0, k::i32), defined<host::element_header::type>()},
+           {"element type", at(0, k::u32), defined<host::element_header::type>()},
+           {"variation", at(4, k::u32), defined<host::element_header::variation>()},
+           {"index", at(8, k::i32), defined<host::element_header::index>()},
            {"guid", bytes_at(16, 16), defined<host::element_header::guid>()},
+           {"group guid", bytes_at(40, 16), defined<host::element_header::group_guid>()},
+           {"second guid", bytes_at(56, 16), defined<host::element_header::second_guid>()},
+           {"story", at(72, k::i16), defined<host::element_header::story>()},
+           {"layer", at(74, k::i16), defined<host::element_header::layer>()},
+           {"has memo", at(76, k::u8), defined<host::element_header::has_memo>()},
        }},
-      {"neig", 32, host::neig::size, {{"guid", bytes_at(8, 16), defined<host::neig::guid>()}}},
+      {"element_record", 2768, host::element::size, {}},
+      {"element_memo", 344, host::element_memo::size, {}},
+      {"neig",
+       32,
+       host::neig::size,
+       {
+           {"neig type", at(0, k::u32), defined<host::neig::type>()},
+           {"guid", bytes_at(8, 16), defined<host::neig::guid>()},
+           {"point", at(24, k::u16), defined<host::neig::point>()},
+           {"point flags", at(28, k::u32), defined<host::neig::point_flags>()},
+       }},
       {"menu_item_ref",
        16,
        host::menu_item_ref::size,
@@ -128,7 +146,7 @@ std::vector<record_row> make_records() {
            {"variation", at(4, k::i32), defined<host::tool_payload::variation>()},
        }},
       {"transform",
-       0,
+       160,
        host::transform::size,
        {
            {"edit code", at(0, k::u32), defined<host::transform::edit_code>()},
@@ -141,6 +159,7 @@ std::vector<record_row> make_records() {
            {"d7", at(56, k::f64), defined<host::transform::d<7>>()},
            {"d8", at(64, k::f64), defined<host::transform::d<8>>()},
            {"d9", at(72, k::f64), defined<host::transform::d<9>>()},
+           {"resize ratio", at(80, k::f64), defined<host::transform::resize_ratio>()},
        }},
       {"edit_params",
        160,
@@ -156,6 +175,8 @@ std::vector<record_row> make_records() {
            {"second x", at(48, k::f64), defined<ep::second_x>()},
            {"second y", at(56, k::f64), defined<ep::second_y>()},
            {"second z", at(64, k::f64), defined<ep::second_z>()},
+           {"resize reference x", at(72, k::f64), defined<ep::resize_reference_x>()},
+           {"resize reference y", at(80, k::f64), defined<ep::resize_reference_y>()},
        }},
       {"point_input_IPOI",
        448,
