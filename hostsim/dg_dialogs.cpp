@@ -157,7 +157,10 @@ void DGModelessClose(int16_t dialog) {
   finish(dialog);
 }
 
-void DGActivateModelessDialog(int16_t dialog) { log_call("DGActivateModelessDialog", dialog); }
+void DGActivateModelessDialog(int16_t dialog) {
+  log_call("DGActivateModelessDialog", dialog);
+  library_call call(library_call::no_failure{}, "DGActivateModelessDialog", dialog);
+}
 
 void DGAbortModalDialog(int16_t dialog) {
   log_call("DGAbortModalDialog", dialog);

@@ -64,7 +64,10 @@ int16_t DGIsItemVisible(int16_t dialog, int16_t item) {
   if (!i) return -1;
   return i->visible ? 1 : 0;
 }
-void DGRedrawItem(int16_t dialog, int16_t item) { log_call("DGRedrawItem", dialog, item); }
+void DGRedrawItem(int16_t dialog, int16_t item) {
+  log_call("DGRedrawItem", dialog, item);
+  library_call call(library_call::no_failure{}, "DGRedrawItem", dialog, item);
+}
 void DGSetFocus(int16_t dialog, int16_t item) {
   log_call("DGSetFocus", dialog, item);
   library_call call(library_call::no_failure{}, "DGSetFocus", dialog, item);
