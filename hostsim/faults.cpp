@@ -31,7 +31,8 @@ bool is_library(std::string_view name) {
   return false;
 }
 
-constexpr std::array allocating_calls = {"HostMemAllocate", "BMAllocateHandle", "BMAllocatePtr"};
+constexpr std::array allocating_calls = {"HostMemAllocate", "BMAllocateHandle", "BMAllocatePtr",
+                                         "GS_malloc", "GS_realloc"};
 
 struct armed_fault {
   fault f;

@@ -47,7 +47,8 @@ struct call_entry {
   bool in_callback = false;            // made while one of the add-on's callbacks ran
 };
 
-// The calls of host memory that allocate (HostMemAllocate, BMAllocateHandle, BMAllocatePtr),
+// The calls of host memory that allocate (HostMemAllocate, BMAllocateHandle, BMAllocatePtr, and
+// the root library's GS_malloc and GS_realloc),
 // made by the add-on or by the host in the add-on's name: a fault with this name fails them.
 inline constexpr std::string_view allocation_calls = "allocation";
 

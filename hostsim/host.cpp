@@ -12,9 +12,11 @@
 #include "hostsim/geometry_lib.h"
 #include "hostsim/gdi.h"
 #include "hostsim/memory.h"
+#include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
+#include "hostsim/root_memory.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -35,6 +37,8 @@ void Host::reset_libraries() {
   gdi::reset();
   progress::reset();
   polygon2d::reset();
+  module_data::reset();
+  root_memory::reset();
   geometry::reset();
   element_links::reset();
   faults::reset();
