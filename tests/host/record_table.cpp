@@ -65,6 +65,8 @@ std::vector<record_row> make_records() {
            {"host version 14000", at(40, k::u32), defined<et::host_version>()},
        }},
       {"operation_table", 2752, sizeof(host::operation_table), {}},
+      // 'GLIB' hands out an array of these; the add-on strides by the size and never looks inside.
+      {"file_location", 120, host::file_location::size, {}},
       {"environment",
        0,
        env::size,
