@@ -1,0 +1,71 @@
+#include "hostsim/root_memory.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "host/lib/root_memory.h"
+#include "hostsim/faults.h"
+#include "hostsim/library_call.h"
+#include "hostsim/memory.h"
+
+namespace hostsim::root_memory {
+namespace {
+
+struct state {
+  uint64_t malloc_calls = 0, realloc_calls = 0;
+};
+
+state& st() {
+  static state s;
+  return s;
+}
+
+void check(std::string_view function) {
+  if (function != "GS_malloc" && function != "GS_realloc")
+    throw std::invalid_argument("no such root memory function: " + std::string(function));
+}
+
+}  // namespace
+
+// A fault of the host's one registry: the chosen call answers null, as when memory is out.
+void fail_call(std::string_view function, uint64_t nth) {
+  check(function);
+  faults::disarm(function);
+  faults::arm({std::string(function), std::nullopt, nth, host::err_memory_full,
+               fault_answer::out_of_memory});
+}
+
+void clear_faults() {
+  faults::disarm("GS_malloc");
+  faults::disarm("GS_realloc");
+}
+
+uint64_t calls(std::string_view function) {
+  check(function);
+  return function == "GS_malloc" ? st().malloc_calls : st().realloc_calls;
+}
+
+void reset() { st() = state{}; }
+
+}  // namespace hostsim::root_memory
+
+using namespace hostsim::root_memory;
+
+void* GS_malloc(std::size_t size) {
+  hostsim::library_call call("GS_malloc", size);
+  ++st().malloc_calls;
+  if (call.failed()) return nullptr;
+  return hostsim::memory::allocate_block(size);
+}
+
+void* GS_realloc(void* block, std::size_t size) {
+  hostsim::library_call call("GS_realloc", block, size);
+  ++st().realloc_calls;
+  if (call.failed()) return nullptr;
+  return hostsim::memory::reallocate_block(block, size);
+}
+
+void GS_free(void* block) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "GS_free", block);
+  hostsim::memory::free_block(block);
+}
