@@ -3,6 +3,10 @@
 # work on the machine disturbs less than the wall time) and prints, for every family
 # of doubling sizes, time(2N) / time(N). Exits 1 when one ratio exceeds the limit (2.2 unless
 # given). Run by hand; never a test or a CI step.
+# Families named Boost_<kernel> are the reference libraries measured beside Framework_<kernel>:
+# their own growth is printed but not held to the limit, and a second table gives, size by size,
+# each Framework_<kernel> over its Boost_<kernel> (a Framework_<kernel>_arcs over
+# Framework_<kernel>, the same outlines with arcs).
 # Usage: tools/bench-ratio.sh BINARY [LIMIT]
 set -euo pipefail
 binary=${1:?usage: bench-ratio.sh BINARY [LIMIT]}
@@ -25,9 +29,10 @@ awk '
   /"cpu_time":/ { time = value($0) }
   /"time_unit":/ { unit = value($0) }
   /^ *}/ {
-    if (aggregate == "median" && run ~ /\/[0-9]+$/) {
-      n = run; sub(/.*\//, "", n)
-      family = run; sub(/\/[0-9]+$/, "", family)
+    if (aggregate == "median") {
+      # A kernel without sizes counts as size 0: no doubling, but a counterpart.
+      n = 0; family = run
+      if (run ~ /\/[0-9]+$/) { n = run; sub(/.*\//, "", n); sub(/\/[0-9]+$/, "", family) }
       scale = unit == "s" ? 1e9 : unit == "ms" ? 1e6 : unit == "us" ? 1e3 : 1
       printf "%s %s %.6f\n", family, n, time * scale
     }
@@ -37,11 +42,31 @@ awk '
   {
     if ($1 == family && $2 == 2 * n) {
       ratio = $3 / t
-      flag = ratio > limit ? "  > " limit : ""
-      if (ratio > limit) failed = 1
+      held = $1 !~ /^Boost_/
+      flag = held && ratio > limit ? "  > " limit : ""
+      if (held && ratio > limit) failed = 1
       printf "%-40s %8d -> %-8d %6.3f%s\n", family, n, $2, ratio, flag
     }
     family = $1; n = $2; t = $3
+    time[$1 " " $2] = $3
+    if (!($1 in seen)) { seen[$1] = 1; order[++families] = $1 }
+    sizes[$1] = sizes[$1] " " $2
   }
-  END { exit failed }
+  END {
+    header = 0
+    for (f = 1; f <= families; ++f) {
+      name = order[f]
+      if (name !~ /^Framework_/) continue
+      other = name
+      if (other ~ /_arcs$/) sub(/_arcs$/, "", other)
+      else sub(/^Framework_/, "Boost_", other)
+      if (!(other in seen)) continue
+      if (!header) { printf "\n%-40s %8s  %s\n", "against", "N", "time over the counterpart"; header = 1 }
+      count = split(sizes[name], list, " ")
+      for (k = 1; k <= count; ++k)
+        if ((other " " list[k]) in time)
+          printf "%-40s %8d  %8.3f  (%s)\n", name, list[k], time[name " " list[k]] / time[other " " list[k]], other
+    }
+    exit failed
+  }
 '

@@ -49,12 +49,16 @@ class contour_index {
   // The edges whose boxes meet the box, in index order, appended.
   void edges_near(const box& b, std::vector<int32_t>& out) const;
 
- private:
-  // The band of height y, or -1 outside all boxes.
-  int32_t band_of(double y) const;
+ public:
+  // Whether p lies outside every edge's box: on no edge, and its ray crosses the contour an
+  // even number of times.
   bool outside(const Archi_point& p) const {
     return !(p.x() >= all_.x0 && p.x() <= all_.x1 && p.y() >= all_.y0 && p.y() <= all_.y1);
   }
+
+ private:
+  // The band of height y, or -1 outside all boxes.
+  int32_t band_of(double y) const;
 
   uint64_t revision_;
   bool orientation_fails_;

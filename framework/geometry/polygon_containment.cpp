@@ -42,6 +42,7 @@ bool Archi_polygon::contains_point(const Archi_point& p) const {
   // The answer needs no sense, but finding it is where a zero-length edge at the topmost
   // vertex fails, and the containment tests pass that failure on.
   if (ix.orientation_fails()) throw Bad_line();
+  if (ix.outside(p)) return false;
   // A point the border holds belongs to the polygon, as the 0 of position_of says.
   if (ix.on_contour(contour_, p)) return true;
   // Counting the crossings with the edges themselves, arcs as arcs, decides for the region

@@ -171,10 +171,32 @@ bool Archi_segment::merge(const Archi_segment& other, Archi_segment& result) con
   return true;
 }
 
+namespace {
+
+// Whether the plan boxes of two segments lie apart by more than the box tests can bridge: those
+// compare coordinates rounded to 6 digits, which moves each by at most 5e-7 (and by a rounding
+// step more for large coordinates), so boxes further apart than 2e-6 cannot both hold a point.
+bool boxes_apart(const Archi_segment& s, const Archi_segment& t) {
+  auto apart = [](double a0, double a1, double b0, double b1) {
+    double slack = 2e-6 + 1e-12 * (std::fabs(a0) + std::fabs(a1) + std::fabs(b0) + std::fabs(b1));
+    return std::max(a0, a1) + slack < std::min(b0, b1) ||
+           std::max(b0, b1) + slack < std::min(a0, a1);
+  };
+  return apart(s.start_ref().x(), s.end_ref().x(), t.start_ref().x(), t.end_ref().x()) ||
+         apart(s.start_ref().y(), s.end_ref().y(), t.start_ref().y(), t.end_ref().y());
+}
+
+}  // namespace
+
 line_meeting Archi_segment::meet(const Archi_segment& other) const {
   std::optional<Archi_implicit_line> other_line =
       Archi_implicit_line::through(other.start_, other.end_);
   if (!other_line) return line_meeting::bad_line();
+  // A meeting point lies in both boxes: apart, once both lines can be built.
+  if (boxes_apart(*this, other)) {
+    if (!Archi_implicit_line::through(start_, end_)) return line_meeting::bad_line();
+    return line_meeting::apart();
+  }
   line_meeting m = other_line->meet(start_, end_);
   if (m.met() && !Archi_rect(other.start_, other.end_).contains(m.point))
     return line_meeting::apart();
@@ -190,6 +212,7 @@ Archi_point Archi_segment::intersection(const Archi_implicit_line& line) const {
 }
 
 bool Archi_segment::intersects(const Archi_segment& other) const {
+  if (boxes_apart(*this, other)) return false;
   std::optional<Archi_implicit_line> line = Archi_implicit_line::through(start_, end_);
   if (!line) return false;
   line_meeting m = line->meet(other.start_, other.end_);
