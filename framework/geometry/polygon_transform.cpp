@@ -84,54 +84,45 @@ double edge_length(const Archi_path_point& a, const Archi_path_point& b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-}  // namespace
-
 // Both clean-ups remove vertices one at a time, each test seeing the contour as the removals
 // before it left it: the vertex before is the last one kept (or, for the first vertex, the
 // last of the contour), the vertex after is the next one not yet looked at (or, for the last
-// vertex, the first one kept). One pass that keeps that view gives the same vertices.
-void Archi_polygon::remove_collinear() {
-  const Archi_path& c = contour_;
+// vertex, the first one kept); the removals stop when one vertex is left. One pass that keeps
+// that view gives the same vertices. `goes` (before, vertex, after) says whether a vertex goes.
+template <class Goes>
+void remove_in_one_pass(Archi_path& c, Goes goes) {
   int32_t n = c.point_count();
   if (n < 2) return;
   std::vector<char> keep(static_cast<size_t>(n), 1);
   std::vector<int32_t> kept;
   kept.reserve(static_cast<size_t>(n));
   for (int32_t j = 0; j < n; ++j) {
-    int32_t size = static_cast<int32_t>(kept.size()) + n - j;
-    if (size < 2) break;
-    const Archi_path_point& cur = c.point(j);
+    if (static_cast<int32_t>(kept.size()) + n - j < 2) break;
     const Archi_path_point& prev = c.point(kept.empty() ? n - 1 : kept.back());
     const Archi_path_point& next = c.point(j + 1 < n ? j + 1 : kept.front());
-    if (straight_edge(prev, cur) && straight_edge(cur, next) &&
-        Archi_segment(prev, cur).is_parallel(Archi_segment(cur, next))) {
-      keep[static_cast<size_t>(j)] = 0;
-    } else {
-      kept.push_back(j);
-    }
-  }
-  contour_.keep_flagged(keep);
-}
-
-void Archi_polygon::remove_short_edges(uint32_t digits) {
-  double shortest = std::pow(10.0, -static_cast<double>(digits));
-  const Archi_path& c = contour_;
-  int32_t n = c.point_count();
-  if (n < 2) return;
-  std::vector<char> keep(static_cast<size_t>(n), 1);
-  std::vector<int32_t> kept;
-  kept.reserve(static_cast<size_t>(n));
-  for (int32_t j = 0; j < n; ++j) {
-    int32_t size = static_cast<int32_t>(kept.size()) + n - j;
-    if (size < 2) break;
-    const Archi_path_point& cur = c.point(j);
-    const Archi_path_point& next = c.point(j + 1 < n ? j + 1 : kept.front());
-    if (shortest > edge_length(cur, next))
+    if (goes(prev, c.point(j), next))
       keep[static_cast<size_t>(j)] = 0;
     else
       kept.push_back(j);
   }
-  contour_.keep_flagged(keep);
+  c.keep_flagged(keep);
+}
+
+}  // namespace
+
+void Archi_polygon::remove_collinear() {
+  remove_in_one_pass(contour_, [](const Archi_path_point& prev, const Archi_path_point& cur,
+                                  const Archi_path_point& next) {
+    return straight_edge(prev, cur) && straight_edge(cur, next) &&
+           Archi_segment(prev, cur).is_parallel(Archi_segment(cur, next));
+  });
+}
+
+void Archi_polygon::remove_short_edges(uint32_t digits) {
+  double shortest = std::pow(10.0, -static_cast<double>(digits));
+  remove_in_one_pass(
+      contour_, [&](const Archi_path_point&, const Archi_path_point& cur,
+                    const Archi_path_point& next) { return shortest > edge_length(cur, next); });
 }
 
 }  // namespace Archi_frame

@@ -12,31 +12,12 @@
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/polygon.h"
 #include "geometry/plain/containment.h"
+#include "geometry/plain/compare.h"
 #include "geometry/plain/inputs.h"
 
 using namespace Archi_frame;
 
 namespace {
-
-// 0 false, 1 true, 2 Bad_line thrown.
-template <class Test>
-int answer(Test test) {
-  try {
-    return test() ? 1 : 0;
-  } catch (const Bad_line&) {
-    return 2;
-  }
-}
-
-// The position, or 3 for Bad_line.
-template <class Test>
-uint32_t position_answer(Test test) {
-  try {
-    return test();
-  } catch (const Bad_line&) {
-    return 3;
-  }
-}
 
 struct compared {
   int points = 0, inside = 0, on = 0, thrown = 0;
@@ -45,14 +26,14 @@ struct compared {
 void compare_points(const Archi_polygon& p, const std::vector<Archi_point>& pts, compared& n) {
   for (const Archi_point& q : pts) {
     SCOPED_TRACE(::testing::Message() << "point " << q.x() << ", " << q.y());
-    int fast = answer([&] { return p.contains_point(q); });
-    ASSERT_EQ(fast, answer([&] { return plain::contains_point(p, q); }));
-    ASSERT_EQ(answer([&] { return p.contains_point(q, true); }),
-              answer([&] { return plain::contains_point(p, q, true); }));
+    int fast = plain::outcome([&] { return p.contains_point(q); });
+    ASSERT_EQ(fast, plain::outcome([&] { return plain::contains_point(p, q); }));
+    ASSERT_EQ(plain::outcome([&] { return p.contains_point(q, true); }),
+              plain::outcome([&] { return plain::contains_point(p, q, true); }));
     ASSERT_EQ(p.on_contour(q), plain::on_contour(p, q));
     for (bool holes : {false, true})
-      ASSERT_EQ(position_answer([&] { return p.position_of(q, holes); }),
-                position_answer([&] { return plain::position_of(p, q, holes); }));
+      ASSERT_EQ(plain::or_thrown([&] { return p.position_of(q, holes); }, 3u),
+                plain::or_thrown([&] { return plain::position_of(p, q, holes); }, 3u));
     ++n.points;
     n.inside += fast == 1;
     n.on += p.on_contour(q);
@@ -82,8 +63,8 @@ void compare_edges(const Archi_polygon& p, const std::vector<Archi_point>& pts,
         ASSERT_EQ(fast[i].y(), slow[i].y());
       }
     }
-    ASSERT_EQ(answer([&] { return p.contains_edge(e); }),
-              answer([&] { return plain::contains_edge(p, e); }));
+    ASSERT_EQ(plain::outcome([&] { return p.contains_edge(e); }),
+              plain::outcome([&] { return plain::contains_edge(p, e); }));
   }
 }
 
@@ -105,8 +86,8 @@ TEST_P(identical_containment, points_answer_as_the_plain_scan) {
     compare_edges(p, pts, rng);
     // Polygons within polygons: the vertices of a smaller copy.
     Archi_polygon inner = p * Archi_matrix(0.5, 0, 0, 0, 0.5, 0, 0, 0, 1);
-    ASSERT_EQ(answer([&] { return p.contains(inner); }),
-              answer([&] { return plain::contains(p, inner); }));
+    ASSERT_EQ(plain::outcome([&] { return p.contains(inner); }),
+              plain::outcome([&] { return plain::contains(p, inner); }));
   }
   EXPECT_GT(n.points, 5000);
   EXPECT_GT(n.inside, n.points / 10);
@@ -126,8 +107,8 @@ TEST(identical_containment, a_zero_length_edge_at_the_top_throws_in_both) {
   Archi_polygon p;
   p.add_vertices({{0, 0, 0}, {4, 0, 0}, {2, 3, 0}, {2, 3, 0}});
   for (Archi_point q : {Archi_point(2, 1, 0), Archi_point(9, 9, 0), Archi_point(4, 0, 0)}) {
-    EXPECT_EQ(answer([&] { return p.contains_point(q); }), 2);
-    EXPECT_EQ(answer([&] { return plain::contains_point(p, q); }), 2);
+    EXPECT_EQ(plain::outcome([&] { return p.contains_point(q); }), 2);
+    EXPECT_EQ(plain::outcome([&] { return plain::contains_point(p, q); }), 2);
   }
 }
 

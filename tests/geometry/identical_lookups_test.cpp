@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon_host.h"
+#include "geometry/plain/compare.h"
 #include "geometry/plain/inputs.h"
 #include "geometry/plain/paths.h"
 #include "kit/hostsim_fixture.h"
@@ -18,23 +18,6 @@
 using namespace Archi_frame;
 
 namespace {
-
-uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
-
-::testing::AssertionResult same(const Archi_polygon& a, const Archi_polygon& b) {
-  if (a.vertex_count() != b.vertex_count() || a.hole_count() != b.hole_count())
-    return ::testing::AssertionFailure() << a.vertex_count() << "/" << a.hole_count() << " vs "
-                                         << b.vertex_count() << "/" << b.hole_count();
-  for (int32_t i = 0; i < a.vertex_count(); ++i) {
-    const Archi_path_point &p = a.get_vertex(i), &q = b.get_vertex(i);
-    if (bits(p.x()) != bits(q.x()) || bits(p.y()) != bits(q.y()) || bits(p.z()) != bits(q.z()) ||
-        bits(p.angle()) != bits(q.angle()))
-      return ::testing::AssertionFailure() << "vertex " << i << " differs";
-  }
-  for (int32_t k = 1; k <= a.hole_count(); ++k)
-    if (!same(a.get_hole(k), b.get_hole(k))) return ::testing::AssertionFailure() << "hole " << k;
-  return ::testing::AssertionSuccess();
-}
 
 // Two paths sharing some vertices exactly, some a 6-digit step apart (equal or not), with
 // repeats; each open or closed.
@@ -88,7 +71,7 @@ TEST_F(identical_host_lookups, reading_back_a_record) {
     SCOPED_TRACE("polygon " + std::to_string(i));
     Archi_polygon fast(data), slow = plain::read_polygon(data);
     FreePolygon2DData(&data);
-    ASSERT_TRUE(same(fast, slow));
+    ASSERT_TRUE(plain::same_polygon(fast, slow));
   }
 }
 
@@ -130,7 +113,7 @@ TEST_F(identical_host_lookups, collection_merge_asks_only_pairs_whose_boxes_meet
     c.merge();
     plain_merge(list);
     ASSERT_EQ(c.count(), static_cast<int32_t>(list.size()));
-    for (int32_t j = 0; j < c.count(); ++j) ASSERT_TRUE(same(*c[j], list[j]));
+    for (int32_t j = 0; j < c.count(); ++j) ASSERT_TRUE(plain::same_polygon(*c[j], list[j]));
   }
 }
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include "framework/base/errors.h"
 #include "framework/geometry/polygon.h"
+#include "geometry/plain/compare.h"
 #include "geometry/plain/inputs.h"
 #include "geometry/plain/measures.h"
 
@@ -19,64 +19,31 @@ using namespace Archi_frame;
 
 namespace {
 
-uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
-
-::testing::AssertionResult same_point(const Archi_point& a, const Archi_point& b) {
-  if (bits(a.x()) == bits(b.x()) && bits(a.y()) == bits(b.y()) && bits(a.z()) == bits(b.z()))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "(" << a.x() << ", " << a.y() << ", " << a.z() << ") is not (" << b.x() << ", " << b.y()
-         << ", " << b.z() << ") to the bit";
-}
-
-::testing::AssertionResult same_contour(const Archi_polygon& a, const Archi_polygon& b) {
-  if (a.vertex_count() != b.vertex_count())
-    return ::testing::AssertionFailure()
-           << a.vertex_count() << " vertices, not " << b.vertex_count();
-  for (int32_t i = 0; i < a.vertex_count(); ++i) {
-    if (!same_point(a.get_vertex(i), b.get_vertex(i)))
-      return ::testing::AssertionFailure() << "vertex " << i << " differs";
-    if (bits(a.get_vertex(i).angle()) != bits(b.get_vertex(i).angle()))
-      return ::testing::AssertionFailure() << "sweep " << i << " differs";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// The orientation, or 3 for Bad_line.
-template <class Test>
-uint32_t orientation_answer(Test test) {
-  try {
-    return test();
-  } catch (const Bad_line&) {
-    return 3;
-  }
-}
-
 void compare(const Archi_polygon& p) {
   Archi_rect fast = p.bounding_box(), slow = plain::bounding_box(p);
-  ASSERT_TRUE(same_point(fast.min_corner(), slow.min_corner()));
-  ASSERT_TRUE(same_point(fast.max_corner(), slow.max_corner()));
-  for (int32_t k : {0, -1}) ASSERT_EQ(bits(p.area(k)), bits(plain::area(p, k))) << k;
+  ASSERT_TRUE(plain::same_point(fast.min_corner(), slow.min_corner()));
+  ASSERT_TRUE(plain::same_point(fast.max_corner(), slow.max_corner()));
+  for (int32_t k : {0, -1}) ASSERT_EQ(plain::bits(p.area(k)), plain::bits(plain::area(p, k))) << k;
   for (int32_t k = -1; k <= p.hole_count() + 1; ++k)
-    ASSERT_EQ(bits(p.perimeter(k)), bits(plain::perimeter(p, k))) << k;
+    ASSERT_EQ(plain::bits(p.perimeter(k)), plain::bits(plain::perimeter(p, k))) << k;
   Archi_point top, plain_top;
   bool at = false, plain_at = false;
   int32_t index = -9, plain_index = -9;
   ASSERT_EQ(p.find_top(top, at, index), plain::find_top(p, plain_top, plain_at, plain_index));
-  ASSERT_TRUE(same_point(top, plain_top));
+  ASSERT_TRUE(plain::same_point(top, plain_top));
   ASSERT_EQ(at, plain_at);
   ASSERT_EQ(index, plain_index);
-  ASSERT_EQ(orientation_answer([&] { return p.orientation(); }),
-            orientation_answer([&] { return plain::orientation(p); }));
+  ASSERT_EQ(plain::or_thrown([&] { return p.orientation(); }, 3u),
+            plain::or_thrown([&] { return plain::orientation(p); }, 3u));
   Archi_polygon a = p, b = p;
   a.remove_collinear();
   plain::remove_collinear(b);
-  ASSERT_TRUE(same_contour(a, b)) << "remove_collinear";
+  ASSERT_TRUE(plain::same_polygon(a, b)) << "remove_collinear";
   for (uint32_t digits : {0u, 2u, 5u, 6u, 8u}) {
     Archi_polygon c = p, d = p;
     c.remove_short_edges(digits);
     plain::remove_short_edges(d, digits);
-    ASSERT_TRUE(same_contour(c, d)) << "remove_short_edges " << digits;
+    ASSERT_TRUE(plain::same_polygon(c, d)) << "remove_short_edges " << digits;
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "framework/base/errors.h"
 #include "framework/geometry/poly_merge.h"
+#include "geometry/plain/compare.h"
 #include "geometry/plain/inputs.h"
 #include "geometry/plain/merge.h"
 
@@ -21,50 +21,19 @@ using namespace Archi_frame;
 
 namespace {
 
-uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
-
-::testing::AssertionResult same(const Archi_polygon& a, const Archi_polygon& b) {
-  if (a.vertex_count() != b.vertex_count() || a.hole_count() != b.hole_count() ||
-      a.is_hole() != b.is_hole())
-    return ::testing::AssertionFailure()
-           << a.vertex_count() << " vertices and " << a.hole_count() << " holes, not "
-           << b.vertex_count() << " and " << b.hole_count();
-  for (int32_t i = 0; i < a.vertex_count(); ++i) {
-    const Archi_path_point &p = a.get_vertex(i), &q = b.get_vertex(i);
-    if (bits(p.x()) != bits(q.x()) || bits(p.y()) != bits(q.y()) || bits(p.z()) != bits(q.z()) ||
-        bits(p.angle()) != bits(q.angle()))
-      return ::testing::AssertionFailure() << "vertex " << i << " differs";
-  }
-  for (int32_t k = 1; k <= a.hole_count(); ++k) {
-    ::testing::AssertionResult h = same(a.get_hole(k), b.get_hole(k));
-    if (!h) return h << " (hole " << k << ")";
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// 0 false, 1 true, 2 Bad_line thrown.
-template <class Call>
-int outcome(Call call) {
-  try {
-    return call() ? 1 : 0;
-  } catch (const Bad_line&) {
-    return 2;
-  }
-}
-
 // Both merges on the same pair, from a result that already holds something.
 void compare_pair(const Archi_polygon& a, const Archi_polygon& b, int& merged) {
   Archi_poly_merge fast;
   plain::poly_merge slow;
   Archi_polygon fast_result = a, slow_result = a;
   // A zero-length edge at the topmost vertex makes both throw.
-  int answer = outcome([&] { return fast.merge(a, b, fast_result); });
-  ASSERT_EQ(answer, outcome([&] { return slow.merge(a, b, slow_result); }));
-  ASSERT_TRUE(same(fast_result, slow_result));
-  ASSERT_TRUE(same(fast.outline(), slow.outline()));
+  int answer = plain::outcome([&] { return fast.merge(a, b, fast_result); });
+  ASSERT_EQ(answer, plain::outcome([&] { return slow.merge(a, b, slow_result); }));
+  ASSERT_TRUE(plain::same_polygon(fast_result, slow_result));
+  ASSERT_TRUE(plain::same_polygon(fast.outline(), slow.outline()));
   ASSERT_EQ(fast.holes().size(), slow.holes().size());
   for (size_t k = 0; k < fast.holes().size(); ++k)
-    ASSERT_TRUE(same(fast.holes()[k], slow.holes()[k]));
+    ASSERT_TRUE(plain::same_polygon(fast.holes()[k], slow.holes()[k]));
   merged += answer == 1;
 }
 
@@ -140,10 +109,10 @@ void compare_list(const std::vector<Archi_polygon>& list) {
   Archi_poly_merge fast;
   plain::poly_merge slow;
   Archi_polygon fast_result = rect(50, 50, 51, 51), slow_result = fast_result;
-  ASSERT_EQ(outcome([&] { return fast.merge_all(list, fast_result); }),
-            outcome([&] { return slow.merge_all(list, slow_result); }));
-  ASSERT_TRUE(same(fast_result, slow_result));
-  ASSERT_TRUE(same(fast.outline(), slow.outline()));
+  ASSERT_EQ(plain::outcome([&] { return fast.merge_all(list, fast_result); }),
+            plain::outcome([&] { return slow.merge_all(list, slow_result); }));
+  ASSERT_TRUE(plain::same_polygon(fast_result, slow_result));
+  ASSERT_TRUE(plain::same_polygon(fast.outline(), slow.outline()));
   ASSERT_EQ(fast.holes().size(), slow.holes().size());
 }
 
