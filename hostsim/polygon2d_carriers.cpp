@@ -30,11 +30,20 @@ std::size_t cell_map::place(uint64_t key) const {
     if (slots_[i].head < 0 || slots_[i].key == key) return i;
 }
 
-void cell_map::grow() {
+void cell_map::rehash(std::size_t size) {
   std::vector<slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 64 : 2 * old.size(), slot{0, -1});
+  slots_.assign(size, slot{0, -1});
   for (const slot& s : old)
     if (s.head >= 0) slots_[place(s.key)] = s;
+}
+
+void cell_map::grow() { rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+
+void cell_map::reserve(std::size_t n) {
+  std::size_t want = 64;
+  while (want < 2 * n) want *= 2;
+  if (want > slots_.size()) rehash(want);
+  chain_.reserve(n);
 }
 
 void cell_map::add(const cell& k, int id) {
@@ -55,10 +64,9 @@ int64_t cell_of(double v, double width) { return int64_t(std::floor(v / width));
 
 line_index::line_index(double size) : finest_offset_(std::max(1e-8 * std::fabs(size), 1e-14)) {}
 
-void line_index::key(vec a, vec b, double& angle, double& offset) {
+void line_index::key(vec a, vec b, double l, double& angle, double& offset) {
   vec d = b - a;
   if (d.y < 0 || (d.y == 0 && d.x < 0)) d = d * -1.0;
-  double l = length(d);
   angle = std::atan2(d.y, d.x);
   offset = l == 0 ? 0 : cross(d, a) / l;
 }
@@ -76,13 +84,28 @@ bool line_index::level_for(double turn_by, double reach, int& level, double& aw,
   return true;
 }
 
-void line_index::file(vec a, vec b, int id) {
-  double angle, offset;
-  key(a, b, angle, offset);
-  if (!std::isfinite(angle) || !std::isfinite(offset)) return;
+void line_index::file_in(int level, const keyed& k) const {
   double aw = finest_angle, ow = finest_offset_;
-  for (int level = 0; level < levels; ++level, aw *= step, ow *= step)
-    cells_.add({cell_of(angle, aw), cell_of(offset, ow), level}, id);
+  for (int l = 0; l < level; ++l) aw *= step, ow *= step;
+  cells_[level].add({cell_of(k.angle, aw), cell_of(k.offset, ow), level}, k.id);
+}
+
+const cell_map& line_index::level_cells(int level) const {
+  if (!filled_[level]) {
+    filled_[level] = true;
+    cells_[level].reserve(lines_.size());
+    for (const keyed& k : lines_) file_in(level, k);
+  }
+  return cells_[level];
+}
+
+void line_index::file(vec a, vec b, int id) {
+  keyed k{0, 0, id};
+  key(a, b, length(b - a), k.angle, k.offset);
+  if (!std::isfinite(k.angle) || !std::isfinite(k.offset)) return;
+  lines_.push_back(k);
+  for (int level = 0; level < levels; ++level)
+    if (filled_[level]) file_in(level, k);
 }
 
 // ---- carriers

@@ -24,6 +24,8 @@ class cell_map {
     int64_t a, b, c;
   };
   void add(const cell& k, int id);
+  // Room for n ids in as many cells without growing.
+  void reserve(std::size_t n);
   template <class F>
   void each(const cell& k, F&& f) const {
     if (slots_.empty()) return;
@@ -41,6 +43,7 @@ class cell_map {
   };
   static uint64_t digest(const cell& k);
   std::size_t place(uint64_t key) const;
+  void rehash(std::size_t size);
   void grow();
   std::vector<slot> slots_;
   std::vector<link> chain_;
@@ -54,6 +57,8 @@ class line_index {
   // Cells sized for coordinates of about `size`.
   explicit line_index(double size = 1);
   void file(vec a, vec b, int id);
+  // Room for n lines.
+  void reserve(std::size_t n) { lines_.reserve(n); }
   // Calls f(id) for every line filed that may pass within t of both p and q (some more than
   // once). False, having called nothing, when the points are too close to narrow the lines down.
   template <class F>
@@ -63,10 +68,21 @@ class line_index {
   static constexpr int levels = 5;  // cells `step` times larger from one level to the next
   static constexpr double step = 32;
   // A line's direction in [0, pi] and its signed distance from the origin.
-  static void key(vec a, vec b, double& angle, double& offset);
+  // l is the length of b - a.
+  static void key(vec a, vec b, double l, double& angle, double& offset);
   bool level_for(double turn_by, double reach, int& level, double& aw, double& ow) const;
+  // A level's cells are filled when a search first asks for it: each line is kept with its key,
+  // filed at once in the levels already filled.
+  struct keyed {
+    double angle, offset;
+    int id;
+  };
+  void file_in(int level, const keyed& k) const;
+  const cell_map& level_cells(int level) const;
   double finest_offset_;
-  cell_map cells_;
+  std::vector<keyed> lines_;
+  mutable cell_map cells_[levels];
+  mutable bool filled_[levels] = {};
 };
 
 class carrier_lookup {
@@ -104,18 +120,19 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   double reach = (t + turn_by * length(p)) * 1.01 + slack;
   double angle, offset, aw, ow;
   int level;
-  key(p, q, angle, offset);
+  key(p, q, l, angle, offset);
   if (!level_for(turn_by, reach, level, aw, ow)) return false;
   auto span = [&](double a, double o) {
     int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
     int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
     return (a1 - a0 + 1) * (o1 - o0 + 1);
   };
+  const cell_map* cells = nullptr;
   auto look = [&](double a, double o) {
     int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
     int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
     for (int64_t x = a0; x <= a1; ++x)
-      for (int64_t y = o0; y <= o1; ++y) cells_.each({x, y, level}, f);
+      for (int64_t y = o0; y <= o1; ++y) cells->each({x, y, level}, f);
   };
   // Near a horizontal direction the other sense of a line files it at the other end of the range,
   // with the distance's sign turned.
@@ -124,6 +141,7 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   if (span(angle, offset) > most_cells || (low && span(angle + pi, -offset) > most_cells) ||
       (high && span(angle - pi, -offset) > most_cells))
     return false;
+  cells = &level_cells(level);
   look(angle, offset);
   if (low) look(angle + pi, -offset);
   if (high) look(angle - pi, -offset);

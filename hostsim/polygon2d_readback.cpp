@@ -16,6 +16,7 @@ class vertex_grid {
  public:
   vertex_grid(const std::vector<vec>& vertices, double tol, double scale)
       : vertices_(vertices), width_(std::max(4 * tol, 1e-5 * scale)) {
+    cells_.reserve(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
       vec v = vertices[i];
       if (width_ > 0 && std::isfinite(v.x) && std::isfinite(v.y))

@@ -51,8 +51,12 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
 
 piece_index::piece_index(const trace& t) : lines_(t.scale) {
   std::vector<std::pair<bbox, std::size_t>> boxes;
+  boxes.reserve(t.pieces.size());
+  lines_.reserve(t.pieces.size());
+  lengths_.reserve(t.pieces.size());
   for (std::size_t i = 0; i < t.pieces.size(); ++i) {
     const piece& s = t.pieces[i];
+    lengths_.push_back(length(s.b - s.a));
     lines_.file(s.a, s.b, int(i));
     double w = t.tol() + (s.infinite ? t.reach : 0.0);
     boxes.push_back({bbox(bpt(std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w),
@@ -71,7 +75,7 @@ int classify(vec p, vec q, const trace& t, const piece_index& index) {
     if (i > found) return;
     const piece& s = t.pieces[i];
     vec d = s.b - s.a;
-    double l = length(d);
+    double l = index.length_of(i);
     if (l == 0) return;
     if (std::fabs(cross(d, p - s.a)) / l > tol || std::fabs(cross(d, q - s.a)) / l > tol) return;
     double ext = tol + (s.infinite ? t.reach : 0.0);

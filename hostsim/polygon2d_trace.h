@@ -67,6 +67,8 @@ class piece_index {
  public:
   explicit piece_index(const trace& t);
   const line_index& lines() const { return lines_; }
+  // The length of piece i.
+  double length_of(std::size_t i) const { return lengths_[i]; }
   template <class F>
   void near(vec p, vec q, F&& f) const {
     bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)),
@@ -77,6 +79,7 @@ class piece_index {
  private:
   bgi::rtree<std::pair<bbox, std::size_t>, bgi::quadratic<16>> tree_;
   line_index lines_;
+  std::vector<double> lengths_;
 };
 
 // The carrier a result edge p -> q runs along, or -1. Of several, the first piece wins.

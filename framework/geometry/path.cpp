@@ -27,7 +27,6 @@ Archi_path::Archi_path(const Archi_path& other)
 
 Archi_path::Archi_path(Archi_path&& other) noexcept
     : points_(std::move(other.points_)), closed_(other.closed_), revision_(other.revision_) {
-  other.points_.clear();
   other.closed_ = false;
   other.touch();
 }
