@@ -171,6 +171,15 @@ TEST(Corner, TouchingAnEdgeOrACorner) {
   EXPECT_TRUE(peak.same_vertex(valley));
   EXPECT_TRUE(peak.vertex_on(Archi_arc_edge({0, 0, 0}, {2, 0, 0}, 0), false));
   EXPECT_FALSE(peak.vertex_on(Archi_arc_edge({1, 0, 0}, {2, 0, 0}, 0), false));
+  // On an arc at 6 digits: a vertex 4e-7 off the circle lies on it, one 4e-6 off does not.
+  Archi_arc_edge half({0, 0, 0}, {2, 0, 0}, pi);
+  double side = half.in_sweep({1, 1, 0}) ? 1 : -1;
+  auto at = [&](double off) {
+    return Archi_corner({0, 3, 0}, {1, side * (1 + off), 0}, {2, 3, 0});
+  };
+  EXPECT_TRUE(at(0).vertex_on(half, false));
+  EXPECT_TRUE(at(4e-7).vertex_on(half, false));
+  EXPECT_FALSE(at(4e-6).vertex_on(half, false));
 }
 
 TEST(Corner, EqualityAndPointMitre) {

@@ -10,6 +10,7 @@
 
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon_host.h"
+#include "framework/geometry/vertex_lookup.h"
 #include "geometry/plain/compare.h"
 #include "geometry/plain/inputs.h"
 #include "geometry/plain/paths.h"
@@ -49,6 +50,20 @@ TEST(identical_lookups, shared_vertices_of_two_paths) {
       }
   }
   EXPECT_GT(found, 1000);
+}
+
+TEST(identical_lookups, the_lookup_answers_the_lowest_index_or_none) {
+  vertex_lookup empty(false);
+  EXPECT_EQ(empty.find({1, 2, 3}), -1);
+  vertex_lookup plan(true);
+  EXPECT_TRUE(plan.insert({1, 2, 3}, 4));
+  EXPECT_FALSE(plan.insert({1.0000001, 2, 9}, 2));  // the same in plan; the lower index stays
+  EXPECT_EQ(plan.find({1, 2, 0}), 2);
+  EXPECT_EQ(plan.find({1, 2.00001, 0}), -1);
+  vertex_lookup full(false);
+  full.insert({1, 2, 3}, 0);
+  EXPECT_EQ(full.find({1, 2, 3.0000004}), 0);
+  EXPECT_EQ(full.find({1, 2, 0}), -1);
 }
 
 class identical_host_lookups : public testkit::bare_host_fixture {};

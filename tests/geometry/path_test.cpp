@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/base/exception.h"
+#include "framework/geometry/matrix.h"
 #include "framework/geometry/path.h"
 #include "geometry_test_util.h"
 
@@ -252,4 +253,41 @@ TEST(Path, MeasuresOfEdges) {
   EXPECT_EQ(rect.longest_segment().start(), Archi_point(0, 0, 0));
   EXPECT_EQ(sq.longest_edge(true).angle(), pi);
   EXPECT_EQ(sq.longest_edge(false).angle(), 0.0);
+}
+
+// Every change gives the path a fresh revision; copies carry theirs.
+TEST(Path, EveryChangeTakesANewRevision) {
+  using change = void (*)(Archi_path&);
+  const std::pair<const char*, change> changes[] = {
+      {"closed", [](Archi_path& p) { p.set_closed(false); }},
+      {"point_added",
+       [](Archi_path& p) {
+         p.add_point({9, 9, 0});
+       }},
+      {"points_removed", [](Archi_path& p) { p.remove_points(1, 1); }},
+      {"kept_flagged",
+       [](Archi_path& p) {
+         p.keep_flagged({1, 0, 1, 1});
+       }},
+      {"cleared", [](Archi_path& p) { p.clear(); }},
+      {"restarted", [](Archi_path& p) { p.rotate_start(1); }},
+      {"reversed", [](Archi_path& p) { p.reverse(); }},
+      {"rounded", [](Archi_path& p) { p.round(2); }},
+      {"flattened", [](Archi_path& p) { p.flatten(); }},
+      {"moved", [](Archi_path& p) { p += Archi_point(1, 0, 0); }},
+      {"moved_back", [](Archi_path& p) { p -= Archi_point(1, 0, 0); }},
+      {"turned", [](Archi_path& p) { p *= Archi_matrix::rotation(0.5); }},
+      {"appended",
+       [](Archi_path& p) {
+         p += Archi_path({{3, 3, 0}, {4, 4, 0}}, false);
+       }},
+      {"written", [](Archi_path& p) { p[0]->x() = 7; }},
+  };
+  for (const auto& [label, apply] : changes) {
+    Archi_path p({{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}}, true);
+    Archi_path copy = p;
+    EXPECT_EQ(copy.revision(), p.revision()) << label;
+    apply(p);
+    EXPECT_NE(p.revision(), copy.revision()) << label;
+  }
 }

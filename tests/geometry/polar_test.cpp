@@ -70,6 +70,10 @@ TEST(Polar, AngleBetweenWithoutAndWithWrap) {
       // Within half a unit of the fifth decimal the end counts.
       {1.0, 2.0, 0.999996, true},
       {1.0, 2.0, 0.99999, false},
+      // The ends are rounded the same way.
+      {1.000004, 2.0, 1.0, true},
+      {1.0, 1.999996, 2.0, true},
+      {1.00001, 2.0, 1.0, false},
       // Wrapping through 0.
       {6.0, 0.5, 6.2, true},
       {6.0, 0.5, 0.0, true},

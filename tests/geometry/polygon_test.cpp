@@ -101,6 +101,16 @@ TEST_F(Polygon_with_hole, BadHoleIndexThrowsNamingTheClass) {
   EXPECT_THROW(static_cast<const Archi_polygon&>(poly).get_hole(2), Archi_except_badindex);
 }
 
+TEST_F(Polygon_with_hole, MovesTakeTheHolesAlong) {
+  poly += Archi_point(1, 2, 0);
+  EXPECT_EQ(poly.get_vertex(0), Archi_point(1, 2, 0));
+  EXPECT_EQ(poly.get_hole(1).get_vertex(0), Archi_point(3, 4, 0));
+  poly -= Archi_point(4, 1, 0);
+  EXPECT_EQ(poly.get_vertex(0), Archi_point(-3, 1, 0));
+  EXPECT_EQ(poly.get_hole(1).get_vertex(0), Archi_point(-1, 3, 0));
+  EXPECT_EQ(poly.get_hole(1).get_vertex(2), Archi_point(0, 5, 0));
+}
+
 TEST_F(Polygon_with_hole, CopiesAreDeepAndIndependent) {
   Archi_polygon copy = poly;
   copy.get_hole(1).get_vertex(0).x() = 99;
