@@ -41,7 +41,7 @@ class host_handle {
   }
   // Copies bytes in at an offset the handle holds.
   void put(std::size_t offset, const void* data, std::size_t bytes) {
-    if (!handle_ || offset + bytes > size()) return;
+    if (!handle_ || bytes == 0 || offset + bytes > size()) return;
     BMModifyHandleState(handle_, 1, 0);
     std::memcpy(*handle_ + offset, data, bytes);
     BMModifyHandleState(handle_, 3, 0);
