@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "hostsim/attributes.h"
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
 #include "hostsim/environment.h"
@@ -39,6 +40,7 @@ Host::Host(options opts) : opts_(opts) {
   install_stubs(table_);
   environment::install(*this);
   progress::install(*this);
+  attributes_ = std::make_unique<attribute_tables>();
   g_current = this;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "host/records.h"
 
 namespace hostsim {
+
+class attribute_tables;
 
 // Something a user would see: kind ("addon", "menu", "undo", "report", ...) and text (UTF-8).
 struct transcript_entry {
@@ -161,6 +164,9 @@ class Host {
     transform_failure_ = 0;
   }
 
+  // ---- The attribute tables: the project's pens, layers, line types, fills ... by type.
+  attribute_tables& attributes();
+
   // ---- Undo
   bool undo_step_open() const { return undo_open_; }
   // 0 when the model may change now, else the refusal code.
@@ -257,6 +263,8 @@ class Host {
   int32_t transform_failure_ = 0;
   bool undo_open_ = false;
   std::string undo_name_;
+
+  std::unique_ptr<attribute_tables> attributes_;
 
   std::vector<transcript_entry> transcript_;
   std::vector<call_entry> calls_;

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "framework/app/application.h"
 #include "framework/app/project.h"
@@ -242,7 +244,9 @@ TEST_F(project_test, members_answer_empty_until_their_host_data_is_read) {
   std::string font = "unchanged";
   EXPECT_FALSE(project.get_spec_cache().first_font(font, true));
   EXPECT_FALSE(project.get_spec_cache().next_font(font, false));
-  EXPECT_TRUE(project.get_spec_cache().font_charsets("Arial").empty());
+  std::set<std::string> charsets = {"unchanged"};
+  project.get_spec_cache().font_charsets(charsets, "Arial");
+  EXPECT_TRUE(charsets.empty());
   EXPECT_EQ(project.get_story_list().count(), 0u);
 }
 
