@@ -16,7 +16,7 @@ namespace {
 
 void put_name(host::attribute_record& record, std::string_view name) {
   std::array<char, ah::name_size> field{};
-  std::memcpy(field.data(), name.data(), std::min(name.size(), ah::name_size - 1));
+  name.copy(field.data(), ah::name_size - 1);
   record.set<ah::name>(field);
 }
 

@@ -26,7 +26,10 @@ bool Archi_layer_combo::read_states() {
     for (const auto& state : handle_records<host::layer_state::size>(handle, count))
       states_.emplace_back(state);
   }
+  // The state handle is the add-on's to kill; anything else the host put in goes back to it.
   kill_handle(handle);
+  definitions.set<host::attribute_extended_definitions::layer_states>(nullptr);
+  release_attribute_definitions(definitions.data());
   return ok;
 }
 

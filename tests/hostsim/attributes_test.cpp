@@ -23,7 +23,7 @@ class specification_host_tables : public attribute_test::attribute_fixture {
     r.set<ah::type>(type);
     r.set<ah::index>(index);
     std::array<char, ah::name_size> field{};
-    std::memcpy(field.data(), name.data(), std::min(name.size(), field.size()));
+    name.copy(field.data(), field.size());
     r.set<ah::name>(field);
     return r;
   }
