@@ -18,6 +18,7 @@
 namespace hostsim {
 
 class attribute_tables;
+class element_store;
 
 // Something a user would see: kind ("addon", "menu", "undo", "report", ...) and text (UTF-8).
 struct transcript_entry {
@@ -164,6 +165,12 @@ class Host {
     transform_failure_ = 0;
   }
 
+  // ---- The element store: the project's elements, defaults, selection and databases.
+  element_store& elements();
+  // The named operation (a four-character code's text for the families) succeeds but hands its
+  // list out `bytes` shorter than its count says: every call, or only the nth from now.
+  void short_answer(std::string op, int32_t bytes, uint64_t nth = 0);
+
   // ---- The attribute tables: the project's pens, layers, line types, fills ... by type.
   attribute_tables& attributes();
 
@@ -263,6 +270,8 @@ class Host {
   int32_t transform_failure_ = 0;
   bool undo_open_ = false;
   std::string undo_name_;
+
+  std::unique_ptr<element_store> elements_;
 
   std::unique_ptr<attribute_tables> attributes_;
 

@@ -1,6 +1,7 @@
 #include "framework/library/attribute_definitions.h"
 
-#include "framework/base/memory_handles.h"
+#include "framework/base/host_handle.h"
+#include "host/attribute_records.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {

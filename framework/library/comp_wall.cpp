@@ -1,6 +1,7 @@
 #include "framework/library/comp_wall.h"
 
 #include "framework/base/exception.h"
+#include "framework/base/host_handle.h"
 #include "framework/library/attribute_definitions.h"
 #include "host/forwarders.h"
 
@@ -22,7 +23,7 @@ bool Archi_comp_wall::read_fills() {
   const bool ok = code == host::no_error && handle;
   if (ok) {
     const int16_t count = own_part().get<host::attribute::composite::skin_count>();
-    for (const auto& skin : handle_records<host::composite_skin::size>(handle, count))
+    for (const auto& skin : handle_entries<host::composite_skin::size>(handle, count))
       skins_.emplace_back(skin);
   }
   release_attribute_definitions(definitions.data());

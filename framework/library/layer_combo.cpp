@@ -1,7 +1,7 @@
 #include "framework/library/layer_combo.h"
 
 #include "framework/base/exception.h"
-#include "framework/base/memory_handles.h"
+#include "framework/base/host_handle.h"
 #include "framework/library/attribute_definitions.h"
 #include "host/forwarders.h"
 
@@ -23,7 +23,7 @@ bool Archi_layer_combo::read_states() {
   const bool ok = code == host::no_error && handle;
   if (ok) {
     const int16_t count = own_part().get<host::attribute::layer_combination::state_count>();
-    for (const auto& state : handle_records<host::layer_state::size>(handle, count))
+    for (const auto& state : handle_entries<host::layer_state::size>(handle, count))
       states_.emplace_back(state);
   }
   // The state handle is the add-on's to kill; anything else the host put in goes back to it.

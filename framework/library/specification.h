@@ -23,10 +23,10 @@ class Archi_specification : public Archi_database {
   // The first attribute of the current type, or of the types after it when no type is fixed;
   // the last of the current type or of the types before it; the next; the previous. A false
   // answer leaves the cursor where it was.
-  virtual bool first();
-  virtual bool last();
-  virtual bool next();
-  virtual bool previous();
+  bool first() override;
+  bool last() override;
+  bool next() override;
+  bool previous() override;
 
   // Looks the name (its first 255 characters) up in the type (0: the fixed type) into the
   // caller's record and stands on it, its type fixed; false for type 0 without a fixed type.
