@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/lib/memory.h"
+#include "hostsim/elements.h"
 #include "hostsim/host.h"
 
 namespace hostsim {
@@ -25,13 +26,14 @@ std::string read_name(const void* record) {
   return attribute_tables::host_name(std::string_view(field.data(), field.size()));
 }
 
-// Hands a list out in the add-on's name; null when the allocation fails.
+// Hands a list out in the add-on's name, short by the bytes a test asked for; null when the
+// allocation fails.
 template <std::size_t Size>
-GSHandle hand_out_list(const std::vector<host::record<Size>>& list) {
-  GSHandle h = BMAllocateHandle(int32_t(list.size() * Size), 2, 0);
-  if (!h) return nullptr;
-  for (std::size_t i = 0; i < list.size(); ++i) std::memcpy(*h + i * Size, list[i].data(), Size);
-  return h;
+GSHandle hand_out_list(const std::vector<host::record<Size>>& list, int32_t short_by) {
+  std::vector<unsigned char> bytes(list.size() * Size);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    std::memcpy(bytes.data() + i * Size, list[i].data(), Size);
+  return hand_out_handle(bytes.data(), bytes.size(), short_by);
 }
 
 }  // namespace
@@ -236,13 +238,14 @@ int32_t Host::op_attribute_get_extended_definitions(int32_t type, int32_t index,
   if (!attribute_tables::known_type(uint32_t(type))) return host::err_bad_parameter;
   stored_attribute* a = attributes_->find(uint32_t(type), index);
   if (!a) return host::err_deleted;
+  const int32_t short_by = elements_->short_by("attribute_get_extended_definitions");
   if (type == 5 && !attributes_->withhold_skins) {
-    GSHandle skins = hand_out_list(a->skins);
+    GSHandle skins = hand_out_list(a->skins, short_by);
     if (!skins) return BMError();
     host::write<ad::skins>(definitions, skins);
   }
   if (type == 8) {
-    GSHandle states = hand_out_list(a->states);
+    GSHandle states = hand_out_list(a->states, short_by);
     if (!states) return BMError();
     host::write<ad::layer_states>(definitions, states);
   }

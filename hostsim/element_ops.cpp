@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/lib/memory.h"
+#include "hostsim/attributes.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 
@@ -218,11 +219,20 @@ int32_t Host::op_element_delete(host::handle headers, int32_t count) {
   return host::no_error;
 }
 
-bool Host::op_element_test(const void* guid, uint32_t, uint32_t) {
+// The layer's flags decide the editable and visible bits; the view filter passes everything.
+bool Host::op_element_test(const void* guid, uint32_t bits, uint32_t) {
   if (!guid) return false;
   host::guid g;
   std::memcpy(g.bytes.data(), guid, sizeof g.bytes);
-  return elements_->find(g) != nullptr;
+  const stored_element* e = elements_->find(g);
+  if (!e) return false;
+  const int16_t layer = attributes_->layer_flags_of(e->record.get<host::element_header::layer>());
+  namespace lf = layer_flags;
+  if ((bits & host::element_test::editable) &&
+      (layer & (lf::hidden | lf::locked | lf::outside_workspace)))
+    return false;
+  if ((bits & host::element_test::visible_layer) && (layer & lf::hidden)) return false;
+  return true;
 }
 
 int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {

@@ -211,3 +211,46 @@ TEST_F(specification_host_tables, faults_by_name_reach_every_attribute_operation
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(specification_host_tables, layer_flags_decide_the_element_test) {
+  namespace et = host::element_test;
+  const struct {
+    int16_t flags;
+    bool editable, visible;
+  } cases[] = {
+      {0, true, true},   {1, false, false}, {2, false, true},   {4, false, true},
+      {3, false, false}, {8, true, true},   {0x10, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    tables().set_layer_flags(3, c.flags);
+    host::element_record r;
+    r.set<host::element_header::layer>(3);
+    const host::guid g = seed(host::line::type, r).guid();
+    EXPECT_EQ(host_element_test(g.bytes.data(), et::editable, 0), c.editable);
+    EXPECT_EQ(host_element_test(g.bytes.data(), et::visible_layer, 0), c.visible);
+    EXPECT_EQ(host_element_test(g.bytes.data(), et::editable | et::visible_layer, 0),
+              c.editable && c.visible);
+    EXPECT_TRUE(host_element_test(g.bytes.data(), et::in_view, 0));
+    EXPECT_TRUE(host_element_test(g.bytes.data(), 0, 0));
+  }
+  host::element_record nowhere;
+  nowhere.set<host::element_header::layer>(99);
+  EXPECT_TRUE(host_element_test(seed(host::line::type, nowhere).guid().bytes.data(), 3, 0))
+      << "a layer the host lacks is a plain layer";
+}
+
+TEST_F(specification_host_tables, a_short_answer_cuts_the_skin_and_state_handles) {
+  host().short_answer("attribute_get_extended_definitions", 30, 0);
+  host::attribute_extended_definitions_record defs;
+  ASSERT_EQ(host_attribute_get_extended_definitions(5, 1, defs.data()), host::no_error);
+  EXPECT_EQ(BMGetHandleSize(defs.get<ad::skins>()), 4 * 24 - 30);
+  ASSERT_EQ(host_dispose_attribute_definitions(defs.data()), host::no_error);
+  ASSERT_EQ(host_attribute_get_extended_definitions(8, 1, defs.data()), host::no_error);
+  EXPECT_EQ(BMGetHandleSize(defs.get<ad::layer_states>()), 0);
+  ASSERT_EQ(host_dispose_attribute_definitions(defs.data()), host::no_error);
+}
+
+}  // namespace

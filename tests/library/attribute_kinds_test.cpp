@@ -134,6 +134,12 @@ TEST_F(attribute_kinds, the_skin_count_claimed_never_reads_past_the_handle) {
     wall->read_memo();
     EXPECT_EQ(wall->skins().size(), std::size_t(std::clamp<int16_t>(claimed, 0, 4)));
   }
+  // A handle the host hands out short holds two whole skins and part of a third.
+  tables().find(5, 1)->record.set<host::attribute::composite::skin_count>(4);
+  host().short_answer("attribute_get_extended_definitions", 30);
+  auto wall = read<Archi_comp_wall>(5, 1);
+  EXPECT_DOUBLE_EQ(wall->core_thickness(), 0.2);
+  EXPECT_EQ(wall->skins().size(), 2u);
 }
 
 TEST_F(attribute_kinds, layer_operations_change_and_store_only_their_bit) {

@@ -32,7 +32,7 @@ class attribute_kinds_sweep : public attribute_test::attribute_fixture {
         run(project);
       }
       host().clear_faults();
-      EXPECT_THAT(hostsim::memory::live(hostsim::memory::origin::addon), ::testing::IsEmpty());
+      EXPECT_THAT(testkit::live_addon_blocks(), ::testing::IsEmpty());
       bool fired = false;
       for (std::size_t i = from; i < host().calls().size(); ++i) fired |= host().calls()[i].faulted;
       if (!fired) break;
