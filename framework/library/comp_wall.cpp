@@ -1,9 +1,7 @@
 #include "framework/library/comp_wall.h"
 
 #include "framework/base/exception.h"
-#include "framework/base/host_handle.h"
 #include "framework/library/attribute_definitions.h"
-#include "host/forwarders.h"
 
 namespace Archi_frame {
 
@@ -16,18 +14,14 @@ bool Archi_comp_wall::read_memo() {
 }
 
 bool Archi_comp_wall::read_fills() {
-  host::attribute_extended_definitions_record definitions;
-  const int32_t code =
-      host_attribute_get_extended_definitions(int32_t(kind_type), index(), definitions.data());
-  const GSHandle handle = definitions.get<host::attribute_extended_definitions::skins>();
-  const bool ok = code == host::no_error && handle;
-  if (ok) {
-    const int16_t count = own_part().get<host::attribute::composite::skin_count>();
-    for (const auto& skin : handle_entries<host::composite_skin::size>(handle, count))
-      skins_.emplace_back(skin);
-  }
-  release_attribute_definitions(definitions.data());
-  return ok;
+  std::vector<host::composite_skin_record> records;
+  const int16_t count = own_part().get<host::attribute::composite::skin_count>();
+  if (!read_definition_records<host::attribute_extended_definitions::skins,
+                               host::composite_skin::size>(kind_type, index(), count,
+                                                           definition_handle::disposed, records))
+    return false;
+  for (const auto& r : records) skins_.emplace_back(r);
+  return true;
 }
 
 const Archi_comp_wall_fill& Archi_comp_wall::fill(int32_t index) {

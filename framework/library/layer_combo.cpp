@@ -1,9 +1,7 @@
 #include "framework/library/layer_combo.h"
 
 #include "framework/base/exception.h"
-#include "framework/base/host_handle.h"
 #include "framework/library/attribute_definitions.h"
-#include "host/forwarders.h"
 
 namespace Archi_frame {
 
@@ -15,22 +13,16 @@ bool Archi_layer_combo::read_memo() {
   return true;
 }
 
+// The state handle is the add-on's to kill; anything else the host put in goes back to it.
 bool Archi_layer_combo::read_states() {
-  host::attribute_extended_definitions_record definitions;
-  const int32_t code =
-      host_attribute_get_extended_definitions(int32_t(kind_type), index(), definitions.data());
-  const GSHandle handle = definitions.get<host::attribute_extended_definitions::layer_states>();
-  const bool ok = code == host::no_error && handle;
-  if (ok) {
-    const int16_t count = own_part().get<host::attribute::layer_combination::state_count>();
-    for (const auto& state : handle_entries<host::layer_state::size>(handle, count))
-      states_.emplace_back(state);
-  }
-  // The state handle is the add-on's to kill; anything else the host put in goes back to it.
-  kill_handle(handle);
-  definitions.set<host::attribute_extended_definitions::layer_states>(nullptr);
-  release_attribute_definitions(definitions.data());
-  return ok;
+  std::vector<host::layer_state_record> records;
+  const int16_t count = own_part().get<host::attribute::layer_combination::state_count>();
+  if (!read_definition_records<host::attribute_extended_definitions::layer_states,
+                               host::layer_state::size>(kind_type, index(), count,
+                                                        definition_handle::killed, records))
+    return false;
+  for (const auto& r : records) states_.emplace_back(r);
+  return true;
 }
 
 const Archi_layer_state& Archi_layer_combo::layer(int32_t index) {
