@@ -118,6 +118,8 @@ TEST_F(attribute_kinds, skins_are_read_once_and_asked_again_after_a_failure) {
   EXPECT_EQ(calls_of("attribute_get_extended_definitions"), 4) << "each call asks again";
   EXPECT_FALSE(wall->memo_loaded());
   tables().withhold_skins = false;
+  EXPECT_TRUE(wall->read_memo());
+  EXPECT_TRUE(wall->read_memo()) << "already read";
   EXPECT_DOUBLE_EQ(wall->core_thickness(), 0.5);
   EXPECT_DOUBLE_EQ(wall->outer_thickness(), 0.1);
   EXPECT_EQ(calls_of("attribute_get_extended_definitions"), 5) << "then read once";
