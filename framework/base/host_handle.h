@@ -58,9 +58,9 @@ class host_handle {
   std::size_t size() const {
     return handle_ ? std::size_t(std::max<int32_t>(BMGetHandleSize(handle_), 0)) : 0;
   }
-  // Copies bytes in at an offset the handle holds.
+  // Copies bytes in at an offset the handle holds; nothing to copy touches nothing.
   void put(std::size_t offset, const void* data, std::size_t bytes) {
-    if (!handle_ || offset + bytes > size()) return;
+    if (!handle_ || !bytes || offset + bytes > size()) return;
     BMModifyHandleState(handle_, 1, 0);
     std::memcpy(*handle_ + offset, data, bytes);
     BMModifyHandleState(handle_, 3, 0);
