@@ -250,8 +250,9 @@ bool Archi_parameter::cell_index_grow(int32_t row, int32_t column, int32_t& inde
 uint64_t Archi_parameter::name_epoch() { return name_changes; }
 
 void Archi_parameter::take_record(const host::parameter_record& other) {
-  if (std::memcmp(record_.data() + hp::name_offset, other.data() + hp::name_offset,
-                  hp::name_capacity) != 0)
+  if (std::strncmp(reinterpret_cast<const char*>(record_.data() + hp::name_offset),
+                   reinterpret_cast<const char*>(other.data() + hp::name_offset),
+                   hp::name_capacity) != 0)
     ++name_changes;
   record_ = other;
 }
@@ -361,6 +362,11 @@ template class Archi_value_parameter<double>;
 template class Archi_value_parameter<std::u16string>;
 
 // ---- Parameters without a value
+
+bool Archi_no_value_parameter::store_values() {
+  if (is_array()) record_copy().set<hp::array>(nullptr);
+  return true;
+}
 
 void Archi_no_value_parameter::assign(const Archi_parameter& other, bool) {
   if (typeid(other) == typeid(*this)) take_record(other.host_record());

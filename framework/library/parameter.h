@@ -186,7 +186,9 @@ ARCHI_PARAMETER_KIND(Archi_intensity_parameter, Archi_real_parameter)
 // The kinds without a value: a separator and a title in the part's settings.
 class Archi_no_value_parameter : public Archi_parameter {
  public:
-  bool store_values() override { return true; }
+  // Names no value handle in the record: the one a host record of an array kind may carry is
+  // the host list's, and a list handed out frees the array handles it names.
+  bool store_values() override;
   bool load_values() override { return true; }
   // Copies the record when the other is of exactly this class.
   void assign(const Archi_parameter& other, bool keep_larger) override;

@@ -263,6 +263,25 @@ TEST_F(parameter_family, other_type_modifiers_carry_their_record_and_nothing_els
   EXPECT_TRUE(back == r);
 }
 
+// A list handed out frees the array handles its records name: a separator or title that came
+// with one must not hand the host's handle on.
+TEST_F(parameter_family, a_kind_without_values_hands_on_no_value_handle) {
+  handles hs;
+  for (uint32_t type : {14u, 15u}) {
+    GSHandle host_values = hs.doubles({1, 2});
+    GSHandle list = hs.list({array(type, "odd", 2, 1, host_values)});
+    owned read;
+    ASSERT_TRUE(read_parameter_list(list, 0, read.items));
+    GSHandle out = nullptr;
+    ASSERT_TRUE(write_parameter_list(read.items, out));
+    const auto back = record_at(out, 0);
+    EXPECT_EQ(back.get<hp::array>(), nullptr);
+    EXPECT_EQ(back.get<hp::rows>(), 2);
+    EXPECT_TRUE(equal_except_value_handle(back, record_at(list, 0)));
+    free_list(out);
+  }
+}
+
 TEST_F(parameter_family, assignment_copies_whole_or_keeps_the_larger_array) {
   handles hs;
   // Target 3 x 2: 1 2 / 3 4 / 5 6; source 2 x 2: 10 20 / 30 40.
