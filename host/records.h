@@ -65,11 +65,10 @@ using item_index = field<int32_t, 4>;
 }  // namespace menu_item_ref
 using menu_item_ref_record = record<menu_item_ref::size>;
 
-// A host file location. The simulated host keeps the full path as narrow text, terminated.
+// A host file location: 120 bytes the add-on never looks inside. It is copied byte for byte and
+// needs no release; the host's file library turns it into a path and back.
 namespace file_location {
-constexpr std::size_t size = 264;
-constexpr std::size_t path_offset = 0;
-constexpr std::size_t path_size = 260;
+constexpr std::size_t size = 120;
 }  // namespace file_location
 using file_location_record = record<file_location::size>;
 

@@ -94,7 +94,7 @@ void define_resource(int16_t resource_id, dialog_template t);
 struct step {
   enum class kind { click_item, click_text, message, call };
   kind what = kind::click_item;
-  int16_t code = 4;
+  int16_t code = DG_MSG_CLICK;
   int16_t item = 0;
   DGMessageData data = 0;
   std::string text;

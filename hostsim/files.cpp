@@ -34,11 +34,30 @@ struct state {
       {host::special_user_folder, default_user_folder}};
   std::map<int32_t, open_file> open;
   int32_t next_file = 1;
+  // The paths locations name: a location holds the key of its path here, so a byte copy of it
+  // names the same path and nothing is released.
+  std::vector<std::string> paths;
+  std::map<std::string, uint64_t> keys;
 };
 
 state& st() {
   static state s;
   return s;
+}
+
+// The layout of a location, the simulator's own: a mark, the host it belongs to, the key of its
+// path (from 1). A cleared record is the empty location.
+namespace location_layout {
+using mark = host::field<uint32_t, 0>;
+using generation = host::field<uint32_t, 4>;
+using key = host::field<uint64_t, 8>;
+constexpr uint32_t mark_value = 0x434f4c48;  // "HLOC"
+}  // namespace location_layout
+
+// Counts the hosts: a location kept from an earlier host names nothing in this one.
+uint32_t& generation() {
+  static uint32_t g = 1;
+  return g;
 }
 
 // Names compare without case in the ASCII letters; other bytes compare as they are.
@@ -69,18 +88,28 @@ bool valid_name(const std::string& name) {
   });
 }
 
+// The path a location names; empty for the empty location and for bytes no host of this run
+// wrote.
 std::string location_path(const void* location) {
-  auto* p = static_cast<const char*>(location) + host::file_location::path_offset;
-  return std::string(p, strnlen(p, host::file_location::path_size));
+  namespace L = location_layout;
+  auto& s = st();
+  if (host::read<L::mark>(location) != L::mark_value ||
+      host::read<L::generation>(location) != generation())
+    return {};
+  uint64_t key = host::read<L::key>(location);
+  return key >= 1 && key <= s.paths.size() ? s.paths[key - 1] : std::string();
 }
 
-// Stores a path that fits the record (with its terminator); false otherwise, the record cleared.
-bool store_path(void* location, const std::string& path) {
+// Writes the location of a path, its key made on first use.
+void store_path(void* location, const std::string& path) {
+  namespace L = location_layout;
   std::memset(location, 0, host::file_location::size);
-  if (path.size() >= host::file_location::path_size) return false;
-  std::memcpy(static_cast<char*>(location) + host::file_location::path_offset, path.data(),
-              path.size());
-  return true;
+  auto& s = st();
+  auto [it, added] = s.keys.try_emplace(path, s.paths.size() + 1);
+  if (added) s.paths.push_back(path);
+  host::write<L::mark>(location, L::mark_value);
+  host::write<L::generation>(location, generation());
+  host::write<L::key>(location, it->second);
 }
 
 }  // namespace
@@ -209,6 +238,7 @@ void reset() {
     fs::remove_all(s.sandbox, ec);
   }
   s = state{};
+  ++generation();
 }
 
 }  // namespace hostsim::files
@@ -220,10 +250,11 @@ namespace files = hostsim::files;
 GSErrCode IOLocationFromPath(void* location, const char* path) {
   if (!location) return host::err_bad_parameter;
   auto n = path ? files::normal(path) : std::nullopt;
-  if (!n || !files::store_path(location, *n)) {
+  if (!n) {
     std::memset(location, 0, host::file_location::size);
     return host::err_bad_path;
   }
+  files::store_path(location, *n);
   return host::no_error;
 }
 
@@ -250,9 +281,7 @@ GSErrCode IOLocationAppendOne(void* location, const char* name) {
   if (!location || !name) return host::err_bad_parameter;
   std::string p = files::location_path(location);
   if (p.empty() || !files::valid_name(name)) return host::err_bad_path;
-  std::string joined = p + (p.size() > 3 ? "\\" : "") + name;
-  if (joined.size() >= host::file_location::path_size) return host::err_bad_path;
-  files::store_path(location, joined);
+  files::store_path(location, p + (p.size() > 3 ? "\\" : "") + name);
   return host::no_error;
 }
 

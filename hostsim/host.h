@@ -197,10 +197,20 @@ class Host {
   void say(std::string kind, std::string text);
   void problem(std::string text) { problems_.push_back(std::move(text)); }
   void step(std::string text) { protocol_.push_back(std::move(text)); }
-  template <class F>
-  std::optional<int32_t> call_addon(const char* what, F&& f);
+  std::optional<int32_t> call_addon(const char* what, const std::function<int32_t()>& f);
   void after_callback(const char* what);
+  // The steps of load, in order; a failed step leaves load_error() and the module closed.
+  void forget_registrations();
+  bool open_library(const std::string& path);
+  bool exchange_tables();
+  bool check_environment();
+  bool register_interface();
+  bool initialize();
+  bool refuse_load(std::string why);
   void close_module();
+  void check_what_the_addon_left();
+  // The add-on's name as the transcript shows it: its own, else its file's.
+  std::string shown_name() const;
   const fault* match_fault(int32_t slot, std::optional<host::fourcc> code);
   // Takes the armed processor fault when this call raises it.
   std::optional<processor_fault> take_processor_fault(int32_t slot,

@@ -97,95 +97,161 @@ bool parse(std::string_view xml, std::vector<step>& steps, std::string& error) {
   return ok;
 }
 
-int play(const std::string& addon, const std::vector<step>& steps, std::ostream& out) {
+namespace {
+
+// One played scenario: its host, where its story goes, and its verdict so far.
+struct session {
+  const std::string& addon;
+  Host host;
+  std::ostream& out;
   int result = passed;
-  auto failed = [&](const std::string& text) {
+
+  void failed(const std::string& text) {
     out << "FAIL " << text << '\n';
     result = check_failed;
-  };
-  Host host;
+  }
+  void need_loaded(const step& s) {
+    if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
+  }
+};
+
+// The handler of one kind of step. False ends the scenario with a load error (already told).
+using step_handler = bool (*)(session&, const step&);
+
+bool play_absent(session& run, const step& s) {
+  if (run.host.loaded()) throw bad_step(where(s) + ": slots are chosen before load");
+  run.host.make_absent(need(s, "op"));
+  return true;
+}
+
+bool play_fault(session& run, const step& s) {
+  fault f;
+  f.op = maybe(s, "op").value_or("");
+  if (auto c = maybe(s, "code")) f.code = fourcc_value(s, *c);
+  if (auto n = maybe(s, "nth")) f.nth = uint64_t(number(s, *n, 0, INT32_MAX));
+  f.answer = code_value(s, need(s, "answer"));
+  run.host.inject(f);
+  return true;
+}
+
+bool play_load(session& run, const step& s) {
+  if (run.host.loaded()) throw bad_step(where(s) + ": the add-on is loaded already");
+  if (auto c = maybe(s, "application-code"))
+    run.host.set_application_code(uint32_t(number(s, *c, 0, UINT32_MAX)));
+  if (run.host.load(run.addon)) return true;
+  run.out << "ERROR " << where(s) << ": " << run.host.load_error() << '\n';
+  for (auto& t : run.host.transcript()) run.out << t.kind << ": " << t.text << '\n';
+  for (auto& p : run.host.problems()) run.out << "FAIL " << p << '\n';
+  return false;
+}
+
+bool play_menu_command(session& run, const step& s) {
+  run.need_loaded(s);
+  auto list = int16_t(number(s, need(s, "list"), INT16_MIN, INT16_MAX));
+  auto item = int16_t(number(s, need(s, "item"), INT16_MIN, INT16_MAX));
+  auto r = run.host.menu_command(list, item);
+  if (!r)
+    run.failed(where(s) + ": the add-on did not handle menu " + std::to_string(list) + "/" +
+               std::to_string(item));
+  else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
+    run.failed(where(s) + ": answered " + std::to_string(*r) + ", expected " + *e);
+  return true;
+}
+
+bool play_processor_fault(session& run, const step& s) {
+  processor_fault f{uint32_t(number(s, need(s, "fault-code"), 0, UINT32_MAX)),
+                    maybe(s, "op").value_or(""), std::nullopt};
+  if (auto c = maybe(s, "code")) f.code = fourcc_value(s, *c);
+  run.host.raise_processor_fault(f);
+  return true;
+}
+
+bool play_module_command(session& run, const step& s) {
+  run.need_loaded(s);
+  auto command = fourcc_value(s, need(s, "command"));
+  auto version = int32_t(number(s, need(s, "version"), INT32_MIN, INT32_MAX));
+  auto r =
+      run.host.module_command(command, version, nullptr, nullptr, maybe(s, "silent") == "true");
+  if (!r)
+    run.failed(where(s) + ": the add-on did not handle module command " + need(s, "command"));
+  else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
+    run.failed(where(s) + ": answered " + std::to_string(*r) + ", expected " + *e);
+  return true;
+}
+
+// One notification per code, all of one element type, between -1 and -2.
+bool play_element_batch(session& run, const step& s) {
+  run.need_loaded(s);
+  auto type = int32_t(number(s, maybe(s, "type").value_or("0"), INT32_MIN, INT32_MAX));
+  std::vector<host::notification_record> records;
+  std::istringstream codes(need(s, "codes"));
+  for (std::string c; codes >> c;) {
+    host::notification_record rec;
+    rec.set<host::notification::event_code>(int32_t(number(s, c, INT32_MIN, INT32_MAX)));
+    host::write<host::element_header::type>(rec.data() + host::notification::header_offset, type);
+    records.push_back(rec);
+  }
+  if (!run.host.element_batch(records))
+    run.failed(where(s) + ": the add-on did not take the batch");
+  return true;
+}
+
+bool play_expect_transcript_contains(session& run, const step& s) {
+  const auto& text = need(s, "text");
+  if (!run.host.transcript_contains(text))
+    run.failed(where(s) + ": the transcript lacks \"" + text + "\"");
+  return true;
+}
+
+bool play_unload(session& run, const step& s) {
+  run.need_loaded(s);
+  run.host.unload();
+  return true;
+}
+
+struct step_kind {
+  std::string_view name;
+  step_handler play;
+};
+
+constexpr step_kind step_kinds[] = {
+    {"absent", play_absent},
+    {"fault", play_fault},
+    {"load", play_load},
+    {"processor-fault", play_processor_fault},
+    {"menu-command", play_menu_command},
+    {"module-command", play_module_command},
+    {"element-batch", play_element_batch},
+    {"expect-transcript-contains", play_expect_transcript_contains},
+    {"unload", play_unload},
+};
+
+const step_kind* kind_of(const step& s) {
+  for (const auto& k : step_kinds)
+    if (k.name == s.name) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+int play(const std::string& addon, const std::vector<step>& steps, std::ostream& out) {
+  session run{addon, Host{}, out};
   try {
     for (auto& s : steps) {
-      if (s.name == "absent") {
-        if (host.loaded()) throw bad_step(where(s) + ": slots are chosen before load");
-        host.make_absent(need(s, "op"));
-      } else if (s.name == "fault") {
-        fault f;
-        f.op = maybe(s, "op").value_or("");
-        if (auto c = maybe(s, "code")) f.code = fourcc_value(s, *c);
-        if (auto n = maybe(s, "nth")) f.nth = uint64_t(number(s, *n, 0, INT32_MAX));
-        f.answer = code_value(s, need(s, "answer"));
-        host.inject(f);
-      } else if (s.name == "load") {
-        if (host.loaded()) throw bad_step(where(s) + ": the add-on is loaded already");
-        if (auto c = maybe(s, "application-code"))
-          host.set_application_code(uint32_t(number(s, *c, 0, UINT32_MAX)));
-        if (!host.load(addon)) {
-          out << "ERROR " << where(s) << ": " << host.load_error() << '\n';
-          for (auto& t : host.transcript()) out << t.kind << ": " << t.text << '\n';
-          for (auto& p : host.problems()) out << "FAIL " << p << '\n';
-          return load_error;
-        }
-      } else if (s.name == "menu-command") {
-        if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
-        auto list = int16_t(number(s, need(s, "list"), INT16_MIN, INT16_MAX));
-        auto item = int16_t(number(s, need(s, "item"), INT16_MIN, INT16_MAX));
-        auto r = host.menu_command(list, item);
-        if (!r)
-          failed(where(s) + ": the add-on did not handle menu " + std::to_string(list) + "/" +
-                 std::to_string(item));
-        else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
-          failed(where(s) + ": answered " + std::to_string(*r) + ", expected " + *e);
-      } else if (s.name == "processor-fault") {
-        processor_fault f{uint32_t(number(s, need(s, "fault-code"), 0, UINT32_MAX)),
-                          maybe(s, "op").value_or(""), std::nullopt};
-        if (auto c = maybe(s, "code")) f.code = fourcc_value(s, *c);
-        host.raise_processor_fault(f);
-      } else if (s.name == "module-command") {
-        if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
-        auto command = fourcc_value(s, need(s, "command"));
-        auto version = int32_t(number(s, need(s, "version"), INT32_MIN, INT32_MAX));
-        auto r =
-            host.module_command(command, version, nullptr, nullptr, maybe(s, "silent") == "true");
-        if (!r)
-          failed(where(s) + ": the add-on did not handle module command " + need(s, "command"));
-        else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
-          failed(where(s) + ": answered " + std::to_string(*r) + ", expected " + *e);
-      } else if (s.name == "element-batch") {
-        // One notification per code, all of one element type, between -1 and -2.
-        if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
-        auto type = int32_t(number(s, maybe(s, "type").value_or("0"), INT32_MIN, INT32_MAX));
-        std::vector<host::notification_record> records;
-        std::istringstream codes(need(s, "codes"));
-        for (std::string c; codes >> c;) {
-          host::notification_record rec;
-          rec.set<host::notification::event_code>(int32_t(number(s, c, INT32_MIN, INT32_MAX)));
-          host::write<host::element_header::type>(rec.data() + host::notification::header_offset,
-                                                  type);
-          records.push_back(rec);
-        }
-        if (!host.element_batch(records)) failed(where(s) + ": the add-on did not take the batch");
-      } else if (s.name == "expect-transcript-contains") {
-        const auto& text = need(s, "text");
-        if (!host.transcript_contains(text))
-          failed(where(s) + ": the transcript lacks \"" + text + "\"");
-      } else if (s.name == "unload") {
-        if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
-        host.unload();
-      } else {
-        throw bad_step(where(s) + ": unknown step");
-      }
+      const step_kind* k = kind_of(s);
+      if (!k) throw bad_step(where(s) + ": unknown step");
+      if (!k->play(run, s)) return load_error;
     }
   } catch (const std::exception& e) {
     out << "ERROR " << e.what() << '\n';
-    host.unload();
+    run.host.unload();
     return load_error;
   }
-  host.unload();
-  for (auto& t : host.transcript()) out << t.kind << ": " << t.text << '\n';
-  for (auto& p : host.problems()) failed(p);
-  out << (result == passed ? "PASSED" : "FAILED") << '\n';
-  return result;
+  run.host.unload();
+  for (auto& t : run.host.transcript()) out << t.kind << ": " << t.text << '\n';
+  for (auto& p : run.host.problems()) run.failed(p);
+  out << (run.result == passed ? "PASSED" : "FAILED") << '\n';
+  return run.result;
 }
 
 int play_text(const std::string& addon, std::string_view xml, std::ostream& out) {

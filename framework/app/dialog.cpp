@@ -40,7 +40,7 @@ Archi_dialog::~Archi_dialog() {
 
 void Archi_dialog::on_message_14(bool) {}
 void Archi_dialog::on_message_6(int16_t, int64_t) {}
-int16_t Archi_dialog::on_click(int16_t item, int64_t) { return item == -1 ? 2 : 0; }
+int16_t Archi_dialog::on_click(int16_t item, int64_t) { return item == DG_CLOSE_ITEM ? 2 : 0; }
 void Archi_dialog::on_close(int16_t) {}
 void Archi_dialog::on_message_5(int16_t, int64_t) {}
 int16_t Archi_dialog::on_message_17(int16_t, int64_t) { return 0; }
@@ -149,7 +149,7 @@ int16_t Archi_dialog::callback(int16_t code, int16_t dialog, int16_t item, DGUse
                                DGMessageData data) {
   if (user_data == 0) return 0;
   auto* owner = reinterpret_cast<Archi_dialog*>(user_data);
-  if (code == 1) owner->dialog_id_ = dialog;
+  if (code == DG_MSG_INIT) owner->dialog_id_ = dialog;
   Archi_dialog* target = owner;
   if (owner->dialog_id_ != dialog) {
     if (owner->embedded_ || owner->tab_pages_.empty()) return 0;
@@ -170,7 +170,7 @@ int16_t Archi_dialog::dispatch(Archi_dialog& d, const Archi_dialog_message& mess
   switch (code) {
     case 0:
       return d.on_message_0();
-    case 1: {
+    case DG_MSG_INIT: {
       d.on_init(data);
       for (Archi_dialog* page : d.tab_pages_) {
         if (!page) continue;
@@ -184,13 +184,13 @@ int16_t Archi_dialog::dispatch(Archi_dialog& d, const Archi_dialog_message& mess
         if (page) page->create_items(data);
       return 0;
     }
-    case 3:
+    case DG_MSG_CLOSE:
       for (Archi_dialog* page : d.tab_pages_)
         if (page) page->on_close(item);
       d.on_close(item);
       d.dialog_id_ = 0;
       return 0;
-    case 4:
+    case DG_MSG_CLICK:
       return d.on_click(item, data);
     case 5:
       d.on_message_5(item, data);

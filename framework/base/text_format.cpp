@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace Archi_frame {
 namespace {
@@ -53,18 +54,172 @@ struct conversion_parts {
 
 bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
 
+constexpr std::string_view integer_conversions = "diouxX";
+constexpr std::string_view float_conversions = "eEfFgGaA";
+
+// Whether the conversion is one the formatter performs; %n, %p and unknown ones never are.
+bool performed(char conversion) {
+  return integer_conversions.find(conversion) != std::string_view::npos ||
+         float_conversions.find(conversion) != std::string_view::npos || conversion == 'c' ||
+         conversion == 's';
+}
+
+// The parts of one conversion, read from just after its '%'; i ends past the conversion
+// character. A '*' takes the next argument, which must be an integer (else bad is set). Nothing
+// when the format ends inside the conversion.
+std::optional<conversion_parts> read_conversion(std::string_view format, std::size_t& i,
+                                                std::span<const format_arg> args,
+                                                std::size_t& next_arg, bool& bad) {
+  const std::size_t n = format.size();
+  // A width or precision: digits, or '*' taking an integer argument.
+  auto take_number = [&](bool& has) -> int {
+    has = false;
+    if (i < n && format[i] == '*') {
+      ++i;
+      if (next_arg >= args.size() || !args[next_arg].is_integer()) {
+        bad = true;
+        ++next_arg;
+        return 0;
+      }
+      const int64_t v = args[next_arg++].as_signed();
+      has = true;
+      return v > 100000 ? 100000 : v < -100000 ? -100000 : static_cast<int>(v);
+    }
+    int v = 0;
+    while (i < n && format[i] >= '0' && format[i] <= '9') {
+      if (v < 100000) v = v * 10 + (format[i] - '0');
+      has = true;
+      ++i;
+    }
+    return v;
+  };
+  conversion_parts p;
+  while (i < n && is_flag(format[i])) p.flags += format[i++];
+  bool has = false;
+  int v = take_number(has);
+  if (has) {
+    if (v < 0) p.flags += '-';
+    p.width = v < 0 ? -v : v;
+  }
+  if (i < n && format[i] == '.') {
+    ++i;
+    v = take_number(has);
+    p.precision = !has ? 0 : v < 0 ? -1 : v;
+  }
+  if (format.substr(i, 3) == "I64" || format.substr(i, 3) == "I32") {
+    p.length = std::string(format.substr(i, 3));
+    i += 3;
+  } else if (format.substr(i, 2) == "hh" || format.substr(i, 2) == "ll") {
+    p.length = std::string(format.substr(i, 2));
+    i += 2;
+  } else if (i < n && std::string_view("hlLzjt").find(format[i]) != std::string_view::npos) {
+    p.length = std::string(1, format[i++]);
+  }
+  if (i >= n) return std::nullopt;
+  p.conversion = format[i++];
+  return p;
+}
+
+bool has_flag(const conversion_parts& p, char flag) {
+  return p.flags.find(flag) != std::string::npos;
+}
+std::string width_part(const conversion_parts& p) {
+  return p.width >= 0 ? std::to_string(p.width) : "";
+}
+std::string precision_part(const conversion_parts& p) {
+  return p.precision >= 0 ? "." + std::to_string(p.precision) : "";
+}
+
+// Integers print at their length's width: 32-bit unless "ll", "I64", "j", "z" or "t" says 64.
+std::optional<std::string> convert_integer(const conversion_parts& p, const format_arg& a) {
+  if (!a.is_integer()) return std::nullopt;
+  const bool wide64 = p.length == "ll" || p.length == "I64" || p.length == "j" || p.length == "z" ||
+                      p.length == "t";
+  const std::string pattern =
+      "%" + p.flags + width_part(p) + precision_part(p) + "ll" + p.conversion;
+  std::string out;
+  bool ok = false;
+  if (p.conversion == 'd' || p.conversion == 'i') {
+    int64_t v = a.as_signed();
+    if (p.length == "hh")
+      v = static_cast<int8_t>(v);
+    else if (p.length == "h")
+      v = static_cast<int16_t>(v);
+    else if (!wide64)
+      v = static_cast<int32_t>(v);
+    ok = print_one(out, pattern, static_cast<long long>(v));
+  } else {
+    uint64_t v = a.as_unsigned();
+    if (p.length == "hh")
+      v = static_cast<uint8_t>(v);
+    else if (p.length == "h")
+      v = static_cast<uint16_t>(v);
+    else if (!wide64)
+      v = static_cast<uint32_t>(v);
+    ok = print_one(out, pattern, static_cast<unsigned long long>(v));
+  }
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+// "%e" and "%g" exponents get three digits; the padding follows the widening.
+std::optional<std::string> convert_float(const conversion_parts& p, const format_arg& a) {
+  if (a.type() == format_arg::kind::text) return std::nullopt;
+  const double v = a.as_double();
+  const bool hex = p.conversion == 'a' || p.conversion == 'A';
+  const bool fixed = p.conversion == 'f' || p.conversion == 'F';
+  std::string out;
+  if (hex || fixed) {
+    if (!print_one(out, "%" + p.flags + width_part(p) + precision_part(p) + p.conversion, v))
+      return std::nullopt;
+    return out;
+  }
+  std::string flags_only;
+  for (char f : p.flags)
+    if (f != '-' && f != '0') flags_only += f;
+  if (!print_one(out, "%" + flags_only + precision_part(p) + p.conversion, v)) return std::nullopt;
+  widen_exponent(out);
+  pad_to_width(out, p.width, has_flag(p, '-'), has_flag(p, '0'), std::isfinite(v));
+  return out;
+}
+
+std::optional<std::string> convert_char(const conversion_parts& p, const format_arg& a) {
+  if (!a.is_integer()) return std::nullopt;
+  std::string out(1, static_cast<char>(a.as_unsigned() & 0xFF));
+  pad_to_width(out, p.width, has_flag(p, '-'), false, false);
+  return out;
+}
+
+std::optional<std::string> convert_text(const conversion_parts& p, const format_arg& a) {
+  if (a.type() != format_arg::kind::text) return std::nullopt;
+  std::string out = a.text();
+  if (p.precision >= 0 && out.size() > static_cast<std::size_t>(p.precision))
+    out.resize(static_cast<std::size_t>(p.precision));
+  pad_to_width(out, p.width, has_flag(p, '-'), false, false);
+  return out;
+}
+
+// The converted argument; nothing when it cannot give this conversion.
+std::optional<std::string> convert(const conversion_parts& p, const format_arg& a) {
+  if (integer_conversions.find(p.conversion) != std::string_view::npos)
+    return convert_integer(p, a);
+  if (float_conversions.find(p.conversion) != std::string_view::npos) return convert_float(p, a);
+  if (p.conversion == 'c') return convert_char(p, a);
+  return convert_text(p, a);
+}
+
 }  // namespace
 
+// A placeholder that cannot be performed (an unknown conversion, a missing argument or one of
+// the wrong kind) stands in the text as written.
 std::string format_text(std::string_view format, std::span<const format_arg> args) {
   std::string out;
   std::size_t next_arg = 0;
   std::size_t i = 0;
   const std::size_t n = format.size();
   while (i < n) {
-    const char c = format[i];
-    if (c != '%') {
-      out += c;
-      ++i;
+    if (format[i] != '%') {
+      out += format[i++];
       continue;
     }
     const std::size_t start = i++;
@@ -73,148 +228,22 @@ std::string format_text(std::string_view format, std::span<const format_arg> arg
       ++i;
       continue;
     }
-    conversion_parts p;
     bool bad = false;
-    // A width or precision: digits, or '*' taking an integer argument.
-    auto take_number = [&](bool& has) -> int {
-      has = false;
-      if (i < n && format[i] == '*') {
-        ++i;
-        if (next_arg >= args.size() || !args[next_arg].is_integer()) {
-          bad = true;
-          ++next_arg;
-          return 0;
-        }
-        const int64_t v = args[next_arg++].as_signed();
-        has = true;
-        return v > 100000 ? 100000 : v < -100000 ? -100000 : static_cast<int>(v);
-      }
-      int v = 0;
-      while (i < n && format[i] >= '0' && format[i] <= '9') {
-        if (v < 100000) v = v * 10 + (format[i] - '0');
-        has = true;
-        ++i;
-      }
-      return v;
-    };
-    while (i < n && is_flag(format[i])) p.flags += format[i++];
-    bool has = false;
-    int v = take_number(has);
-    if (has) {
-      if (v < 0) p.flags += '-';
-      p.width = v < 0 ? -v : v;
-    }
-    if (i < n && format[i] == '.') {
-      ++i;
-      v = take_number(has);
-      p.precision = !has ? 0 : v < 0 ? -1 : v;
-    }
-    if (format.substr(i, 3) == "I64" || format.substr(i, 3) == "I32") {
-      p.length = std::string(format.substr(i, 3));
-      i += 3;
-    } else if (format.substr(i, 2) == "hh" || format.substr(i, 2) == "ll") {
-      p.length = std::string(format.substr(i, 2));
-      i += 2;
-    } else if (i < n && std::string_view("hlLzjt").find(format[i]) != std::string_view::npos) {
-      p.length = std::string(1, format[i++]);
-    }
-    if (i >= n) {
+    const std::optional<conversion_parts> p = read_conversion(format, i, args, next_arg, bad);
+    if (!p) {
       out.append(format.substr(start));
       break;
     }
-    p.conversion = format[i++];
     const std::string_view literal = format.substr(start, i - start);
-    const std::string_view integer_conv = "diouxX";
-    const std::string_view float_conv = "eEfFgGaA";
-    const bool is_int = integer_conv.find(p.conversion) != std::string_view::npos;
-    const bool is_float = float_conv.find(p.conversion) != std::string_view::npos;
-    if (!is_int && !is_float && p.conversion != 'c' && p.conversion != 's') {
-      // %n, %p and unknown conversions are never performed.
+    if (!performed(p->conversion) || bad || next_arg >= args.size()) {
       out.append(literal);
       continue;
     }
-    if (bad || next_arg >= args.size()) {
+    const std::optional<std::string> value = convert(*p, args[next_arg++]);
+    if (value)
+      out += *value;
+    else
       out.append(literal);
-      continue;
-    }
-    const format_arg& a = args[next_arg++];
-    const bool left = p.flags.find('-') != std::string::npos;
-    const bool zero = p.flags.find('0') != std::string::npos;
-    std::string head = "%" + p.flags;
-    std::string width_part = p.width >= 0 ? std::to_string(p.width) : "";
-    std::string prec_part = p.precision >= 0 ? "." + std::to_string(p.precision) : "";
-    bool ok = false;
-    if (is_int) {
-      if (!a.is_integer()) {
-        out.append(literal);
-        continue;
-      }
-      const bool wide64 = p.length == "ll" || p.length == "I64" || p.length == "j" ||
-                          p.length == "z" || p.length == "t";
-      const std::string pattern = head + width_part + prec_part + "ll" + p.conversion;
-      if (p.conversion == 'd' || p.conversion == 'i') {
-        int64_t v = a.as_signed();
-        if (p.length == "hh")
-          v = static_cast<int8_t>(v);
-        else if (p.length == "h")
-          v = static_cast<int16_t>(v);
-        else if (!wide64)
-          v = static_cast<int32_t>(v);
-        ok = print_one(out, pattern, static_cast<long long>(v));
-      } else {
-        uint64_t v = a.as_unsigned();
-        if (p.length == "hh")
-          v = static_cast<uint8_t>(v);
-        else if (p.length == "h")
-          v = static_cast<uint16_t>(v);
-        else if (!wide64)
-          v = static_cast<uint32_t>(v);
-        ok = print_one(out, pattern, static_cast<unsigned long long>(v));
-      }
-    } else if (is_float) {
-      if (a.type() == format_arg::kind::text) {
-        out.append(literal);
-        continue;
-      }
-      const double v = a.as_double();
-      const bool hex = p.conversion == 'a' || p.conversion == 'A';
-      const bool fixed = p.conversion == 'f' || p.conversion == 'F';
-      if (hex || fixed) {
-        ok = print_one(out, head + width_part + prec_part + p.conversion, v);
-      } else {
-        std::string flags_only;
-        for (char f : p.flags)
-          if (f != '-' && f != '0') flags_only += f;
-        std::string s;
-        ok = print_one(s, "%" + flags_only + prec_part + p.conversion, v);
-        if (ok) {
-          widen_exponent(s);
-          pad_to_width(s, p.width, left, zero, std::isfinite(v));
-          out += s;
-        }
-      }
-    } else if (p.conversion == 'c') {
-      if (!a.is_integer()) {
-        out.append(literal);
-        continue;
-      }
-      std::string s(1, static_cast<char>(a.as_unsigned() & 0xFF));
-      pad_to_width(s, p.width, left, false, false);
-      out += s;
-      ok = true;
-    } else {  // 's'
-      if (a.type() != format_arg::kind::text) {
-        out.append(literal);
-        continue;
-      }
-      std::string s = a.text();
-      if (p.precision >= 0 && s.size() > static_cast<std::size_t>(p.precision))
-        s.resize(static_cast<std::size_t>(p.precision));
-      pad_to_width(s, p.width, left, false, false);
-      out += s;
-      ok = true;
-    }
-    if (!ok) out.append(literal);
   }
   return out;
 }

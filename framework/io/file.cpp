@@ -1,6 +1,6 @@
 #include "framework/io/file.h"
 
-#include <cstring>
+#include <array>
 
 #include "host/lib/files.h"
 
@@ -13,9 +13,10 @@ bool Archi_file::has_location() const { return location_.has_value(); }
 
 std::string Archi_file::path() const {
   if (!location_) return {};
-  const char* text =
-      reinterpret_cast<const char*>(location_->data() + host::file_location::path_offset);
-  return std::string(text, strnlen(text, host::file_location::path_size));
+  std::array<char, host::path_text_size> text{};
+  IOLocationToPath(location_->data(), text.data());
+  text.back() = 0;
+  return text.data();
 }
 
 std::string Archi_file::base_name() const {

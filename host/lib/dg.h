@@ -13,9 +13,15 @@ using DGUserData = intptr_t;
 using DGMessageData = int64_t;
 
 // (message code, dialog id, item id, user data, message data) -> answer.
-// Code 1 is the initialisation (it carries the new dialog id), 3 the close, 4 a click on an item.
 using DGDialCallBack = int16_t (*)(int16_t message, int16_t dialog, int16_t item,
                                    DGUserData user_data, DGMessageData msg_data);
+
+// The message codes whose meaning both sides share; the others only select a handler.
+constexpr int16_t DG_MSG_INIT = 1;   // the first message; it carries the new dialog id
+constexpr int16_t DG_MSG_CLOSE = 3;  // the last; its item is the answer that ended the dialog
+constexpr int16_t DG_MSG_CLICK = 4;  // a click on the item
+// The item of the click by which the host closes a dialog its own way.
+constexpr int16_t DG_CLOSE_ITEM = -1;
 
 // An opaque identifier of a dockable palette, passed on unchanged.
 struct DGPaletteId {

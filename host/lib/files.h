@@ -2,9 +2,10 @@
 // plain reading of files. Declared here under the names the add-on uses; the host (here: hostsim)
 // implements them.
 //
-// A file location is a host::file_location_record (host/records.h): the full path in the host's
-// form ("X:\Host\Add-Ons\VeltraneTools\Tool.apx"), narrow text with "\" as separator. It is copied
-// byte for byte and needs no release. A cleared record is the empty location.
+// A file location is a host::file_location_record (host/records.h), opaque to the add-on: it names
+// a full path in the host's form ("X:\Host\Add-Ons\VeltraneTools\Tool.apx", narrow text with "\"
+// as separator), is copied byte for byte and needs no release. A cleared record is the empty
+// location.
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "framework/app/event.h"
+#include "host/lib/files.h"
 #include "host_probe.h"
 
 using namespace Archi_frame;
@@ -343,7 +344,7 @@ TEST(event_readers, menu_file_location_and_tool_payloads) {
   EXPECT_EQ(menu.item_index(), 4);
 
   host::file_location_record location;
-  std::strcpy(reinterpret_cast<char*>(location.data()), "X:\\Host\\Add-Ons\\Veltrane_Language.xml");
+  ASSERT_EQ(IOLocationFromPath(location.data(), "X:\\Host\\Add-Ons\\Veltrane_Language.xml"), 0);
   const std::u16string name = u"Plan.pln";
   unsigned char file_payload[24] = {};
   host::write<host::file_payload::first_code>(file_payload, 0xfffe);

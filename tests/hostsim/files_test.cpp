@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -79,6 +80,27 @@ TEST_F(files_test, names_are_removed_and_appended) {
   EXPECT_EQ(path(loc), "X:\\");
   EXPECT_EQ(IOLocationAppendOne(loc.data(), "Host"), 0);
   EXPECT_EQ(path(loc), "X:\\Host");
+}
+
+// A location is the host's 120 bytes: a byte copy anywhere names the same path; bytes no host
+// wrote, and a location from an earlier host, name nothing.
+TEST_F(files_test, locations_are_opaque_records_copied_byte_for_byte) {
+  static_assert(host::file_location::size == 120);
+  auto loc = at("X:\\Host\\Add-Ons");
+  std::array<unsigned char, 2 * host::file_location::size> handle{};
+  std::memcpy(handle.data() + host::file_location::size, loc.data(), host::file_location::size);
+  EXPECT_EQ(path(host::file_location_record(handle.data() + host::file_location::size)),
+            "X:\\Host\\Add-Ons");
+  EXPECT_EQ(at("x:/host/Add-Ons"), at("X:\\host\\Add-Ons"));  // one spelling, one key
+
+  host::file_location_record forged;
+  forged.data()[0] = 'X';
+  EXPECT_EQ(path(forged), "");
+  EXPECT_EQ(IOFileStatus(forged.data()), host::err_file_not_found);
+  EXPECT_NE(IOLocationAppendOne(forged.data(), "a"), 0);
+
+  files::reset();
+  EXPECT_EQ(path(loc), "");
 }
 
 // The host's path text holds 255 characters; a longer path is no truncated path.
