@@ -1,0 +1,123 @@
+#include "hostsim/parameters.h"
+
+#include <cstring>
+
+namespace hostsim {
+namespace {
+
+namespace hp = host::parameter;
+
+bool array_record(const host::parameter_record& r) {
+  return r.get<hp::type_modifier>() == hp::array_modifier;
+}
+
+std::size_t handle_size(GSHandle h) {
+  const int32_t size = h ? BMGetHandleSize(h) : 0;
+  return size > 0 ? static_cast<std::size_t>(size) : 0;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string stored_parameter::name() const {
+  const auto* at = reinterpret_cast<const char*>(record.data() + hp::name_offset);
+  return std::string(at, strnlen(at, hp::name_capacity));
+}
+
+bool stored_parameter::is_array() const { return array_record(record); }
+
+std::u16string stored_parameter::text() const {
+  std::u16string out;
+  for (std::size_t u = 0; u < hp::text_units; ++u) {
+    char16_t c;
+    std::memcpy(&c, record.data() + hp::value_offset + 2 * u, 2);
+    if (!c) break;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<double> stored_parameter::numbers() const {
+  std::vector<double> out(array_data.size() / 8);
+  if (!out.empty()) std::memcpy(out.data(), array_data.data(), 8 * out.size());
+  return out;
+}
+
+std::vector<std::u16string> stored_parameter::texts() const {
+  std::vector<std::u16string> out;
+  std::u16string current;
+  for (std::size_t i = 0; i + 1 < array_data.size(); i += 2) {
+    char16_t c;
+    std::memcpy(&c, array_data.data() + i, 2);
+    if (c) {
+      current.push_back(c);
+    } else {
+      out.push_back(current);
+      current.clear();
+    }
+  }
+  return out;
+}
+
+parameter_list copy_parameter_list(GSHandle list, int32_t count) {
+  parameter_list out;
+  std::size_t n = handle_size(list) / hp::size;
+  if (count > 0 && static_cast<std::size_t>(count) < n) n = static_cast<std::size_t>(count);
+  for (std::size_t i = 0; i < n; ++i) {
+    stored_parameter p;
+    p.record = host::parameter_record(*list + i * hp::size);
+    if (array_record(p.record)) {
+      GSHandle values = p.record.get<hp::array>();
+      p.has_array = values != nullptr;
+      const std::size_t size = handle_size(values);
+      if (size) p.array_data.assign(*values, *values + size);
+      p.record.set<hp::array>(nullptr);
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+GSHandle hand_out_parameter_list(const parameter_list& list) {
+  if (list.empty()) return nullptr;
+  GSHandle h = BMAllocateHandle(static_cast<int32_t>(list.size() * hp::size), 2, 0);
+  if (!h) return nullptr;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    host::parameter_record r = list[i].record;
+    if (list[i].has_array) {
+      const auto& data = list[i].array_data;
+      GSHandle values = BMAllocateHandle(static_cast<int32_t>(data.size()), 2, 0);
+      if (values && !data.empty()) std::memcpy(*values, data.data(), data.size());
+      r.set<hp::array>(values);
+    }
+    std::memcpy(*h + i * hp::size, r.data(), hp::size);
+  }
+  return h;
+}
+
+void dispose_parameter_list(GSHandle& list) {
+  if (!list) return;
+  const std::size_t n = handle_size(list) / hp::size;
+  for (std::size_t i = 0; i < n; ++i) {
+    const host::parameter_record r(*list + i * hp::size);
+    if (!array_record(r)) continue;
+    GSHandle values = r.get<hp::array>();
+    if (values) BMKillHandle(&values);
+  }
+  BMKillHandle(&list);
+}
+
+const stored_parameter* find_parameter(const parameter_list& list, std::string_view name) {
+  for (const auto& p : list) {
+    const std::string n = p.name();
+    if (n.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < n.size() && same; ++i)
+      same = ascii_lower(n[i]) == ascii_lower(name[i]);
+    if (same) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace hostsim
