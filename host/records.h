@@ -124,4 +124,31 @@ using second_z = field<double, 64>;
 }  // namespace edit_params
 using edit_params_record = record<edit_params::size>;
 
+// ---- Dialog manager records ----
+
+// One column of a list box as DGListSetTabData takes them, in an array.
+namespace list_tab {
+constexpr std::size_t size = 10;
+using begin = field<int16_t, 0>;  // left pixel position
+using end = field<int16_t, 2>;    // right pixel position
+using reserved = field<uint16_t, 4>;
+using flags = field<uint16_t, 6>;
+constexpr uint16_t default_flags = 0x1000;
+}  // namespace list_tab
+using list_tab_record = record<list_tab::size>;
+
+// What the host hands over for drawing a user item: a device context, then the destination and
+// the item's edges, signed 16-bit. The bytes between are the host's.
+namespace user_item_draw {
+constexpr std::size_t size = 26;
+using device_context = field<uint64_t, 0>;  // a pointer-wide handle
+using width = field<int16_t, 10>;
+using height = field<int16_t, 12>;
+using x = field<int16_t, 14>;
+using y = field<int16_t, 16>;
+using left = field<int16_t, 18>;
+using right = field<int16_t, 22>;
+}  // namespace user_item_draw
+using user_item_draw_record = record<user_item_draw::size>;
+
 }  // namespace host

@@ -7,6 +7,7 @@
 // top-left corner, anything else the client area's; the coordinate kind does not matter, the
 // simulated screen has one coordinate system.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "host/lib/dg.h"
+#include "hostsim/dg_lists.h"
 
 namespace hostsim::dg {
 
@@ -46,6 +48,10 @@ struct item_state {
   int16_t image_id = 0;
   DGImage image = 0;
   std::vector<int16_t> enabled_messages;
+  // Of list boxes, tree views and pop-ups.
+  list_state list;
+  tree_state tree;
+  popup_state popup;
 };
 
 struct dialog_state {
@@ -66,7 +72,8 @@ struct dialog_state {
   std::vector<std::pair<std::pair<int16_t, int16_t>, int16_t>> pages;
   DGDialCallBack callback = nullptr;
   DGUserData user_data = 0;
-  int16_t owner = 0;  // of a page
+  int16_t owner = 0;                                // of a page
+  std::optional<std::array<int16_t, 4>> page_rect;  // of a page, as a test set it
   bool aborted = false;
   bool closing = false;
   int16_t closed_by = 0;  // the answer that ended a modal run
@@ -146,6 +153,11 @@ void set_monitor(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y);
 // The named calls fail: openers answer 0 without opening, DGAppendDialogItem answers 0.
 void refuse(std::string call_name);
+// The named call does its work and then answers the value instead of its own (texts are still
+// bounded by the caller's buffer); for the list, tree, pop-up and tab-page calls.
+void override_answer(std::string call_name, int64_t value);
+// What DGGetTabPageRect answers for a page (else the page's tab control item's rectangle).
+void set_tab_page_rect(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom);
 
 // A fresh dialog manager: no dialogs, scripts, transcript or refusals; ids start at 1 again.
 // Every Host does this when it is made and when it goes.

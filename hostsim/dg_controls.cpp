@@ -106,6 +106,10 @@ void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y) {
 
 void refuse(std::string call_name) { st().refused.insert(std::move(call_name)); }
 
+void override_answer(std::string call_name, int64_t value) {
+  st().answers[std::move(call_name)] = value;
+}
+
 void reset() { st() = state{}; }
 
 }  // namespace hostsim::dg

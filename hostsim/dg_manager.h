@@ -36,6 +36,7 @@ struct state {
   std::vector<std::string> calls;
   std::vector<std::string> errors;
   std::set<std::string> refused;
+  std::map<std::string, int64_t> answers;  // overrides by call name
   int16_t next_id = 1;
   int16_t monitor[4] = {0, 0, 1920, 1080};
   int16_t mouse[4] = {0, 0, 0, 0};
@@ -74,9 +75,17 @@ void log_call(const char* name, const A&... args) {
 }
 
 bool refused(const char* name);
+// The answer a test chose for the call, else the call's own.
+template <class T>
+T answered(const char* name, T own) {
+  auto it = st().answers.find(name);
+  return it == st().answers.end() ? own : static_cast<T>(it->second);
+}
 
 dialog_state* find_mut(int16_t id);
 item_state* item_mut(int16_t dialog, int16_t item);
+// The item when it is of the type (a list box, tree view or pop-up), else null.
+item_state* item_of_type(int16_t dialog, int16_t item, int16_t type);
 
 // A new dialog from its resource (0: an empty one); null when the resource does not exist.
 dialog_state* create(dialog_kind kind, int16_t resource_id, DGDialCallBack cb, DGUserData ud);
@@ -110,5 +119,8 @@ int16_t clamp16(int v);
 // Without a buffer the length with the terminator; with one at most size - 1 bytes and the
 // terminator, answering the bytes written.
 int32_t copy_text(const std::string& text, char* buffer, int32_t size);
+// The rule of list, tree and pop-up texts: without a buffer the length without the terminator;
+// with one at most size bytes and a terminator after them, answering the bytes copied.
+int32_t copy_row_text(const std::string& text, char* buffer, int32_t size);
 
 }  // namespace hostsim::dg::detail

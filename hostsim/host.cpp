@@ -6,6 +6,7 @@
 #include "hostsim/dispatch.h"
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
+#include "hostsim/gdi.h"
 #include "hostsim/memory.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -27,6 +28,7 @@ void Host::reset_libraries() {
   windows::reset();
   environment::reset();
   dg::reset();
+  gdi::reset();
   progress::reset();
   polygon2d::reset();
 }

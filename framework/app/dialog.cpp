@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/application.h"
+#include "framework/app/dialog_control.h"
 #include "framework/base/resource_scope.h"
 #include "host/forwarders.h"
 
@@ -33,7 +34,7 @@ Archi_dialog::Archi_dialog(int16_t resource_id, bool embedded)
     : dialog_id_(embedded ? resource_id : 0), resource_id_(resource_id), embedded_(embedded) {}
 
 Archi_dialog::~Archi_dialog() {
-  if (dialog_id_ != 0) close_modeless();
+  if (dialog_id_ != 0 && !embedded_) close_modeless();
 }
 
 // ---- Default handlers ----
@@ -251,6 +252,11 @@ Archi_dialog* Archi_dialog::find_tab_page(int16_t dialog_id) const {
 void Archi_dialog::delete_tab_pages() {
   for (Archi_dialog* page : tab_pages_) delete page;
   tab_pages_.clear();
+}
+
+void Archi_dialog::add_item(Archi_control& control, bool create) {
+  items_[control.get_item()] = &control;
+  if (create) control.create();
 }
 
 Archi_control* Archi_dialog::find_item(int16_t item) const {

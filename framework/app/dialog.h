@@ -29,7 +29,8 @@ class Archi_dialog : public Archi_task, public Archi_pane {
   Archi_dialog(int16_t resource_id, bool embedded);
   Archi_dialog(const Archi_dialog&) = delete;
   Archi_dialog& operator=(const Archi_dialog&) = delete;
-  // Closes the dialog if it is still open. Deletes neither controls nor tab pages.
+  // Closes the dialog if it is still open, unless it is embedded: an embedded dialog's host
+  // dialog belongs to its owner and closes with it. Deletes neither controls nor tab pages.
   ~Archi_dialog() override;
 
   // ---- Message handlers, in slot order; the dispatcher picks one by the message code ----
@@ -96,7 +97,13 @@ class Archi_dialog : public Archi_task, public Archi_pane {
   Archi_dialog* find_tab_page(int16_t dialog_id) const;
   void delete_tab_pages();
   const std::vector<Archi_dialog*>& tab_pages() const { return tab_pages_; }
+  // Registers the control under its item id, replacing an earlier one; with create true the
+  // control then makes its item in the host dialog.
+  void add_item(Archi_control& control, bool create);
   Archi_control* find_item(int16_t item) const;
+  // Of a page: the height and width of its rectangle in the owner's tab control.
+  int32_t page_height();
+  int32_t page_width();
 
   int16_t tab_control_item() const { return tab_control_item_; }
   int16_t tab_page_index() const { return tab_page_index_; }
@@ -167,6 +174,21 @@ class Archi_dialog : public Archi_task, public Archi_pane {
   // Whether the dialog, with 70 units to spare below it, fits on its monitor; with move true
   // it is moved up when that makes it fit.
   bool fit_to_monitor(bool move);
+
+  // ---- Collapsible sections ----
+
+  // Draws a section header into a user item from the host's drawing record: a rounded bar with
+  // the caption (at most its first 255 characters), an icon and a folding arrow.
+  void draw_section_header(const void* drawing, bool open, bool highlighted, bool disabled,
+                           const std::string& caption, int16_t icon_id, bool no_arrow);
+  // The smaller form: no icon, always an arrow.
+  void draw_section_tab(const void* drawing, bool open, bool highlighted, bool disabled,
+                        const std::string& caption);
+  // Folds the section under the header when it is open, else unfolds it: its size - 1 items
+  // numbered below the header hide or show, every item below the header moves by the change,
+  // and unless keep_size the header and the dialog are resized. Answers the change of the
+  // dialog's height (negative when folded).
+  int16_t toggle_section(int16_t header, int32_t change, int32_t size, bool keep_size);
 
  protected:
   // For tab pages.

@@ -5,12 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/app/dialog_units.h"
+
 namespace Archi_frame {
-namespace {
-
-int16_t truncated(double v) { return static_cast<int16_t>(static_cast<int32_t>(v)); }
-
-}  // namespace
 
 int16_t Archi_dialog::append_item(int16_t type, int16_t subtype, int16_t code, int16_t x, int16_t y,
                                   int16_t width, int16_t height) {
@@ -62,20 +59,21 @@ Archi_rect Archi_dialog::get_item_rect(int16_t item) {
 
 void Archi_dialog::get_item_size(int16_t item, int16_t& width, int16_t& height) {
   const Archi_rect box = get_item_rect(item);
-  width = truncated(box.max_corner().x() - box.min_corner().x());
-  height = truncated(box.max_corner().y() - box.min_corner().y());
+  width = to_dialog_units(box.max_corner().x() - box.min_corner().x());
+  height = to_dialog_units(box.max_corner().y() - box.min_corner().y());
 }
 
 void Archi_dialog::set_item_position(int16_t item, int16_t x, int16_t y) {
   const Archi_rect box = get_item_rect(item);
-  DGMoveItem(dialog_id_, item, truncated(x - box.min_corner().x()),
-             truncated(y - box.min_corner().y()));
+  DGMoveItem(dialog_id_, item, to_dialog_units(x - box.min_corner().x()),
+             to_dialog_units(y - box.min_corner().y()));
 }
 
 void Archi_dialog::set_item_size(int16_t item, int16_t width, int16_t height) {
   const Archi_rect box = get_item_rect(item);
-  DGGrowItem(dialog_id_, item, truncated(width - (box.max_corner().x() - box.min_corner().x())),
-             truncated(height - (box.max_corner().y() - box.min_corner().y())));
+  DGGrowItem(dialog_id_, item,
+             to_dialog_units(width - (box.max_corner().x() - box.min_corner().x())),
+             to_dialog_units(height - (box.max_corner().y() - box.min_corner().y())));
 }
 
 void Archi_dialog::set_item_bounds(int16_t item, int16_t x, int16_t y, int16_t width,
@@ -195,10 +193,10 @@ void Archi_dialog::get_mouse_position(DGMousePosData& position) {
 void Archi_dialog::monitor_size(int16_t& width, int16_t& height) {
   Archi_rect frame;
   get_rect_kind1(frame, false, false);
-  int16_t left = truncated(frame.min_corner().x());
-  int16_t top = truncated(frame.min_corner().y());
-  int16_t right = truncated(frame.max_corner().x());
-  int16_t bottom = truncated(frame.max_corner().y());
+  int16_t left = to_dialog_units(frame.min_corner().x());
+  int16_t top = to_dialog_units(frame.min_corner().y());
+  int16_t right = to_dialog_units(frame.max_corner().x());
+  int16_t bottom = to_dialog_units(frame.max_corner().y());
   DGGetMonitorRectFromRect(&left, &top, &right, &bottom);
   width = static_cast<int16_t>(right - left);
   height = static_cast<int16_t>(bottom - top);

@@ -145,3 +145,100 @@ HOST_LIB void DGGetMousePosition(int16_t dialog, DGMousePosData* position);
 // The rectangle of the monitor that holds the given rectangle, written over it.
 HOST_LIB void DGGetMonitorRectFromRect(int16_t* left, int16_t* top, int16_t* right,
                                        int16_t* bottom);
+
+// ---- List boxes ----
+// Rows count from 1; a row position of -1 is the end (insertion) or the last row (deletion), and
+// deleting row 0 deletes every row. Columns are the tab fields, counted from 1.
+//
+// Text reads of list rows, tree items and pop-up entries share one rule: without a buffer they
+// answer the text's length without the terminator; with one they copy at most `size` bytes and
+// a terminator after them (the buffer holds size + 1) and answer the bytes copied.
+
+HOST_LIB int16_t DGListGetItemWidth(int16_t dialog, int16_t item);
+// `tabs` is an array of `count` host::list_tab records.
+HOST_LIB void DGListSetTabData(int16_t dialog, int16_t item, int16_t count, const void* tabs);
+HOST_LIB void DGListSetTabFieldCount(int16_t dialog, int16_t item, int16_t count);
+HOST_LIB int16_t DGListGetItemCount(int16_t dialog, int16_t item);
+HOST_LIB void DGListInsertItem(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB void DGListDeleteItem(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB void DGListSetTabItemText(int16_t dialog, int16_t item, int16_t row, int16_t column,
+                                   const char* text);
+HOST_LIB int32_t DGListGetTabItemText(int16_t dialog, int16_t item, int16_t row, int16_t column,
+                                      char* buffer, int32_t size);
+HOST_LIB void DGListSetTabItemIconId(int16_t dialog, int16_t item, int16_t row, int16_t column,
+                                     int16_t icon);
+HOST_LIB int16_t DGListGetTabItemIconId(int16_t dialog, int16_t item, int16_t row, int16_t column);
+// The first selected row from `row` on, 0 when there is none.
+HOST_LIB int16_t DGListGetSelected(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB void DGListSelectItem(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB int16_t DGListGetSelCount(int16_t dialog, int16_t item);
+HOST_LIB void DGListSetItemStatus(int16_t dialog, int16_t item, int16_t row, int16_t status);
+HOST_LIB int16_t DGListGetItemStatus(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB DGUserData DGListGetItemUserData(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB void DGListSetItemUserData(int16_t dialog, int16_t item, int16_t row, DGUserData value);
+// Colour components red, green, blue.
+HOST_LIB void DGListSetItemBackgroundColor(int16_t dialog, int16_t item, int16_t row, uint16_t red,
+                                           uint16_t green, uint16_t blue);
+HOST_LIB void DGListSetItemStyle(int16_t dialog, int16_t item, int16_t row, int16_t style);
+
+// ---- Tree views ----
+// Items are 32-bit ids: 0 the root, -1 none.
+
+constexpr int16_t DG_TVG_NEXT = 1;       // the next sibling
+constexpr int16_t DG_TVG_PARENT = 3;     // the parent
+constexpr int16_t DG_TVG_CHILD = 4;      // the first child
+constexpr int32_t DG_TV_FIRST = -65535;  // 0xFFFF0001: insert first among the parent's children
+constexpr int32_t DG_TV_LAST = -65534;   // 0xFFFF0002: insert last
+constexpr int32_t DG_TV_NO_ITEM = -1;
+
+HOST_LIB int32_t DGTreeViewGetItem(int16_t dialog, int16_t item, int32_t tree_item,
+                                   int16_t relation);
+// Inserts under `parent` at `place` (DG_TV_FIRST, DG_TV_LAST or after a child); answers the new
+// item's id, -1 when nothing was inserted.
+HOST_LIB int32_t DGTreeViewInsertItem(int16_t dialog, int16_t item, int32_t parent, int32_t place);
+// Deletes the item with its subtree; item 0 clears the tree.
+HOST_LIB void DGTreeViewDeleteItem(int16_t dialog, int16_t item, int32_t tree_item);
+HOST_LIB int32_t DGTreeViewGetItemText(int16_t dialog, int16_t item, int32_t tree_item,
+                                       char* buffer, int32_t size);
+HOST_LIB void DGTreeViewSetItemText(int16_t dialog, int16_t item, int32_t tree_item,
+                                    const char* text);
+HOST_LIB int16_t DGTreeViewGetItemIconId(int16_t dialog, int16_t item, int32_t tree_item,
+                                         int16_t kind);
+HOST_LIB void DGTreeViewSetItemIconId(int16_t dialog, int16_t item, int32_t tree_item, int16_t kind,
+                                      int16_t icon);
+HOST_LIB void DGTreeViewSetItemColor(int16_t dialog, int16_t item, int32_t tree_item, uint16_t red,
+                                     uint16_t green, uint16_t blue);
+HOST_LIB DGUserData DGTreeViewGetItemUserData(int16_t dialog, int16_t item, int32_t tree_item);
+HOST_LIB void DGTreeViewSetItemUserData(int16_t dialog, int16_t item, int32_t tree_item,
+                                        DGUserData value);
+HOST_LIB void DGTreeViewExpandItem(int16_t dialog, int16_t item, int32_t tree_item);
+HOST_LIB void DGTreeViewSelectItem(int16_t dialog, int16_t item, int32_t tree_item);
+HOST_LIB void DGTreeViewDeselectItem(int16_t dialog, int16_t item, int32_t tree_item);
+HOST_LIB int32_t DGTreeViewGetSelCount(int16_t dialog, int16_t item);
+// Writes at most `count` selected ids, in tree order; answers how many it wrote.
+HOST_LIB int32_t DGTreeViewGetSelItems(int16_t dialog, int16_t item, int32_t* ids, int32_t count);
+HOST_LIB void DGTreeViewDisableDraw(int16_t dialog, int16_t item);
+HOST_LIB void DGTreeViewEnableDraw(int16_t dialog, int16_t item);
+
+// ---- Pop-ups ----
+// Entries count from 1; the item's long value (DGGetItemValLong) is the selected entry.
+
+HOST_LIB int16_t DGPopUpGetItemCount(int16_t dialog, int16_t item);
+// Before `row`; -1 (or any row past the last) appends.
+HOST_LIB void DGPopUpInsertItem(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB void DGPopUpDeleteItem(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB void DGPopUpSetItemText(int16_t dialog, int16_t item, int16_t row, const char* text);
+HOST_LIB int32_t DGPopUpGetItemText(int16_t dialog, int16_t item, int16_t row, char* buffer,
+                                    int32_t size);
+HOST_LIB void DGPopUpSetItemIconId(int16_t dialog, int16_t item, int16_t row, int16_t icon);
+HOST_LIB int16_t DGPopUpGetItemIconId(int16_t dialog, int16_t item, int16_t row);
+HOST_LIB void DGPopUpSetItemUserData(int16_t dialog, int16_t item, int16_t row, DGUserData value);
+HOST_LIB DGUserData DGPopUpGetItemUserData(int16_t dialog, int16_t item, int16_t row);
+
+// ---- Tab pages and drawing ----
+
+// The rectangle of a page of a tab control, in the owner's item coordinates.
+HOST_LIB void DGGetTabPageRect(int16_t dialog, int16_t* left, int16_t* top, int16_t* right,
+                               int16_t* bottom);
+// The host's font for a font type, a Windows font handle the host keeps.
+HOST_LIB void* DGFontTypeToFont(int16_t font_type);

@@ -37,3 +37,7 @@ constexpr int32_t resource_string_max = 255;
 // already registered.
 HOST_LIB int32_t RSRegisterModule(const host::resource_module* module);
 HOST_LIB void RSUnregisterModule(const host::resource_module* module);
+
+// Finds a resource by type and id in the registered modules, the active one first; on success
+// writes the Windows module handle that holds it (for FindResourceA and LoadImageA).
+HOST_LIB bool RSSearchResource(host::fourcc type, int16_t id, void** module);

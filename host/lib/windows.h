@@ -59,3 +59,83 @@ HOST_LIB int32_t RpcStringFreeA(unsigned char** text);
 // to let the fault go on. Setting one answers the one it replaces (null: none).
 using se_translator_function = void (*)(uint32_t code, void* exception_pointers);
 HOST_LIB se_translator_function SetStructuredExceptionTranslator(se_translator_function translator);
+
+// ---- GDI and USER drawing ----
+// Handles are opaque and pointer-wide; colours are 0x00BBGGRR.
+
+using HANDLE = void*;
+using HDC = HANDLE;
+using HGDIOBJ = HANDLE;
+using HBRUSH = HANDLE;
+using HFONT = HANDLE;
+using HICON = HANDLE;
+using HMODULE = HANDLE;
+using HRSRC = HANDLE;
+using COLORREF = uint32_t;
+// GrayStringA's output function; the add-on passes none.
+using GRAYSTRINGPROC = int32_t (*)(HDC dc, intptr_t data, int32_t count);
+
+namespace host {
+
+// A rectangle as DrawTextExA takes it: left, top, right, bottom, 32-bit each.
+namespace win_rect {
+constexpr std::size_t size = 16;
+using left = field<int32_t, 0>;
+using top = field<int32_t, 4>;
+using right = field<int32_t, 8>;
+using bottom = field<int32_t, 12>;
+}  // namespace win_rect
+using win_rect_record = record<win_rect::size>;
+
+// A point as Polygon takes them, in an array: x, y, 32-bit each.
+namespace win_point {
+constexpr std::size_t size = 8;
+using x = field<int32_t, 0>;
+using y = field<int32_t, 4>;
+}  // namespace win_point
+using win_point_record = record<win_point::size>;
+
+// Stock objects.
+constexpr int32_t white_brush = 0;
+constexpr int32_t gray_brush = 2;
+constexpr int32_t black_brush = 4;
+constexpr int32_t null_pen = 8;
+
+constexpr uint32_t dt_calcrect = 0x400;  // DrawTextExA measures instead of drawing
+constexpr uint32_t image_icon = 1;
+constexpr uint32_t lr_shared = 0x8000;  // the icon stays the system's: never destroyed
+constexpr uint32_t di_mask = 1;
+constexpr uint32_t di_normal = 3;
+constexpr int32_t resource_type_group_icon = 14;
+
+// A resource named by its number where a name is asked for.
+inline const char* int_resource(int32_t id) {
+  return reinterpret_cast<const char*>(static_cast<uintptr_t>(static_cast<uint16_t>(id)));
+}
+
+}  // namespace host
+
+HOST_LIB HGDIOBJ GetStockObject(int32_t object);
+HOST_LIB HBRUSH CreateSolidBrush(COLORREF colour);
+// Answers the object of the same kind selected before.
+HOST_LIB HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+HOST_LIB int32_t DeleteObject(HGDIOBJ object);
+HOST_LIB int32_t RoundRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           int32_t ellipse_width, int32_t ellipse_height);
+HOST_LIB int32_t Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+// Answers the colour it replaces.
+HOST_LIB COLORREF SetBkColor(HDC dc, COLORREF colour);
+HOST_LIB COLORREF GetSysColor(int32_t index);
+// `rect` is a host::win_rect record; with dt_calcrect it is set to the text's extent. Answers
+// the text's height. A count of -1 reads up to the terminator.
+HOST_LIB int32_t DrawTextExA(HDC dc, char* text, int32_t count, void* rect, uint32_t format,
+                             void* params);
+HOST_LIB int32_t GrayStringA(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, intptr_t data,
+                             int32_t count, int32_t x, int32_t y, int32_t width, int32_t height);
+HOST_LIB HRSRC FindResourceA(HMODULE module, const char* name, const char* type);
+HOST_LIB HANDLE LoadImageA(HMODULE module, const char* name, uint32_t type, int32_t width,
+                           int32_t height, uint32_t flags);
+HOST_LIB int32_t DrawIconEx(HDC dc, int32_t x, int32_t y, HICON icon, int32_t width, int32_t height,
+                            uint32_t step, HBRUSH flicker_free_brush, uint32_t flags);
+// `points` is an array of `count` host::win_point records.
+HOST_LIB int32_t Polygon(HDC dc, const void* points, int32_t count);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "framework/app/dialog.h"
+#include "framework/app/tab_page.h"
 #include "host/forwarders.h"
 #include "hostsim/dg.h"
+#include "hostsim/gdi.h"
 
 namespace dialog_probe {
 
@@ -46,6 +48,7 @@ class dialog_test : public ::testing::Test {
  protected:
   void SetUp() override {
     hostsim::dg::reset();
+    hostsim::gdi::reset();
     dialog_probe::s = dialog_probe::state{};
 #define PROBE_PUT(n)                            \
   table_[static_cast<int32_t>(host::slot::n)] = \
@@ -61,6 +64,7 @@ class dialog_test : public ::testing::Test {
     EXPECT_EQ(dialog_probe::s.depth, 0) << "a resource module was left active";
     host::reset_table();
     hostsim::dg::reset();
+    hostsim::gdi::reset();
   }
 
   // The calls of the dialog manager whose text starts with the prefix.
@@ -75,16 +79,16 @@ class dialog_test : public ::testing::Test {
   host::operation_table table_{};
 };
 
-// Every handler call as text, such as "main.on_message_9(5,true)".
-class log_dialog : public Archi_frame::Archi_dialog {
+// Every handler call as text, such as "main.on_message_9(5,true)", over a dialog class.
+template <class Base>
+class logging_dialog : public Base {
  public:
-  log_dialog(std::string label, std::vector<std::string>* log, int16_t resource_id = 0,
-             bool embedded = false)
-      : Archi_dialog(resource_id, embedded), label_(std::move(label)), log_(log) {}
-  ~log_dialog() override { note("destroyed"); }
+  template <class... A>
+  logging_dialog(std::string label, std::vector<std::string>* log, A... base_args)
+      : Base(base_args...), label_(std::move(label)), log_(log) {}
+  ~logging_dialog() override { note("destroyed"); }
 
   std::string name() const override { return label_; }
-  using Archi_dialog::set_dialog_id;
 
   // What the handlers that answer a value answer.
   int16_t answer = 7;
@@ -107,14 +111,14 @@ class log_dialog : public Archi_frame::Archi_dialog {
   void on_message_12(uint16_t a, uint16_t b) override { note("on_message_12", a, b); }
   bool on_message_11(int64_t d) override { return note("on_message_11", d), bool_answer; }
   void create_items(int64_t d) override {
-    id_at_create = get_dialog_id();
+    id_at_create = this->get_dialog_id();
     note("create_items", d);
   }
   int16_t on_message_21(int16_t i, int64_t d) override {
     return note("on_message_21", i, d), answer;
   }
   void on_init(int64_t d) override {
-    id_at_init = get_dialog_id();
+    id_at_init = this->get_dialog_id();
     note("on_init", d);
   }
   int16_t on_message_8(int16_t i, int64_t d) override { return note("on_message_8", i, d), answer; }
@@ -150,13 +154,19 @@ class log_dialog : public Archi_frame::Archi_dialog {
   std::vector<std::string>* log_;
 };
 
-// A page of a tab control, as the tab-page class will make it.
-class test_page : public log_dialog {
+class log_dialog : public logging_dialog<Archi_frame::Archi_dialog> {
  public:
-  test_page(std::string label, std::vector<std::string>* log, int16_t tab_control, int16_t index)
-      : log_dialog(std::move(label), log, 0, false) {
-    set_embedded(true);
-    set_tab_control(tab_control, index);
-    set_dialog_id(none);
-  }
+  log_dialog(std::string label, std::vector<std::string>* log, int16_t resource_id = 0,
+             bool embedded = false)
+      : logging_dialog(std::move(label), log, resource_id, embedded) {}
+  using Archi_dialog::set_dialog_id;
+};
+
+// A page of a tab control of the test's own.
+class test_page : public logging_dialog<Archi_frame::Archi_tabpage> {
+ public:
+  test_page(std::string label, std::vector<std::string>* log, int16_t tab_control, int16_t index,
+            int16_t resource_id = 0)
+      : logging_dialog(std::move(label), log, resource_id, tab_control, index) {}
+  using Archi_dialog::set_dialog_id;
 };
