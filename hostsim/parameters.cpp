@@ -1,5 +1,6 @@
 #include "hostsim/parameters.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hostsim {
@@ -79,21 +80,60 @@ parameter_list copy_parameter_list(GSHandle list, int32_t count) {
   return out;
 }
 
-GSHandle hand_out_parameter_list(const parameter_list& list) {
+GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
   if (list.empty()) return nullptr;
-  GSHandle h = BMAllocateHandle(static_cast<int32_t>(list.size() * hp::size), 2, 0);
+  const int64_t full = static_cast<int64_t>(list.size() * hp::size);
+  const int64_t bytes = std::max<int64_t>(0, full - std::max(short_by, 0));
+  GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
   if (!h) return nullptr;
   for (std::size_t i = 0; i < list.size(); ++i) {
+    const int64_t at = static_cast<int64_t>(i * hp::size);
+    if (at >= bytes) break;
     host::parameter_record r = list[i].record;
-    if (list[i].has_array) {
+    if (list[i].has_array && at + static_cast<int64_t>(hp::size) <= bytes) {
       const auto& data = list[i].array_data;
       GSHandle values = BMAllocateHandle(static_cast<int32_t>(data.size()), 2, 0);
       if (values && !data.empty()) std::memcpy(*values, data.data(), data.size());
       r.set<hp::array>(values);
     }
-    std::memcpy(*h + i * hp::size, r.data(), hp::size);
+    std::memcpy(*h + at, r.data(),
+                static_cast<std::size_t>(std::min<int64_t>(hp::size, bytes - at)));
   }
   return h;
+}
+
+// Per parameter: its record, a byte saying whether it named an array handle, the data's size
+// (u32) and the data.
+std::vector<unsigned char> pack_parameters(const parameter_list& list) {
+  std::vector<unsigned char> out;
+  for (const auto& p : list) {
+    out.insert(out.end(), p.record.data(), p.record.data() + hp::size);
+    out.push_back(p.has_array ? 1 : 0);
+    const auto size = static_cast<uint32_t>(p.array_data.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(&size);
+    out.insert(out.end(), s, s + 4);
+    out.insert(out.end(), p.array_data.begin(), p.array_data.end());
+  }
+  return out;
+}
+
+parameter_list unpack_parameters(const std::vector<unsigned char>& bytes) {
+  parameter_list out;
+  std::size_t at = 0;
+  while (at + hp::size + 5 <= bytes.size()) {
+    stored_parameter p;
+    p.record = host::parameter_record(bytes.data() + at);
+    p.has_array = bytes[at + hp::size] != 0;
+    uint32_t size;
+    std::memcpy(&size, bytes.data() + at + hp::size + 1, 4);
+    at += hp::size + 5;
+    const std::size_t take = std::min<std::size_t>(size, bytes.size() - at);
+    p.array_data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(at + take));
+    at += take;
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 void dispose_parameter_list(GSHandle& list) {

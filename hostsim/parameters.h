@@ -32,8 +32,13 @@ using parameter_list = std::vector<stored_parameter>;
 // Copies count records of a list handle (0: every whole record it holds) with the data of
 // their array handles; the handle stays the add-on's.
 parameter_list copy_parameter_list(GSHandle list, int32_t count = 0);
-// A new list handle with a fresh array handle per array record; null for an empty list.
-GSHandle hand_out_parameter_list(const parameter_list& list);
+// A new list handle with a fresh array handle per array record; null for an empty list. A short
+// answer makes the handle short_by bytes shorter: only the records it holds whole get array
+// handles.
+GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by = 0);
+// A kept list as the bytes of a memo part, and back.
+std::vector<unsigned char> pack_parameters(const parameter_list& list);
+parameter_list unpack_parameters(const std::vector<unsigned char>& bytes);
 // Frees the array handle of every array record (a null one is skipped), then the list; the
 // handle is nulled.
 void dispose_parameter_list(GSHandle& list);

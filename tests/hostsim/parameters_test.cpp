@@ -61,6 +61,21 @@ TEST_F(parameter_memo_hostsim, a_kept_list_holds_copies_and_every_list_handed_ou
   EXPECT_THAT(kept[1].numbers(), ElementsAre(1.5, 1.5));
   EXPECT_THAT(kept[2].texts(), ElementsAre(u"x", u""));
 
+  // The kept list travels through a memo part's bytes unchanged.
+  const hostsim::parameter_list unpacked =
+      hostsim::unpack_parameters(hostsim::pack_parameters(kept));
+  ASSERT_EQ(unpacked.size(), kept.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_TRUE(unpacked[i].record == kept[i].record);
+    EXPECT_EQ(unpacked[i].has_array, kept[i].has_array);
+    EXPECT_EQ(unpacked[i].array_data, kept[i].array_data);
+  }
+
+  // A short answer: the record cut by it gets no array handle, so nothing is lost on release.
+  GSHandle short_list = hostsim::hand_out_parameter_list(kept, 10);
+  EXPECT_EQ(BMGetHandleSize(short_list), static_cast<int32_t>(3 * hp::size - 10));
+  hostsim::dispose_parameter_list(short_list);
+
   GSHandle first = hostsim::hand_out_parameter_list(kept);
   GSHandle second = hostsim::hand_out_parameter_list(kept);
   const host::parameter_record a(*first + hp::size), b(*second + hp::size);
