@@ -8,6 +8,7 @@ bool accessory_base::on_menu_command(Archi_menu_event& event) {
   if (event.menu_id() != coverings_menu || event.item_index() != menu_item_) return false;
   Archi_undo_guard undo(name());
   run();
+  undo.close();
   return true;
 }
 

@@ -8,6 +8,7 @@ bool accessory_update::on_menu_command(Archi_menu_event& event) {
   if (event.menu_id() != upgrade_menu) return false;
   Archi_undo_guard undo(name());
   run(false);
+  undo.close();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "framework/base/exception.h"
 #include "framework/app/exception_dlg.h"
 #include "framework/app/fault.h"
+#include "framework/app/fault_signals.h"
 #include "framework/base/resource_scope.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
@@ -81,8 +82,10 @@ void show_internal_error(std::string details) {
 
 // The failure guard of the three callbacks. A failure answers 0: the add-on has reported it in
 // its own dialog already, and a non-zero answer would make the host report it a second time.
+// Real processor faults of the callback's thread are caught for as long as the guard runs.
 template <class F>
 int32_t guarded(F&& call) {
+  Archi_fault_scope faults;
   std::string details;
   try {
     host_keep_loaded(true);
@@ -91,6 +94,9 @@ int32_t guarded(F&& call) {
   } catch (...) {
     details = details_of_current_exception();
   }
+  // A stack overflow borrowed stack to unwind; the dialog and the next command need the reserve
+  // in place again.
+  Archi_fault_scope::rearm();
   // The dialog itself may fail (the host out of memory); nothing may reach the host even then.
   try {
     show_internal_error(std::move(details));
@@ -109,6 +115,7 @@ int32_t check_environment(void* environment) {
   auto* bytes = static_cast<char*>(environment);
   host_resource_get_string(bytes + host::environment::name_offset, addon_strings, 1);
   host_resource_get_string(bytes + host::environment::description_offset, addon_strings, 2);
+  own_resources.restore();
   return 2;
 }
 

@@ -18,6 +18,7 @@ namespace Archi_frame {
 namespace {
 
 constexpr int16_t name_list = 32000;
+constexpr uint32_t largest_version_block = 0xFFFF;
 
 std::string in_tools_folder(const Archi_application& app, const std::string& file) {
   return addon_location(app) + "\\" + tools_folder_name + "\\" + file;
@@ -30,6 +31,7 @@ std::string addon_name(const Archi_application&) {
   {
     Archi_resource_scope own_resources;
     host_resource_get_string(buffer.data(), name_list, 1);
+    own_resources.restore();
   }
   buffer.back() = 0;
   return buffer.data();
@@ -55,15 +57,19 @@ std::string file_version(const Archi_application& app) {
   std::string path = module_path(app);
   uint32_t handle = 0;
   uint32_t size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-  if (size == 0) return {};
+  // The version block's own length field is 16 bits wide: a larger size is no version block.
+  if (size == 0 || size > largest_version_block) return {};
   std::vector<unsigned char> block(size);
   if (!GetFileVersionInfoA(path.c_str(), handle, size, block.data())) return {};
   void* value = nullptr;
   uint32_t length = 0;
-  if (!VerQueryValueA(block.data(), "\\", &value, &length) || !value ||
-      length < host::fixed_file_info::size)
-    return {};
   namespace ffi = host::fixed_file_info;
+  if (!VerQueryValueA(block.data(), "\\", &value, &length) || !value || length < ffi::size)
+    return {};
+  // The answer must lie inside the block it was asked of.
+  const auto at = reinterpret_cast<uintptr_t>(value),
+             start = reinterpret_cast<uintptr_t>(block.data());
+  if (block.size() < ffi::size || at < start || at - start > block.size() - ffi::size) return {};
   uint32_t ms = host::read<ffi::file_version_ms>(value);
   uint32_t ls = host::read<ffi::file_version_ls>(value);
   return uint_to_string(ms >> 16) + "." + uint_to_string(ms & 0xFFFF) + "." +

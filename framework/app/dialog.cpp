@@ -65,7 +65,9 @@ int16_t Archi_dialog::on_message_16383(int16_t, int64_t) { return 0; }
 int16_t Archi_dialog::run_modal() {
   if (dialog_id_ != 0) return 0;
   Archi_resource_scope scope;
-  return DGModalDialog(resource_id_, &Archi_dialog::callback, user_data_of(this));
+  int16_t answer = DGModalDialog(resource_id_, &Archi_dialog::callback, user_data_of(this));
+  scope.restore();
+  return answer;
 }
 
 bool Archi_dialog::open_modeless(bool flag) {
@@ -73,6 +75,7 @@ bool Archi_dialog::open_modeless(bool flag) {
     Archi_resource_scope scope;
     // The id arrives with the initialisation message, while the dialog is being made.
     DGModelessInit(resource_id_, &Archi_dialog::callback, user_data_of(this), flag ? 1 : 0);
+    scope.restore();
   } else if (flag) {
     show_modeless();
   }
@@ -85,6 +88,7 @@ bool Archi_dialog::open_palette(bool flag, const DGPaletteId* palette) {
       Archi_resource_scope scope;
       dialog_id_ = DGCreateDockablePalette(resource_id_, &Archi_dialog::callback,
                                            user_data_of(this), palette);
+      scope.restore();
     }
     if (dialog_id_ != 0) {
       DGBeginProcessEvents(dialog_id_);
@@ -94,6 +98,7 @@ bool Archi_dialog::open_palette(bool flag, const DGPaletteId* palette) {
     Archi_resource_scope scope;
     dialog_id_ =
         DGModelessInit(resource_id_, &Archi_dialog::callback, user_data_of(this), flag ? 1 : 0);
+    scope.restore();
   } else if (flag) {
     show_modeless();
   }
@@ -131,7 +136,9 @@ int16_t Archi_dialog::run_as_task(DGUserData user_value, bool modal) {
   task_registration registration(this, modal);
   if (modal) {
     Archi_resource_scope scope;
-    return DGModalDialog(resource_id_, &Archi_dialog::task_callback, user_value);
+    int16_t answer = DGModalDialog(resource_id_, &Archi_dialog::task_callback, user_value);
+    scope.restore();
+    return answer;
   }
   if (dialog_id_ == 0 && !open_modeless(false)) return 0;
   show_modeless();

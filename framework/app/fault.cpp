@@ -9,7 +9,10 @@
 namespace Archi_frame {
 namespace {
 
-fault_translator g_translator = nullptr;
+// Per thread, as the platform keeps it; read from the fault signal handler, so the
+// initial-exec model, which never allocates on access.
+constinit thread_local fault_translator g_translator __attribute__((tls_model("initial-exec"))) =
+    nullptr;
 
 const char* fault_text(uint32_t code) {
   switch (code) {

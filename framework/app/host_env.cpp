@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "framework/base/handle_view.h"
 #include "framework/base/text_slice.h"
 #include "host/env_records.h"
 #include "host/forwarders.h"
@@ -176,14 +177,11 @@ std::unique_ptr<host::file_location_record> create_library_subfolder(const std::
   // Copy the chosen location out, then release the host's list. An index outside the list
   // answers none instead of reading past it.
   GSHandle locations = info.get<host::library_info::locations>();
-  int32_t count = info.get<host::library_info::count>();
-  int32_t index = info.get<host::library_info::index>();
-  bool inside = locations && index >= 0 && index < count &&
-                BMGetHandleSize(locations) >= int32_t((index + 1) * host::file_location::size);
+  const int32_t count = info.get<host::library_info::count>();
+  const int32_t index = info.get<host::library_info::index>();
   host::file_location_record current;
-  if (inside)
-    std::memcpy(current.data(), *locations + index * host::file_location::size,
-                host::file_location::size);
+  const Archi_handle_view list(locations, host::file_location::size);
+  const bool inside = index < count && list.copy(index, current.data());
   if (locations) BMKillHandle(&locations);
   if (!inside) return nullptr;
 

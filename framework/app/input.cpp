@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "framework/base/errors.h"
+#include "framework/base/handle_view.h"
 #include "framework/geometry/implicit_line.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
@@ -40,20 +41,21 @@ Archi_point answered_point(const host::point_input_record& rec) {
 // The host's vertex handle, killed when the reading ends.
 class vertex_handle {
  public:
-  explicit vertex_handle(GSHandle h) : h_(h) {}
+  explicit vertex_handle(GSHandle h) : h_(h), view_(h, 2 * sizeof(double)) {}
   ~vertex_handle() { BMKillHandle(&h_); }
   vertex_handle(const vertex_handle&) = delete;
   vertex_handle& operator=(const vertex_handle&) = delete;
-  // Entries the handle really holds: a count beyond them is not read.
-  int32_t entries() const { return h_ && *h_ ? BMGetHandleSize(h_) / 16 : 0; }
-  Archi_point entry(int32_t i) const {
-    double xy[2];
-    std::memcpy(xy, *h_ + std::size_t(i) * 16, sizeof xy);
+  // The entries 1 .. count - 1 that the handle really holds: a count beyond them is not read.
+  int64_t last_entry(int32_t count) const { return view_.bounded(int64_t(count)) - 1; }
+  Archi_point entry(int64_t i) const {
+    double xy[2] = {0, 0};
+    view_.copy(i, xy);
     return {xy[0], xy[1], 0.0};
   }
 
  private:
   GSHandle h_;
+  Archi_handle_view view_;
 };
 
 }  // namespace
@@ -127,10 +129,9 @@ Archi_polygon input_polygon(std::string first_prompt, std::string rest_prompt) {
   rest.set<po::field_260>(0);
   ask(po::code, rest);
   vertex_handle vertices(rest.get<po::vertices>());
-  int32_t count = rest.get<po::count>();
-  int32_t last = std::min(count - 1, vertices.entries() - 1);
-  Archi_polygon polygon(false, static_cast<uint32_t>(std::max(last, 0)));
-  for (int32_t i = 1; i <= last; ++i) polygon.add_vertex(vertices.entry(i), -1, true);
+  const int64_t last = vertices.last_entry(rest.get<po::count>());
+  Archi_polygon polygon(false, static_cast<uint32_t>(std::max<int64_t>(last, 0)));
+  for (int64_t i = 1; i <= last; ++i) polygon.add_vertex(vertices.entry(i), -1, true);
   return polygon;
 }
 

@@ -7,7 +7,12 @@
 namespace Archi_frame {
 
 Archi_progress::~Archi_progress() {
-  if (open_ && close_on_destruction_) close();
+  if (!open_ || !close_on_destruction_ || std::uncaught_exceptions() <= unwinding_) return;
+  try {
+    close();
+  } catch (...) {
+    // The failure already under way is the one the user hears of.
+  }
 }
 
 void Archi_progress::open(std::string title, int16_t phase_count) {
@@ -17,8 +22,8 @@ void Archi_progress::open(std::string title, int16_t phase_count) {
 }
 
 void Archi_progress::close() {
-  host_interface_call('CPWD', nullptr, nullptr, nullptr);
   open_ = false;
+  host_interface_call('CPWD', nullptr, nullptr, nullptr);
 }
 
 void Archi_progress::set_phase(std::string text, int32_t maximum) {

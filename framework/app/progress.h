@@ -2,6 +2,7 @@
 // the user to cancel. Every call goes to the host as it comes; the record checks no order.
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "host/lib/memory.h"
@@ -10,14 +11,16 @@ namespace Archi_frame {
 
 class Archi_progress : public host::host_allocated {
  public:
-  Archi_progress() = default;
-  // Closes a window still open only when the owner asked for it.
+  Archi_progress() : unwinding_(std::uncaught_exceptions()) {}
+  // Calls the host only while an exception unwinds: then it closes a window still open when the
+  // owner asked for it, and swallows a failing close. On the normal path the owner closes.
   ~Archi_progress();
   Archi_progress(const Archi_progress&) = delete;
   Archi_progress& operator=(const Archi_progress&) = delete;
 
   // Opens the window; empties the phase prefix.
   void open(std::string title, int16_t phase_count);
+  // The window counts as closed even when the host's close fails.
   void close();
   // Starts a phase; its text is shown after the prefix.
   void set_phase(std::string text, int32_t maximum);
@@ -37,6 +40,7 @@ class Archi_progress : public host::host_allocated {
   std::string prefix_;
   bool open_ = false;
   bool close_on_destruction_ = false;
+  int unwinding_;  // exceptions under way when the record was made
 };
 
 }  // namespace Archi_frame

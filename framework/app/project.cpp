@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/app/application.h"
+#include "framework/base/handle_view.h"
 #include "framework/elements/element.h"
 #include "framework/elements/plan.h"
 #include "framework/io/product_database.h"
@@ -72,11 +73,11 @@ uint32_t linked_known_element(const Archi_element* element) {
   uint32_t type = 0;
   if (err == host::no_error && count >= 1 && links) {
     // Never read past the host's list, whatever count it reports.
-    const int32_t held = BMGetHandleSize(links) / static_cast<int32_t>(sizeof(host::guid));
-    const int32_t n = std::min(count, held);
-    for (int32_t i = 0; i < n; ++i) {
+    const Archi_handle_view list(links, sizeof(host::guid));
+    const int64_t n = list.bounded(count);
+    for (int64_t i = 0; i < n; ++i) {
       host::guid linked;
-      std::memcpy(linked.bytes.data(), *links + i * sizeof(host::guid), sizeof linked.bytes);
+      list.copy(i, linked.bytes.data());
       if (auto wrapper = plan.get_element(linked, 0)) {
         type = wrapper->get_type();
         break;

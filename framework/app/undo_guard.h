@@ -1,5 +1,7 @@
-// One host undoable operation: opened with a name, closed when the guard ends, whether by normal
-// exit or while an exception passes. A step the host refused to open is not closed.
+// One host undoable operation: opened with a name and closed by the owner's explicit close(),
+// whose failure travels like any other. While an exception passes, the guard closes a step still
+// open itself, and keeps that exception: a failing close is swallowed there. A step the host
+// refused to open is never closed, and none is closed twice.
 #pragma once
 #include <string_view>
 
@@ -8,14 +10,19 @@ namespace Archi_frame {
 class Archi_undo_guard {
  public:
   explicit Archi_undo_guard(std::string_view name);
+  // Calls the host only while an exception unwinds.
   ~Archi_undo_guard();
   Archi_undo_guard(const Archi_undo_guard&) = delete;
   Archi_undo_guard& operator=(const Archi_undo_guard&) = delete;
 
+  // Closes the step it opened: the host's refusal throws (Archi_exception), and the step counts
+  // as closed either way.
+  void close();
   bool opened() const { return opened_; }
 
  private:
   bool opened_;
+  int unwinding_;  // exceptions under way when the guard began
 };
 
 }  // namespace Archi_frame

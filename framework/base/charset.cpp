@@ -13,18 +13,9 @@ bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 unsigned char upper_byte(unsigned char b) { return CHAnsiToUpper(b); }
 unsigned char lower_byte(unsigned char b) { return CHAnsiToLower(b); }
 
-// A wide unit changes case when it is a letter of the code page's repertoire.
-char16_t upper_unit(char16_t u) {
-  unsigned char b;
-  if (!unicode_to_ansi(u, b)) return u;
-  return ansi_to_unicode(upper_byte(b));
-}
-
-char16_t lower_unit(char16_t u) {
-  unsigned char b;
-  if (!unicode_to_ansi(u, b)) return u;
-  return ansi_to_unicode(lower_byte(b));
-}
+// Wide texts change case unit by unit through the host's Unicode mapping, not the code page.
+char16_t upper_unit(char16_t u) { return GS::touupper(u); }
+char16_t lower_unit(char16_t u) { return GS::toulower(u); }
 
 // The text up to its first NUL, as the host's C-string copy gives it.
 std::string c_copy(const std::string& text) { return std::string(text.c_str()); }

@@ -54,6 +54,7 @@ std::string& load_string(std::string& out, string_kind kind, int16_t list, int16
   buffer.fill('\0');
   Archi_frame::Archi_resource_scope scope;
   const bool found = read_item(kind, buffer.data(), list, index);
+  scope.restore();
   buffer.back() = '\0';
   if (found) {
     out = Archi_frame::format_text(buffer.data(), args);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/base/handle_view.h"
 #include "framework/geometry/rounding.h"
 
 namespace Archi_frame {
@@ -36,15 +37,6 @@ bool curved(const Archi_path_point& p) { return rounded_to_digits(p.angle(), 6) 
 void put_vertex(GSHandle h, int32_t index, const Archi_point& p) {
   host_coord c(p.x(), p.y());
   std::memcpy(*h + std::size_t(index) * sizeof c, &c, sizeof c);
-}
-
-// Element i of a handle of fixed-size elements, when the handle holds it.
-template <std::size_t Size>
-const unsigned char* element(GSHandle h, int32_t i) {
-  if (!h || !*h || i < 0) return nullptr;
-  std::size_t end = (std::size_t(i) + 1) * Size;
-  if (end > std::size_t(std::max(BMGetHandleSize(h), 0))) return nullptr;
-  return reinterpret_cast<const unsigned char*>(*h) + std::size_t(i) * Size;
 }
 
 // The record's contours that the polygon writes: a contour without a vertex has no first
@@ -123,34 +115,35 @@ Polygon2DData Archi_polygon::to_polygon_data() const {
   data.set<pd::contour_ends>(ends);
   Box2DData box;
   GetPolygon2DDataBoundBox(&data, &box);
-  OrientPolygon2DData(&data, nullptr, nullptr, nullptr);
-  data.set<pd::status>((data.get<pd::status>() | pd::status_box_valid) & ~pd::status_unoriented);
+  // A record the host refuses to orient is not passed off as oriented.
+  const bool oriented = OrientPolygon2DData(&data, nullptr, nullptr, nullptr) == 0;
+  const int32_t status = data.get<pd::status>() | pd::status_box_valid;
+  data.set<pd::status>(oriented ? status & ~pd::status_unoriented : status | pd::status_unoriented);
   data.set_box(box);
   return data;
 }
 
 Archi_polygon::Archi_polygon(const Polygon2DData& data) : contour_(5, true) {
-  GSHandle vertices = data.get<pd::vertices>(), arcs = data.get<pd::arcs>(),
-           ends = data.get<pd::contour_ends>();
-  int32_t arc_count = data.get<pd::arc_count>(), run = 1, previous_end = 0;
-  for (int32_t c = 1; c <= data.get<pd::contour_count>(); ++c) {
-    const unsigned char* end_bytes = element<sizeof(int32_t)>(ends, c);
-    if (!end_bytes) break;
+  // Every count and index of the record is the host's: each read is checked against its handle.
+  const Archi_handle_view vertices(data.get<pd::vertices>(), sizeof(host_coord)),
+      arcs(data.get<pd::arcs>(), pa::size), ends(data.get<pd::contour_ends>(), sizeof(int32_t));
+  const int64_t arc_count = data.get<pd::arc_count>(),
+                contour_count = data.get<pd::contour_count>();
+  int64_t run = 1, previous_end = 0;
+  for (int64_t c = 1; c <= contour_count; ++c) {
     int32_t end;
-    std::memcpy(&end, end_bytes, sizeof end);
+    if (!ends.copy(c, &end)) break;
     auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, 5);
     Archi_polygon& target = c == 1 ? *this : *hole;
-    for (int32_t k = previous_end + 1; k < end; ++k) {
-      const unsigned char* v = element<sizeof(host_coord)>(vertices, k);
-      if (!v) break;
+    for (int64_t k = previous_end + 1; k < end; ++k) {
+      host_coord at;
+      if (!vertices.copy(k, at.bytes)) break;
       double sweep = 0.0;
-      const unsigned char* r = run <= arc_count ? element<pa::size>(arcs, run) : nullptr;
+      const unsigned char* r = run <= arc_count ? arcs.entry(run) : nullptr;
       if (r && host::read<pa::begin>(r) == k) {
         sweep = host::read<pa::angle>(r);
         ++run;
       }
-      host_coord at;
-      std::memcpy(at.bytes, v, sizeof at.bytes);
       target.add_path_point(Archi_path_point(Archi_point(at.x(), at.y(), 0.0), sweep, 0), -1, true);
     }
     target.contour_.set_closed(true);
@@ -199,11 +192,13 @@ bool Archi_polygon::offset_edge(int32_t i, double d, Archi_polygon& out) const {
   Archi_arc_edge edge = get_edge(i);
   Archi_point s(edge.start().x(), edge.start().y(), 0.0), e(edge.end().x(), edge.end().y(), 0.0);
   const Polygon2DData& rec = a.record();
-  int32_t count = rec.get<pd::vertex_count>();
-  GSHandle vertices = rec.get<pd::vertices>();
+  const Archi_handle_view vertices(rec.get<pd::vertices>(), sizeof(host_coord));
+  // The record's count, as far as its vertex array holds it.
+  const int32_t count =
+      int32_t(std::min<int64_t>(rec.get<pd::vertex_count>(), vertices.entries() - 1));
   auto vertex = [&](int32_t k) {
     host_coord c;
-    std::memcpy(c.bytes, element<sizeof(host_coord)>(vertices, k), sizeof c.bytes);
+    vertices.copy(k, c.bytes);
     return Archi_point(c.x(), c.y(), 0.0);
   };
   int32_t found = 0;

@@ -14,6 +14,10 @@
 namespace Archi_frame {
 namespace {
 
+// A product file holds five short texts; anything larger is no product file and is refused
+// unread, so no length the host reports can make a huge allocation or outgrow the parser's int.
+constexpr uint64_t largest_file = 16u << 20;
+
 // The file's bytes through the host's file library, or nothing.
 std::optional<std::string> read_file(const std::string& path) {
   host::file_location_record location;
@@ -22,8 +26,8 @@ std::optional<std::string> read_file(const std::string& path) {
   if (IOFileOpen(location.data(), host::file_read, &file) != host::no_error) return std::nullopt;
   std::optional<std::string> out;
   uint64_t length = 0, got = 0;
-  if (IOFileGetDataLength(file, &length) == host::no_error) {
-    std::string bytes(length, '\0');
+  if (IOFileGetDataLength(file, &length) == host::no_error && length <= largest_file) {
+    std::string bytes(std::size_t(length), '\0');
     if (IOFileReadBin(file, bytes.data(), length, &got) == host::no_error && got == length)
       out = std::move(bytes);
   }
@@ -110,7 +114,7 @@ bool Archi_product_file::load(const std::string& path, std::string& error) {
     XML_SetUserData(parser, &c);
     XML_SetElementHandler(parser, &collector::start, &collector::end);
     XML_SetCharacterDataHandler(parser, &collector::text);
-    parsed = XML_Parse(parser, bytes->data(), int(bytes->size()), 1) == XML_STATUS_OK;
+    parsed = XML_Parse(parser, bytes->data(), static_cast<int>(bytes->size()), 1) == XML_STATUS_OK;
     XML_ParserFree(parser);
   }
   if (!parsed) {

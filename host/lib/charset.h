@@ -9,3 +9,10 @@ HOST_LIB bool CHUnicodeToAnsi(char16_t unit, unsigned char* byte);
 // Case mapping of a narrow byte within the code page.
 HOST_LIB unsigned char CHAnsiToUpper(unsigned char byte);
 HOST_LIB unsigned char CHAnsiToLower(unsigned char byte);
+
+// Case mapping of a UTF-16 unit over the whole of Unicode; a unit without another case (a
+// surrogate among them) is answered unchanged.
+namespace GS {
+HOST_LIB char16_t touupper(char16_t unit);
+HOST_LIB char16_t toulower(char16_t unit);
+}  // namespace GS

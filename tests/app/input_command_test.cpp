@@ -10,6 +10,7 @@
 #include "hostsim/dg.h"
 #include "hostsim/input.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/linked_task.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ class line_task : public Archi_frame::Archi_task {
   bool on_menu_command(Archi_frame::Archi_menu_event&) override {
     Archi_frame::Archi_undo_guard undo("Draw Line");
     drawn = Archi_frame::input_line("Start of the line", "End of the line");
+    undo.close();
     return true;
   }
   std::string name() const override { return "Line Probe"; }
@@ -31,15 +33,12 @@ class input_command : public testkit::hostsim_fixture {
     hostsim_fixture::SetUp();
     connect_forwarders();
     task_ = new line_task;
-    Archi_frame::the_application().add_task(task_, false);
+    testkit::list_linked_task(task_);
     // The linked copy's handler, so that its application (and the task) hears the command.
     ASSERT_EQ(host_install_menu_handler(32500, &menu_command_handler), 0);
   }
   void TearDown() override {
-    auto& app = Archi_frame::the_application();
-    app.remove_task(task_);
-    delete task_;
-    app.set_task_name("");
+    testkit::drop_linked_task(task_);
     hostsim_fixture::TearDown();
   }
   // The details text of the last internal-error dialog, "" when none was shown.

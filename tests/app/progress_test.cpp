@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "framework/app/application.h"
 #include "framework/app/progress.h"
@@ -125,15 +126,17 @@ struct destruction_case {
   bool open;
   bool closed_again;
   bool close_on_destruction;
+  bool exception_passing;
   int closes;  // 'CPWD' calls in all
 };
 void PrintTo(const destruction_case& c, std::ostream* out) { *out << c.label; }
 
 const destruction_case destruction_cases[] = {
-    {"open_with_the_flag_closes_once", true, false, true, 1},
-    {"open_without_the_flag_stays_open", true, false, false, 0},
-    {"closed_with_the_flag_is_not_closed_again", true, true, true, 1},
-    {"never_opened_with_the_flag_makes_no_call", false, false, true, 0},
+    {"open_with_the_flag_closes_once_while_an_exception_passes", true, false, true, true, 1},
+    {"open_with_the_flag_on_the_normal_path_makes_no_call", true, false, true, false, 0},
+    {"open_without_the_flag_stays_open", true, false, false, true, 0},
+    {"closed_with_the_flag_is_not_closed_again", true, true, true, true, 1},
+    {"never_opened_with_the_flag_makes_no_call", false, false, true, true, 0},
 };
 
 class progress_destruction_test : public progress_test,
@@ -141,11 +144,13 @@ class progress_destruction_test : public progress_test,
 
 TEST_P(progress_destruction_test, closes_the_window_only_as_asked) {
   const destruction_case& c = GetParam();
-  {
+  try {
     Archi_progress progress;
     progress.set_close_on_destruction(c.close_on_destruction);
     if (c.open) progress.open("Title", 1);
     if (c.closed_again) progress.close();
+    if (c.exception_passing) throw std::runtime_error("command failed");
+  } catch (const std::runtime_error&) {
   }
   int closes = 0;
   for (const auto& call : probe::s.progress_calls) closes += call.code == 'CPWD';
@@ -168,8 +173,8 @@ TEST_F(progress_test, application_makes_one_record_in_host_memory_and_ends_it) {
     progress.open("Title", 1);
   }
   EXPECT_EQ(hostsim::memory::live(hostsim::memory::origin::addon).size(), live_before);
-  EXPECT_EQ(probe::s.progress_calls.back(), (progress_call{'CPWD', "", 0}))
-      << "the application's record closes its open window when it ends";
+  EXPECT_EQ(probe::s.progress_calls.back(), (progress_call{'IPWD', "Title", 1}))
+      << "the application ends without calling the host";
 }
 
 TEST_F(progress_test, failed_allocation_raises_and_the_next_request_tries_again) {

@@ -14,16 +14,18 @@ struct undo_case {
   bool host_has_undo;
   int32_t open_answer;
   bool throws;
+  bool closes_explicitly;  // on the normal path
   int expected_closes;
 };
 void PrintTo(const undo_case& c, std::ostream* out) { *out << c.label; }
 
 const undo_case undo_cases[] = {
-    {"normal_exit_closes_once", true, host::no_error, false, 1},
-    {"exception_passing_closes_once", true, host::no_error, true, 1},
-    {"refused_open_normal_exit_never_closes", true, host::err_generic, false, 0},
-    {"refused_open_exception_never_closes", true, host::err_generic, true, 0},
-    {"host_lacking_undo_open_never_closes", false, host::no_error, false, 0},
+    {"explicit_close_closes_once", true, host::no_error, false, true, 1},
+    {"normal_exit_alone_never_calls_the_host", true, host::no_error, false, false, 0},
+    {"exception_passing_closes_once", true, host::no_error, true, false, 1},
+    {"refused_open_normal_exit_never_closes", true, host::err_generic, false, true, 0},
+    {"refused_open_exception_never_closes", true, host::err_generic, true, false, 0},
+    {"host_lacking_undo_open_never_closes", false, host::no_error, false, true, 0},
 };
 
 class undo_guard_test : public host_table_test, public ::testing::WithParamInterface<undo_case> {};
@@ -38,6 +40,10 @@ TEST_P(undo_guard_test, closes_exactly_what_it_opened) {
     EXPECT_EQ(guard.opened(), c.host_has_undo && c.open_answer == host::no_error);
     EXPECT_EQ(probe::s.undo_closes, 0) << "closed before the guard ended";
     if (c.throws) throw std::runtime_error("command failed");
+    if (c.closes_explicitly) {
+      guard.close();
+      guard.close();
+    }
   } catch (const std::runtime_error&) {
     caught = true;
   }

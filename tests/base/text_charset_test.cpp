@@ -80,7 +80,15 @@ TEST(CaseChange, CapitaliseTouchesTheFirstCharacterOnly) {
   EXPECT_EQ(capitalise_wide(u""), u"");
 }
 
-TEST(CaseChange, WideFollowsTheNarrowTable) {
+TEST(CaseChange, WideCoversLettersOutsideTheCodePage) {
+  EXPECT_EQ(to_upper_wide(u"\u03b1\u03b2\u0434 \u0101"), u"\u0391\u0392\u0414 \u0100");
+  EXPECT_EQ(to_lower_wide(u"\u0391\u0392\u0414 \u0100"), u"\u03b1\u03b2\u0434 \u0101");
+  EXPECT_EQ(capitalise_wide(u"\u0101b"), u"\u0100b");
+  // A surrogate pair passes unchanged, unit by unit.
+  EXPECT_EQ(to_upper_wide(u"\U0001F600x"), u"\U0001F600X");
+}
+
+TEST(CaseChange, WideAgreesWithTheNarrowTable) {
   EXPECT_EQ(to_upper_wide(u"abc\u00e9\u00ff\u0161\u0153\u017e"),
             u"ABC\u00c9\u0178\u0160\u0152\u017d");
   EXPECT_EQ(to_lower_wide(u"ABC\u00c9\u0178\u0160\u0152\u017d"),

@@ -42,6 +42,7 @@ TEST_F(progress_window, each_code_reaches_the_transcript) {
     progress.set_value(1);  // the bar stops at the maximum
     EXPECT_FALSE(progress.cancelled());
     EXPECT_TRUE(hostsim::progress::current().open);
+    progress.close();
   }
   EXPECT_FALSE(hostsim::progress::current().open);
   EXPECT_THAT(seen(), ElementsAre("open \"Upgrading Accessories\", 5 phases",

@@ -15,32 +15,16 @@
 #include "hostsim/dg.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/linked_task.h"
+#include "kit/transcript_lines.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 namespace {
 
-// The transcript's lines of some kinds, as "kind: text".
-std::vector<std::string> lines(const hostsim::Host& host, std::vector<std::string> kinds,
-                               std::size_t from = 0) {
-  std::vector<std::string> out;
-  for (std::size_t i = from; i < host.transcript().size(); ++i) {
-    const auto& e = host.transcript()[i];
-    if (std::find(kinds.begin(), kinds.end(), e.kind) != kinds.end())
-      out.push_back(e.kind + ": " + e.text);
-  }
-  return out;
-}
-
-// The details text of the last internal-error dialog, "" when none was shown.
-std::string shown_details() {
-  const auto& closed = hostsim::dg::closed();
-  if (closed.empty()) return "";
-  const auto& dialog = closed.back();
-  if (dialog.title != "Veltrane Coverings - Internal Error" || dialog.items.size() != 5) return "";
-  return dialog.items[4].text;
-}
+using testkit::lines;
+using testkit::shown_details;
 
 class commands : public testkit::hostsim_fixture {};
 
@@ -200,6 +184,7 @@ class failing_task : public Archi_frame::Archi_task {
         host_report_write("before the fault", 0);
         break;
     }
+    undo.close();
     return true;
   }
   std::string name() const override { return "Failing Probe"; }
@@ -219,10 +204,7 @@ void PrintTo(const guard_case& c, std::ostream* out) { *out << c.label; }
 class failure_guard : public commands, public ::testing::WithParamInterface<guard_case> {
  protected:
   void TearDown() override {
-    auto& app = Archi_frame::the_application();
-    app.remove_task(task_);
-    delete task_;
-    app.set_task_name("");
+    testkit::drop_linked_task(task_);
     commands::TearDown();
   }
   failing_task* task_ = nullptr;
@@ -232,7 +214,7 @@ TEST_P(failure_guard, shows_the_details_closes_the_step_and_answers_0) {
   const auto& c = GetParam();
   connect_forwarders();
   task_ = new failing_task(c.how);
-  Archi_frame::the_application().add_task(task_, false);
+  testkit::list_linked_task(task_);
   ASSERT_EQ(host_install_menu_handler(32500, &menu_command_handler), 0);
   if (c.fault_code) host().raise_processor_fault({c.fault_code, "report_write", std::nullopt});
 

@@ -1,0 +1,10 @@
+// The simulated geometry library's start and release, as a test reads them.
+#pragma once
+#include <cstdint>
+
+namespace hostsim::geometry {
+
+// Starts since the last release (0: released, or never started).
+int32_t starts();
+
+}  // namespace hostsim::geometry
