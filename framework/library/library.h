@@ -15,6 +15,12 @@ class Archi_library : public Archi_database {
   Archi_library() = default;
   ~Archi_library() override;
 
+  // Library parts are not walked yet.
+  bool first() override { return false; }
+  bool last() override { return false; }
+  bool next() override { return false; }
+  bool previous() override { return false; }
+
   // The part with this file or document name, or null. Parts are not looked up in the host yet.
   virtual std::unique_ptr<Archi_libpart_definition> definition_by_file(std::u16string_view name);
 
