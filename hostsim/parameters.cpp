@@ -81,7 +81,6 @@ parameter_list copy_parameter_list(GSHandle list, int32_t count) {
 }
 
 GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
-  if (list.empty()) return nullptr;
   const int64_t full = static_cast<int64_t>(list.size() * hp::size);
   const int64_t bytes = std::max<int64_t>(0, full - std::max(short_by, 0));
   GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
@@ -90,50 +89,22 @@ GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
     const int64_t at = static_cast<int64_t>(i * hp::size);
     if (at >= bytes) break;
     host::parameter_record r = list[i].record;
-    if (list[i].has_array && at + static_cast<int64_t>(hp::size) <= bytes) {
+    if (array_record(r)) r.set<hp::array>(nullptr);
+    const bool whole = at + static_cast<int64_t>(hp::size) <= bytes;
+    if (list[i].has_array && whole) {
       const auto& data = list[i].array_data;
       GSHandle values = BMAllocateHandle(static_cast<int32_t>(data.size()), 2, 0);
-      if (values && !data.empty()) std::memcpy(*values, data.data(), data.size());
+      if (!values) {
+        dispose_parameter_list(h);
+        return nullptr;
+      }
+      if (!data.empty()) std::memcpy(*values, data.data(), data.size());
       r.set<hp::array>(values);
     }
-    std::memcpy(*h + at, r.data(),
-                static_cast<std::size_t>(std::min<int64_t>(hp::size, bytes - at)));
+    const auto n = static_cast<std::size_t>(std::min<int64_t>(hp::size, bytes - at));
+    std::memcpy(*h + at, r.data(), n);
   }
   return h;
-}
-
-// Per parameter: its record, a byte saying whether it named an array handle, the data's size
-// (u32) and the data.
-std::vector<unsigned char> pack_parameters(const parameter_list& list) {
-  std::vector<unsigned char> out;
-  for (const auto& p : list) {
-    out.insert(out.end(), p.record.data(), p.record.data() + hp::size);
-    out.push_back(p.has_array ? 1 : 0);
-    const auto size = static_cast<uint32_t>(p.array_data.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(&size);
-    out.insert(out.end(), s, s + 4);
-    out.insert(out.end(), p.array_data.begin(), p.array_data.end());
-  }
-  return out;
-}
-
-parameter_list unpack_parameters(const std::vector<unsigned char>& bytes) {
-  parameter_list out;
-  std::size_t at = 0;
-  while (at + hp::size + 5 <= bytes.size()) {
-    stored_parameter p;
-    p.record = host::parameter_record(bytes.data() + at);
-    p.has_array = bytes[at + hp::size] != 0;
-    uint32_t size;
-    std::memcpy(&size, bytes.data() + at + hp::size + 1, 4);
-    at += hp::size + 5;
-    const std::size_t take = std::min<std::size_t>(size, bytes.size() - at);
-    p.array_data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(at + take));
-    at += take;
-    out.push_back(std::move(p));
-  }
-  return out;
 }
 
 void dispose_parameter_list(GSHandle& list) {
@@ -158,6 +129,51 @@ const stored_parameter* find_parameter(const parameter_list& list, std::string_v
     if (same) return &p;
   }
   return nullptr;
+}
+
+// The values part: per record a byte saying whether it named an array handle, the data's size
+// (u32) and the data.
+void keep_parameters(GSHandle list, memo_parts& parts) {
+  const parameter_list kept = copy_parameter_list(list);
+  auto& records = parts[host::element_memo::parameters::offset];
+  auto& values = parts[parameter_values_part];
+  records.clear();
+  values.clear();
+  for (const auto& p : kept) {
+    records.insert(records.end(), p.record.data(), p.record.data() + hp::size);
+    values.push_back(p.has_array ? 1 : 0);
+    const auto size = static_cast<uint32_t>(p.array_data.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(&size);
+    values.insert(values.end(), s, s + 4);
+    values.insert(values.end(), p.array_data.begin(), p.array_data.end());
+  }
+}
+
+parameter_list kept_parameters(const memo_parts& parts) {
+  parameter_list out;
+  const auto records = parts.find(host::element_memo::parameters::offset);
+  if (records == parts.end()) return out;
+  const auto values_part = parts.find(parameter_values_part);
+  static const std::vector<unsigned char> none;
+  const auto& values = values_part == parts.end() ? none : values_part->second;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i + hp::size <= records->second.size(); i += hp::size) {
+    stored_parameter p;
+    p.record = host::parameter_record(records->second.data() + i);
+    if (array_record(p.record)) p.record.set<hp::array>(nullptr);
+    if (at + 5 <= values.size()) {
+      p.has_array = values[at] != 0;
+      uint32_t size;
+      std::memcpy(&size, values.data() + at + 1, 4);
+      at += 5;
+      const std::size_t take = std::min<std::size_t>(size, values.size() - at);
+      p.array_data.assign(values.begin() + static_cast<std::ptrdiff_t>(at),
+                          values.begin() + static_cast<std::ptrdiff_t>(at + take));
+      at += take;
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 }  // namespace hostsim
