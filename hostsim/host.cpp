@@ -9,9 +9,11 @@
 #include "hostsim/elements.h"
 #include "hostsim/gdi.h"
 #include "hostsim/memory.h"
+#include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
+#include "hostsim/root_memory.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -32,6 +34,8 @@ void Host::reset_libraries() {
   gdi::reset();
   progress::reset();
   polygon2d::reset();
+  module_data::reset();
+  root_memory::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
