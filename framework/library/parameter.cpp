@@ -23,7 +23,7 @@ T cleared() {
   return T{};
 }
 inline bool from_double(double d, bool*) { return d != 0.0; }
-inline int32_t from_double(double d, int32_t*) { return truncated_integer(d); }
+inline int32_t from_double(double d, int32_t*) { return truncated_to_int32(d); }
 inline double from_double(double d, double*) { return d; }
 inline double to_double(bool b) { return b ? 1.0 : 0.0; }
 inline double to_double(int32_t i) { return static_cast<double>(i); }
@@ -186,7 +186,7 @@ Archi_parameter* checked(P* made) {
 
 }  // namespace
 
-int32_t truncated_integer(double value) {
+int32_t truncated_to_int32(double value) {
   // The host's conversion answers the smallest integer for what 32 bits cannot hold.
   if (!(value > -2147483649.0 && value < 2147483648.0)) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(value);

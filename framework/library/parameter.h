@@ -77,7 +77,7 @@ using parameter_creator = Archi_parameter* (*)(const host::parameter_record&);
 
 // A double as the host's integer conversion gives it: truncated toward zero; NaN and values
 // outside 32 bits give the smallest integer.
-int32_t truncated_integer(double value);
+int32_t truncated_to_int32(double value);
 
 // The cells and their arithmetic, shared by the four value classes; T is bool, int32_t, double
 // or std::u16string.
