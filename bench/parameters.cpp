@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/library/parameter_matching.h"
+#include "framework/library/parameter_memo.h"
 #include "host/library_records.h"
 
 using namespace Archi_frame;
@@ -68,5 +69,40 @@ void doubling(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(copy_matching)->Apply(doubling);
+
+// A memo that is always loaded, as a placed part's is once read.
+class loaded_memo : public Archi_parameter_memo {
+ public:
+  loaded_memo() { set_loaded(true); }
+  bool memo_load() override { return loaded(); }
+  bool memo_reload() override { return loaded(); }
+  bool memo_read() override { return loaded(); }
+  bool memo_fill(host::element_memo_record&) override { return false; }
+  void set_modified() override {}
+};
+
+// P typed lookups, each name asked in another letter case, on a memo of P parameters.
+void typed_lookups(benchmark::State& state) {
+  const int64_t p = state.range(0);
+  const std::vector<std::string> stored = names(p, 3, false);
+  const std::vector<std::string> asked = names(p, 4, true);
+  loaded_memo m;
+  {
+    list parameters(stored);
+    host::element_memo_record memo;
+    GSHandle records = nullptr;
+    write_parameter_list(parameters.items, records);
+    memo.set<host::element_memo::parameters>(records);
+    m.read_parameters(memo, 0);
+    BMKillHandle(&records);
+  }
+  for (auto _ : state) {
+    double sum = 0;
+    for (const auto& name : asked) sum += m.get_length_param(name, 0, 0);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetComplexityN(p);
+}
+BENCHMARK(typed_lookups)->Apply(doubling);
 
 }  // namespace
