@@ -114,53 +114,23 @@ class Archi_value_parameter : public Archi_parameter {
   std::vector<T> cells_;
 };
 
-class Archi_bool_parameter : public Archi_value_parameter<bool> {
- public:
-  explicit Archi_bool_parameter(const host::parameter_record& record)
-      : Archi_value_parameter(record) {}
-  Archi_bool_parameter(int32_t type_code, int32_t rows, int32_t columns)
-      : Archi_value_parameter(type_code, rows, columns) {}
-  Archi_bool_parameter(const Archi_bool_parameter&) = default;
-  ~Archi_bool_parameter() override;
-  Archi_parameter* clone() const override;
-  static Archi_parameter* creator(const host::parameter_record& record);
-};
-
-class Archi_int_parameter : public Archi_value_parameter<int32_t> {
- public:
-  explicit Archi_int_parameter(const host::parameter_record& record)
-      : Archi_value_parameter(record) {}
-  Archi_int_parameter(int32_t type_code, int32_t rows, int32_t columns)
-      : Archi_value_parameter(type_code, rows, columns) {}
-  Archi_int_parameter(const Archi_int_parameter&) = default;
-  ~Archi_int_parameter() override;
-  Archi_parameter* clone() const override;
-  static Archi_parameter* creator(const host::parameter_record& record);
-};
-
-class Archi_real_parameter : public Archi_value_parameter<double> {
- public:
-  explicit Archi_real_parameter(const host::parameter_record& record)
-      : Archi_value_parameter(record) {}
-  Archi_real_parameter(int32_t type_code, int32_t rows, int32_t columns)
-      : Archi_value_parameter(type_code, rows, columns) {}
-  Archi_real_parameter(const Archi_real_parameter&) = default;
-  ~Archi_real_parameter() override;
-  Archi_parameter* clone() const override;
-  static Archi_parameter* creator(const host::parameter_record& record);
-};
-
-class Archi_string_parameter : public Archi_value_parameter<std::u16string> {
- public:
-  explicit Archi_string_parameter(const host::parameter_record& record)
-      : Archi_value_parameter(record) {}
-  Archi_string_parameter(int32_t type_code, int32_t rows, int32_t columns)
-      : Archi_value_parameter(type_code, rows, columns) {}
-  Archi_string_parameter(const Archi_string_parameter&) = default;
-  ~Archi_string_parameter() override;
-  Archi_parameter* clone() const override;
-  static Archi_parameter* creator(const host::parameter_record& record);
-};
+// The four value classes: bool, integer, real and string cells.
+#define ARCHI_VALUE_PARAMETER(name, cell)                                                  \
+  class name : public Archi_value_parameter<cell> {                                        \
+   public:                                                                                 \
+    explicit name(const host::parameter_record& record) : Archi_value_parameter(record) {} \
+    name(int32_t type_code, int32_t rows, int32_t columns)                                 \
+        : Archi_value_parameter(type_code, rows, columns) {}                               \
+    name(const name&) = default;                                                           \
+    ~name() override;                                                                      \
+    Archi_parameter* clone() const override;                                               \
+    static Archi_parameter* creator(const host::parameter_record& record);                 \
+  };
+ARCHI_VALUE_PARAMETER(Archi_bool_parameter, bool)
+ARCHI_VALUE_PARAMETER(Archi_int_parameter, int32_t)
+ARCHI_VALUE_PARAMETER(Archi_real_parameter, double)
+ARCHI_VALUE_PARAMETER(Archi_string_parameter, std::u16string)
+#undef ARCHI_VALUE_PARAMETER
 
 // The kinds that add nothing to their value class but their identity.
 #define ARCHI_PARAMETER_KIND(name, base)                                   \

@@ -91,12 +91,7 @@ TEST_F(parameter_matching, with_the_keep_larger_flag_a_smaller_partner_fills_cel
 TEST_F(parameter_matching, the_name_index_answers_what_the_plain_scan_answers) {
   std::mt19937 random(19);
   const std::vector<std::string> stems = {"ac_a", "ac_b", "ac_width", "AC_Special_2D", "x"};
-  auto spelling = [&](const std::string& stem) {
-    std::string s = stem;
-    for (char& c : s)
-      if (random() % 2) c = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
-    return s;
-  };
+  auto spelling = [&](const std::string& stem) { return random_spelling(random, stem); };
   for (int round = 0; round < 20; ++round) {
     owned list;
     const int n = 1 + static_cast<int>(random() % 12);

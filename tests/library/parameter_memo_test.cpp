@@ -297,12 +297,7 @@ TEST_F(parameter_memo, copy_matching_between_memos_takes_the_sources_spelling) {
 TEST_F(parameter_memo, find_answers_what_the_plain_scan_answers_after_renames) {
   std::mt19937 random(7);
   const std::vector<std::string> stems = {"ac_a", "AC_b", "ac_Width", "x"};
-  auto spelling = [&](const std::string& stem) {
-    std::string s = stem;
-    for (char& c : s)
-      if (random() % 2) c = static_cast<char>(std::isupper(c) ? std::tolower(c) : std::toupper(c));
-    return s;
-  };
+  auto spelling = [&](const std::string& stem) { return random_spelling(random, stem); };
   for (int round = 0; round < 10; ++round) {
     handles hs;
     std::vector<host::parameter_record> records;
