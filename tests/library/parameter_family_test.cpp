@@ -434,6 +434,23 @@ TEST_F(parameter_family, a_list_that_cannot_be_read_whole_reads_nothing) {
   }
 }
 
+// Arrays without cells are sound: no values to read, whatever handle they name.
+TEST_F(parameter_family, arrays_without_cells_read_and_write_back_empty) {
+  handles hs;
+  GSHandle list = hs.list({array(4, "reals", 0, 3, nullptr), array(12, "texts", 2, 0, hs.texts({})),
+                           array(13, "flags", 0, 0, hs.doubles({}))});
+  owned read;
+  ASSERT_TRUE(read_parameter_list(list, 0, read.items));
+  ASSERT_EQ(read.items.size(), 3u);
+  GSHandle out = nullptr;
+  ASSERT_TRUE(write_parameter_list(read.items, out));
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(BMGetHandleSize(record_at(out, i).get<hp::array>()), 0);
+  EXPECT_EQ(read.items[1]->rows(), 2);
+  EXPECT_EQ(read.items[1]->columns(), 0);
+  free_list(out);
+}
+
 TEST_F(parameter_family, a_list_handle_gives_its_whole_records_only) {
   handles hs;
   std::vector<unsigned char> bytes(2 * hp::size + 500, 0);

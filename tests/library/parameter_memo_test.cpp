@@ -192,6 +192,18 @@ TEST_F(parameter_memo, resize_and_clear_array_by_name) {
   EXPECT_EQ(m.modified, 2) << "clearing marks nothing";
 }
 
+TEST_F(parameter_memo, a_bare_list_handle_replaces_the_list_with_all_its_records) {
+  handles hs;
+  test_memo m;
+  ASSERT_TRUE(m.read(hs, {number(4, "old", 1)}));
+  ASSERT_TRUE(m.read_parameters_from(hs.list({number(4, "a", 1), number(2, "b", 2)})));
+  EXPECT_EQ(m.parameter_count(), 2);
+  EXPECT_EQ(m.find("old"), nullptr);
+  EXPECT_EQ(m.get_length_param("B", 0, 0), 2.0);
+  EXPECT_FALSE(m.read_parameters_from(hs.list({record(99, "x")})));
+  EXPECT_FALSE(m.has_parameters());
+}
+
 TEST_F(parameter_memo, an_unknown_type_code_fails_the_whole_read) {
   handles hs;
   test_memo m;
@@ -333,6 +345,12 @@ TEST_F(parameter_memo, a_value_handle_that_cannot_be_made_fails_the_write_and_le
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(record_at(list, 1).get<hp::array>(), nullptr);
   free_list(list);
+
+  // No list handle at all: false, and the memo record's field keeps what it held.
+  hostsim::memory::fail_allocation(1);
+  memo.set<em::parameters>(nullptr);
+  EXPECT_FALSE(m.write_parameters(memo));
+  EXPECT_EQ(memo.get<em::parameters>(), nullptr);
 }
 
 }  // namespace
