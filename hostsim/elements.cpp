@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/lib/memory.h"
+#include "hostsim/attributes.h"
 #include "hostsim/parameters.h"
 
 namespace hostsim {
@@ -81,9 +82,9 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
       block = reinterpret_cast<char*>(hand_out_parameter_list(kept_parameters(parts), short_by));
     } else if (p.pointer) {
       block = BMAllocatePtr(size, 0, 0);
-      if (block) std::memcpy(block, data.data(), size);
+      if (block && size) std::memcpy(block, data.data(), size);
     } else if (GSHandle h = BMAllocateHandle(size, 0, 0)) {
-      std::memcpy(*h, data.data(), size);
+      if (size) std::memcpy(*h, data.data(), size);
       block = reinterpret_cast<char*>(h);
     }
     if (!block) {
@@ -301,8 +302,11 @@ host::element_header_record element_store::observed_header(const host::guid& gui
   return {};
 }
 
-bool passes_test(const stored_element& e, uint32_t bits) {
-  return !(bits & host::element_test::editable) || !e.locked;
+bool passes_test(const stored_element& e, uint32_t bits, int16_t layer_flags) {
+  namespace lf = layer_flags;
+  const bool layer_blocks = layer_flags & (lf::hidden | lf::locked | lf::outside_workspace);
+  if ((bits & host::element_test::editable) && (e.locked || layer_blocks)) return false;
+  return !(bits & host::element_test::visible_layer) || !(layer_flags & lf::hidden);
 }
 
 void element_store::short_answer(std::string op, int32_t bytes, uint64_t nth) {
