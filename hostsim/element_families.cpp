@@ -9,6 +9,7 @@
 #include "host/lib/memory.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/parameters.h"
 
 namespace hostsim {
 namespace {
@@ -179,10 +180,7 @@ void install_element_families(Host& h) {
     if (!p1 || !st.editing) return host::err_bad_parameter;
     stored_element* e = st.find(*st.editing);
     if (!e) return host::err_deleted;
-    const auto it = e->memo.find(host::element_memo::parameters::offset);
-    static const std::vector<unsigned char> none;
-    const auto& bytes = it == e->memo.end() ? none : it->second;
-    host::handle out = hand_out_handle(bytes.data(), bytes.size(), st.short_by("GPAR"));
+    host::handle out = hand_out_parameter_list(parameters_of(*e), st.short_by("GPAR"));
     if (!out) return host::err_memory_full;
     host::write<pe::parameters>(p1, out);
     return host::no_error;

@@ -7,6 +7,7 @@
 
 #include "host/lib/memory.h"
 #include "hostsim/attributes.h"
+#include "hostsim/parameters.h"
 
 namespace hostsim {
 namespace {
@@ -53,7 +54,9 @@ memo_parts read_memo(const void* memo) {
     char* block = nullptr;
     std::memcpy(&block, bytes + p.offset, sizeof block);
     if (!block) continue;
-    if (p.pointer) {
+    if (p.offset == em::parameters::offset) {
+      keep_parameters(reinterpret_cast<GSHandle>(block), parts);
+    } else if (p.pointer) {
       const int32_t size = BMGetPtrSize(block);
       parts[p.offset].assign(block, block + std::max(size, 0));
     } else {
@@ -75,7 +78,9 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
     const auto& data = it->second;
     const auto size = int32_t(std::max<int64_t>(0, int64_t(data.size()) - short_by));
     char* block = nullptr;
-    if (p.pointer) {
+    if (p.offset == em::parameters::offset) {
+      block = reinterpret_cast<char*>(hand_out_parameter_list(kept_parameters(parts), short_by));
+    } else if (p.pointer) {
       block = BMAllocatePtr(size, 0, 0);
       if (block && size) std::memcpy(block, data.data(), size);
     } else if (GSHandle h = BMAllocateHandle(size, 0, 0)) {
@@ -98,7 +103,10 @@ void dispose_memo(void* memo) {
     char* block = nullptr;
     std::memcpy(&block, bytes + p.offset, sizeof block);
     if (!block) continue;
-    if (p.pointer) {
+    if (p.offset == em::parameters::offset) {
+      auto h = reinterpret_cast<GSHandle>(block);
+      dispose_parameter_list(h);
+    } else if (p.pointer) {
       BMKillPtr(&block);
     } else {
       auto h = reinterpret_cast<GSHandle>(block);
