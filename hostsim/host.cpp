@@ -7,10 +7,12 @@
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
 #include "hostsim/gdi.h"
+#include "hostsim/library.h"
 #include "hostsim/memory.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
+#include "hostsim/stories.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -31,6 +33,9 @@ void Host::reset_libraries() {
   gdi::reset();
   progress::reset();
   polygon2d::reset();
+  // After the files: the library's parts name file locations.
+  library::reset();
+  stories::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -39,6 +44,8 @@ Host::Host(options opts) : opts_(opts) {
   install_stubs(table_);
   environment::install(*this);
   progress::install(*this);
+  library::install(*this);
+  stories::install(*this);
   g_current = this;
 }
 

@@ -258,26 +258,6 @@ TEST(narrow_string, wide_text_becomes_code_page_bytes_up_to_its_first_nul) {
   EXPECT_EQ(narrow_string(std::u16string_view(u"ab\0cd", 5)), "ab");
 }
 
-TEST(libpart_definition, reads_type_file_name_and_location_from_the_host_record) {
-  host::libpart_record record;
-  record.set<host::libpart::type_code>(11);
-  const std::u16string name = u"logo.gif";
-  std::memcpy(record.data() + host::libpart::file_name_offset, name.data(), name.size() * 2);
-  int location = 0;
-  record.set<host::libpart::location>(&location);
-  const Archi_libpart_definition definition(record);
-  EXPECT_EQ(definition.type_code(), 11u);
-  EXPECT_EQ(definition.file_name(), name);
-  EXPECT_EQ(definition.file_location(), &location);
-  EXPECT_EQ(definition.section('GIFF', -1), nullptr);
-
-  // A name filling its whole field ends at the field, not past it.
-  host::libpart_record full;
-  for (std::size_t i = 0; i < 2 * host::libpart::name_units; i += 2)
-    full.data()[host::libpart::file_name_offset + i] = 'x';
-  EXPECT_EQ(Archi_libpart_definition(full).file_name().size(), host::libpart::name_units);
-}
-
 // ---- linked_known_element ----
 
 host::guid guid_of(unsigned char n) {

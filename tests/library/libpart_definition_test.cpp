@@ -1,0 +1,239 @@
+// Library-part definitions: the class chosen by the part's unique ID, the record's fields, the
+// missing flag, and the sections through the simulated host.
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "framework/library/library.h"
+#include "library_fixture.h"
+
+using namespace Archi_frame;
+namespace lib = hostsim::library;
+namespace id = host::standard_subtype;
+
+namespace {
+
+class libpart_definition_test : public library_test::library_fixture {};
+
+std::string revision_of(const char* standard) {
+  return std::string(standard).substr(0, 39) + "{99999999-0000-0000-0000-000000000000}";
+}
+
+// The class made for a part, by its unique ID and parent, in the order the library tests them.
+TEST_F(libpart_definition_test, the_class_follows_the_first_standard_subtype_the_part_is_of) {
+  struct kind_case {
+    const char* name;
+    std::string own_id;
+    std::string parent;
+    std::type_index made;
+  };
+  const std::vector<kind_case> cases = {
+      {"door", id::door, id::general_object, typeid(Archi_door_definition)},
+      {"window", id::window, id::general_object, typeid(Archi_window_definition)},
+      {"light", id::light, id::general_object, typeid(Archi_light_definition)},
+      {"label", id::label, id::general_object, typeid(Archi_label_definition)},
+      {"zone stamp", id::zone_stamp, id::general_object, typeid(Archi_room_definition)},
+      {"plan sign", id::plan_sign, id::general_object, typeid(Archi_plan_sign_definition)},
+      {"macro", id::macro, id::general_object, typeid(Archi_macro_definition)},
+      {"property", id::property, id::general_object, typeid(Archi_property_definition)},
+      {"general object", id::general_object, "", typeid(Archi_object_definition)},
+      {"derived window", id_of(50), id::window, typeid(Archi_window_definition)},
+      {"derived twice", id_of(51), id_of(50), typeid(Archi_window_definition)},
+      {"door revision", revision_of(id::door), "", typeid(Archi_door_definition)},
+      {"window revision of a door", revision_of(id::window), id::door,
+       typeid(Archi_door_definition)},
+      {"unrelated", id_of(52), "", typeid(Archi_object_definition)},
+  };
+  for (const kind_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& part = add_part(u"Part", c.own_id, c.parent);
+    auto chosen = Archi_library::make_definition(c.own_id)(part.record, part.details);
+    EXPECT_EQ(std::type_index(typeid(*chosen)), c.made);
+    Archi_library library;
+    auto made = library.definition(uint32_t(part.index()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*made)), c.made);
+  }
+}
+
+TEST_F(libpart_definition_test, same_part_counts_a_revision_as_the_same_and_tests_in_order) {
+  EXPECT_TRUE(Archi_library::same_part(id::door, id::door));
+  EXPECT_TRUE(Archi_library::same_part(id::door, revision_of(id::door)));
+  EXPECT_FALSE(Archi_library::same_part(id::door, id::window));
+  EXPECT_FALSE(Archi_library::is_subtype(id::door, id::window));
+  EXPECT_TRUE(Archi_library::is_subtype(id::general_object, id::window)) << "the part comes first";
+  EXPECT_FALSE(Archi_library::is_subtype(id::window, id::general_object));
+
+  // The door is the first tested: one 'COMP' decides it, no 'CLST' is asked.
+  const int comps = family_calls("utility_call", "'COMP'");
+  const int clsts = family_calls("utility_call", "'CLST'");
+  Archi_library::make_definition(id::door);
+  EXPECT_EQ(family_calls("utility_call", "'COMP'"), comps + 1);
+  EXPECT_EQ(family_calls("utility_call", "'CLST'"), clsts);
+  // Every other answer than 0 and the revision code is no match.
+  host().inject({"utility_call", 'COMP', 0, host::err_bad_parameter});
+  host().inject({"utility_call", 'CLST', 0, host::err_generic});
+  EXPECT_EQ(Archi_library::make_definition(id::door), &Archi_object_definition::creator);
+  host().clear_faults();
+  host().inject({"utility_call", 'COMP', 0, host::err_id_revision_differs});
+  EXPECT_EQ(Archi_library::make_definition(id_of(1)), &Archi_door_definition::creator);
+}
+
+TEST(libpart_definition_types, standard_ids_and_the_type_ring) {
+  for (uint32_t type : {0u, 1u, 4u, 11u, 12u, 99u})
+    EXPECT_STREQ(Archi_library::standard_subtype_id(type), id::general_object) << type;
+  const std::pair<uint32_t, const char*> ids[] = {
+      {2, id::window},   {3, id::door},      {5, id::light}, {6, id::zone_stamp},
+      {7, id::property}, {8, id::plan_sign}, {9, id::label}, {10, id::macro}};
+  for (auto [type, standard] : ids)
+    EXPECT_STREQ(Archi_library::standard_subtype_id(type), standard);
+  EXPECT_EQ(next_libpart_type(12), 0u);
+  EXPECT_EQ(next_libpart_type(0), 1u);
+  EXPECT_EQ(next_libpart_type(11), 12u);
+  EXPECT_EQ(previous_libpart_type(0), 12u);
+  EXPECT_EQ(previous_libpart_type(12), 11u);
+  EXPECT_EQ(previous_libpart_type(1), 0u);
+}
+
+// Doors, windows and their base have no details flag; the object kinds do.
+template <class T>
+constexpr bool has_details_flag = requires(const T& d) {
+  d.details_flag();
+};
+static_assert(!has_details_flag<Archi_libpart_definition>);
+static_assert(!has_details_flag<Archi_joinery_definition>);
+static_assert(!has_details_flag<Archi_door_definition>);
+static_assert(!has_details_flag<Archi_window_definition>);
+static_assert(has_details_flag<Archi_object_definition>);
+static_assert(has_details_flag<Archi_macro_definition>);
+static_assert(has_details_flag<Archi_room_definition>);
+
+TEST_F(libpart_definition_test, reads_the_records_fields_and_the_details_flag) {
+  auto& part = lib::add({host::libpart::picture_type, u"Logo", u"logo.gif", id_of(1), id_of(2)});
+  Archi_library library;
+  for (unsigned char flag : {0, 1, 0x80}) {
+    part.details.set<host::libpart_details::flag>(flag);
+    auto definition = library.definition(uint32_t(part.index()));
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->type(), host::libpart::picture_type);
+    EXPECT_EQ(definition->document_name(), u"Logo");
+    EXPECT_EQ(definition->file_name(), u"logo.gif");
+    EXPECT_EQ(definition->unique_id(), id_of(1));
+    EXPECT_EQ(definition->parent_id(), id_of(2));
+    EXPECT_EQ(definition->location(), part.location->data()) << "the host's own location";
+    EXPECT_FALSE(definition->missing());
+    auto* object = dynamic_cast<Archi_object_definition*>(definition.get());
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->details_flag(), flag != 0);
+  }
+  EXPECT_EQ(library.definition(99), nullptr);
+}
+
+TEST_F(libpart_definition_test, a_part_the_host_does_not_give_is_missing_with_its_index) {
+  auto& part = add_part(u"Gone", id_of(1));
+  part.read_error = host::err_deleted;
+  Archi_object_definition by_index(host::libpart_record{}, host::libpart_details_record{});
+  by_index.load(uint32_t(part.index()));
+  EXPECT_TRUE(by_index.missing());
+  EXPECT_EQ(by_index.index(), part.index());
+  EXPECT_EQ(by_index.document_name(), u"");
+
+  const Archi_libpart_definition loaded(uint32_t(1));
+  EXPECT_FALSE(loaded.missing());
+  EXPECT_EQ(loaded.unique_id(), id::door);
+  EXPECT_EQ(Archi_library().definition(uint32_t(part.index())), nullptr);
+}
+
+TEST_F(libpart_definition_test, by_name_through_the_projects_library) {
+  const Archi_libpart_definition window(u"Window (Wall)");
+  EXPECT_EQ(window.index(), 2);
+  EXPECT_FALSE(window.missing());
+  const Archi_libpart_definition by_file(u"window (wall).GSM");
+  EXPECT_EQ(by_file.index(), 2);
+  const Archi_libpart_definition unknown(u"Nothing Like It");
+  EXPECT_EQ(unknown.index(), 0);
+  EXPECT_TRUE(unknown.missing());
+  EXPECT_EQ(unknown.unique_id(), "");
+}
+
+TEST_F(libpart_definition_test, a_clone_is_a_copy_of_the_same_class) {
+  Archi_library library;
+  for (uint32_t index = 1; index <= 9; ++index) {
+    auto made = library.definition(index);
+    ASSERT_NE(made, nullptr);
+    auto copy = made->clone();
+    EXPECT_EQ(std::type_index(typeid(*copy)), std::type_index(typeid(*made)));
+    EXPECT_EQ(copy->record(), made->record());
+    EXPECT_EQ(copy->details(), made->details());
+  }
+  const Archi_joinery_definition joinery(host::libpart_record{}, host::libpart_details_record{});
+  auto joinery_copy = joinery.clone();
+  EXPECT_EQ(std::type_index(typeid(*joinery_copy)), std::type_index(typeid(joinery)));
+  const Archi_libpart_definition plain;
+  auto plain_copy = plain.clone();
+  EXPECT_EQ(std::type_index(typeid(*plain_copy)), std::type_index(typeid(plain)));
+}
+
+// ---- Sections ----
+
+class libpart_section_test : public libpart_definition_test {
+ protected:
+  void SetUp() override {
+    libpart_definition_test::SetUp();
+    auto& part = *lib::find(1);
+    part.sections[{'GIFF', -1}] = {{1, 2, 3}, u"picture"};
+    part.sections[{'GIFF', 4}] = {{4}, u""};
+    part.sections[{host::parameter_section, 0}] = {{9, 9}, u""};
+    definition = Archi_library().definition(1);
+  }
+  void TearDown() override {
+    definition.reset();
+    libpart_definition_test::TearDown();
+  }
+  std::unique_ptr<Archi_libpart_definition> definition;
+};
+
+TEST_F(libpart_section_test, a_section_is_handed_out_and_its_text_released) {
+  host::handle data = definition->section('GIFF', 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(BMGetHandleSize(data), 1);
+  EXPECT_EQ((*data)[0], 4);
+  BMKillHandle(&data);
+  data = definition->section('GIFF', -1);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(BMGetHandleSize(data), 3);
+  BMKillHandle(&data);
+  EXPECT_EQ(definition->section('GIFF', 5), nullptr);
+  EXPECT_EQ(definition->section('TEXT', -1), nullptr);
+}
+
+TEST_F(libpart_section_test, the_list_appends_every_header_in_the_hosts_order) {
+  std::vector<host::section_header_record> headers(1);
+  EXPECT_EQ(definition->section_list(headers), 3);
+  ASSERT_EQ(headers.size(), 4u);
+  EXPECT_EQ(headers[1].get<host::section_header::type>(), host::fourcc('GIFF'));
+  EXPECT_EQ(headers[1].get<host::section_header::sub_id>(), -1);
+  EXPECT_EQ(headers[2].get<host::section_header::sub_id>(), 4);
+  EXPECT_EQ(headers[3].get<host::section_header::type>(), host::parameter_section);
+  host().inject({"libpart_list_sections", std::nullopt, 0, host::err_generic});
+  EXPECT_EQ(definition->section_list(headers), 0);
+  EXPECT_EQ(headers.size(), 4u);
+}
+
+TEST_F(libpart_section_test, a_rewrite_writes_the_section_back_unchanged) {
+  const int updates = calls("libpart_update_section");
+  EXPECT_TRUE(definition->rewrite_section('GIFF', -1));
+  EXPECT_EQ(calls("libpart_update_section"), updates + 1);
+  const auto& kept = lib::find(1)->sections.at({'GIFF', -1});
+  EXPECT_EQ(kept.data, (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_EQ(kept.text, u"") << "written back with an empty text";
+  EXPECT_FALSE(definition->rewrite_section('GIFF', 7));
+  EXPECT_EQ(calls("libpart_update_section"), updates + 1) << "nothing read, nothing written";
+  host().inject({"libpart_update_section", std::nullopt, 0, host::err_generic});
+  EXPECT_FALSE(definition->rewrite_section('GIFF', -1));
+}
+
+}  // namespace
