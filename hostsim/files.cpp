@@ -3,64 +3,32 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
-#include "host/lib/files.h"
-#include "host/records.h"
+#include "hostsim/cp1252.h"
+#include "hostsim/files_state.h"
 
 namespace fs = std::filesystem;
 
 namespace hostsim::files {
-namespace {
 
-struct open_file {
-  std::string host_path;
-  std::string bytes;
-  uint64_t position = 0;
-};
-
-struct state {
-  std::string sandbox;
-  std::string own_file = default_own_file;
-  std::map<int32_t, std::string> special = {
-      {host::special_application_folder, default_application_folder},
-      {host::special_user_folder, default_user_folder}};
-  std::map<int32_t, open_file> open;
-  int32_t next_file = 1;
-  // The paths locations name: a location holds the key of its path here, so a byte copy of it
-  // names the same path and nothing is released.
-  std::vector<std::string> paths;
-  std::map<std::string, uint64_t> keys;
-};
+namespace detail {
 
 state& st() {
-  static state s;
+  static state s = [] {
+    state fresh;
+    fresh.own_file = default_own_file;
+    fresh.special = {{host::special_application_folder, default_application_folder},
+                     {host::special_user_folder, default_user_folder}};
+    return fresh;
+  }();
   return s;
 }
 
-// The layout of a location, the simulator's own: a mark, the host it belongs to, the key of its
-// path (from 1). A cleared record is the empty location.
-namespace location_layout {
-using mark = host::field<uint32_t, 0>;
-using generation = host::field<uint32_t, 4>;
-using key = host::field<uint64_t, 8>;
-constexpr uint32_t mark_value = 0x434f4c48;  // "HLOC"
-}  // namespace location_layout
-
-// Counts the hosts: a location kept from an earlier host names nothing in this one.
-uint32_t& generation() {
-  static uint32_t g = 1;
-  return g;
-}
-
-// Names compare without case in the ASCII letters; other bytes compare as they are.
 std::string folded(std::string s) {
   for (auto& c : s)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -88,31 +56,44 @@ bool valid_name(const std::string& name) {
   });
 }
 
-// The path a location names; empty for the empty location and for bytes no host of this run
-// wrote.
-std::string location_path(const void* location) {
-  namespace L = location_layout;
-  auto& s = st();
-  if (host::read<L::mark>(location) != L::mark_value ||
-      host::read<L::generation>(location) != generation())
-    return {};
-  uint64_t key = host::read<L::key>(location);
-  return key >= 1 && key <= s.paths.size() ? s.paths[key - 1] : std::string();
+std::string parent_of(const std::string& normal_path) {
+  auto cut = normal_path.rfind('\\');
+  return cut <= 2 ? normal_path.substr(0, 3) : normal_path.substr(0, cut);
 }
 
-// Writes the location of a path, its key made on first use.
-void store_path(void* location, const std::string& path) {
-  namespace L = location_layout;
-  std::memset(location, 0, host::file_location::size);
-  auto& s = st();
-  auto [it, added] = s.keys.try_emplace(path, s.paths.size() + 1);
-  if (added) s.paths.push_back(path);
-  host::write<L::mark>(location, L::mark_value);
-  host::write<L::generation>(location, generation());
-  host::write<L::key>(location, it->second);
+std::string joined(const std::string& normal_folder, const std::string& name) {
+  return normal_folder + (normal_folder.size() > 3 ? "\\" : "") + name;
 }
 
-}  // namespace
+std::optional<std::string> narrow_name(const char16_t* text) {
+  if (!text) return std::nullopt;
+  std::string out;
+  for (; *text; ++text) {
+    auto byte = cp1252::from_unicode(*text);
+    if (!byte || (*text >= 0xD800 && *text <= 0xDFFF)) return std::nullopt;
+    out += char(*byte);
+  }
+  return out;
+}
+
+bool is_file(const std::string& normal_path) {
+  auto l = local(normal_path);
+  std::error_code ec;
+  return l && fs::is_regular_file(*l, ec);
+}
+
+bool is_write_protected(const std::string& normal_path) {
+  return st().write_protected.count(folded(normal_path)) > 0;
+}
+
+void forget_file(const std::string& normal_path) {
+  st().write_protected.erase(folded(normal_path));
+  st().types.erase(folded(normal_path));
+}
+
+}  // namespace detail
+
+using detail::st;
 
 std::string sandbox() {
   auto& s = st();
@@ -139,7 +120,7 @@ std::optional<std::string> normal(const std::string& host_path) {
     char c = i < host_path.size() ? host_path[i] : '\\';
     if (c == '\\' || c == '/') {
       if (cur.empty()) continue;
-      if (!valid_name(cur)) return std::nullopt;
+      if (!detail::valid_name(cur)) return std::nullopt;
       out += (first ? "" : "\\") + cur;
       first = false;
       cur.clear();
@@ -154,12 +135,12 @@ std::optional<std::string> local(const std::string& host_path) {
   auto n = normal(host_path);
   if (!n) return std::nullopt;
   fs::path p = fs::path(sandbox()) / std::string(1, (*n)[0]);
-  for (auto& name : split(*n)) {
+  for (auto& name : detail::split(*n)) {
     fs::path next = p / name;
     std::error_code ec;
     if (!fs::exists(next, ec) && fs::is_directory(p, ec)) {
       for (auto& e : fs::directory_iterator(p, ec))
-        if (folded(e.path().filename().string()) == folded(name)) {
+        if (detail::folded(e.path().filename().string()) == detail::folded(name)) {
           next = e.path();
           break;
         }
@@ -171,7 +152,7 @@ std::optional<std::string> local(const std::string& host_path) {
 
 bool same(const std::string& a, const std::string& b) {
   auto na = normal(a), nb = normal(b);
-  return na && nb && folded(*na) == folded(*nb);
+  return na && nb && detail::folded(*na) == detail::folded(*nb);
 }
 
 bool exists(const std::string& host_path) {
@@ -190,8 +171,8 @@ void make_folders(const std::string& host_path) {
   auto n = normal(host_path);
   if (!n) throw std::invalid_argument("hostsim: not a host path: " + host_path);
   std::string cur = n->substr(0, 3);
-  for (auto& name : split(*n)) {
-    cur += (cur.size() > 3 ? "\\" : "") + name;
+  for (auto& name : detail::split(*n)) {
+    cur = detail::joined(cur, name);
     fs::create_directories(*local(cur));
   }
   fs::create_directories(*local(*n));
@@ -200,7 +181,7 @@ void make_folders(const std::string& host_path) {
 void put_file(const std::string& host_path, const std::string& bytes) {
   auto n = normal(host_path);
   if (!n || n->size() <= 3) throw std::invalid_argument("hostsim: not a file path: " + host_path);
-  make_folders(n->substr(0, n->rfind('\\') < 3 ? 3 : n->rfind('\\')));
+  make_folders(detail::parent_of(*n));
   std::ofstream out(*local(*n), std::ios::binary | std::ios::trunc);
   out << bytes;
   if (!out) throw std::runtime_error("hostsim: cannot write " + host_path);
@@ -229,7 +210,29 @@ std::optional<std::string> special_location(int32_t which) {
   return it->second;
 }
 
-int32_t open_files() { return int32_t(st().open.size()); }
+void set_write_protected(const std::string& host_path, bool protect) {
+  auto n = normal(host_path);
+  if (!n) throw std::invalid_argument("hostsim: not a host path: " + host_path);
+  if (protect)
+    st().write_protected.insert(detail::folded(*n));
+  else
+    st().write_protected.erase(detail::folded(*n));
+}
+
+std::pair<uint32_t, uint32_t> type_info(const std::string& host_path) {
+  auto n = normal(host_path);
+  if (!n) return {0, 0};
+  auto it = st().types.find(detail::folded(*n));
+  if (it == st().types.end()) return {0, 0};
+  return {it->second.type, it->second.creator};
+}
+
+int32_t open_files() { return int32_t(st().objects.size()); }
+
+int32_t open_for_access() {
+  return int32_t(std::count_if(st().objects.begin(), st().objects.end(),
+                               [](auto& o) { return o.second.open; }));
+}
 
 void reset() {
   auto& s = st();
@@ -237,117 +240,17 @@ void reset() {
     std::error_code ec;
     fs::remove_all(s.sandbox, ec);
   }
-  s = state{};
-  ++generation();
+  // The table of paths goes with the host; a location kept from it names nothing afterwards.
+  detail::forget_locations();
+  detail::reset_faults();
+  s.sandbox.clear();
+  s.own_file = default_own_file;
+  s.special = {{host::special_application_folder, default_application_folder},
+               {host::special_user_folder, default_user_folder}};
+  s.objects.clear();
+  s.next_object = 1;
+  s.write_protected.clear();
+  s.types.clear();
 }
 
 }  // namespace hostsim::files
-
-// ---------------------------------------------------------------- the host's file library
-
-namespace files = hostsim::files;
-
-GSErrCode IOLocationFromPath(void* location, const char* path) {
-  if (!location) return host::err_bad_parameter;
-  auto n = path ? files::normal(path) : std::nullopt;
-  if (!n) {
-    std::memset(location, 0, host::file_location::size);
-    return host::err_bad_path;
-  }
-  files::store_path(location, *n);
-  return host::no_error;
-}
-
-GSErrCode IOLocationToPath(const void* location, char* path) {
-  if (!path) return host::err_bad_parameter;
-  path[0] = 0;
-  if (!location) return host::err_bad_parameter;
-  std::string p = files::location_path(location);
-  if (p.empty() || p.size() >= std::size_t(host::path_text_size)) return host::err_bad_path;
-  std::memcpy(path, p.c_str(), p.size() + 1);
-  return host::no_error;
-}
-
-GSErrCode IOLocationDeleteLastLocalName(void* location) {
-  if (!location) return host::err_bad_parameter;
-  std::string p = files::location_path(location);
-  if (p.size() <= 3) return host::err_bad_path;
-  auto cut = p.rfind('\\');
-  files::store_path(location, cut <= 2 ? p.substr(0, 3) : p.substr(0, cut));
-  return host::no_error;
-}
-
-GSErrCode IOLocationAppendOne(void* location, const char* name) {
-  if (!location || !name) return host::err_bad_parameter;
-  std::string p = files::location_path(location);
-  if (p.empty() || !files::valid_name(name)) return host::err_bad_path;
-  files::store_path(location, p + (p.size() > 3 ? "\\" : "") + name);
-  return host::no_error;
-}
-
-GSErrCode IOFileSystemCreateFolder(const void* location) {
-  if (!location) return host::err_bad_parameter;
-  std::string p = files::location_path(location);
-  if (p.size() <= 3) return p.empty() ? host::err_bad_path : host::err_folder_exists;
-  if (files::exists(p)) return host::err_folder_exists;
-  std::string parent = p.substr(0, std::max<std::size_t>(p.rfind('\\'), 3));
-  if (parent.size() > 3 && !files::is_folder(parent)) return host::err_file_not_found;
-  if (parent.size() <= 3) files::make_folders(parent);
-  std::error_code ec;
-  fs::create_directory(*files::local(p), ec);
-  return ec ? host::err_bad_path : host::no_error;
-}
-
-GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
-  if (!location) return host::err_bad_parameter;
-  auto p = files::special_location(which);
-  if (!p) {
-    std::memset(location, 0, host::file_location::size);
-    return host::err_bad_parameter;
-  }
-  files::make_folders(*p);
-  return IOLocationFromPath(location, p->c_str());
-}
-
-GSErrCode IOFileStatus(const void* location) {
-  if (!location) return host::err_bad_parameter;
-  std::string p = files::location_path(location);
-  return !p.empty() && files::exists(p) ? host::no_error : host::err_file_not_found;
-}
-
-GSErrCode IOFileOpen(const void* location, int32_t mode, int32_t* file) {
-  if (!location || !file) return host::err_bad_parameter;
-  *file = 0;
-  if (mode != host::file_read) return host::err_bad_parameter;
-  std::string p = files::location_path(location);
-  auto bytes = p.empty() ? std::nullopt : files::read(p);
-  if (!bytes) return host::err_file_not_found;
-  auto& s = files::st();
-  *file = s.next_file++;
-  s.open[*file] = {p, std::move(*bytes), 0};
-  return host::no_error;
-}
-
-GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
-  auto& s = files::st();
-  auto it = s.open.find(file);
-  if (it == s.open.end() || !length) return host::err_bad_parameter;
-  *length = it->second.bytes.size();
-  return host::no_error;
-}
-
-GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read) {
-  auto& s = files::st();
-  auto it = s.open.find(file);
-  if (it == s.open.end() || (!buffer && count)) return host::err_bad_parameter;
-  auto& f = it->second;
-  uint64_t n = std::min<uint64_t>(count, f.bytes.size() - f.position);
-  std::memcpy(buffer, f.bytes.data() + f.position, n);
-  f.position += n;
-  if (read) *read = n;
-  return host::no_error;
-}
-
-GSErrCode IOFileClose(int32_t file) {
-  return hostsim::files::st().open.erase(file) ? host::no_error : host::err_bad_parameter;
-}

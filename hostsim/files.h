@@ -1,9 +1,14 @@
 // The simulated file system: host paths ("X:\Host\Add-Ons\...") over a sandbox folder of this
-// host, names compared without case, the add-on's own file, special locations and open files.
+// host, names compared without case, the add-on's own file, special locations, file objects,
+// write protection and faults. A folder lists its entries by name without case (byte order of
+// the folded names), files and folders mixed.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "host/lib/files.h"
 
 namespace hostsim::files {
 
@@ -40,8 +45,29 @@ const std::string& own_file();
 void set_special_location(int32_t which, const std::string& host_path);
 std::optional<std::string> special_location(int32_t which);
 
-// Files the add-on holds open.
+// A write-protected file refuses to be opened for writing and to be deleted.
+void set_write_protected(const std::string& host_path, bool protect);
+// The type and creator codes kept for a file (both 0 until set).
+std::pair<uint32_t, uint32_t> type_info(const std::string& host_path);
+
+// Host file objects the add-on holds, open or not, and those of them open.
 int32_t open_files();
+int32_t open_for_access();
+
+// A faulted call of the file library answers `answer` and does nothing else. function is the
+// library function's name ("IOFileOpen" ...), empty for every one; nth counts the matching calls
+// from the injection on (0: every one). Every live fault counts each call it matches; the first
+// that fires answers. IOFileDispose, which answers nothing, is never faulted.
+struct fault {
+  std::string function;
+  uint64_t nth = 0;
+  int32_t answer = host::err_access_denied;
+};
+void inject(fault f);
+void clear_faults();
+// Calls of one library function since the last reset (empty name: every call a fault can
+// match, IOFileDispose left out).
+uint64_t calls(const std::string& function = {});
 
 // Forgets everything and removes the sandbox (a fresh host).
 void reset();

@@ -1,11 +1,11 @@
-// The host's file library: file locations, the file system's folders and special locations, and
-// plain reading of files. Declared here under the names the add-on uses; the host (here: hostsim)
-// implements them.
+// The host's file library: file locations, the file system's folders and special locations, host
+// file objects and folders. Declared here under the names the add-on uses; the host (here:
+// hostsim) implements them.
 //
 // A file location is a host::file_location_record (host/records.h), opaque to the add-on: it names
 // a full path in the host's form ("X:\Host\Add-Ons\VeltraneTools\Tool.apx", narrow text with "\"
 // as separator), is copied byte for byte and needs no release. A cleared record is the empty
-// location.
+// location. Local names the host hands out are UTF-16; narrow texts are the host's code page.
 #pragma once
 #include <cstdint>
 
@@ -15,8 +15,13 @@
 namespace host {
 
 constexpr int32_t err_file_not_found = code(0x81010100);
-constexpr int32_t err_folder_exists = code(0x81010206);
+constexpr int32_t err_folder_exists = code(0x81010206);  // something of that name exists
 constexpr int32_t err_bad_path = code(0x81010001);  // simulator-only: a path the host cannot take
+constexpr int32_t err_access_denied =
+    code(0x81010203);  // simulator-only: write-protected or in use
+// Simulator-only: a read that reached the end of the file. Only its low 16 bits (0x100) are the
+// host's, and those are what a reader accepts as a complete read.
+constexpr int32_t err_end_of_file = code(0x81020100);
 
 // The host's fixed path text: 255 characters and the terminator.
 constexpr int32_t path_text_size = 256;
@@ -25,30 +30,88 @@ constexpr int32_t path_text_size = 256;
 constexpr int32_t special_application_folder = 2;  // the parent of the "Add-Ons" folder
 constexpr int32_t special_user_folder = 16;        // a folder the user can write
 
-// Open modes of IOFileOpen.
+// What a file object does when its file is missing: fail, or create it when opened for writing.
+constexpr int32_t file_fail_if_missing = 0;
+constexpr int32_t file_create_if_missing = 1;
+
+// Open modes: 0 reads; 1, 2 and 4 write; 3 does both.
 constexpr int32_t file_read = 0;
+constexpr int32_t file_read_write = 3;
+constexpr int32_t file_write = 2;
+constexpr bool mode_reads(int32_t mode) { return mode == 0 || mode == 3; }
+constexpr bool mode_writes(int32_t mode) { return mode >= 1 && mode <= 4; }
+
+// Seek origins.
+constexpr int32_t seek_from_start = 0;
+constexpr int32_t seek_from_position = 1;
+constexpr int32_t seek_from_end = 2;
+
+// Entry types of a name inside a folder.
+constexpr int32_t entry_file = 0;
+constexpr int32_t entry_folder = 1;
 
 }  // namespace host
 
+// ---------------------------------------------------------------- locations
+
 // A location from a full path; the empty location and err_bad_path when the path is not one.
 HOST_LIB GSErrCode IOLocationFromPath(void* location, const char* path);
+// The same from a UTF-16 path.
+HOST_LIB GSErrCode IOLocationFromWidePath(void* location, const char16_t* path);
 // The path into a buffer of path_text_size bytes; an empty text and an error when the location is
 // empty or its path does not fit.
 HOST_LIB GSErrCode IOLocationToPath(const void* location, char* path);
+// The last local name as UTF-16 into a buffer of path_text_size units; an empty text and an error
+// at a drive or for the empty location.
+HOST_LIB GSErrCode IOLocationGetLastLocalName(const void* location, char16_t* name);
 // Removes the last name ("X:\A\B" -> "X:\A", "X:\A" -> "X:\"); an error at the drive.
 HOST_LIB GSErrCode IOLocationDeleteLastLocalName(void* location);
 // Appends one name; an error for an empty name or one holding a separator.
 HOST_LIB GSErrCode IOLocationAppendOne(void* location, const char* name);
 
+// ---------------------------------------------------------------- the file system
+
 // Creates the folder the location names: 0, err_folder_exists when it exists already,
 // err_file_not_found when its parent folder is missing.
 HOST_LIB GSErrCode IOFileSystemCreateFolder(const void* location);
+// Creates the folder and every missing folder above it; 0 when the folder stands afterwards.
+HOST_LIB GSErrCode IOFileSystemCreateFolderTree(const void* location);
 HOST_LIB GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location);
 
-// 0 when a file or folder exists at the location, err_file_not_found otherwise.
-HOST_LIB GSErrCode IOFileStatus(const void* location);
-// Opens an existing file; *file receives the host's file number.
-HOST_LIB GSErrCode IOFileOpen(const void* location, int32_t mode, int32_t* file);
-HOST_LIB GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length);
-HOST_LIB GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read);
+// ---------------------------------------------------------------- file objects
+
+// Makes a file object for the location; *file receives its number. The object lives until
+// IOFileDispose, whatever its status.
+HOST_LIB GSErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file);
+// 0 when the object can name a file: an entry exists at its location, or the object creates a
+// missing file and its folder exists; err_file_not_found otherwise.
+HOST_LIB GSErrCode IOFileGetStatus(int32_t file);
+HOST_LIB GSErrCode IOFileOpen(int32_t file, int32_t mode);
 HOST_LIB GSErrCode IOFileClose(int32_t file);
+// Closes the file when it is open and releases the object.
+HOST_LIB void IOFileDispose(int32_t file);
+HOST_LIB GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length);
+HOST_LIB GSErrCode IOFileSetDataLength(int32_t file, uint64_t length);
+HOST_LIB GSErrCode IOFileGetPosition(int32_t file, uint64_t* position);
+HOST_LIB GSErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset);
+// Reads from the position; past the end it copies what there is and answers err_end_of_file.
+HOST_LIB GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read);
+HOST_LIB GSErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count);
+HOST_LIB GSErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator);
+HOST_LIB GSErrCode IOFileSetTypeInfo(int32_t file, uint32_t type, uint32_t creator);
+
+// ---------------------------------------------------------------- folders
+
+// Asked once per entry with its local name and its entry type; false stops the enumeration.
+using IOFolderEnumerator = bool (*)(const char16_t* name, int32_t type, void* user);
+
+// 0 when a folder exists at the location, err_file_not_found otherwise.
+HOST_LIB GSErrCode IOFolderGetStatus(const void* folder);
+HOST_LIB GSErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t* type);
+HOST_LIB GSErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* user);
+// Creates an empty file; err_folder_exists when the name is taken.
+HOST_LIB GSErrCode IOFolderCreateFile(const void* folder, const char16_t* name);
+HOST_LIB GSErrCode IOFolderDelete(const void* folder, const char16_t* name);
+// Copies a file to another folder under a new name; err_folder_exists when that name is taken.
+HOST_LIB GSErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
+                                const char16_t* new_name);

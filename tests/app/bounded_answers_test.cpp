@@ -11,6 +11,7 @@
 #include "framework/app/input.h"
 #include "framework/io/file.h"
 #include "framework/io/product_file.h"
+#include "framework/io/xml_reader.h"
 #include "host/env_records.h"
 #include "host/input_records.h"
 #include "host/lib/files.h"
@@ -134,14 +135,15 @@ TEST_P(bounded_answers_polygon, reads_only_the_entries_the_handle_holds) {
 INSTANTIATE_TEST_SUITE_P(cases, bounded_answers_polygon, ::testing::ValuesIn(polygon_cases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// ---- The product file's length: at most 16 MiB is read, a longer file is refused unread.
+// ---- The product file's length: up to the XML reader's cap (4 MiB) is read, a longer file is
+// refused unread.
 
-TEST_F(bounded_answers, a_product_file_longer_than_16_mib_is_unreadable) {
+TEST_F(bounded_answers, a_product_file_longer_than_the_readers_cap_is_unreadable) {
   const std::string xml =
       "<Product><ProductName>Coverings</ProductName><Version>2.5</Version><MDID>1</MDID>"
       "<ReleaseID>3</ReleaseID><Type>Tool</Type></Product>";
   const std::string path = "X:\\Host\\Add-Ons\\VeltraneTools\\Tool.Version";
-  const std::size_t cap = std::size_t(16) << 20;
+  const std::size_t cap = Archi_xml_reader::max_file_size;
   for (std::size_t size : {cap, cap + 1}) {
     SCOPED_TRACE(size);
     hostsim::files::put_file(path, xml + std::string(size - xml.size(), ' '));

@@ -96,7 +96,7 @@ TEST_F(files_test, locations_are_opaque_records_copied_byte_for_byte) {
   host::file_location_record forged;
   forged.data()[0] = 'X';
   EXPECT_EQ(path(forged), "");
-  EXPECT_EQ(IOFileStatus(forged.data()), host::err_file_not_found);
+  EXPECT_EQ(IOFolderGetStatus(forged.data()), host::err_file_not_found);
   EXPECT_NE(IOLocationAppendOne(forged.data(), "a"), 0);
 
   files::reset();
@@ -129,22 +129,35 @@ TEST_F(files_test, folder_creation_codes) {
 
 TEST_F(files_test, status_and_reading) {
   files::put_file("X:\\Data\\f.txt", "hello");
-  EXPECT_EQ(IOFileStatus(at("X:\\data\\F.TXT").data()), 0);
-  EXPECT_EQ(IOFileStatus(at("X:\\Data").data()), 0);
-  EXPECT_EQ(IOFileStatus(at("X:\\Data\\g.txt").data()), host::err_file_not_found);
+  struct {
+    const char* path;
+    int32_t not_found;
+    int32_t status;
+  } cases[] = {{"X:\\data\\F.TXT", 0, 0},
+               {"X:\\Data", 0, 0},
+               {"X:\\Data\\g.txt", 0, host::err_file_not_found},
+               {"X:\\Data\\g.txt", 1, 0},  // opening it for writing will create it
+               {"X:\\None\\g.txt", 1, host::err_file_not_found}};
+  for (auto& c : cases) {
+    int32_t f = 0;
+    ASSERT_EQ(IOFileMake(at(c.path).data(), c.not_found, &f), 0);
+    EXPECT_EQ(IOFileGetStatus(f), c.status) << c.path << " " << c.not_found;
+    IOFileDispose(f);
+  }
   int32_t f = 0;
-  EXPECT_EQ(IOFileOpen(at("X:\\Data\\g.txt").data(), host::file_read, &f),
-            host::err_file_not_found);
-  ASSERT_EQ(IOFileOpen(at("X:\\Data\\f.txt").data(), host::file_read, &f), 0);
+  ASSERT_EQ(IOFileMake(at("X:\\Data\\f.txt").data(), 0, &f), 0);
+  ASSERT_EQ(IOFileOpen(f, host::file_read), 0);
   uint64_t length = 0, got = 0;
   EXPECT_EQ(IOFileGetDataLength(f, &length), 0);
   EXPECT_EQ(length, 5u);
   char buf[8] = {};
-  EXPECT_EQ(IOFileReadBin(f, buf, 8, &got), 0);
+  EXPECT_EQ(IOFileReadBin(f, buf, 8, &got), host::err_end_of_file);
   EXPECT_EQ(got, 5u);
   EXPECT_STREQ(buf, "hello");
   EXPECT_EQ(IOFileClose(f), 0);
-  EXPECT_NE(IOFileClose(f), 0);
+  IOFileDispose(f);
+  EXPECT_EQ(IOFileClose(f), host::err_bad_parameter);  // disposed of
+  EXPECT_EQ(files::open_files(), 0);
 }
 
 TEST_F(files_test, own_file_and_special_locations) {
@@ -170,7 +183,8 @@ TEST_F(files_test, a_file_left_open_at_unload_is_a_problem) {
   load(testkit::probe_module);
   files::put_file("X:\\f");
   int32_t f = 0;
-  ASSERT_EQ(IOFileOpen(at("X:\\f").data(), host::file_read, &f), 0);
+  ASSERT_EQ(IOFileMake(at("X:\\f").data(), 0, &f), 0);
+  ASSERT_EQ(IOFileOpen(f, host::file_read), 0);
   host().unload();
   EXPECT_THAT(host().take_problems(), ElementsAre(HasSubstr("still open")));
 }

@@ -1,0 +1,221 @@
+#include "framework/io/xml_reader.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+#include "framework/io/file.h"
+#include "framework/io/utf8.h"
+#include "framework/io/xml_text.h"
+
+namespace Archi_frame {
+namespace {
+
+constexpr uint32_t first_tag_bytes = 256;
+
+// A host handle released on every way out.
+class byte_handle {
+ public:
+  explicit byte_handle(uint32_t size) : handle_(BMAllocateHandle(int32_t(size), 2, 0)) {}
+  byte_handle(const byte_handle&) = delete;
+  byte_handle& operator=(const byte_handle&) = delete;
+  ~byte_handle() {
+    if (handle_) BMKillHandle(&handle_);
+  }
+  GSHandle get() const { return handle_; }
+
+ private:
+  GSHandle handle_;
+};
+
+// The run spelled as a reference or entity, replaced by its character; nothing otherwise.
+bool replace_spelled_reference(std::u16string& run) {
+  if (run.size() < 2 || run[0] != u'&') return false;
+  if (run[1] == u'#') {
+    uint32_t code = 0;
+    for (std::size_t i = 2; i < run.size() && run[i] >= u'0' && run[i] <= u'9'; ++i)
+      code = (code * 10 + uint32_t(run[i] - u'0')) & 0xffffu;
+    // Only a character XML can hold replaces the run; any other keeps it as it is.
+    if (!is_xml_character(code)) return false;
+    run.assign(1, char16_t(code));
+    return true;
+  }
+  static const std::pair<const char16_t*, char16_t> entities[] = {
+      {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
+  for (const auto& [spelled, c] : entities)
+    if (run == spelled) {
+      run.assign(1, c);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+Archi_xml_reader::~Archi_xml_reader() { discard_partial_tree(); }
+
+void Archi_xml_reader::discard_partial_tree() {
+  // The elements being read are owned by nobody yet: each one's parent pointer leads to the
+  // element that will own it.
+  while (current_) {
+    Archi_xml_element* up = current_->parent();
+    delete current_;
+    current_ = up;
+  }
+  parent_ = nullptr;
+}
+
+void Archi_xml_reader::stop() {
+  stopped_ = true;
+  XML_StopParser(static_cast<XML_Parser>(parser_), XML_FALSE);
+}
+
+void xml_on_start_element(void* user, const char* name, const char** attributes) {
+  auto& reader = *static_cast<Archi_xml_reader*>(user);
+  if (reader.stopped_) return;
+  if (reader.depth_ >= Archi_xml_reader::max_depth) {
+    reader.stop();
+    return;
+  }
+  ++reader.depth_;
+  auto* element = new Archi_xml_element(wide_from_utf8(name));
+  element->set_parent(reader.current_);
+  reader.parent_ = reader.current_;
+  reader.current_ = element;
+  if (attributes && attributes[0]) {
+    for (const char** a = attributes; a[0] && a[1]; a += 2)
+      element->add_attribute(new Archi_xml_attribute(wide_from_utf8(a[0]), wide_from_utf8(a[1])));
+    element->set_kind(1);
+  }
+}
+
+void xml_on_end_element(void* user, const char*) {
+  auto& reader = *static_cast<Archi_xml_reader*>(user);
+  if (reader.stopped_ || !reader.current_) return;
+  --reader.depth_;
+  if (reader.current_->kind() == 0) reader.current_->set_kind(1);
+  if (!reader.parent_) return;  // the root has ended and stays the current element
+  Archi_xml_element* done = reader.current_;
+  reader.current_ = reader.parent_;
+  reader.parent_ = reader.current_->parent();
+  reader.current_->add_child(done);
+}
+
+void xml_on_characters(void* user, const char* run, int length) {
+  auto& reader = *static_cast<Archi_xml_reader*>(user);
+  if (reader.stopped_ || !reader.current_ || length <= 0) return;
+  // Layout line breaks come as runs of their own; a run that starts with a blank is kept.
+  if (static_cast<unsigned char>(run[0]) < 32) return;
+  std::u16string text = wide_from_utf8(std::string_view(run, std::size_t(length)));
+  replace_spelled_reference(text);
+  reader.current_->append_text(text);
+}
+
+void xml_on_entity_declaration(void* user, const char*, int, const char*, int, const char*,
+                               const char*, const char*, const char*) {
+  static_cast<Archi_xml_reader*>(user)->stop();
+}
+
+std::unique_ptr<Archi_xml_element> Archi_xml_reader::parse_bytes(std::string_view bytes) {
+  discard_partial_tree();
+  depth_ = 0;
+  stopped_ = false;
+  if (bytes.size() > std::size_t(INT_MAX)) return nullptr;
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (!parser) return nullptr;
+  parser_ = parser;
+  XML_SetUserData(parser, this);
+  XML_SetElementHandler(parser, &xml_on_start_element, &xml_on_end_element);
+  XML_SetCharacterDataHandler(parser, &xml_on_characters);
+  XML_SetEntityDeclHandler(parser, &xml_on_entity_declaration);
+  bool ok = XML_Parse(parser, bytes.data(), int(bytes.size()), XML_TRUE) == XML_STATUS_OK;
+  if (!ok) {
+    auto line = XML_GetCurrentLineNumber(parser);
+    std::fprintf(stderr, "%s at line %d\n", XML_ErrorString(XML_GetErrorCode(parser)), int(line));
+  }
+  XML_ParserFree(parser);
+  parser_ = nullptr;
+  if (!ok || parent_) {
+    discard_partial_tree();
+    return nullptr;
+  }
+  std::unique_ptr<Archi_xml_element> root(current_);
+  current_ = nullptr;
+  return root;
+}
+
+std::unique_ptr<Archi_xml_element> Archi_xml_reader::parse(const std::u16string& text) {
+  return parse_bytes(utf8_from_wide(text));
+}
+
+std::unique_ptr<Archi_xml_element> Archi_xml_reader::load_file(const std::u16string& path) {
+  if (path.empty()) return nullptr;
+  Archi_file file(path);
+  uint32_t size = 0;
+  if (!file.open(0) || !file.data_size(size) || size > max_file_size) {
+    file.close();
+    return nullptr;
+  }
+  byte_handle bytes(std::max<uint32_t>(size, 1));
+  if (!bytes.get() || !file.read(bytes.get(), size)) {
+    file.close();
+    return nullptr;
+  }
+  auto root = parse_bytes(std::string_view(*bytes.get(), size));
+  file.close();
+  return root;
+}
+
+bool Archi_xml_reader::read_file(const std::u16string& path, GSHandle handle, uint32_t count) {
+  if (path.empty()) return false;
+  Archi_file file(path);
+  if (!file.open(3)) return false;
+  bool read = file.read(handle, count);
+  file.close();
+  return read;
+}
+
+std::unique_ptr<Archi_xml_element> Archi_xml_reader::read_first_tag(const std::u16string& path) {
+  if (path.empty()) return nullptr;
+  Archi_file file(path);
+  if (!file.open(3)) return nullptr;
+  byte_handle bytes(first_tag_bytes);
+  uint32_t size = 0;
+  bool read = bytes.get() && file.data_size(size) && file.read(bytes.get(), first_tag_bytes);
+  file.close();
+  if (!read) return nullptr;
+  // Only the bytes the file has.
+  const std::string_view head(*bytes.get(), std::min(size, first_tag_bytes));
+  std::size_t start = std::string_view::npos, end = std::string_view::npos;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i] == '<' && i + 1 < head.size() && head[i + 1] != '!' && head[i + 1] != '?') {
+      start = i + 1;
+    } else if (start != std::string_view::npos && head[i] == '>') {
+      end = i;
+      break;
+    }
+  }
+  if (start == std::string_view::npos || end == std::string_view::npos) return nullptr;
+  const std::string_view tag = head.substr(start, end - start);
+  std::size_t blank = tag.find(' ');
+  auto element = std::make_unique<Archi_xml_element>(wide_from_utf8(tag.substr(0, blank)));
+  for (std::size_t at = blank; at != std::string_view::npos && at < tag.size();) {
+    ++at;  // past the blank
+    std::size_t equals = tag.find('=', at);
+    if (equals == std::string_view::npos || equals == at) break;
+    std::string_view name = tag.substr(at, equals - at);
+    std::size_t open_quote = tag.find('"', equals);
+    std::size_t close_quote =
+        open_quote == std::string_view::npos ? open_quote : tag.find('"', open_quote + 1);
+    std::string_view value;
+    if (close_quote != std::string_view::npos)
+      value = tag.substr(open_quote + 1, close_quote - open_quote - 1);
+    element->add_attribute(new Archi_xml_attribute(wide_from_utf8(name), wide_from_utf8(value)));
+    at = tag.find(' ', close_quote == std::string_view::npos ? equals : close_quote);
+  }
+  return element;
+}
+
+}  // namespace Archi_frame

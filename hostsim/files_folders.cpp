@@ -1,0 +1,134 @@
+// Folders named by their location: status, the entry type of a name, the listing, and creating,
+// deleting and copying files inside them.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host/lib/files.h"
+#include "hostsim/cp1252.h"
+#include "hostsim/files.h"
+#include "hostsim/files_state.h"
+
+namespace files = hostsim::files;
+namespace detail = hostsim::files::detail;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder's normal path when a folder stands at the location.
+std::optional<std::string> folder_at(const void* folder) {
+  if (!folder) return std::nullopt;
+  std::string p = detail::location_path(folder);
+  if (p.empty() || !files::is_folder(p)) return std::nullopt;
+  return p;
+}
+
+// The normal path of a name inside a folder; nothing for a name the host cannot take.
+std::optional<std::string> entry_path(const std::string& folder, const char16_t* name) {
+  auto n = detail::narrow_name(name);
+  if (!n || !detail::valid_name(*n)) return std::nullopt;
+  return detail::joined(folder, *n);
+}
+
+bool in_use(const std::string& normal_path) {
+  return std::any_of(detail::st().objects.begin(), detail::st().objects.end(), [&](auto& o) {
+    return o.second.open && detail::folded(o.second.host_path) == detail::folded(normal_path);
+  });
+}
+
+std::u16string wide(const std::string& narrow) {
+  std::u16string out;
+  for (unsigned char c : narrow) out += char16_t(hostsim::cp1252::to_unicode(c));
+  return out;
+}
+
+}  // namespace
+
+GSErrCode IOFolderGetStatus(const void* folder) {
+  if (auto f = detail::fault_on("IOFolderGetStatus")) return *f;
+  if (!folder) return host::err_bad_parameter;
+  return folder_at(folder) ? host::no_error : host::err_file_not_found;
+}
+
+GSErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t* type) {
+  if (auto f = detail::fault_on("IOFolderGetEntryType")) return *f;
+  if (!type) return host::err_bad_parameter;
+  auto dir = folder_at(folder);
+  if (!dir) return host::err_file_not_found;
+  auto p = entry_path(*dir, name);
+  if (!p) return host::err_bad_path;
+  if (!files::exists(*p)) return host::err_file_not_found;
+  *type = files::is_folder(*p) ? host::entry_folder : host::entry_file;
+  return host::no_error;
+}
+
+GSErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* user) {
+  if (auto f = detail::fault_on("IOFolderEnumerate")) return *f;
+  if (!each) return host::err_bad_parameter;
+  auto dir = folder_at(folder);
+  if (!dir) return host::err_file_not_found;
+  struct entry {
+    std::string name;
+    int32_t type;
+  };
+  std::vector<entry> entries;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(*files::local(*dir), ec))
+    entries.push_back(
+        {e.path().filename().string(), e.is_directory(ec) ? host::entry_folder : host::entry_file});
+  std::sort(entries.begin(), entries.end(), [](const entry& a, const entry& b) {
+    return detail::folded(a.name) < detail::folded(b.name);
+  });
+  for (auto& e : entries)
+    if (!each(wide(e.name).c_str(), e.type, user)) break;
+  return host::no_error;
+}
+
+GSErrCode IOFolderCreateFile(const void* folder, const char16_t* name) {
+  if (auto f = detail::fault_on("IOFolderCreateFile")) return *f;
+  auto dir = folder_at(folder);
+  if (!dir) return host::err_file_not_found;
+  auto p = entry_path(*dir, name);
+  if (!p) return host::err_bad_path;
+  if (files::exists(*p)) return host::err_folder_exists;
+  std::ofstream made(*files::local(*p), std::ios::binary);
+  return made ? host::no_error : host::err_access_denied;
+}
+
+GSErrCode IOFolderDelete(const void* folder, const char16_t* name) {
+  if (auto f = detail::fault_on("IOFolderDelete")) return *f;
+  auto dir = folder_at(folder);
+  if (!dir) return host::err_file_not_found;
+  auto p = entry_path(*dir, name);
+  if (!p) return host::err_bad_path;
+  if (!files::exists(*p)) return host::err_file_not_found;
+  if (!detail::is_file(*p)) return host::err_bad_parameter;  // folders are not deleted here
+  if (detail::is_write_protected(*p) || in_use(*p)) return host::err_access_denied;
+  std::error_code ec;
+  fs::remove(*files::local(*p), ec);
+  if (ec) return host::err_access_denied;
+  detail::forget_file(*p);
+  return host::no_error;
+}
+
+GSErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
+                       const char16_t* new_name) {
+  if (auto f = detail::fault_on("IOFolderCopy")) return *f;
+  auto source_dir = folder_at(from), target_dir = folder_at(to);
+  if (!source_dir || !target_dir) return host::err_file_not_found;
+  auto source = entry_path(*source_dir, name), target = entry_path(*target_dir, new_name);
+  if (!source || !target) return host::err_bad_path;
+  if (!files::exists(*source)) return host::err_file_not_found;
+  if (!detail::is_file(*source)) return host::err_bad_parameter;  // files only
+  if (files::exists(*target)) return host::err_folder_exists;
+  std::error_code ec;
+  fs::copy_file(*files::local(*source), *files::local(*target), ec);
+  if (ec) return host::err_access_denied;
+  auto types = detail::st().types.find(detail::folded(*source));
+  if (types != detail::st().types.end())
+    detail::st().types[detail::folded(*target)] = types->second;
+  return host::no_error;
+}

@@ -1,0 +1,59 @@
+// The file system's folder creation and special locations.
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "host/lib/files.h"
+#include "host/records.h"
+#include "hostsim/files.h"
+#include "hostsim/files_state.h"
+
+namespace files = hostsim::files;
+namespace detail = hostsim::files::detail;
+namespace fs = std::filesystem;
+
+GSErrCode IOFileSystemCreateFolder(const void* location) {
+  if (auto f = detail::fault_on("IOFileSystemCreateFolder")) return *f;
+  if (!location) return host::err_bad_parameter;
+  std::string p = detail::location_path(location);
+  if (p.size() <= 3) return p.empty() ? host::err_bad_path : host::err_folder_exists;
+  if (files::exists(p)) return host::err_folder_exists;
+  std::string parent = detail::parent_of(p);
+  if (parent.size() > 3 && !files::is_folder(parent)) return host::err_file_not_found;
+  if (parent.size() <= 3) files::make_folders(parent);
+  std::error_code ec;
+  fs::create_directory(*files::local(p), ec);
+  return ec ? host::err_bad_path : host::no_error;
+}
+
+GSErrCode IOFileSystemCreateFolderTree(const void* location) {
+  if (auto f = detail::fault_on("IOFileSystemCreateFolderTree")) return *f;
+  if (!location) return host::err_bad_parameter;
+  std::string p = detail::location_path(location);
+  if (p.empty()) return host::err_bad_path;
+  std::string cur = p.substr(0, 3);
+  files::make_folders(cur);
+  for (auto& name : detail::split(p)) {
+    cur = detail::joined(cur, name);
+    if (files::is_folder(cur)) continue;
+    if (files::exists(cur)) return host::err_folder_exists;  // a file stands in the way
+    std::error_code ec;
+    fs::create_directory(*files::local(cur), ec);
+    if (ec) return host::err_bad_path;
+  }
+  return host::no_error;
+}
+
+GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
+  if (auto f = detail::fault_on("IOFileSystemGetSpecialLocation")) return *f;
+  if (!location) return host::err_bad_parameter;
+  auto p = files::special_location(which);
+  auto n = p ? files::normal(*p) : std::nullopt;
+  if (!n) {
+    std::memset(location, 0, host::file_location::size);
+    return host::err_bad_parameter;
+  }
+  files::make_folders(*n);
+  detail::store_path(location, *n);
+  return host::no_error;
+}
