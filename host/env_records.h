@@ -1,6 +1,8 @@
 // The host records of the environment, interface, database and action calls that the framework's
 // environment queries fill.
 #pragma once
+#include <array>
+
 #include "host/record.h"
 #include "host/records.h"
 #include "host/types.h"
@@ -40,8 +42,9 @@ using view_options_record = record<view_options::size>;
 // 'GDAT' and 'GWIN'.
 namespace database_info {
 constexpr std::size_t size = 1600;
-using type = field<int32_t, 0>;  // 1: the floor plan
-using value = field<int32_t, 12>;
+using type = field<int32_t, 0>;                     // 1: the floor plan
+using id = field<std::array<unsigned char, 8>, 8>;  // the database's id
+using value = field<int32_t, 12>;                   // the id's second part
 constexpr int32_t floor_plan = 1;
 }  // namespace database_info
 using database_info_record = record<database_info::size>;

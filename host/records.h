@@ -1,6 +1,7 @@
 // The host records of the add-on protocol and the callbacks.
 #pragma once
 #include "host/codes.h"
+#include "host/element_records.h"
 #include "host/record.h"
 #include "host/types.h"
 
@@ -40,22 +41,6 @@ using menu_list = field<int16_t, 0>;
 using item_index = field<int16_t, 4>;  // 1-based
 }  // namespace menu_params
 using menu_params_record = record<menu_params::size>;
-
-// The element header: one offset means different things per element kind, so the kind-specific
-// fields are grouped with their element classes.
-namespace element_header {
-constexpr std::size_t size = 104;
-using type = field<int32_t, 0>;
-using guid = field<host::guid, 16>;
-}  // namespace element_header
-using element_header_record = record<element_header::size>;
-
-// The host's neighbour record: one element reference of the selection.
-namespace neig {
-constexpr std::size_t size = 32;
-using guid = field<host::guid, 8>;
-}  // namespace neig
-using neig_record = record<neig::size>;
 
 // Names one menu item for the menu-item flag operations ('GMIF', 'SMIF').
 namespace menu_item_ref {

@@ -114,17 +114,6 @@ void install(Host& h) {
   });
 
   // Database.
-  h.set_family_handler("database_call", 'GDAT', [](void* p1, void*, void*) {
-    if (!p1) return host::err_bad_parameter;
-    host::write<host::database_info::type>(p1, st().database_type);
-    host::write<host::database_info::value>(p1, st().database_value);
-    return host::no_error;
-  });
-  h.set_family_handler("database_call", 'GWIN', [](void* p1, void*, void*) {
-    if (!p1) return host::err_bad_parameter;
-    host::write<host::database_info::type>(p1, st().window_type);
-    return host::no_error;
-  });
   // The switch travels as the first argument's value.
   h.set_family_handler("database_call", 'STVS', [](void* p1, void*, void*) {
     st().stvs = int32_t(reinterpret_cast<intptr_t>(p1));

@@ -1,7 +1,7 @@
 // The simulated host's environment, interface, database and action codes: group suspension,
-// printing, the view option, menu item texts and flags, the current database and window, the
-// 'STVS' switch and the library locations. Installed as family handlers of every fresh host; a
-// test's own handler for a code replaces the default.
+// printing, the view option, menu item texts and flags, the 'STVS' switch and the library
+// locations. Installed as family handlers of every fresh host; a test's own handler for a code
+// replaces the default.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -29,10 +29,7 @@ struct state {
   host::view_options_record view_options;  // what 'GDOP' fills, 'CDOP' replaces
   int32_t view_attribute = 1;              // the index 'GDOP' fills
   std::map<std::pair<int16_t, int32_t>, menu_item> menu_items;  // (menu resource id, item)
-  int32_t database_type = host::database_info::floor_plan;
-  int32_t database_value = 0;
-  int32_t window_type = host::database_info::floor_plan;
-  int32_t stvs = 1;  // the 'STVS' switch as last set
+  int32_t stvs = 1;                                             // the 'STVS' switch as last set
   std::vector<std::string> libraries = {"X:\\Host\\Libraries\\Project Library"};
   int32_t library_index = 0;  // the location 'GLIB' reports to use
 };

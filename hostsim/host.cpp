@@ -6,6 +6,7 @@
 #include "hostsim/dispatch.h"
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
+#include "hostsim/elements.h"
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
 #include "hostsim/memory.h"
@@ -44,6 +45,8 @@ Host::Host(options opts) : opts_(opts) {
   install_stubs(table_);
   environment::install(*this);
   progress::install(*this);
+  elements_ = std::make_unique<element_store>();
+  install_element_families(*this);
   library::install(*this);
   stories::install(*this);
   g_current = this;

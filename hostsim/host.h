@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "host/records.h"
 
 namespace hostsim {
+
+class element_store;
 
 // Something a user would see: kind ("addon", "menu", "undo", "report", ...) and text (UTF-8).
 struct transcript_entry {
@@ -161,6 +164,12 @@ class Host {
     transform_failure_ = 0;
   }
 
+  // ---- The element store: the project's elements, defaults, selection and databases.
+  element_store& elements();
+  // The named operation (a four-character code's text for the families) succeeds but hands its
+  // list out `bytes` shorter than its count says: every call, or only the nth from now.
+  void short_answer(std::string op, int32_t bytes, uint64_t nth = 0);
+
   // ---- Undo
   bool undo_step_open() const { return undo_open_; }
   // 0 when the model may change now, else the refusal code.
@@ -257,6 +266,8 @@ class Host {
   int32_t transform_failure_ = 0;
   bool undo_open_ = false;
   std::string undo_name_;
+
+  std::unique_ptr<element_store> elements_;
 
   std::vector<transcript_entry> transcript_;
   std::vector<call_entry> calls_;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/lib/memory.h"
+#include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/library.h"
 
@@ -15,13 +16,6 @@ library::part* readable(int32_t index, int32_t& answer) {
   library::part* p = library::find(index);
   answer = !p ? host::err_bad_parameter : p->read_error;
   return answer ? nullptr : p;
-}
-
-// A copy of the bytes in a new handle in the caller's name; null when the host has no memory.
-GSHandle hand_out(const void* data, std::size_t bytes) {
-  GSHandle h = BMAllocateHandle(int32_t(bytes), 0, 0);
-  if (h && bytes) std::memcpy(*h, data, bytes);
-  return h;
 }
 
 library::section_key key_of(const void* header) {
@@ -94,11 +88,12 @@ int32_t Host::op_libpart_get_section(int32_t index, const void* header, host::ha
   if (!p) return answer;
   auto it = p->sections.find(key_of(header));
   if (it == p->sections.end()) return host::err_bad_parameter;
-  *section = hand_out(it->second.data.data(), it->second.data.size());
+  *section = hand_out_handle(it->second.data.data(), it->second.data.size(),
+                             elements_->short_by("libpart_get_section"));
   if (!*section) return BMError();
   if (text) {
     const std::u16string& t = it->second.text;
-    *text = hand_out(t.c_str(), 2 * (t.size() + 1));
+    *text = hand_out_handle(t.c_str(), 2 * (t.size() + 1), 0);
     if (!*text) {
       BMKillHandle(section);
       return BMError();
@@ -122,7 +117,8 @@ int32_t Host::op_libpart_list_sections(int32_t index, host::handle* headers, int
     h.set<host::section_header::sub_id>(key.second);
     bytes.insert(bytes.end(), h.data(), h.data() + h.size);
   }
-  *headers = hand_out(bytes.data(), bytes.size());
+  *headers =
+      hand_out_handle(bytes.data(), bytes.size(), elements_->short_by("libpart_list_sections"));
   if (!*headers) return BMError();
   *count = int32_t(p->sections.size());
   return host::no_error;
@@ -135,7 +131,7 @@ int32_t Host::op_libpart_build_parameter_section(const void* record, host::handl
   if (!record || !parameters || !*parameters || !section) return host::err_bad_parameter;
   const auto bytes = std::size_t(std::max<int32_t>(BMGetHandleSize(parameters), 0));
   const auto data = library::make_parameter_section(a, b, *parameters, bytes);
-  *section = hand_out(data.data(), data.size());
+  *section = hand_out_handle(data.data(), data.size(), 0);
   return *section ? host::no_error : BMError();
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "host/lib/memory.h"
+#include "hostsim/elements.h"
 #include "hostsim/host.h"
 
 namespace hostsim::stories {
@@ -29,16 +31,18 @@ int32_t get_stories(void* info) {
   const auto [lowest, highest] = bounds_of(s);
   GSHandle records = nullptr;
   if (!s.stories.empty()) {
-    records = BMAllocateHandle(int32_t(s.stories.size() * host::story::size), 2, 0);
-    if (!records) return BMError();
-    for (std::size_t i = 0; i < s.stories.size(); ++i) {
+    std::vector<unsigned char> bytes;
+    for (const auto& story : s.stories) {
       host::story_record r;
-      r.set<host::story::index>(s.stories[i].index);
-      r.set<host::story::level>(s.stories[i].level);
-      const std::size_t n = std::min(s.stories[i].name.size(), host::story::name_size - 1);
-      std::memcpy(r.data() + host::story::name_offset, s.stories[i].name.data(), n);
-      std::memcpy(*records + i * host::story::size, r.data(), r.size);
+      r.set<host::story::index>(story.index);
+      r.set<host::story::level>(story.level);
+      const std::size_t n = std::min(story.name.size(), host::story::name_size - 1);
+      std::memcpy(r.data() + host::story::name_offset, story.name.data(), n);
+      bytes.insert(bytes.end(), r.data(), r.data() + r.size);
     }
+    records =
+        hand_out_handle(bytes.data(), bytes.size(), Host::current()->elements().short_by("GSTO"));
+    if (!records) return BMError();
   }
   host::write<host::story_info::lowest>(info, lowest);
   host::write<host::story_info::highest>(info, highest);

@@ -1,4 +1,4 @@
-// The cursor base shared by the element database, the library and the specification: each
+// The cursor shared by the element database, the library and the specification: each
 // belongs to one project context.
 #pragma once
 #include "host/lib/memory.h"
@@ -18,6 +18,12 @@ class Archi_database : public host::host_allocated {
   Archi_database& operator=(const Archi_database&) = delete;
 
   Archi_project* get_project() const { return project_; }
+
+  // The cursor: each answers true when it stands on an item afterwards.
+  virtual bool first() = 0;
+  virtual bool last() = 0;
+  virtual bool next() = 0;
+  virtual bool previous() = 0;
 
  private:
   Archi_project* project_ = nullptr;  // not owned

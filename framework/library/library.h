@@ -30,10 +30,10 @@ class Archi_library : public Archi_database {
   ~Archi_library() override;
 
   // The cursor: true when it moved; on false it stays where it was.
-  virtual bool first();
-  virtual bool last();
-  virtual bool next();
-  virtual bool previous();
+  bool first() override;
+  bool last() override;
+  bool next() override;
+  bool previous() override;
 
   // New definitions owned by the caller, or null.
   virtual std::unique_ptr<Archi_libpart_definition> definition(uint32_t index);

@@ -8,6 +8,7 @@
 #include "framework/io/file.h"
 #include "host/lib/files.h"
 #include "host/lib/windows.h"
+#include "hostsim/elements.h"
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
 #include "hostsim/windows.h"
@@ -189,9 +190,9 @@ TEST_F(env_test, menu_items) {
 }
 
 TEST_F(env_test, database_window_print_and_switch) {
-  env().database_type = 1;
-  env().database_value = 42;
-  env().window_type = 5;
+  auto& dbs = host().elements().dbs();
+  dbs.current = {1, hostsim::make_database_id(0, 42)};
+  dbs.window = {5, hostsim::make_database_id(0, 7)};
   EXPECT_TRUE(current_database_is_plan());
   EXPECT_TRUE(current_window_is(5));
   EXPECT_FALSE(current_window_is(1));

@@ -267,6 +267,15 @@ host::guid guid_of(unsigned char n) {
   return g;
 }
 
+// An element of no class of its own: only its GUID is asked for.
+class plain_element : public Archi_element {
+ public:
+  using Archi_element::Archi_element;
+  bool store(const host::element_record*, host::element_memo_record*) override { return false; }
+  bool create(Archi_drawing*) override { return false; }
+  bool reload() override { return false; }
+};
+
 class linked_element_test : public project_test {
  protected:
   void TearDown() override {
@@ -275,7 +284,7 @@ class linked_element_test : public project_test {
     EXPECT_TRUE(memory::live(memory::origin::host).empty()) << "the host's link list was kept";
     project_test::TearDown();
   }
-  Archi_element element_{header_of(guid_of(9)), nullptr};
+  plain_element element_{header_of(guid_of(9)), nullptr, nullptr};
 
  private:
   static host::element_header_record header_of(const host::guid& g) {

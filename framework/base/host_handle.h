@@ -1,0 +1,66 @@
+// Host memory handles as the framework hands lists to the host and reads the lists the host
+// hands out: allocated zeroed, filled and read between the lock states, freed on every way out,
+// and read only by whole entries within the handle's size.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "host/lib/memory.h"
+#include "host/record.h"
+
+namespace Archi_frame {
+
+// Owns one handle: the framework's own list for the host, or a list the host handed out.
+class host_handle {
+ public:
+  host_handle() = default;
+  // A zeroed handle of the size; null (ok() false) when the host gives none.
+  explicit host_handle(std::size_t bytes)
+      : handle_(BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0)) {}
+  ~host_handle() { free(); }
+  host_handle(const host_handle&) = delete;
+  host_handle& operator=(const host_handle&) = delete;
+
+  bool ok() const { return handle_ != nullptr; }
+  GSHandle get() const { return handle_; }
+  // Where the host puts a handle it hands out; the handle held before is freed.
+  GSHandle* receive() {
+    free();
+    return &handle_;
+  }
+  void free() {
+    if (handle_) BMKillHandle(&handle_);
+    handle_ = nullptr;
+  }
+  std::size_t size() const {
+    return handle_ ? std::size_t(std::max<int32_t>(BMGetHandleSize(handle_), 0)) : 0;
+  }
+  // Copies bytes in at an offset the handle holds.
+  void put(std::size_t offset, const void* data, std::size_t bytes) {
+    if (!handle_ || offset + bytes > size()) return;
+    BMModifyHandleState(handle_, 1, 0);
+    std::memcpy(*handle_ + offset, data, bytes);
+    BMModifyHandleState(handle_, 3, 0);
+  }
+  // The first `count` records of Size bytes, as many of them as the handle wholly holds.
+  template <std::size_t Size>
+  std::vector<host::record<Size>> entries(int64_t count) const {
+    std::vector<host::record<Size>> out;
+    if (!handle_ || !*handle_ || count <= 0) return out;
+    const int64_t held = int64_t(size() / Size);
+    const int64_t n = std::min(count, held);
+    out.reserve(std::size_t(n));
+    BMModifyHandleState(handle_, 1, 0);
+    for (int64_t i = 0; i < n; ++i) out.emplace_back(*handle_ + i * int64_t(Size));
+    BMModifyHandleState(handle_, 3, 0);
+    return out;
+  }
+
+ private:
+  GSHandle handle_ = nullptr;
+};
+
+}  // namespace Archi_frame

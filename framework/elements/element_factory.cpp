@@ -1,0 +1,74 @@
+#include "framework/elements/element_factory.h"
+
+#include "framework/construction/line.h"
+
+namespace Archi_frame {
+namespace {
+
+struct factory_entry {
+  uint32_t type;
+  element_creator creator;  // null while the type's class is not built
+};
+
+// The 32 types with an element class. Types 27, 31, 34 and 36 to 42 have none.
+constexpr factory_entry factory_table[] = {
+    {1, nullptr},   // wall
+    {2, nullptr},   // column
+    {3, nullptr},   // beam
+    {4, nullptr},   // window
+    {5, nullptr},   // door
+    {6, nullptr},   // object
+    {7, nullptr},   // lamp
+    {8, nullptr},   // slab
+    {9, nullptr},   // roof
+    {10, nullptr},  // mesh
+    {11, nullptr},  // dimension
+    {12, nullptr},  // radial dimension
+    {13, nullptr},  // level dimension
+    {14, nullptr},  // angle dimension
+    {15, nullptr},  // text
+    {16, nullptr},  // label
+    {17, nullptr},  // zone
+    {18, nullptr},  // hatch
+    {19, &Archi_line::creator},
+    {20, nullptr},  // polyline
+    {21, nullptr},  // arc
+    {22, nullptr},  // circle
+    {23, nullptr},  // spline
+    {24, nullptr},  // hotspot
+    {25, nullptr},  // cut plane
+    {26, nullptr},  // camera
+    {28, nullptr},  // group
+    {29, nullptr},  // section
+    {30, nullptr},  // placed drawing
+    {32, nullptr},  // detail
+    {33, nullptr},  // elevation
+    {35, nullptr},  // worksheet
+};
+static_assert(std::size(factory_table) == 32);
+
+std::array<element_creator, host::element::last_type + 1> g_creators{};
+bool g_filled = false;
+
+}  // namespace
+
+void element_factory::fill() {
+  if (g_filled) return;
+  for (const factory_entry& e : factory_table) g_creators[e.type] = e.creator;
+  g_filled = true;
+}
+
+bool element_factory::filled() { return g_filled; }
+
+element_creator element_factory::creator(uint32_t type) {
+  return type < g_creators.size() ? g_creators[type] : nullptr;
+}
+
+std::unique_ptr<Archi_element> element_factory::make(const host::element_record& record,
+                                                     Archi_drawing* drawing,
+                                                     const host::neig_record* neig) {
+  element_creator c = creator(record.get<host::element_header::type>());
+  return std::unique_ptr<Archi_element>(c ? c(record, drawing, neig) : nullptr);
+}
+
+}  // namespace Archi_frame

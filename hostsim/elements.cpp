@@ -1,0 +1,266 @@
+#include "hostsim/elements.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "host/lib/memory.h"
+
+namespace hostsim {
+namespace {
+
+namespace eh = host::element_header;
+namespace em = host::element_memo;
+
+constexpr std::size_t hole = std::numeric_limits<std::size_t>::max();
+
+uint64_t splitmix64(uint64_t& state) {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+const std::vector<memo_part>& memo_part_table() {
+  namespace b = memo_bits;
+  static const std::vector<memo_part> table = {
+      {em::coords::offset, b::coords, false},
+      {em::contour_ends::offset, b::contour_ends, false},
+      {em::arcs::offset, b::arcs, false},
+      {em::vertex_ids::offset, b::vertex_ids, false},
+      {em::parameters::offset, b::parameters, false},
+      {em::gables::offset, b::gables, false},
+      {em::roof_edges::offset, b::roof_edges, false},
+      {em::z_values::offset, b::z_values, false},
+      {em::mesh_level_coords::offset, b::mesh_level_coords, false},
+      {em::mesh_level_ends::offset, b::mesh_level_ends, false},
+      {em::dimension_points::offset, b::dimension_points, false},
+      {em::text::offset, b::text, false},
+      {em::cut_line::offset, b::cut_line, true},
+  };
+  return table;
+}
+
+memo_parts read_memo(const void* memo) {
+  memo_parts parts;
+  if (!memo) return parts;
+  const auto* bytes = static_cast<const unsigned char*>(memo);
+  for (const memo_part& p : memo_part_table()) {
+    char* block = nullptr;
+    std::memcpy(&block, bytes + p.offset, sizeof block);
+    if (!block) continue;
+    if (p.pointer) {
+      const int32_t size = BMGetPtrSize(block);
+      parts[p.offset].assign(block, block + std::max(size, 0));
+    } else {
+      auto h = reinterpret_cast<GSHandle>(block);
+      const int32_t size = BMGetHandleSize(h);
+      parts[p.offset].assign(*h, *h + std::max(size, 0));
+    }
+  }
+  return parts;
+}
+
+bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t short_by) {
+  auto* bytes = static_cast<unsigned char*>(memo);
+  std::memset(bytes, 0, em::size);
+  for (const memo_part& p : memo_part_table()) {
+    if (!(mask & p.bit)) continue;
+    auto it = parts.find(p.offset);
+    if (it == parts.end()) continue;
+    const auto& data = it->second;
+    const auto size = int32_t(std::max<int64_t>(0, int64_t(data.size()) - short_by));
+    char* block = nullptr;
+    if (p.pointer) {
+      block = BMAllocatePtr(size, 0, 0);
+      if (block) std::memcpy(block, data.data(), size);
+    } else if (GSHandle h = BMAllocateHandle(size, 0, 0)) {
+      std::memcpy(*h, data.data(), size);
+      block = reinterpret_cast<char*>(h);
+    }
+    if (!block) {
+      dispose_memo(memo);
+      return false;
+    }
+    std::memcpy(bytes + p.offset, &block, sizeof block);
+  }
+  return true;
+}
+
+void dispose_memo(void* memo) {
+  if (!memo) return;
+  auto* bytes = static_cast<unsigned char*>(memo);
+  for (const memo_part& p : memo_part_table()) {
+    char* block = nullptr;
+    std::memcpy(&block, bytes + p.offset, sizeof block);
+    if (!block) continue;
+    if (p.pointer) {
+      BMKillPtr(&block);
+    } else {
+      auto h = reinterpret_cast<GSHandle>(block);
+      BMKillHandle(&h);
+    }
+  }
+  std::memset(bytes, 0, em::size);
+}
+
+char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by) {
+  const auto size = int32_t(std::max<int64_t>(0, int64_t(bytes) - short_by));
+  GSHandle h = BMAllocateHandle(size, 0, 0);
+  if (h && size) std::memcpy(*h, data, size);
+  return h;
+}
+
+stored_record& stored_record::operator=(const host::element_record& r) {
+  std::size_t n = host::element::size;
+  while (n > host::element::header_size && r.data()[n - 1] == 0) --n;
+  bytes_.assign(r.data(), r.data() + n);
+  return *this;
+}
+
+host::element_record stored_record::full() const {
+  host::element_record r;
+  copy_to(r.data());
+  return r;
+}
+
+host::element_header_record stored_record::header() const {
+  host::element_header_record h;
+  std::memcpy(h.data(), bytes_.data(), std::min(bytes_.size(), host::element_header::size));
+  return h;
+}
+
+void stored_record::copy_to(void* out) const {
+  auto* to = static_cast<unsigned char*>(out);
+  std::memcpy(to, bytes_.data(), bytes_.size());
+  std::memset(to + bytes_.size(), 0, host::element::size - bytes_.size());
+}
+
+element_store::element_store() = default;
+
+host::guid element_store::next_guid() {
+  host::guid g;
+  do {
+    const uint64_t a = splitmix64(guid_state_), b = splitmix64(guid_state_);
+    std::memcpy(g.bytes.data(), &a, 8);
+    std::memcpy(g.bytes.data() + 8, &b, 8);
+  } while (g.is_null() || by_guid_.contains(g));
+  return g;
+}
+
+// The element found last is asked again at once by a walk (read, then tested): it is kept.
+stored_element* element_store::find(const host::guid& guid) {
+  if (last_found_ && last_found_->alive && last_found_->guid() == guid) return last_found_;
+  const std::size_t* at = by_guid_.find(guid);
+  return at ? (last_found_ = &elements_[*at]) : nullptr;
+}
+
+stored_element* element_store::find(uint32_t type, int32_t index) {
+  if (!known_type(type) || index < 1) return nullptr;
+  const auto& slots = by_index_[type];
+  if (std::size_t(index) > slots.size() || slots[index - 1] == hole) return nullptr;
+  return last_found_ = &elements_[slots[index - 1]];
+}
+
+stored_element* element_store::find_header(const void* header) {
+  if (!header) return nullptr;
+  const host::guid g = host::read<eh::guid>(header);
+  if (!g.is_null()) return find(g);
+  return find(host::read<eh::type>(header), host::read<eh::index>(header));
+}
+
+int32_t element_store::count(uint32_t type) const {
+  return known_type(type) ? int32_t(by_index_[type].size()) : 0;
+}
+
+stored_element& element_store::add(const host::element_record& record, memo_parts memo) {
+  const uint32_t type = record.get<eh::type>();
+  if (!known_type(type)) throw std::invalid_argument("no element type " + std::to_string(type));
+  auto& slots = by_index_[type];
+  stored_element e;
+  e.record = record;
+  e.memo = std::move(memo);
+  e.database = databases_.floor_plan().id;
+  e.record.set<eh::index>(int32_t(slots.size() + 1));
+  e.record.set<eh::guid>(next_guid());
+  e.record.set<eh::has_memo>(e.memo.empty() ? 0 : 1);
+  const std::size_t at = elements_.size();
+  elements_.push_back(std::move(e));
+  slots.push_back(at);
+  by_guid_.put(elements_.back().guid(), at);
+  return elements_.back();
+}
+
+void element_store::remove(stored_element& e) {
+  if (!e.alive) return;
+  e.alive = false;
+  const host::guid g = e.guid();
+  if (auto* it = index_.find(g)) {
+    selected_.erase(*it);
+    index_.erase(g);
+  }
+  by_guid_.erase(g);
+  if (known_type(e.type())) by_index_[e.type()][e.index() - 1] = hole;
+}
+
+host::element_record& element_store::defaults(uint32_t type, uint32_t variation) {
+  auto [it, made] = defaults_.try_emplace({type, variation});
+  if (made) {
+    auto& r = it->second.first;
+    r.set<eh::type>(type);
+    r.set<eh::variation>(variation);
+    r.set<eh::layer>(1);
+    r.set<eh::story>(0);
+  }
+  return it->second.first;
+}
+
+memo_parts& element_store::default_memo(uint32_t type, uint32_t variation) {
+  defaults(type, variation);
+  return defaults_[{type, variation}].second;
+}
+
+bool element_store::select(const host::neig_record& neig, bool add) {
+  const host::guid g = neig.get<host::neig::guid>();
+  if (g.is_null()) return false;
+  auto* it = index_.find(g);
+  if (!add) {
+    if (it) {
+      selected_.erase(*it);
+      index_.erase(g);
+    }
+    return true;
+  }
+  if (!find(g)) return false;
+  if (!it) index_.put(g, selected_.insert(selected_.end(), neig));
+  return true;
+}
+
+void element_store::clear_selection() {
+  selected_.clear();
+  index_.clear();
+}
+
+std::vector<host::neig_record> element_store::selection() const {
+  return {selected_.begin(), selected_.end()};
+}
+
+void element_store::short_answer(std::string op, int32_t bytes, uint64_t nth) {
+  shorts_.push_back({std::move(op), bytes, nth});
+}
+
+int32_t element_store::short_by(std::string_view op) {
+  int32_t by = 0;
+  for (auto& r : shorts_) {
+    if (r.op != op) continue;
+    ++r.seen;
+    if (r.nth && r.seen != r.nth) continue;
+    if (!by) by = r.bytes;
+  }
+  return by;
+}
+
+}  // namespace hostsim

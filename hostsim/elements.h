@@ -1,0 +1,178 @@
+// The simulated host's element store: the project's elements with their records, memo parts and
+// database, lookups by GUID and by (type, index), the tools' default settings, the selection,
+// the databases and windows, and the short answers tests ask for. Owned by the Host; the
+// operations that reach it are in hostsim/element_ops.cpp and hostsim/element_families.cpp.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/element_records.h"
+#include "hostsim/databases.h"
+#include "hostsim/guid_map.h"
+
+namespace hostsim {
+
+class Host;
+
+// The memo parts the simulator knows: their offset in the memo and their bit in a part mask.
+struct memo_part {
+  std::size_t offset;
+  uint32_t bit;
+  bool pointer;  // a plain block, not a handle
+};
+namespace memo_bits {
+constexpr uint32_t coords = 1u << 0, contour_ends = 1u << 1, arcs = 1u << 2, vertex_ids = 1u << 3,
+                   parameters = 1u << 4, gables = 1u << 5, roof_edges = 1u << 6, z_values = 1u << 7,
+                   mesh_level_coords = 1u << 8, mesh_level_ends = 1u << 9,
+                   dimension_points = 1u << 10, text = 1u << 11, cut_line = 1u << 12;
+constexpr uint32_t all_known = (1u << 13) - 1;
+}  // namespace memo_bits
+const std::vector<memo_part>& memo_part_table();
+
+// An element's memo as the host keeps it: the bytes of each part it has, by memo offset. A part
+// may be present and empty.
+using memo_parts = std::map<std::size_t, std::vector<unsigned char>>;
+
+// The parts of a memo record the add-on filled (its handles stay the add-on's).
+memo_parts read_memo(const void* memo);
+// Hands the parts the mask asks for out into a memo record, in the add-on's name; the memo is
+// zeroed first. False, with nothing left allocated and the memo zeroed, when an allocation fails.
+bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t short_by = 0);
+// Frees every part of a memo record and zeroes it.
+void dispose_memo(void* memo);
+
+// An element record kept without its trailing zero bytes: most kinds use a few hundred of the
+// 2768 bytes, and walks and lookups go over the store by the thousand.
+class stored_record {
+ public:
+  stored_record() = default;
+  stored_record(const host::element_record& r) { *this = r; }
+  stored_record& operator=(const host::element_record& r);
+  operator host::element_record() const { return full(); }
+  host::element_record full() const;
+  host::element_header_record header() const;
+  // All 2768 bytes into a host record.
+  void copy_to(void* out) const;
+  unsigned char byte(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
+  template <class F>
+  typename F::type get() const {
+    static_assert(F::end <= host::element::size);
+    if (F::end <= bytes_.size()) return host::read<F>(bytes_.data());
+    return full().get<F>();
+  }
+  template <class F>
+  void set(const typename F::type& v) {
+    static_assert(F::end <= host::element::size);
+    if (bytes_.size() < F::end) bytes_.resize(F::end, 0);
+    host::write<F>(bytes_.data(), v);
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;
+};
+
+struct stored_element {
+  stored_record record;  // as written; the host owns type, index, GUID and has-memo
+  memo_parts memo;
+  database_id database{};  // where the element lives: the floor plan
+  bool alive = true;
+  host::guid owner;          // a marker: the element it was created with
+  uint32_t marker_kind = 0;  // a marker: 1 or 2
+
+  uint32_t type() const { return record.get<host::element_header::type>(); }
+  int32_t index() const { return record.get<host::element_header::index>(); }
+  host::guid guid() const { return record.get<host::element_header::guid>(); }
+};
+
+class element_store {
+ public:
+  element_store();
+  element_store(const element_store&) = delete;
+  element_store& operator=(const element_store&) = delete;
+
+  // ---- Elements. Lookups answer live elements only; all are O(1).
+  stored_element* find(const host::guid& guid);
+  stored_element* find(uint32_t type, int32_t index);
+  // By a header or record: its GUID when not null, else its type and index.
+  stored_element* find_header(const void* header);
+  // The highest index given for the type; 0 for a type the host does not know.
+  int32_t count(uint32_t type) const;
+  static bool known_type(uint32_t type) { return type >= 1 && type <= host::element::last_type; }
+  // Stores an element of a known type under a fresh index and GUID, written into its record,
+  // with has-memo set when it holds a memo part. Nothing reaches the transcript.
+  stored_element& add(const host::element_record& record, memo_parts memo);
+  // Leaves a hole: the index is never given again; the element leaves the selection.
+  void remove(stored_element& element);
+  // GUIDs come from a counter seeded with 1 at every fresh host; a test may reseed it.
+  void seed_guids(uint64_t seed) { guid_state_ = seed; }
+  host::guid next_guid();
+
+  // ---- Default settings per (type, variation): layer 1, story 0 unless changed.
+  host::element_record& defaults(uint32_t type, uint32_t variation);
+  memo_parts& default_memo(uint32_t type, uint32_t variation);
+
+  // ---- The selection: neigs in the order they were added, one per element.
+  // Adds (or, with add false, removes) one neig; false for an element the store lacks.
+  bool select(const host::neig_record& neig, bool add);
+  void clear_selection();
+  std::vector<host::neig_record> selection() const;
+  std::size_t selection_size() const { return selected_.size(); }
+  bool is_selected(const host::guid& guid) const { return index_.contains(guid); }
+  // What selection_get answers when it succeeds (0x810600CE also hands the full answer out).
+  void set_selection_answer(int32_t code) { selection_answer_ = code; }
+  int32_t selection_answer() const { return selection_answer_; }
+
+  // ---- Databases and windows.
+  databases& dbs() { return databases_; }
+
+  // ---- The parameter-editing session ('OPAR' ... 'CPAR').
+  std::optional<host::guid> editing;
+
+  // ---- Short answers: the operation succeeds but hands its list out `bytes` shorter than its
+  // count says; every call, or only the nth from now.
+  void short_answer(std::string op, int32_t bytes, uint64_t nth = 0);
+  // The bytes this call of the operation falls short by (0: a full answer).
+  int32_t short_by(std::string_view op);
+  void clear_short_answers() { shorts_.clear(); }
+
+ private:
+  struct short_rule {
+    std::string op;
+    int32_t bytes;
+    uint64_t nth;
+    uint64_t seen = 0;
+  };
+
+  std::deque<stored_element> elements_;  // stable addresses; removed ones stay, not alive
+  stored_element* last_found_ = nullptr;
+  guid_map<std::size_t> by_guid_;
+  std::array<std::vector<std::size_t>, host::element::last_type + 1> by_index_;  // index - 1
+  uint64_t guid_state_ = 1;
+  std::map<std::pair<uint32_t, uint32_t>, std::pair<host::element_record, memo_parts>> defaults_;
+  std::list<host::neig_record> selected_;
+  guid_map<std::list<host::neig_record>::iterator> index_;
+  int32_t selection_answer_ = 0;
+  databases databases_;
+  std::vector<short_rule> shorts_;
+};
+
+// The element type a neig type names (0: none): the element kinds' neig types and the line
+// point.
+uint32_t element_type_of_neig(uint32_t neig_type);
+// Installs the four-character codes over the element store on a fresh host.
+void install_element_families(Host& host);
+
+// Hands a list out in the add-on's name: a handle of `bytes` bytes less the short answer,
+// holding the first of `data`'s bytes. Null when the allocation fails.
+char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by);
+
+}  // namespace hostsim

@@ -1,0 +1,101 @@
+// Fault sweeps over a walk, a store and a create: each host call, then each host-memory
+// allocation, fails in turn. Every run answers false or null, throws nothing and leaks nothing.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "framework/construction/line.h"
+#include "framework/elements/plan.h"
+#include "framework/library/attribute.h"
+#include "host/forwarders.h"
+#include "hostsim/elements.h"
+#include "hostsim/host.h"
+#include "hostsim/memory.h"
+#include "kit/element_fixture.h"
+
+namespace {
+
+using namespace Archi_frame;
+namespace eh = host::element_header;
+
+constexpr uint64_t most_runs = 400;
+
+// A walk with every wrapper, a lookup and a store, and a create. What went right does not
+// matter here; the run must end cleanly.
+void session(hostsim::Host& h) {
+  for (double x : {1.0, 2.0, 3.0}) {
+    host::element_record r;
+    r.set<eh::type>(host::line::type);
+    r.set<host::line::end_x>(x);
+    h.elements().add(r, {});
+  }
+  const host::guid first = h.elements().find(host::line::type, 1)->guid();
+  host_undo_open(u"Sweep");
+  {
+    Archi_plan plan(nullptr, 0, true);
+    for (bool on = plan.first(); on; on = plan.next()) {
+      auto current = plan.get_current();
+      if (current) current->get_neig();
+    }
+    if (auto e = plan.get_element(first, host::line::type)) {
+      if (auto* l = Archi_line::from_element(e.get())) {
+        l->replace_pen(Archi_attribute(1));
+        l->store(nullptr, nullptr);
+      }
+    }
+    host::element_record fresh;
+    fresh.set<eh::type>(host::line::type);
+    Archi_line made(fresh, nullptr, nullptr);
+    made.create(&plan);
+    plan.use_selection();
+  }
+  host_undo_close();
+}
+
+std::vector<std::string> run(hostsim::Host& h) {
+  host::import_table(h.table().data());
+  host::set_token(h.token());
+  std::vector<std::string> problems;
+  try {
+    session(h);
+  } catch (...) {
+    problems.push_back("an exception escaped");
+  }
+  for (auto& leak : testkit::live_addon_blocks()) problems.push_back("leak: " + leak);
+  for (auto& p : h.problems()) problems.push_back(p);
+  host::reset_table();
+  return problems;
+}
+
+TEST(drawing_fault_sweep, failing_each_host_call_in_turn) {
+  uint64_t n = 1;
+  for (; n <= most_runs; ++n) {
+    SCOPED_TRACE(n);
+    hostsim::Host h({.call_log = true});
+    h.inject({"", std::nullopt, n, host::err_generic});
+    auto problems = run(h);
+    auto faulted =
+        std::find_if(h.calls().begin(), h.calls().end(), [](const auto& c) { return c.faulted; });
+    if (faulted == h.calls().end()) break;
+    EXPECT_THAT(problems, ::testing::IsEmpty())
+        << "faulted: " << faulted->op << "(" << faulted->args << ")";
+  }
+  EXPECT_GT(n, 40u) << "the session makes more host calls than that";
+  EXPECT_LE(n, most_runs);
+}
+
+TEST(drawing_fault_sweep, failing_each_host_memory_allocation_in_turn) {
+  uint64_t n = 1;
+  for (; n <= most_runs; ++n) {
+    SCOPED_TRACE(n);
+    hostsim::Host h;
+    const uint64_t before = hostsim::memory::allocation_count();
+    hostsim::memory::fail_allocation(n);
+    EXPECT_THAT(run(h), ::testing::IsEmpty());
+    if (hostsim::memory::allocation_count() - before < n) break;
+  }
+  EXPECT_GT(n, 4u) << "wrappers and header lists come from host memory";
+  EXPECT_LE(n, most_runs);
+}
+
+}  // namespace
