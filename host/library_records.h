@@ -63,6 +63,12 @@ inline constexpr const char* general_object =
     "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
 }  // namespace standard_subtype
 
+// The element record of a placed object (element type 6): the library index of its part.
+namespace object_element {
+constexpr uint32_t type = 6;
+using library_index = field<int32_t, 264>;
+}  // namespace object_element
+
 // 'COMP' answers this when two unique IDs share their leading GUID and differ after it.
 constexpr int32_t err_id_revision_differs = code(0x810600d2);
 // libpart_search finds no part.

@@ -6,6 +6,7 @@
 #include "framework/app/project.h"
 #include "framework/base/handle_view.h"
 #include "framework/library/library.h"
+#include "host/element_records.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -133,6 +134,14 @@ bool Archi_libpart_definition::rewrite_section(host::fourcc type, int16_t sub_id
   const int32_t answer = host_libpart_update_section(index(), header.data(), data, u"");
   BMKillHandle(&data);
   return answer == host::no_error;
+}
+
+bool Archi_libpart_definition::default_element(const host::element_memo_record& memo) const {
+  host::element_record record;
+  record.set<host::element_header::type>(host::object_element::type);
+  record.set<host::object_element::library_index>(index());
+  const host::element_record mask;
+  return host_element_change_defaults(record.data(), memo.data(), mask.data()) == host::no_error;
 }
 
 uint32_t next_libpart_type(uint32_t type) { return type == 12 ? 0 : type + 1; }

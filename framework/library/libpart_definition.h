@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/codes.h"
+#include "host/element_records.h"
 #include "host/lib/memory.h"
 #include "host/library_records.h"
 #include "host/types.h"
@@ -67,6 +68,9 @@ class Archi_libpart_definition : public host::host_allocated {
   int32_t section_list(std::vector<host::section_header_record>& headers) const;
   // Reads a section and writes it back unchanged; true when the host takes it.
   bool rewrite_section(host::fourcc type, int16_t sub_id) const;
+  // Makes the part, with the memo's parameters, the default of the object tool. The mask sent
+  // is cleared: nothing of the record is asked to change.
+  bool default_element(const host::element_memo_record& memo) const;
 
  protected:
   double default_a_ = 0.0;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "framework/library/library.h"
+#include "host/forwarders.h"
+#include "hostsim/elements.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;
@@ -234,6 +236,67 @@ TEST_F(libpart_section_test, a_rewrite_writes_the_section_back_unchanged) {
   EXPECT_EQ(calls("libpart_update_section"), updates + 1) << "nothing read, nothing written";
   host().inject({"libpart_update_section", std::nullopt, 0, host::err_generic});
   EXPECT_FALSE(definition->rewrite_section('GIFF', -1));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The object tool's default ----
+
+// Sees what the definition sends before the host takes it.
+struct defaults_spy {
+  static inline host::fn::element_change_defaults host_operation = nullptr;
+  static inline host::element_record record, mask;
+  static int32_t call(host::module_token token, const void* r, const void* memo, const void* m) {
+    record = host::element_record(r);
+    mask = host::element_record(m);
+    return host_operation(token, r, memo, m);
+  }
+};
+
+TEST_F(libpart_definition_test, default_element_sends_the_object_record_and_a_cleared_mask) {
+  host::operation_table table = host().table();
+  const auto slot = std::size_t(host::slot::element_change_defaults);
+  defaults_spy::host_operation = reinterpret_cast<host::fn::element_change_defaults>(table[slot]);
+  table[slot] = reinterpret_cast<void*>(&defaults_spy::call);
+  host::import_table(table.data());
+
+  const host::element_record before = host().elements().defaults(6, 0);
+  GSHandle parameters = BMAllocateHandle(1080, 2, 0);
+  host::element_memo_record memo;
+  memo.set<host::element_memo::parameters>(parameters);
+  const Archi_libpart_definition light(uint32_t(3));
+  EXPECT_TRUE(light.default_element(memo));
+  BMKillHandle(&parameters);
+  host::import_table(host().table().data());
+
+  EXPECT_EQ(defaults_spy::record.get<host::element_header::type>(), 6u);
+  EXPECT_EQ(defaults_spy::record.get<host::object_element::library_index>(), 3);
+  host::element_record expected;
+  expected.set<host::element_header::type>(6);
+  expected.set<host::object_element::library_index>(3);
+  EXPECT_EQ(defaults_spy::record, expected) << "nothing else is set";
+  EXPECT_EQ(defaults_spy::mask, host::element_record()) << "the mask is cleared";
+  EXPECT_EQ(host().elements().defaults(6, 0), before) << "nothing of the record is taken";
+  EXPECT_EQ(host().elements().default_memo(6, 0).count(32), 1u) << "the memo's parameters are";
+
+  host().inject({"element_change_defaults", std::nullopt, 0, host::err_generic});
+  EXPECT_FALSE(light.default_element(memo));
+}
+
+// ---- Bad input: short lists ----
+
+TEST_F(libpart_section_test, a_header_list_shorter_than_its_count_is_read_by_whole_headers) {
+  std::vector<host::section_header_record> headers;
+  host().short_answer("libpart_list_sections", 13);
+  EXPECT_EQ(definition->section_list(headers), 1);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0].get<host::section_header::sub_id>(), -1);
+  host().elements().clear_short_answers();
+  host().short_answer("libpart_list_sections", 36);
+  EXPECT_EQ(definition->section_list(headers), 0);
+  EXPECT_EQ(headers.size(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "framework/library/story_list.h"
 #include "host/story_records.h"
+#include "hostsim/elements.h"
 #include "hostsim/stories.h"
 #include "library_fixture.h"
 
@@ -176,6 +177,19 @@ TEST_F(story_list_test, a_handle_shorter_than_its_count_is_read_by_whole_records
   Archi_story_list list;
   EXPECT_EQ(list.count(), 4u);
   EXPECT_EQ(list.at(3).name(), "Roof");
+}
+
+TEST_F(story_list_test, a_short_handle_gives_only_its_whole_records) {
+  for (int32_t short_by : {1, 64, 65, 256}) {
+    SCOPED_TRACE(short_by);
+    host().elements().clear_short_answers();
+    host().short_answer("GSTO", short_by);
+    Archi_story_list list;
+    EXPECT_EQ(list.count(), std::size_t(short_by == 256 ? 0 : short_by > 64 ? 2 : 3));
+    if (list.count()) {
+      EXPECT_EQ(list.at(0).name(), "Basement");
+    }
+  }
 }
 
 TEST_F(story_list_test, an_unterminated_name_is_read_within_its_field) {
