@@ -24,11 +24,11 @@ Archi_library::Archi_library(Archi_project* project) : Archi_database(project) {
 Archi_library::~Archi_library() = default;
 
 bool Archi_library::first() { return step(0, 1); }
-bool Archi_library::last() { return step(count() + 1, 0); }
+bool Archi_library::last() { return step(int64_t(count()) + 1, 0); }
 bool Archi_library::next() { return step(current_index_, 1); }
 bool Archi_library::previous() { return step(current_index_, 0); }
 
-bool Archi_library::step(int32_t start, uint32_t direction) {
+bool Archi_library::step(int64_t start, uint32_t direction) {
   int32_t n = 0;
   if (host_libpart_count(&n) != host::no_error) return false;
   int64_t i = start;

@@ -54,8 +54,9 @@ class Archi_library : public Archi_database {
 
   // The definition of the current part; moves to the first part when there is none.
   std::unique_ptr<Archi_libpart_definition> current_definition();
-  // The walk from a start index; direction 1 forward, anything else backward.
-  bool step(int32_t start, uint32_t direction);
+  // The walk from a start index; direction 1 forward, anything else backward. The start is
+  // wide enough for one past any count the host gives.
+  bool step(int64_t start, uint32_t direction);
 
   // Library index of the part with that unique ID, file name or document name; 0 when none.
   int32_t find_index(const char* id);
