@@ -56,7 +56,8 @@ double Archi_libpart_definition::default_b() { return default_b_; }
 bool Archi_libpart_definition::spare_slot(int32_t) { return false; }
 
 std::unique_ptr<Archi_libpart_definition> Archi_libpart_definition::clone() const {
-  return std::unique_ptr<Archi_libpart_definition>(new Archi_libpart_definition(*this));
+  return std::unique_ptr<Archi_libpart_definition>(new (std::nothrow)
+                                                       Archi_libpart_definition(*this));
 }
 
 void Archi_libpart_definition::clear() {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +41,7 @@ class Archi_libpart_definition : public host::host_allocated {
   virtual double default_a();
   virtual double default_b();
   virtual bool spare_slot(int32_t);
-  // A new copy of the same class, owned by the caller.
+  // A new copy of the same class, owned by the caller; null when the host has no memory for it.
   virtual std::unique_ptr<Archi_libpart_definition> clone() const;
 
   // Record and details zero.
@@ -79,7 +80,7 @@ class Archi_libpart_definition : public host::host_allocated {
   host::libpart_details_record details_;
 };
 
-// One class of the family: its copy and its creator.
+// One class of the family: its copy and its creator, each null when the host has no memory.
 template <class Self, class Base>
 class libpart_definition_kind : public Base {
  public:
@@ -87,11 +88,12 @@ class libpart_definition_kind : public Base {
                           const host::libpart_details_record& details)
       : Base(record, details) {}
   std::unique_ptr<Archi_libpart_definition> clone() const override {
-    return std::unique_ptr<Archi_libpart_definition>(new Self(static_cast<const Self&>(*this)));
+    return std::unique_ptr<Archi_libpart_definition>(new (std::nothrow)
+                                                         Self(static_cast<const Self&>(*this)));
   }
   static std::unique_ptr<Archi_libpart_definition> creator(
       const host::libpart_record& record, const host::libpart_details_record& details) {
-    return std::unique_ptr<Archi_libpart_definition>(new Self(record, details));
+    return std::unique_ptr<Archi_libpart_definition>(new (std::nothrow) Self(record, details));
   }
 };
 
@@ -151,7 +153,8 @@ class Archi_joinery_definition : public Archi_libpart_definition {
                            const host::libpart_details_record& details)
       : Archi_libpart_definition(record, details) {}
   std::unique_ptr<Archi_libpart_definition> clone() const override {
-    return std::unique_ptr<Archi_libpart_definition>(new Archi_joinery_definition(*this));
+    return std::unique_ptr<Archi_libpart_definition>(new (std::nothrow)
+                                                         Archi_joinery_definition(*this));
   }
 };
 

@@ -77,7 +77,7 @@ bool Archi_library::accept(const host::libpart_record& record) {
   }
   if (!predicate_) return true;
   const auto definition = make(record, record.get<host::libpart::library_index>());
-  return predicate_->accept(*definition);
+  return definition && predicate_->accept(*definition);
 }
 
 std::unique_ptr<Archi_libpart_definition> Archi_library::make(const host::libpart_record& record,

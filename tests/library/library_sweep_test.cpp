@@ -38,7 +38,7 @@ class library_sweep : public library_test::library_fixture {
     EXPECT_LE(n, 400u);
     return n;
   }
-  // The same with the n-th host memory allocation failing; an out-of-memory exception may pass.
+  // The same with the n-th host memory allocation failing: nothing raises.
   uint64_t sweep_allocations(const std::function<void()>& run) {
     uint64_t n = 1;
     for (; n <= 400; ++n) {
@@ -47,10 +47,7 @@ class library_sweep : public library_test::library_fixture {
       const auto objects = live_objects();
       const uint64_t before = hostsim::memory::allocation_count();
       hostsim::memory::fail_allocation(n);
-      try {
-        run();
-      } catch (const host::out_of_memory&) {
-      }
+      EXPECT_NO_THROW(run());
       hostsim::memory::fail_allocation(0);
       EXPECT_EQ(live_handles(), handles);
       EXPECT_EQ(live_objects(), objects);
