@@ -137,6 +137,24 @@ bool Archi_libpart_definition::rewrite_section(host::fourcc type, int16_t sub_id
   return answer == host::no_error;
 }
 
+bool Archi_libpart_definition::write_section(const host::element_memo_record& memo) const {
+  host::handle built = nullptr;
+  int32_t answer = host_libpart_build_parameter_section(record_.data(),
+                                                        memo.get<host::element_memo::parameters>(),
+                                                        default_a_, default_b_, nullptr, &built);
+  if (answer == host::no_error) {
+    host::section_header_record header;
+    header.set<host::section_header::type>(host::parameter_section);
+    host::handle old = nullptr;
+    answer = host_libpart_get_section(index(), header.data(), &old, nullptr);
+    if (old) BMKillHandle(&old);
+    if (answer == host::no_error)
+      answer = host_libpart_update_section(index(), header.data(), built, nullptr);
+  }
+  if (built) BMKillHandle(&built);
+  return answer == host::no_error;
+}
+
 bool Archi_libpart_definition::default_element(const host::element_memo_record& memo) const {
   host::element_record record;
   record.set<host::element_header::type>(host::object_element::type);

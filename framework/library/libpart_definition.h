@@ -69,6 +69,9 @@ class Archi_libpart_definition : public host::host_allocated {
   int32_t section_list(std::vector<host::section_header_record>& headers) const;
   // Reads a section and writes it back unchanged; true when the host takes it.
   bool rewrite_section(host::fourcc type, int16_t sub_id) const;
+  // Makes the parameter list of the memo, with the default sizes, the part's parameter section;
+  // only a part that has one is updated. True on success.
+  bool write_section(const host::element_memo_record& memo) const;
   // Makes the part, with the memo's parameters, the default of the object tool. The mask sent
   // is cleared: nothing of the record is asked to change.
   bool default_element(const host::element_memo_record& memo) const;

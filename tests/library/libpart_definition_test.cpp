@@ -300,3 +300,48 @@ TEST_F(libpart_section_test, a_header_list_shorter_than_its_count_is_read_by_who
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(libpart_section_test, write_section_replaces_the_parameter_section_only_when_it_reads) {
+  GSHandle parameters = BMAllocateHandle(4, 0, 0);
+  std::memcpy(*parameters, "abcd", 4);
+  host::element_memo_record memo;
+  memo.set<host::element_memo::parameters>(parameters);
+
+  ASSERT_TRUE(definition->write_section(memo));
+  lib::parameter_section_view view;
+  ASSERT_TRUE(lib::read_parameter_section(
+      lib::find(1)->sections.at({host::parameter_section, 0}).data, view));
+  EXPECT_EQ(view.a, definition->default_a());
+  EXPECT_EQ(view.b, definition->default_b());
+  EXPECT_EQ(view.parameter_bytes, (std::vector<unsigned char>{'a', 'b', 'c', 'd'}));
+
+  // A part without a parameter section is not given one.
+  const int updates = calls("libpart_update_section");
+  auto window = Archi_library().definition(2);
+  EXPECT_FALSE(window->write_section(memo));
+  EXPECT_EQ(calls("libpart_update_section"), updates);
+  EXPECT_TRUE(lib::find(2)->sections.empty());
+
+  // Each failing call ends it: nothing after a failed build, no update after a failed read.
+  struct failure {
+    const char* op;
+    int gets, updates;
+  };
+  for (const failure& f :
+       {failure{"libpart_build_parameter_section", 0, 0}, failure{"libpart_get_section", 1, 0},
+        failure{"libpart_update_section", 1, 1}}) {
+    SCOPED_TRACE(f.op);
+    const int gets_before = calls("libpart_get_section");
+    const int updates_before = calls("libpart_update_section");
+    host().inject({f.op, std::nullopt, 0, host::err_generic});
+    EXPECT_FALSE(definition->write_section(memo));
+    host().clear_faults();
+    EXPECT_EQ(calls("libpart_get_section"), gets_before + f.gets);
+    EXPECT_EQ(calls("libpart_update_section"), updates_before + f.updates);
+  }
+  BMKillHandle(&parameters);
+}
+
+}  // namespace

@@ -104,4 +104,19 @@ TEST_F(library_sweep, definitions_through_the_cache_and_their_sections) {
   sweep_allocations(run);
 }
 
+TEST_F(library_sweep, writing_the_parameter_section) {
+  lib::find(5)->sections[{host::parameter_section, 0}] = {{1, 2, 3}, u""};
+  GSHandle parameters = BMAllocateHandle(1080, 2, 0);
+  host::element_memo_record memo;
+  memo.set<host::element_memo::parameters>(parameters);
+  auto run = [&] {
+    Archi_library library;
+    auto zone = library.definition(5);
+    if (zone) zone->write_section(memo);
+  };
+  EXPECT_GT(sweep_host_calls([&](uint64_t) { run(); }), 5u);
+  sweep_allocations(run);
+  BMKillHandle(&parameters);
+}
+
 }  // namespace
