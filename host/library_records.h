@@ -1,5 +1,8 @@
 // Host records of library parts.
 #pragma once
+#include <cstring>
+#include <string>
+
 #include "host/codes.h"
 #include "host/record.h"
 
@@ -24,6 +27,25 @@ static_assert(document_name_offset + 2 * name_units == file_name_offset);
 static_assert(parent_id_offset + id_size <= size);
 }  // namespace libpart
 using libpart_record = record<libpart::size>;
+
+namespace libpart {
+// A name field read within its 256 units and a unique ID within its 128 bytes, whether or not
+// the host terminated them.
+inline std::u16string name_at(const libpart_record& r, std::size_t offset) {
+  std::u16string text;
+  for (std::size_t i = 0; i < name_units; ++i) {
+    char16_t unit;
+    std::memcpy(&unit, r.data() + offset + 2 * i, sizeof unit);
+    if (!unit) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+inline std::string id_at(const libpart_record& r, std::size_t offset) {
+  const char* at = reinterpret_cast<const char*>(r.data() + offset);
+  return std::string(at, strnlen(at, id_size));
+}
+}  // namespace libpart
 
 // The host's library-part details; the add-on reads only its first byte.
 namespace libpart_details {

@@ -25,22 +25,6 @@ state& st() {
 
 constexpr const char* library_folder = "X:\\Host\\Libraries\\Project Library\\";
 
-std::u16string wide_field(const host::libpart_record& record, std::size_t offset) {
-  std::u16string text;
-  for (std::size_t i = 0; i < host::libpart::name_units; ++i) {
-    char16_t unit;
-    std::memcpy(&unit, record.data() + offset + 2 * i, sizeof unit);
-    if (!unit) break;
-    text.push_back(unit);
-  }
-  return text;
-}
-
-std::string id_field(const host::libpart_record& record, std::size_t offset) {
-  const char* at = reinterpret_cast<const char*>(record.data() + offset);
-  return std::string(at, strnlen(at, host::libpart::id_size));
-}
-
 // The host compares names over at most 255 units, letter case aside.
 bool same_name(std::u16string_view a, std::u16string_view b) {
   a = a.substr(0, host::libpart::name_units - 1);
@@ -70,13 +54,17 @@ std::string narrow_file_name(const std::u16string& name) {
 }  // namespace
 
 std::u16string part::document_name() const {
-  return wide_field(record, host::libpart::document_name_offset);
+  return host::libpart::name_at(record, host::libpart::document_name_offset);
 }
 std::u16string part::file_name() const {
-  return wide_field(record, host::libpart::file_name_offset);
+  return host::libpart::name_at(record, host::libpart::file_name_offset);
 }
-std::string part::own_id() const { return id_field(record, host::libpart::own_id_offset); }
-std::string part::parent_id() const { return id_field(record, host::libpart::parent_id_offset); }
+std::string part::own_id() const {
+  return host::libpart::id_at(record, host::libpart::own_id_offset);
+}
+std::string part::parent_id() const {
+  return host::libpart::id_at(record, host::libpart::parent_id_offset);
+}
 
 void put_wide(host::libpart_record& record, std::size_t offset, std::u16string_view text) {
   const std::size_t n = std::min(text.size(), host::libpart::name_units - 1);
@@ -177,9 +165,10 @@ const host::libpart_record& last_query() { return st().last_query; }
 
 int32_t search(const host::libpart_record& query) {
   st().last_query = query;
-  const std::string id = id_field(query, host::libpart::own_id_offset);
-  const std::u16string document = wide_field(query, host::libpart::document_name_offset);
-  const std::u16string file = wide_field(query, host::libpart::file_name_offset);
+  const std::string id = host::libpart::id_at(query, host::libpart::own_id_offset);
+  const std::u16string document =
+      host::libpart::name_at(query, host::libpart::document_name_offset);
+  const std::u16string file = host::libpart::name_at(query, host::libpart::file_name_offset);
   const uint32_t type = query.get<host::libpart::type_code>();
   for (const auto& p : st().parts) {
     if (p.read_error) continue;

@@ -11,22 +11,6 @@
 
 namespace Archi_frame {
 
-std::u16string libpart_name_field(const host::libpart_record& record, std::size_t offset) {
-  std::u16string text;
-  for (std::size_t i = 0; i < host::libpart::name_units; ++i) {
-    char16_t unit;
-    std::memcpy(&unit, record.data() + offset + 2 * i, sizeof unit);
-    if (!unit) break;
-    text.push_back(unit);
-  }
-  return text;
-}
-
-std::string libpart_id_field(const host::libpart_record& record, std::size_t offset) {
-  const char* at = reinterpret_cast<const char*>(record.data() + offset);
-  return std::string(at, strnlen(at, host::libpart::id_size));
-}
-
 Archi_libpart_definition::Archi_libpart_definition(uint32_t index) { load(index); }
 
 Archi_libpart_definition::Archi_libpart_definition(std::u16string_view name) {
@@ -79,19 +63,19 @@ void Archi_libpart_definition::load(uint32_t index) {
 }
 
 std::u16string Archi_libpart_definition::document_name() const {
-  return libpart_name_field(record_, host::libpart::document_name_offset);
+  return host::libpart::name_at(record_, host::libpart::document_name_offset);
 }
 
 std::u16string Archi_libpart_definition::file_name() const {
-  return libpart_name_field(record_, host::libpart::file_name_offset);
+  return host::libpart::name_at(record_, host::libpart::file_name_offset);
 }
 
 std::string Archi_libpart_definition::unique_id() const {
-  return libpart_id_field(record_, host::libpart::own_id_offset);
+  return host::libpart::id_at(record_, host::libpart::own_id_offset);
 }
 
 std::string Archi_libpart_definition::parent_id() const {
-  return libpart_id_field(record_, host::libpart::parent_id_offset);
+  return host::libpart::id_at(record_, host::libpart::parent_id_offset);
 }
 
 host::handle Archi_libpart_definition::section(host::fourcc type, int16_t sub_id) const {

@@ -173,11 +173,6 @@ class Archi_window_definition
   using libpart_definition_kind::libpart_definition_kind;
 };
 
-// A name field of a library-part record, read within its 256 units whether or not it is
-// terminated; a unique ID within its 128 bytes.
-std::u16string libpart_name_field(const host::libpart_record& record, std::size_t offset);
-std::string libpart_id_field(const host::libpart_record& record, std::size_t offset);
-
 // Library-part type codes 0 to 12 as a ring.
 uint32_t next_libpart_type(uint32_t type);
 uint32_t previous_libpart_type(uint32_t type);

@@ -69,10 +69,10 @@ bool Archi_library::read_record(uint32_t index, host::libpart_record& out) {
 }
 
 bool Archi_library::accept(const host::libpart_record& record) {
-  const std::string own_id = libpart_id_field(record, host::libpart::own_id_offset);
+  const std::string own_id = host::libpart::id_at(record, host::libpart::own_id_offset);
   if (filter_type_ && !is_kind_of(standard_subtype_id(filter_type_), own_id)) return false;
   if (!name_pattern_.empty()) {
-    const std::u16string name = libpart_name_field(record, host::libpart::document_name_offset);
+    const std::u16string name = host::libpart::name_at(record, host::libpart::document_name_offset);
     if (wide_substr(name, 0, name_pattern_.size()) != name_pattern_) return false;
   }
   if (!predicate_) return true;
@@ -83,7 +83,7 @@ bool Archi_library::accept(const host::libpart_record& record) {
 std::unique_ptr<Archi_libpart_definition> Archi_library::make(const host::libpart_record& record,
                                                               int32_t index) {
   const libpart_definition_creator creator =
-      make_definition(libpart_id_field(record, host::libpart::own_id_offset));
+      make_definition(host::libpart::id_at(record, host::libpart::own_id_offset));
   host::libpart_details_record details;
   host_libpart_get_details(index, details.data());
   return creator(record, details);
@@ -95,7 +95,8 @@ std::unique_ptr<Archi_libpart_definition> Archi_library::definition(uint32_t ind
   host::libpart_details_record details;
   host_libpart_get_details(int32_t(index), details.data());
   if (!read) return nullptr;
-  return make_definition(libpart_id_field(record, host::libpart::own_id_offset))(record, details);
+  return make_definition(host::libpart::id_at(record, host::libpart::own_id_offset))(record,
+                                                                                     details);
 }
 
 std::unique_ptr<Archi_libpart_definition> Archi_library::current_definition() {
@@ -145,12 +146,12 @@ int32_t Archi_library::find_file_index(std::u16string_view text, uint32_t type) 
 
 std::u16string Archi_library::current_name() {
   if (!current_index_ && !first()) return {};
-  return libpart_name_field(current_, host::libpart::document_name_offset);
+  return host::libpart::name_at(current_, host::libpart::document_name_offset);
 }
 
 std::u16string Archi_library::current_file_name() {
   if (!current_index_ && !first()) return {};
-  return libpart_name_field(current_, host::libpart::file_name_offset);
+  return host::libpart::name_at(current_, host::libpart::file_name_offset);
 }
 
 libpart_definition_creator Archi_library::make_definition(const std::string& part_id) {

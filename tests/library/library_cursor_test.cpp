@@ -211,8 +211,8 @@ TEST_F(library_cursor_test, find_file_index_searches_by_file_name_when_the_text_
     SCOPED_TRACE(std::string(l.text.begin(), l.text.end()) + " type " + std::to_string(l.type));
     EXPECT_EQ(library.find_file_index(l.text, l.type), l.index);
     const host::libpart_record& query = lib::last_query();
-    EXPECT_EQ(libpart_name_field(query, l.field), l.text);
-    EXPECT_EQ(libpart_name_field(query, l.field == file ? document : file), u"");
+    EXPECT_EQ(host::libpart::name_at(query, l.field), l.text);
+    EXPECT_EQ(host::libpart::name_at(query, l.field == file ? document : file), u"");
     EXPECT_EQ(query.get<host::libpart::type_code>(), l.sent_type);
   }
   auto by_file = library.definition_by_file(u"Gamma.gsm");
@@ -232,7 +232,7 @@ TEST_F(library_cursor_test, a_text_of_300_units_is_sent_as_its_first_255) {
     const host::libpart_record& query = lib::last_query();
     const std::size_t field =
         text.back() == u'm' ? host::libpart::file_name_offset : host::libpart::document_name_offset;
-    EXPECT_EQ(libpart_name_field(query, field), text.substr(0, 255));
+    EXPECT_EQ(host::libpart::name_at(query, field), text.substr(0, 255));
   }
 }
 
