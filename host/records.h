@@ -136,4 +136,17 @@ using right = field<int16_t, 22>;
 }  // namespace user_item_draw
 using user_item_draw_record = record<user_item_draw::size>;
 
+// The add-on's data kept in the project (module_data_get_info, module_data_get,
+// module_data_store): the data version, the platform sign of the stored bytes and the handle that
+// carries them; the rest is reserved and zero.
+namespace module_data {
+constexpr std::size_t size = 64;
+using version = field<uint32_t, 0>;
+using platform = field<uint16_t, 4>;
+using data = field<handle, 8>;
+// Simulator-only: nothing is stored under the name.
+constexpr int32_t err_no_data = code(0x810601f0);
+}  // namespace module_data
+using module_data_record = record<module_data::size>;
+
 }  // namespace host

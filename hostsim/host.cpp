@@ -10,10 +10,12 @@
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
 #include "hostsim/memory.h"
+#include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
 #include "hostsim/stories.h"
+#include "hostsim/root_memory.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -37,6 +39,8 @@ void Host::reset_libraries() {
   // After the files: the library's parts name file locations.
   library::reset();
   stories::reset();
+  module_data::reset();
+  root_memory::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {

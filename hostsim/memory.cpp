@@ -111,6 +111,42 @@ void reset() {
   s = state{};
 }
 
+void* allocate_block(std::size_t size) {
+  if (!may_allocate()) return nullptr;
+  void* p = std::malloc(size ? size : 1);
+  if (!p) return nullptr;
+  track(p, size, "block");
+  st().last_error = 0;
+  return p;
+}
+
+void* reallocate_block(void* block, std::size_t size) {
+  if (!block) return allocate_block(size);
+  auto& s = st();
+  auto it = s.blocks.find(block);
+  if (it == s.blocks.end() || it->second.kind != "block") {
+    s.bad.push_back("reallocation of a block that is not live: " + describe(block));
+    return nullptr;
+  }
+  if (!may_allocate()) return nullptr;
+  void* p = std::realloc(block, size ? size : 1);
+  if (!p) return nullptr;
+  block_info info = it->second;
+  s.blocks.erase(it);
+  info.address = p;
+  info.size = size;
+  s.blocks[p] = info;
+  s.last_error = 0;
+  return p;
+}
+
+bool free_block(void* block) {
+  if (!block) return true;
+  if (!untrack(block, "block")) return false;
+  std::free(block);
+  return true;
+}
+
 }  // namespace hostsim::memory
 
 using namespace hostsim::memory;

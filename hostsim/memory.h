@@ -39,6 +39,13 @@ std::vector<std::string> bad_releases();
 void fail_allocation(uint64_t nth);
 uint64_t allocation_count();
 
+// Plain blocks of the root library (kind "block"), accounted like the others: null when fault
+// injection fails the allocation (a reallocation counts as one); a failed reallocation keeps the
+// block. False from free_block for a block that is not live (a bad release).
+void* allocate_block(std::size_t size);
+void* reallocate_block(void* block, std::size_t size);
+bool free_block(void* block);
+
 bool manager_started();
 int32_t manager_start_value();
 

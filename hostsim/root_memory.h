@@ -1,0 +1,18 @@
+// The root library's plain blocks (GS_malloc, GS_realloc, GS_free) over the accounted memory
+// library, and their faults: a test makes a chosen call of one function answer null.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace hostsim::root_memory {
+
+// The n-th call of the function from now ("GS_malloc" or "GS_realloc"; 1 = the next) answers
+// null; 0 makes every call of it fail. A later request for the same function replaces it.
+void fail_call(std::string_view function, uint64_t nth);
+void clear_faults();
+// Calls of the function since the fresh host.
+uint64_t calls(std::string_view function);
+// Forgets the faults and the counts (a fresh host).
+void reset();
+
+}  // namespace hostsim::root_memory
