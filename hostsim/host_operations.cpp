@@ -5,6 +5,7 @@
 
 #include "host/lib/files.h"
 #include "hostsim/cp1252.h"
+#include "hostsim/elements.h"
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
 #include "hostsim/host.h"
@@ -95,6 +96,8 @@ int32_t Host::op_action_call(host::fourcc code, void* par1, void* par2, void* pa
 // Only 'SUSP' (group suspension, no elements) is simulated.
 int32_t Host::op_element_tool(host::handle elements, int32_t count, host::fourcc code, void*) {
   if (code == 'SUSP' && !elements && count == 0) return environment::toggle_suspension();
+  if (code == 'LOCK' || code == 'ULCK')
+    return lock_elements(*this, elements, count, code == 'LOCK');
   return host::err_bad_parameter;
 }
 

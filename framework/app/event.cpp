@@ -116,9 +116,10 @@ bool Archi_element_event::transformation(host::edit_params_record& edit) const {
   if (host_notify_get_transform(t.data()) != host::no_error) return false;
   namespace tr = host::transform;
   const host::fourcc code = t.get<tr::edit_code>();
-  const double d1 = t.get<tr::d<1>>(), d2 = t.get<tr::d<2>>(), d3 = t.get<tr::d<3>>(),
-               d4 = t.get<tr::d<4>>(), d5 = t.get<tr::d<5>>(), d6 = t.get<tr::d<6>>(),
-               d7 = t.get<tr::d<7>>(), d8 = t.get<tr::d<8>>(), d9 = t.get<tr::d<9>>();
+  const double dx = t.get<tr::displacement_x>(), dy = t.get<tr::displacement_y>(),
+               ax = t.get<tr::mirror_axis_x>(), ay = t.get<tr::mirror_axis_y>(),
+               ox = t.get<tr::origin_x>(), oy = t.get<tr::origin_y>(), rx = t.get<tr::rotation_x>(),
+               ry = t.get<tr::rotation_y>(), dz = t.get<tr::vertical_displacement>();
   auto second = [&edit](double x, double y, double z) {
     edit.set<ep::second_x>(x);
     edit.set<ep::second_y>(y);
@@ -127,29 +128,29 @@ bool Archi_element_event::transformation(host::edit_params_record& edit) const {
   bool known = true;
   switch (code) {
     case 'ROTZ':
-      edit.set<ep::origin_x>(d5);
-      edit.set<ep::origin_y>(d6);
-      edit.set<ep::first_x>(d5 + 1.0);
-      edit.set<ep::first_y>(d6);
-      second(d5 + d7, d6 + d8, 0);
+      edit.set<ep::origin_x>(ox);
+      edit.set<ep::origin_y>(oy);
+      edit.set<ep::first_x>(ox + 1.0);
+      edit.set<ep::first_y>(oy);
+      second(ox + rx, oy + ry, 0);
       break;
     case 'MIRR':
-      edit.set<ep::first_x>(d5);
-      edit.set<ep::first_y>(d6);
-      second(d5 + d3, d6 + d4, 0);
+      edit.set<ep::first_x>(ox);
+      edit.set<ep::first_y>(oy);
+      second(ox + ax, oy + ay, 0);
       break;
     case 'DRAG':
-      second(d1, d2, d9);
+      second(dx, dy, dz);
       break;
     case 'ELEV':
     case 'VSTR':
     case 'PHST':
-      second(0, 0, d9);
+      second(0, 0, dz);
       break;
     case 'STRE':
     case 'RSIZ':
     case 'PDST':
-      second(d1, d2, 0);
+      second(dx, dy, 0);
       break;
     case 'GENE':
       break;
