@@ -170,6 +170,7 @@ TEST_F(libpart_definition_test, a_clone_is_a_copy_of_the_same_class) {
     EXPECT_EQ(std::type_index(typeid(*copy)), std::type_index(typeid(*made)));
     EXPECT_EQ(copy->record(), made->record());
     EXPECT_EQ(copy->details(), made->details());
+    EXPECT_FALSE(copy->spare_slot(1));
   }
   const Archi_joinery_definition joinery(host::libpart_record{}, host::libpart_details_record{});
   auto joinery_copy = joinery.clone();
