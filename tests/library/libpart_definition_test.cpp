@@ -139,7 +139,7 @@ TEST_F(libpart_definition_test, a_part_the_host_does_not_give_is_missing_with_it
   part.read_error = host::err_deleted;
   Archi_object_definition by_index(host::libpart_record{}, host::libpart_details_record{});
   by_index.load(uint32_t(part.index()));
-  EXPECT_TRUE(by_index.missing());
+  EXPECT_EQ(by_index.record().get<host::libpart::missing>(), 1);
   EXPECT_EQ(by_index.index(), part.index());
   EXPECT_EQ(by_index.document_name(), u"");
 
@@ -157,7 +157,7 @@ TEST_F(libpart_definition_test, by_name_through_the_projects_library) {
   EXPECT_EQ(by_file.index(), 2);
   const Archi_libpart_definition unknown(u"Nothing Like It");
   EXPECT_EQ(unknown.index(), 0);
-  EXPECT_TRUE(unknown.missing());
+  EXPECT_EQ(unknown.record().get<host::libpart::missing>(), 1);
   EXPECT_EQ(unknown.unique_id(), "");
 }
 
