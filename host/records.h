@@ -84,6 +84,7 @@ using database_id = field<std::array<unsigned char, 8>, 112>;
 using notification_record = record<notification::size>;
 
 // What notify_get_transform fills: the user's transformation while an edit is reported.
+// The host reserves 160 bytes for it and may fill them all.
 namespace transform {
 constexpr std::size_t size = 160;
 using edit_code = field<fourcc, 0>;
@@ -116,8 +117,8 @@ using first_z = field<double, 40>;
 using second_x = field<double, 48>;
 using second_y = field<double, 56>;
 using second_z = field<double, 64>;
-using resize_x = field<double, 72>;  // the resize reference point
-using resize_y = field<double, 80>;
+using resize_reference_x = field<double, 72>;
+using resize_reference_y = field<double, 80>;
 }  // namespace edit_params
 using edit_params_record = record<edit_params::size>;
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/app/menu_item_flags.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -12,18 +13,6 @@ const unsigned char* bytes(const void* p) { return static_cast<const unsigned ch
 Archi_file file_at(const void* location) {
   if (!location) return Archi_file();
   return Archi_file(host::file_location_record(location));
-}
-
-// Reads, changes and writes back one flag of a menu item.
-void set_menu_item_flag(host::menu_item_ref_record& ref, int32_t flag, bool on) {
-  int32_t flags = 0;
-  // Without the current flags, writing back would clear the item's other flags.
-  if (host_interface_call('GMIF', ref.data(), &flags, nullptr) != host::no_error) return;
-  if (on)
-    flags |= flag;
-  else
-    flags &= ~flag;
-  host_interface_call('SMIF', ref.data(), &flags, nullptr);
 }
 
 }  // namespace
@@ -64,7 +53,7 @@ void Archi_menu_event::set_item_flag_1(int32_t menu_id, int32_t item_index, bool
   host::menu_item_ref_record ref;
   ref.set<host::menu_item_ref::menu_id>(menu_id);
   ref.set<host::menu_item_ref::item_index>(item_index);
-  set_menu_item_flag(ref, 1, on);
+  change_menu_item_flag(ref, host::menu_item_flags::disabled, on, unread_menu_flags::leave);
 }
 
 void Archi_menu_event::set_item_flag_2(const Archi_menu_event& event, bool on) {
@@ -72,7 +61,7 @@ void Archi_menu_event::set_item_flag_2(const Archi_menu_event& event, bool on) {
   // The reference is the payload's first two 32-bit words.
   host::menu_item_ref_record ref;
   std::memcpy(ref.data(), event.payload_, 8);
-  set_menu_item_flag(ref, 2, on);
+  change_menu_item_flag(ref, host::menu_item_flags::checked, on, unread_menu_flags::leave);
 }
 
 uint32_t Archi_tool_event::element_type() const {

@@ -54,8 +54,8 @@ host::edit_params_record edit_of(const host::transform_record& t) {
     case 'RSIZ':
       begin(ox, oy, 0);
       end(ox + 1.0, oy, 0);
-      p.set<ep::resize_x>(ox + t.get<tr::resize_ratio>());
-      p.set<ep::resize_y>(oy);
+      p.set<ep::resize_reference_x>(ox + t.get<tr::resize_ratio>());
+      p.set<ep::resize_reference_y>(oy);
       break;
     case 'STRE':
       end(dx, dy, 0);

@@ -116,8 +116,8 @@ TEST_F(element_host_ops_test, follow_transformation_sends_the_edit_parameters_of
     want.set<ep::second_x>(c.end[0]);
     want.set<ep::second_y>(c.end[1]);
     want.set<ep::second_z>(c.end[2]);
-    want.set<ep::resize_x>(c.resize[0]);
-    want.set<ep::resize_y>(c.resize[1]);
+    want.set<ep::resize_reference_x>(c.resize[0]);
+    want.set<ep::resize_reference_y>(c.resize[1]);
     EXPECT_EQ(g_edits[0], want);
   }
 }

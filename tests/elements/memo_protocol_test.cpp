@@ -2,6 +2,7 @@
 // the gable memo's reader and writer.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "element_support.h"
@@ -43,7 +44,11 @@ class memo_protocol_test : public testkit::element_fixture {
     r.set<eh::type>(2);
     return std::make_unique<gabled_element>(r, &plan_);
   }
-  std::size_t calls() { return host().calls().size(); }
+  // Calls of the operation table so far (library calls left out).
+  std::size_t calls() {
+    const auto& log = host().calls();
+    return std::count_if(log.begin(), log.end(), [](const auto& c) { return c.slot != 0; });
+  }
   Archi_plan plan_{nullptr, 0, true};
 };
 
