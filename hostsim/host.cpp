@@ -12,11 +12,13 @@
 #include "hostsim/files.h"
 #include "hostsim/geometry_lib.h"
 #include "hostsim/gdi.h"
+#include "hostsim/library.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
+#include "hostsim/stories.h"
 #include "hostsim/root_memory.h"
 #include "hostsim/windows.h"
 
@@ -38,6 +40,9 @@ void Host::reset_libraries() {
   gdi::reset();
   progress::reset();
   polygon2d::reset();
+  // After the files: the library's parts name file locations.
+  library::reset();
+  stories::reset();
   module_data::reset();
   root_memory::reset();
   geometry::reset();
@@ -55,6 +60,8 @@ Host::Host(options opts) : opts_(opts) {
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
   attributes_ = std::make_unique<attribute_tables>();
+  library::install(*this);
+  stories::install(*this);
   g_current = this;
 }
 

@@ -16,18 +16,6 @@ constexpr uint32_t circle_type = 22;
 
 }  // namespace
 
-void* Archi_element::operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return HostMemAllocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-void Archi_element::operator delete(void* block, const std::nothrow_t&) noexcept {
-  HostMemFree(block);
-}
-
 Archi_element::Archi_element() = default;
 
 Archi_element::Archi_element(uint32_t type) { header_.set<eh::type>(type); }

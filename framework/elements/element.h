@@ -30,11 +30,6 @@ class element_user_data;
 // allocation answers null instead of raising.
 class Archi_element : public host::host_allocated {
  public:
-  using host::host_allocated::operator new;
-  using host::host_allocated::operator delete;
-  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-  static void operator delete(void* block, const std::nothrow_t&) noexcept;
-
   // All-zero header (type 0, or the given type); modified set.
   Archi_element();
   explicit Archi_element(uint32_t type);

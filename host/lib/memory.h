@@ -45,10 +45,19 @@ HOST_LIB GSErrCode BMError();
 
 namespace host {
 
-// Base of objects whose memory comes from the host memory manager.
+// Base of objects whose memory comes from the host memory manager. The std::nothrow form answers
+// null where the plain one raises the host's out-of-memory exception.
 struct host_allocated {
   static void* operator new(std::size_t size) { return HostMemAllocate(size); }
   static void operator delete(void* block) { HostMemFree(block); }
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+      return HostMemAllocate(size);
+    } catch (...) {
+      return nullptr;
+    }
+  }
+  static void operator delete(void* block, const std::nothrow_t&) noexcept { HostMemFree(block); }
 };
 
 }  // namespace host

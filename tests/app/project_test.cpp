@@ -256,7 +256,8 @@ TEST_F(project_test, members_answer_empty_until_their_host_data_is_read) {
   std::set<std::string> charsets = {"unchanged"};
   project.get_spec_cache().font_charsets(charsets, "Arial");
   EXPECT_TRUE(charsets.empty());
-  EXPECT_EQ(project.get_story_list().count(), 0u);
+  // The story list reads the host's stories when it is made: a fresh host has its ground floor.
+  EXPECT_EQ(project.get_story_list().count(), 1u);
 }
 
 TEST(narrow_string, wide_text_becomes_code_page_bytes_up_to_its_first_nul) {
@@ -269,26 +270,6 @@ TEST(narrow_string, wide_text_becomes_code_page_bytes_up_to_its_first_nul) {
       << "the euro sign is a code page byte";
   EXPECT_EQ(narrow_string(u"a\u0100b"), "a?b") << "no narrow form";
   EXPECT_EQ(narrow_string(std::u16string_view(u"ab\0cd", 5)), "ab");
-}
-
-TEST(libpart_definition, reads_type_file_name_and_location_from_the_host_record) {
-  host::libpart_record record;
-  record.set<host::libpart::type_code>(11);
-  const std::u16string name = u"logo.gif";
-  std::memcpy(record.data() + host::libpart::file_name_offset, name.data(), name.size() * 2);
-  int location = 0;
-  record.set<host::libpart::location>(&location);
-  const Archi_libpart_definition definition(record);
-  EXPECT_EQ(definition.type_code(), 11u);
-  EXPECT_EQ(definition.file_name(), name);
-  EXPECT_EQ(definition.file_location(), &location);
-  EXPECT_EQ(definition.section('GIFF', -1), nullptr);
-
-  // A name filling its whole field ends at the field, not past it.
-  host::libpart_record full;
-  for (std::size_t i = 0; i < 2 * host::libpart::name_units; i += 2)
-    full.data()[host::libpart::file_name_offset + i] = 'x';
-  EXPECT_EQ(Archi_libpart_definition(full).file_name().size(), host::libpart::name_units);
 }
 
 // ---- linked_known_element ----

@@ -15,6 +15,8 @@
 #include "hostsim/elements.h"
 #include "hostsim/environment.h"
 #include "hostsim/input.h"
+#include "hostsim/library.h"
+#include "hostsim/stories.h"
 #include "kit/hostsim_fixture.h"
 #include "record_table.h"
 
@@ -319,6 +321,44 @@ TEST_F(host_records_hostsim, polygon_results_use_the_described_arrays) {
     EXPECT_EQ(out.vertex(begin + 1), std::make_pair(10.0, 10.0));
   }
   FreePolygon2DData(&square);
+}
+
+TEST_F(host_records_hostsim, library_and_story_answers_land_at_the_described_offsets) {
+  guarded_record part("libpart");
+  part.put<int32_t>("library index", 1);
+  ASSERT_EQ(host_libpart_get(part.data()), host::no_error);
+  EXPECT_EQ(part.get<uint32_t>("type code"), 3u);
+  EXPECT_EQ(part.text("own unique ID"), hostsim::library::find(1)->own_id());
+  EXPECT_EQ(part.text("parent unique ID"), host::standard_subtype::general_object);
+  EXPECT_NE(part.get<const void*>("file location"), nullptr);
+  EXPECT_TRUE(part.guard_intact());
+
+  guarded_record details("libpart_details");
+  hostsim::library::find(1)->details.set<host::libpart_details::flag>(5);
+  ASSERT_EQ(host_libpart_get_details(1, details.data()), host::no_error);
+  EXPECT_EQ(details.get<uint8_t>("flag"), 5);
+  EXPECT_TRUE(details.guard_intact());
+
+  guarded_record info("story_info_GSTO");
+  hostsim::stories::current().stories = {{-1, -3.0, "Cellar"}, {0, 0.0, "Ground"}};
+  ASSERT_EQ(host_environment_call('GSTO', info.data(), nullptr, nullptr), host::no_error);
+  EXPECT_EQ(info.get<int16_t>("lowest"), -1);
+  EXPECT_EQ(info.get<int16_t>("highest"), 0);
+  EXPECT_EQ(info.get<int16_t>("current"), 0);
+  GSHandle records = info.get<GSHandle>("records");
+  ASSERT_NE(records, nullptr);
+  EXPECT_TRUE(info.guard_intact());
+  const record_row& story = record("story_record_GSTO");
+  ASSERT_EQ(BMGetHandleSize(records), int32_t(2 * story.described_size));
+  int16_t index;
+  double level;
+  std::memcpy(&index, *records, sizeof index);
+  std::memcpy(&level, *records + field("story_record_GSTO", "level").described.offset,
+              sizeof level);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(level, -3.0);
+  EXPECT_STREQ(*records + field("story_record_GSTO", "name").described.offset, "Cellar");
+  BMKillHandle(&records);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/library_records.h"
 #include "host/ops.h"
 #include "host/records.h"
+#include "host/story_records.h"
 
 namespace record_table {
 namespace {
@@ -278,6 +279,54 @@ std::vector<record_row> make_records() {
            {"file name", bytes_at(520, 512), bytes_at(lp::file_name_offset, 2 * lp::name_units)},
            {"missing", at(1032, k::u8), defined<lp::missing>()},
            {"file location", at(1072, k::pointer), defined<lp::location>()},
+           {"own unique ID", bytes_at(1084, 128), bytes_at(lp::own_id_offset, lp::id_size)},
+           {"parent unique ID", bytes_at(1212, 128), bytes_at(lp::parent_id_offset, lp::id_size)},
+       }},
+      {"libpart_details",
+       3200,
+       host::libpart_details::size,
+       {
+           {"flag", at(0, k::u8), defined<host::libpart_details::flag>()},
+       }},
+      {"libpart_section_header",
+       12,
+       host::section_header::size,
+       {
+           {"section type", at(0, k::u32), defined<host::section_header::type>()},
+           {"sub-identifier", at(4, k::i16), defined<host::section_header::sub_id>()},
+       }},
+      {"object_element",
+       2768,
+       host::element::size,
+       {
+           {"library index", at(264, k::i32), defined<host::object_element::library_index>()},
+       }},
+      {"story_info_GSTO",
+       120,
+       host::story_info::size,
+       {
+           {"lowest", at(0, k::i16), defined<host::story_info::lowest>()},
+           {"highest", at(2, k::i16), defined<host::story_info::highest>()},
+           {"current", at(4, k::i16), defined<host::story_info::current>()},
+           {"records", at(8, k::pointer), defined<host::story_info::records>()},
+       }},
+      {"story_record_GSTO",
+       64,
+       host::story::size,
+       {
+           {"index", at(0, k::i16), defined<host::story::index>()},
+           {"level", at(8, k::f64), defined<host::story::level>()},
+           {"name", bytes_at(16, 48), bytes_at(host::story::name_offset, host::story::name_size)},
+       }},
+      {"story_command_CSTO",
+       72,
+       host::story_command::size,
+       {
+           {"code", at(0, k::u32), defined<host::story_command::code>()},
+           {"index", at(4, k::i16), defined<host::story_command::index>()},
+           {"value", at(8, k::f64), defined<host::story_command::value>()},
+           {"name", bytes_at(24, 32),
+            bytes_at(host::story_command::name_offset, host::story_command::name_size)},
        }},
       {"coord",
        16,
