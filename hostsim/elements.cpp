@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/lib/memory.h"
+#include "hostsim/outlines.h"
 
 namespace hostsim {
 namespace {
@@ -222,6 +223,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     r.set<eh::variation>(variation);
     r.set<eh::layer>(1);
     r.set<eh::story>(0);
+    outline_defaults(r);
   }
   return it->second.first;
 }
