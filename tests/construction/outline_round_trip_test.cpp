@@ -54,12 +54,7 @@ class roof_element_round_trip : public element_fixture {
 // A new roof never counts as loaded, so the add-on cannot create one with an outline: the host
 // does, and the add-on reads it, changes its outline and stores it.
 TEST_F(roof_element_round_trip, a_roof_made_in_the_host_reads_back_with_its_edges) {
-  struct writer : Archi_roof_memo {
-    bool memo_load() override { return true; }
-    bool memo_reload() override { return true; }
-    bool memo_read() override { return true; }
-    bool memo_fill(host::element_memo_record&) override { return false; }
-  } w;
+  held_memo<Archi_roof_memo> w(true);
   w.set_polygon(polygon_of(holed_and_curved));
   for (unsigned char b : {0x11, 0x22, 0x33}) {
     host::roof_edge_record e;

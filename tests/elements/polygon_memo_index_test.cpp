@@ -154,13 +154,6 @@ bool same_bits(const vertex& g, const vertex& e) {
 class polygon_memo_index_test : public element_fixture {};
 
 TEST_F(polygon_memo_index_test, the_read_agrees_with_the_plain_scan_on_seeded_outlines) {
-  class held : public Archi_polygon_memo {
-   public:
-    bool memo_load() override { return true; }
-    bool memo_reload() override { return true; }
-    bool memo_read() override { return true; }
-    bool memo_fill(host::element_memo_record&) override { return false; }
-  };
   int agreed_true = 0;
   for (uint64_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
@@ -169,7 +162,7 @@ TEST_F(polygon_memo_index_test, the_read_agrees_with_the_plain_scan_on_seeded_ou
     const outline_arrays a = crowded_outline(rng, announced);
     const auto counts = counts_of(a.n(), announced, int32_t(a.arcs.size()));
     handed_memo m(a);
-    held memo;
+    held_memo<Archi_polygon_memo> memo;
     const bool answer = memo.read_polygon(counts, m.get());
     const std::optional<contour_list> expected = plain_read(counts, a);
     ASSERT_EQ(answer, expected.has_value());

@@ -18,14 +18,7 @@ using namespace Archi_frame;
 using namespace testkit;
 namespace pc = host::polygon_counts;
 
-// The mixin alone: loading asks nothing of the host.
-class held_outline : public Archi_polygon_memo {
- public:
-  bool memo_load() override { return loaded(); }
-  bool memo_reload() override { return loaded(); }
-  bool memo_read() override { return loaded(); }
-  bool memo_fill(host::element_memo_record&) override { return false; }
-};
+using held_outline = held_memo<Archi_polygon_memo>;
 
 // What a held outline is set to before a read that must leave it alone.
 const contour_list marker = {{{7, 7}, {8, 7}, {8, 8}}};

@@ -12,13 +12,7 @@ namespace {
 using namespace Archi_frame;
 using namespace testkit;
 
-class held_roof : public Archi_roof_memo {
- public:
-  bool memo_load() override { return loaded(); }
-  bool memo_reload() override { return loaded(); }
-  bool memo_read() override { return loaded(); }
-  bool memo_fill(host::element_memo_record&) override { return false; }
-};
+using held_roof = held_memo<Archi_roof_memo>;
 
 std::vector<unsigned char> edge_bytes(std::size_t bytes) {
   std::vector<unsigned char> b(bytes);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <vector>
 
+#include "framework/elements/polygon_memo.h"
 #include "framework/geometry/polygon.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -174,6 +175,17 @@ inline Archi_frame::Archi_polygon polygon_of(const contour_list& contours) {
   }
   return outer;
 }
+
+// A memo mixin on its own: loading asks nothing of the host and answers the loaded flag.
+template <class Memo>
+class held_memo : public Memo {
+ public:
+  explicit held_memo(bool loaded = false) { this->set_loaded(loaded); }
+  bool memo_load() override { return this->loaded(); }
+  bool memo_reload() override { return this->loaded(); }
+  bool memo_read() override { return this->loaded(); }
+  bool memo_fill(host::element_memo_record&) override { return false; }
+};
 
 inline contour_list square() { return {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}; }
 inline contour_list square_with_hole() {
