@@ -13,6 +13,12 @@
 
 namespace Archi_frame {
 
+// The attribute a fill field holds, from the project's attribute cache: a negative value the
+// composite of index -value, any other the fill of that index; null when the cache has none.
+Archi_attribute* cached_fill(int16_t value);
+// Its name; empty when there is none.
+std::string fill_name_of(const Archi_attribute* fill);
+
 // Layout: size (the bytes kept), id_offset and counts_offset.
 template <class Memo, class Layout>
 class Archi_outline_element : public Archi_element, public Memo {
@@ -31,7 +37,12 @@ class Archi_outline_element : public Archi_element, public Memo {
   // The record and header from the host; the outline and the loaded flag stay.
   bool reload() override { return protocol().reload_record(record_); }
 
+  // The part is not used: the kind has one fill field.
+  Archi_attribute* get_fill(uint32_t) override {
+    return cached_fill(record_.template get<host::plate::fill>());
+  }
   int16_t get_fill_index(uint32_t) override { return record_.template get<host::plate::fill>(); }
+  std::string fill_name() { return fill_name_of(get_fill(0)); }
   // A copy of the outline at the end; true also when there is none.
   bool get_outline(Archi_poly_collection& outline) override {
     if (const Archi_polygon* p = this->get_polygon()) outline.add(*p, -1);

@@ -10,6 +10,7 @@
 #include "framework/construction/slab.h"
 #include "framework/elements/plan.h"
 #include "kit/element_fixture.h"
+#include "library/attribute_fixture.h"
 #include "kit/outline_memo.h"
 
 namespace {
@@ -256,6 +257,56 @@ TEST_F(slab_element_test, attribute_slots) {
     e->replace_line_type(line_type);
     EXPECT_EQ(field(pl::line_type()), 2);
     EXPECT_TRUE(e->uses_line_type(line_type));
+  }
+}
+
+// The fill field read through the project's attribute cache: a composite when negative.
+class slab_element_fill : public attribute_test::attribute_fixture {
+ protected:
+  Archi_plan plan_{nullptr, 0, true};
+};
+
+TEST_F(slab_element_fill, the_fill_field_names_a_fill_or_a_composite) {
+  tables().add_composite("Timber Floor", {{0.02, false}, {0.2, true}});  // composite 3
+  for (const char* fill : {"Fill 4", "Fill 5", "Fill 6", "Fill 7"}) tables().add(4, fill);
+  struct row {
+    int16_t field;
+    uint32_t type;
+    int16_t index;
+    const char* name;
+  };
+  const row rows[] = {
+      {-3, attribute_type::composite, 3, "Timber Floor"},
+      {-2, attribute_type::composite, 2, "Plaster Board"},
+      {7, attribute_type::fill, 7, "Fill 7"},
+      {2, attribute_type::fill, 2, "Solid Fill"},
+      {9, 0, 0, nullptr},
+      {-9, 0, 0, nullptr},
+  };
+  for (const auto& k : kinds()) {
+    for (const row& r : rows) {
+      SCOPED_TRACE(std::string(k.label) + " " + std::to_string(r.field));
+      auto e = k.make(&plan_);
+      auto* slab = dynamic_cast<Archi_slab*>(e.get());
+      auto* roof = Archi_roof::cast(e.get());
+      if (slab)
+        slab->record().set<pl::fill>(r.field);
+      else
+        roof->record().set<pl::fill>(r.field);
+      EXPECT_EQ(e->get_fill_index(0), r.field);
+      Archi_attribute* a = e->get_fill(5);
+      const std::string name = slab ? slab->fill_name() : roof->fill_name();
+      if (!r.name) {
+        EXPECT_EQ(a, nullptr);
+        EXPECT_EQ(name, "");
+        continue;
+      }
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->type(), r.type);
+      EXPECT_EQ(a->index(), r.index);
+      EXPECT_EQ(name, r.name);
+      EXPECT_EQ(e->get_fill(0), a) << "the cache's object";
+    }
   }
 }
 
