@@ -80,7 +80,6 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
       block = BMAllocatePtr(size, 0, 0);
       if (block && size) std::memcpy(block, data.data(), size);
     } else if (GSHandle h = BMAllocateHandle(size, 0, 0)) {
-      // An empty part has no bytes to copy (and its vector may hold no buffer at all).
       if (size) std::memcpy(*h, data.data(), size);
       block = reinterpret_cast<char*>(h);
     }
