@@ -8,6 +8,7 @@
 #include "hostsim/attributes.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/outlines.h"
 
 namespace hostsim {
 namespace {
@@ -128,6 +129,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
   stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
+  derive_outline_counts(e);
   e.record.copy_to(record);
   say("element", "created " + shown(e));
   return host::no_error;
@@ -144,6 +146,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
       return host::err_bad_parameter;
 
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
+  derive_outline_counts(owner);
   owner.record.copy_to(record);
   say("element", "created " + shown(owner));
   const host::guid owner_guid = owner.guid();
@@ -156,6 +159,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     stored_element& m = elements_->add(marker, read_memo(s + sub::memo_offset));
     m.owner = owner_guid;
     m.marker_kind = host::read<sub::kind>(s);
+    derive_outline_counts(m);
     m.record.copy_to(s + sub::record_offset);
     say("element", "created " + shown(m) + " (marker " + std::to_string(m.marker_kind) + ")");
   }
@@ -179,6 +183,7 @@ int32_t Host::op_element_change(const void* record, const void* mask, const void
   });
   replace_parts(e->memo, std::move(given));
   e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
+  derive_outline_counts(*e);
   say("element", "changed " + shown(*e));
   return host::no_error;
 }
@@ -198,6 +203,7 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
     merge(e->record, source, mask);
     replace_parts(e->memo, given);
     e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
+    derive_outline_counts(*e);
     say("element", "changed " + shown(*e));
   }
   return host::no_error;

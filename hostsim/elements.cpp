@@ -8,6 +8,7 @@
 #include "host/lib/memory.h"
 #include "hostsim/attributes.h"
 #include "hostsim/parameters.h"
+#include "hostsim/outlines.h"
 
 namespace hostsim {
 namespace {
@@ -231,6 +232,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     r.set<eh::variation>(variation);
     r.set<eh::layer>(1);
     r.set<eh::story>(0);
+    outline_defaults(r);
   }
   return it->second.first;
 }

@@ -5,6 +5,7 @@
 
 #include "framework/base/host_handle.h"
 #include "framework/elements/drawing.h"
+#include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -38,7 +39,7 @@ class own_memo {
       }
   }
   void dispose() {
-    if (read_) host_dispose_element_memo(memo_.data());
+    if (read_) release_memo(memo_);
     read_ = false;
   }
   // Disposes the memo and passes the answer on.

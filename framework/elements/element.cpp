@@ -3,6 +3,7 @@
 #include "framework/drafting/elem_cutter.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/element_types.h"
+#include "framework/elements/memo_release.h"
 #include "framework/library/attribute.h"
 #include "host/forwarders.h"
 
@@ -157,7 +158,7 @@ host::element_record& Archi_element::read_defaults(host::element_record& record,
   record.set<eh::type>(type);
   host::element_memo_record memo;
   if (host_element_get_defaults(record.data(), memo.data()) == host::no_error) {
-    host_dispose_element_memo(memo.data());
+    release_memo(memo);
     std::memcpy(header_.data(), record.data(), eh::size);
   } else {
     record.clear();

@@ -1,6 +1,8 @@
 #include "framework/elements/element_factory.h"
 
 #include "framework/construction/line.h"
+#include "framework/construction/roof.h"
+#include "framework/construction/slab.h"
 
 namespace Archi_frame {
 namespace {
@@ -12,15 +14,15 @@ struct factory_entry {
 
 // The 32 types with an element class. Types 27, 31, 34 and 36 to 42 have none.
 constexpr factory_entry factory_table[] = {
-    {1, nullptr},   // wall
-    {2, nullptr},   // column
-    {3, nullptr},   // beam
-    {4, nullptr},   // window
-    {5, nullptr},   // door
-    {6, nullptr},   // object
-    {7, nullptr},   // lamp
-    {8, nullptr},   // slab
-    {9, nullptr},   // roof
+    {1, nullptr},  // wall
+    {2, nullptr},  // column
+    {3, nullptr},  // beam
+    {4, nullptr},  // window
+    {5, nullptr},  // door
+    {6, nullptr},  // object
+    {7, nullptr},  // lamp
+    {8, &Archi_slab::creator},
+    {9, &Archi_roof::creator},
     {10, nullptr},  // mesh
     {11, nullptr},  // dimension
     {12, nullptr},  // radial dimension

@@ -25,7 +25,7 @@ bool memo_protocol::read() {
   host::element_memo_record local;
   if (!element_.fetch_memo(local)) return false;
   memo_.set_loaded(reader_(local));
-  host_dispose_element_memo(local.data());
+  release_memo(local);
   return memo_.loaded();
 }
 
@@ -39,7 +39,7 @@ bool memo_protocol::fill(host::element_memo_record& memo) {
 // memo is fetched into it.
 bool memo_protocol::local_memo(host::element_memo_record& local) {
   if (memo_.memo_fill(local)) return true;
-  if (local != host::element_memo_record()) host_dispose_element_memo(local.data());
+  if (local != host::element_memo_record()) release_memo(local);
   return element_.fetch_memo(local);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "framework/elements/element.h"
+#include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 #include "host/records.h"
 
@@ -68,7 +69,7 @@ class memo_protocol {
     std::memcpy(full.data(), part.data(), N);
     const bool ok = element_.write_new(full, &local, drawing);
     std::memcpy(part.data(), full.data(), N);
-    host_dispose_element_memo(local.data());
+    release_memo(local);
     return ok;
   }
   // Stores the element with the given memo, else one made as create makes it; the source
@@ -85,7 +86,7 @@ class memo_protocol {
     std::memcpy(full.data(), part.data(), N);
     const bool ok = element_.write(full, source ? source : &full, memo);
     std::memcpy(part.data(), full.data(), N);
-    if (memo == &local) host_dispose_element_memo(local.data());
+    if (memo == &local) release_memo(local);
     return ok;
   }
   // Reads the full record into the copy and takes its header; false when the host has none.

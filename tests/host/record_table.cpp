@@ -12,9 +12,11 @@
 #include "host/input_records.h"
 #include "host/lib/geometry.h"
 #include "host/library_records.h"
+#include "host/outline_records.h"
 #include "host/ops.h"
 #include "host/records.h"
 #include "host/story_records.h"
+#include "host/slab_roof_records.h"
 
 namespace record_table {
 namespace {
@@ -112,6 +114,84 @@ std::vector<record_row> make_records() {
        }},
       {"element_record", 2768, host::element::size, {}},
       {"element_memo", 344, host::element_memo::size, {}},
+      // Outlines: the counts inside slab and roof records, the memo's entries, the two kinds.
+      {"polygon_counts",
+       24,
+       host::polygon_counts::size,
+       {
+           {"coordinate count", at(0, k::i32), defined<host::polygon_counts::coords>()},
+           {"contour count", at(4, k::i32), defined<host::polygon_counts::contours>()},
+           {"arc count", at(8, k::i32), defined<host::polygon_counts::arcs>()},
+       }},
+      {"outline_coord",
+       16,
+       host::coord::size,
+       {
+           {"x", at(0, k::f64), defined<host::coord::x>()},
+           {"y", at(8, k::f64), defined<host::coord::y>()},
+       }},
+      {"memo_arc",
+       16,
+       host::arc::size,
+       {
+           {"begin index", at(0, k::i32), defined<host::arc::begin>()},
+           {"end index", at(4, k::i32), defined<host::arc::end>()},
+           {"sweep angle", at(8, k::f64), defined<host::arc::angle>()},
+       }},
+      {"roof_edge", 16, host::roof_edge::size, {}},
+      {"mesh_level_counts",
+       8,
+       host::mesh_level_counts::size,
+       {
+           {"level coordinate count", at(0, k::i32), defined<host::mesh_level_counts::coords>()},
+           {"level line count", at(4, k::i32), defined<host::mesh_level_counts::lines>()},
+       }},
+      {"mesh_level_coord",
+       32,
+       host::mesh_level_coord::size,
+       {
+           {"x", at(0, k::f64), defined<host::mesh_level_coord::x>()},
+           {"y", at(8, k::f64), defined<host::mesh_level_coord::y>()},
+           {"z", at(16, k::f64), defined<host::mesh_level_coord::z>()},
+           {"vertex number", at(24, k::u32), defined<host::mesh_level_coord::vertex>()},
+       }},
+      {"slab",
+       0,
+       host::slab::copied_size,
+       {
+           {"pen 1", at(104, k::i16), defined<host::plate::pen_1>()},
+           {"line type", at(106, k::i16), defined<host::plate::line_type>()},
+           {"fill", at(108, k::i16), defined<host::plate::fill>()},
+           {"pen 2", at(110, k::i16), defined<host::plate::pen_2>()},
+           {"pen 3", at(112, k::i16), defined<host::plate::pen_3>()},
+           {"pen 4", at(114, k::i16), defined<host::plate::pen_4>()},
+           {"material 1", at(118, k::i16), defined<host::plate::material_1>()},
+           {"material 2", at(120, k::i16), defined<host::plate::material_2>()},
+           {"material 3", at(122, k::i16), defined<host::plate::material_3>()},
+           {"height", at(128, k::f64), defined<host::slab::height>()},
+           {"id text", bytes_at(144, 16), bytes_at(host::slab::id_offset, host::plate::id_size)},
+           {"normal flag", at(163, k::u8), defined<host::slab::normal_flag>()},
+           {"polygon counts", bytes_at(208, 24),
+            bytes_at(host::slab::counts_offset, host::polygon_counts::size)},
+           {"normal a", at(264, k::f64), defined<host::slab::normal_a>()},
+           {"normal b", at(272, k::f64), defined<host::slab::normal_b>()},
+       }},
+      {"roof",
+       0,
+       host::roof::copied_size,
+       {
+           {"pivot level", at(128, k::f64), defined<host::roof::pivot_level>()},
+           {"pivot height", at(136, k::f64), defined<host::roof::pivot_height>()},
+           {"pitch", at(144, k::f64), defined<host::roof::pitch>()},
+           {"id text", bytes_at(152, 16), bytes_at(host::roof::id_offset, host::plate::id_size)},
+           {"polygon counts", bytes_at(216, 24),
+            bytes_at(host::roof::counts_offset, host::polygon_counts::size)},
+           {"pivot begin x", at(240, k::f64), defined<host::roof::begin_x>()},
+           {"pivot begin y", at(248, k::f64), defined<host::roof::begin_y>()},
+           {"pivot end x", at(256, k::f64), defined<host::roof::end_x>()},
+           {"pivot end y", at(264, k::f64), defined<host::roof::end_y>()},
+           {"side flag", at(272, k::u8), defined<host::roof::side>()},
+       }},
       {"neig",
        32,
        host::neig::size,

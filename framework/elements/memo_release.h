@@ -1,0 +1,11 @@
+// Releasing a memo the add-on read or filled: through the host's disposer, and, when the host
+// refuses, part by part, so that a refused dispose leaks no handle.
+#pragma once
+#include "host/element_records.h"
+
+namespace Archi_frame {
+
+// Frees every part of the memo and zeroes it, so a second release frees nothing.
+void release_memo(host::element_memo_record& memo);
+
+}  // namespace Archi_frame
