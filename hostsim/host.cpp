@@ -14,6 +14,7 @@
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
 #include "hostsim/root_memory.h"
+#include "hostsim/teamwork.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -36,6 +37,7 @@ void Host::reset_libraries() {
   polygon2d::reset();
   module_data::reset();
   root_memory::reset();
+  teamwork::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -46,6 +48,7 @@ Host::Host(options opts) : opts_(opts) {
   progress::install(*this);
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
+  teamwork::install(*this);
   g_current = this;
 }
 
