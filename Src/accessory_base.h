@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "Src/menus.h"
 #include "framework/app/task.h"
 
 class accessory_base : public Archi_frame::Archi_task {
  public:
-  static constexpr int16_t coverings_menu = 32500;
+  static constexpr int16_t coverings_menu = menus::coverings;
 
   // Menu 32500 at the tool's own item: the command inside an undoable operation named by the
   // tool; true, whatever the command's outcome. Any other command: false.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Src/menus.h"
 #include "framework/app/task.h"
 
 namespace Archi_frame {
@@ -11,7 +12,7 @@ class Archi_element;
 
 class accessory_update : public Archi_frame::Archi_task {
  public:
-  static constexpr int16_t upgrade_menu = 32502;
+  static constexpr int16_t upgrade_menu = menus::upgrade;
 
   // Menu 32502: the upgrade inside an undoable operation named by the task; true. Other menus:
   // false.

@@ -11,7 +11,9 @@
 #include "Src/accessory_update.h"
 #include "Src/column_accessory.h"
 #include "Src/gs_accessory.h"
+#include "Src/menus.h"
 #include "addon_resources.h"
+#include "framework/app/addon_module.h"
 #include "framework/app/application.h"
 #include "framework/base/exception.h"
 #include "framework/app/exception_dlg.h"
@@ -26,11 +28,11 @@ using namespace Archi_frame;
 
 namespace {
 
-constexpr int16_t addon_strings = 32000;
-constexpr int16_t coverings_menu = 32500;
-constexpr int16_t coverings_prompts = 32501;
-constexpr int16_t upgrade_menu = 32502;
-constexpr int16_t upgrade_prompts = 32503;
+using Archi_frame::addon_strings;
+using menus::coverings_prompts;
+using menus::upgrade_prompts;
+constexpr int16_t coverings_menu = menus::coverings;
+constexpr int16_t upgrade_menu = menus::upgrade;
 constexpr host::fourcc upgrade_command = 'UPAC';
 constexpr int32_t upgrade_command_version = 1;
 

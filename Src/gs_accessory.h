@@ -2,11 +2,12 @@
 #pragma once
 #include <string>
 
+#include "Src/menus.h"
 #include "framework/app/task.h"
 
 class gs_accessory : public Archi_frame::Archi_task {
  public:
-  static constexpr int16_t coverings_menu = 32500;
+  static constexpr int16_t coverings_menu = menus::coverings;
 
   // Menu 32500: items 2, 3 and 4 (roof, slab, wall coverings) run inside the undoable operation
   // "Create Coverings" and answer true; another item of that menu opens and closes the operation

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the scenario reader of the runner.
+// Feeds arbitrary bytes to the scenario reader of the runner and to its check of the steps.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<hostsim::scenario::step> steps;
   std::string error;
-  hostsim::scenario::parse(std::string_view(reinterpret_cast<const char*>(data), size), steps,
-                           error);
+  if (hostsim::scenario::parse(std::string_view(reinterpret_cast<const char*>(data), size), steps,
+                               error))
+    hostsim::scenario::validate(steps);
   return 0;
 }

@@ -50,7 +50,6 @@ using mesh_level_ends = field<handle, 72>;    // u32 each
 using dimension_points = field<handle, 80>;   // 344 bytes each
 using text = field<handle, 96>;               // characters, zero-terminated
 using cut_line = field<char*, 192>;           // a plain block of 16-byte coordinates
-constexpr std::size_t gable_size = 88;
 // Every memo read asks for every part but the one of bit 28.
 constexpr uint32_t all_parts = 0xEFFFFFFF;
 }  // namespace element_memo
@@ -96,6 +95,24 @@ using index = field<uint32_t, 12>;
 using parameters = field<handle, 16>;  // 'GPAR': the element's parameter records
 }  // namespace parameter_editing
 using parameter_editing_record = record<parameter_editing::size>;
+
+// One gable of a wall, column, beam or placed part: copied, never read.
+namespace gable {
+constexpr std::size_t size = 88;
+}  // namespace gable
+using gable_record = record<gable::size>;
+
+// The add-on's user data on an element.
+namespace user_data {
+constexpr std::size_t size = 24;
+using version = field<uint16_t, 0>;
+using platform = field<uint16_t, 2>;  // 0x5757 ('WW')
+using flags = field<uint32_t, 4>;
+using reserved = field<uint32_t, 8>;
+using data = field<handle, 16>;  // the data bytes
+constexpr uint16_t platform_sign = 0x5757;
+}  // namespace user_data
+using user_data_record = record<user_data::size>;
 
 // Bits of the element test.
 namespace element_test {

@@ -28,6 +28,44 @@ enum class slot : int32_t {
 #undef HOST_OP
 };
 
+// Where the list may put an operation: registration (called before initialize hands over the
+// token) in slots 1 to 21, every other operation from slot 22 to the last slot, no slot twice.
+namespace slot_checks {
+constexpr bool registration_in_its_slots() {
+#define HOST_REG_OP(s, n, k, p, a) \
+  if (!((s) >= 1 && (s) < first_token_slot)) return false;
+#define HOST_OP(s, n, k, p, a)
+#include "host/ops.def"
+#undef HOST_REG_OP
+#undef HOST_OP
+  return true;
+}
+constexpr bool the_rest_from_the_token_slot() {
+#define HOST_REG_OP(s, n, k, p, a)
+#define HOST_OP(s, n, k, p, a) \
+  if (!((s) >= first_token_slot && (s) < slot_count)) return false;
+#include "host/ops.def"
+#undef HOST_REG_OP
+#undef HOST_OP
+  return true;
+}
+constexpr bool no_slot_twice() {
+  std::array<int, slot_count> uses{};
+#define HOST_REG_OP(s, n, k, p, a) \
+  if ((s) < 0 || (s) >= slot_count || uses[s]++) return false;
+#define HOST_OP(s, n, k, p, a) HOST_REG_OP(s, n, k, p, a)
+#include "host/ops.def"
+#undef HOST_REG_OP
+#undef HOST_OP
+  return true;
+}
+}  // namespace slot_checks
+static_assert(slot_checks::registration_in_its_slots(),
+              "a registration operation lies outside slots 1 to 21");
+static_assert(slot_checks::the_rest_from_the_token_slot(),
+              "an operation that takes the token lies outside slots 22 to 343");
+static_assert(slot_checks::no_slot_twice(), "two operations share a slot");
+
 // Function type of each slot, as the table holds it.
 namespace fn {
 #define HOST_REG_OP(s, n, k, p, a) using n = HOST_RET_##k(*) p;

@@ -84,10 +84,21 @@ using database_id = field<std::array<unsigned char, 8>, 112>;
 using notification_record = record<notification::size>;
 
 // What notify_get_transform fills: the user's transformation while an edit is reported.
+// The host reserves 160 bytes for it and may fill them all.
 namespace transform {
-constexpr std::size_t size = 80;
+constexpr std::size_t size = 160;
 using edit_code = field<fourcc, 0>;
-// d1 .. d9 at 8, 16, ... 72.
+using displacement_x = field<double, 8>;  // in plan
+using displacement_y = field<double, 16>;
+using mirror_axis_x = field<double, 24>;  // the direction of the mirror axis
+using mirror_axis_y = field<double, 32>;
+using origin_x = field<double, 40>;
+using origin_y = field<double, 48>;
+using rotation_x = field<double, 56>;  // the rotation vector, added to the origin
+using rotation_y = field<double, 64>;
+using vertical_displacement = field<double, 72>;
+using resize_ratio = field<double, 80>;
+// The nine doubles from 8 to 72 by their number, 1 .. 9.
 template <int I>
 using d = field<double, 8 * I>;
 }  // namespace transform
@@ -106,6 +117,8 @@ using first_z = field<double, 40>;
 using second_x = field<double, 48>;
 using second_y = field<double, 56>;
 using second_z = field<double, 64>;
+using resize_reference_x = field<double, 72>;
+using resize_reference_y = field<double, 80>;
 }  // namespace edit_params
 using edit_params_record = record<edit_params::size>;
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/lib/byte_order.h"
+#include "hostsim/library_call.h"
 
 namespace {
 
@@ -21,9 +22,26 @@ void turn(int32_t platform, T* value) {
 
 }  // namespace
 
-void IVShort(int32_t platform, int16_t* value) { turn(platform, value); }
-void IVUShort(int32_t platform, uint16_t* value) { turn(platform, value); }
-void IVLong(int32_t platform, int32_t* value) { turn(platform, value); }
-void IVULong(int32_t platform, uint32_t* value) { turn(platform, value); }
-void IVDouble(int32_t platform, double* value) { turn(platform, value); }
-void IVBool(int32_t, unsigned char*) {}
+void IVShort(int32_t platform, int16_t* value) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IVShort", platform, value);
+  turn(platform, value);
+}
+void IVUShort(int32_t platform, uint16_t* value) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IVUShort", platform, value);
+  turn(platform, value);
+}
+void IVLong(int32_t platform, int32_t* value) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IVLong", platform, value);
+  turn(platform, value);
+}
+void IVULong(int32_t platform, uint32_t* value) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IVULong", platform, value);
+  turn(platform, value);
+}
+void IVDouble(int32_t platform, double* value) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IVDouble", platform, value);
+  turn(platform, value);
+}
+void IVBool(int32_t platform, unsigned char* value) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IVBool", platform, value);
+}

@@ -147,19 +147,19 @@ const std::vector<std::string>& calls();
 // Script steps that could not be played (no item with the text, steps after the end).
 const std::vector<std::string>& errors();
 
-// ---- The screen and failures ----
+// ---- The screen ----
+// (The dialog manager's functions fail through the host's one fault registry, hostsim/faults.h:
+// a faulted function answers 0, false or nothing without doing its work.)
 
 void set_monitor(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y);
-// The named calls fail: openers answer 0 without opening, DGAppendDialogItem answers 0.
-void refuse(std::string call_name);
 // The named call does its work and then answers the value instead of its own (texts are still
 // bounded by the caller's buffer); for the list, tree, pop-up and tab-page calls.
 void override_answer(std::string call_name, int64_t value);
 // What DGGetTabPageRect answers for a page (else the page's tab control item's rectangle).
 void set_tab_page_rect(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom);
 
-// A fresh dialog manager: no dialogs, scripts, transcript or refusals; ids start at 1 again.
+// A fresh dialog manager: no dialogs, scripts or transcript; ids start at 1 again.
 // Every Host does this when it is made and when it goes.
 void reset();
 

@@ -1,5 +1,5 @@
 // What tests drive and read of the dialog manager: resources, scripts, messages to open
-// dialogs, what was shown, the screen and refusals.
+// dialogs, what was shown, the screen and chosen answers.
 #include "hostsim/dg.h"
 #include "hostsim/dg_manager.h"
 
@@ -103,8 +103,6 @@ void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y) {
   m[2] = x;
   m[3] = y;
 }
-
-void refuse(std::string call_name) { st().refused.insert(std::move(call_name)); }
 
 void override_answer(std::string call_name, int64_t value) {
   st().answers[std::move(call_name)] = value;

@@ -4,19 +4,24 @@
 
 #include "host/lib/dg.h"
 #include "hostsim/dg_manager.h"
+#include "hostsim/library_call.h"
 
 using namespace hostsim::dg;
 using namespace hostsim::dg::detail;
+using hostsim::library_call;
 
 int16_t DGModalDialog(int16_t resource_id, DGDialCallBack callback, DGUserData user_data) {
   log_call("DGModalDialog", resource_id, reinterpret_cast<const void*>(callback), user_data);
-  if (refused("DGModalDialog") || !callback) return 0;
+  library_call call("DGModalDialog", resource_id, reinterpret_cast<const void*>(callback),
+                    user_data);
+  if (call.failed()) return 0;
+  if (!callback) return 0;
   dialog_state* d = create(dialog_kind::modal, resource_id, callback, user_data);
   if (!d) return 0;
   const int16_t id = d->id;
   unwind_guard guard{id};
   d->visible = true;
-  callback(DG_MSG_INIT, id, 0, user_data, 0);
+  call_back(callback, DG_MSG_INIT, id, 0, user_data, 0);
 
   d = find_mut(id);
   describe(*d, "opened");
@@ -72,7 +77,7 @@ int16_t DGModalDialog(int16_t resource_id, DGDialCallBack callback, DGUserData u
   d = find_mut(id);
   d->closed_by = answer;
   d->closing = true;
-  callback(DG_MSG_CLOSE, id, answer, user_data, 0);
+  call_back(callback, DG_MSG_CLOSE, id, answer, user_data, 0);
   guard.armed = false;
   finish(id);
   return answer;
@@ -81,13 +86,16 @@ int16_t DGModalDialog(int16_t resource_id, DGDialCallBack callback, DGUserData u
 int16_t DGModelessInit(int16_t resource_id, DGDialCallBack callback, DGUserData user_data,
                        int16_t show) {
   log_call("DGModelessInit", resource_id, reinterpret_cast<const void*>(callback), user_data, show);
-  if (refused("DGModelessInit") || !callback) return 0;
+  library_call call("DGModelessInit", resource_id, reinterpret_cast<const void*>(callback),
+                    user_data, show);
+  if (call.failed()) return 0;
+  if (!callback) return 0;
   dialog_state* d = create(dialog_kind::modeless, resource_id, callback, user_data);
   if (!d) return 0;
   const int16_t id = d->id;
   unwind_guard guard{id};
   d->visible = show == 1;
-  callback(DG_MSG_INIT, id, 0, user_data, 0);
+  call_back(callback, DG_MSG_INIT, id, 0, user_data, 0);
   guard.armed = false;
   describe(*find_mut(id), "opened");
   return id;
@@ -97,12 +105,15 @@ int16_t DGCreateDockablePalette(int16_t resource_id, DGDialCallBack callback, DG
                                 const DGPaletteId* palette) {
   log_call("DGCreateDockablePalette", resource_id, reinterpret_cast<const void*>(callback),
            user_data, palette);
-  if (refused("DGCreateDockablePalette") || !callback) return 0;
+  library_call call("DGCreateDockablePalette", resource_id, reinterpret_cast<const void*>(callback),
+                    user_data, palette);
+  if (call.failed()) return 0;
+  if (!callback) return 0;
   dialog_state* d = create(dialog_kind::palette, resource_id, callback, user_data);
   if (!d) return 0;
   const int16_t id = d->id;
   unwind_guard guard{id};
-  callback(DG_MSG_INIT, id, 0, user_data, 0);
+  call_back(callback, DG_MSG_INIT, id, 0, user_data, 0);
   guard.armed = false;
   describe(*find_mut(id), "opened");
   return id;
@@ -110,21 +121,25 @@ int16_t DGCreateDockablePalette(int16_t resource_id, DGDialCallBack callback, DG
 
 void DGBeginProcessEvents(int16_t dialog) {
   log_call("DGBeginProcessEvents", dialog);
+  library_call call(library_call::no_failure{}, "DGBeginProcessEvents", dialog);
   if (dialog_state* d = find_mut(dialog)) d->processing_events = true;
 }
 
 void DGShowModelessDialog(int16_t dialog, int16_t refer) {
   log_call("DGShowModelessDialog", dialog, refer);
+  library_call call(library_call::no_failure{}, "DGShowModelessDialog", dialog, refer);
   if (dialog_state* d = find_mut(dialog)) d->visible = true;
 }
 
 void DGHideModelessDialog(int16_t dialog) {
   log_call("DGHideModelessDialog", dialog);
+  library_call call(library_call::no_failure{}, "DGHideModelessDialog", dialog);
   if (dialog_state* d = find_mut(dialog)) d->visible = false;
 }
 
 void DGModelessClose(int16_t dialog) {
   log_call("DGModelessClose", dialog);
+  library_call call(library_call::no_failure{}, "DGModelessClose", dialog);
   dialog_state* d = find_mut(dialog);
   if (!d || d->closing || d->kind == dialog_kind::page) return;
   if (d->kind == dialog_kind::modal) {
@@ -136,44 +151,57 @@ void DGModelessClose(int16_t dialog) {
   DGUserData ud = d->user_data;
   {
     unwind_guard guard{dialog};
-    cb(DG_MSG_CLOSE, dialog, 0, ud, 0);
+    call_back(cb, DG_MSG_CLOSE, dialog, 0, ud, 0);
     guard.armed = false;
   }
   finish(dialog);
 }
 
-void DGActivateModelessDialog(int16_t dialog) { log_call("DGActivateModelessDialog", dialog); }
+void DGActivateModelessDialog(int16_t dialog) {
+  log_call("DGActivateModelessDialog", dialog);
+  library_call call(library_call::no_failure{}, "DGActivateModelessDialog", dialog);
+}
 
 void DGAbortModalDialog(int16_t dialog) {
   log_call("DGAbortModalDialog", dialog);
+  library_call call(library_call::no_failure{}, "DGAbortModalDialog", dialog);
   dialog_state* d = find_mut(dialog);
   if (d && d->kind == dialog_kind::modal) d->aborted = true;
 }
 
 int16_t DGIsModelessDialogVisible(int16_t dialog) {
   log_call("DGIsModelessDialogVisible", dialog);
+  library_call call("DGIsModelessDialogVisible", dialog);
+  if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   return d && d->visible ? 1 : 0;
 }
 
 void DGSetModelessDialogStatus(int16_t dialog, int16_t status) {
   log_call("DGSetModelessDialogStatus", dialog, status);
+  library_call call(library_call::no_failure{}, "DGSetModelessDialogStatus", dialog, status);
   if (dialog_state* d = find_mut(dialog)) d->status = status;
 }
 
 int16_t DGGetModelessDialogStatus(int16_t dialog) {
   log_call("DGGetModelessDialogStatus", dialog);
+  library_call call("DGGetModelessDialogStatus", dialog);
+  if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   return d ? d->status : 0;
 }
 
 int16_t DGIsDialogOpen(int16_t dialog) {
   log_call("DGIsDialogOpen", dialog);
+  library_call call("DGIsDialogOpen", dialog);
+  if (call.failed()) return 0;
   return find_mut(dialog) ? dialog : 0;
 }
 
 int16_t DGTabControlGetTabPageId(int16_t dialog, int16_t tab_control, int16_t index) {
   log_call("DGTabControlGetTabPageId", dialog, tab_control, index);
+  library_call call("DGTabControlGetTabPageId", dialog, tab_control, index);
+  if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   return d ? page_id(*d, tab_control, index) : 0;
 }
@@ -181,6 +209,8 @@ int16_t DGTabControlGetTabPageId(int16_t dialog, int16_t tab_control, int16_t in
 int16_t DGAlert(int16_t kind, const char* title, const char* large_text, const char* small_text,
                 const char* button1, const char* button2, const char* button3) {
   log_call("DGAlert", kind, title, large_text, small_text, button1, button2, button3);
+  library_call call("DGAlert", kind, title, large_text, small_text, button1, button2, button3);
+  if (call.failed()) return 0;
   std::vector<std::string> buttons;
   for (const char* b : {button1, button2, button3})
     if (b) buttons.emplace_back(b);

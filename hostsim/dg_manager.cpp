@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "hostsim/cp1252.h"
+#include "hostsim/faults.h"
 #include "hostsim/host.h"
 
 namespace hostsim::dg::detail {
@@ -21,8 +22,6 @@ void note(std::string line, const char* kind) {
 void error(std::string line) { st().errors.push_back(std::move(line)); }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-bool refused(const char* name) { return st().refused.count(name) != 0; }
 
 dialog_state* find_mut(int16_t id) {
   auto it = st().dialogs.find(id);
@@ -149,7 +148,7 @@ int16_t send_to(int16_t id, int16_t target, int16_t code, int16_t item, DGMessag
   DGDialCallBack cb = d->callback;
   DGUserData ud = d->user_data;
   std::string label = code == DG_MSG_CLICK ? item_label(*d, item) : std::to_string(item);
-  int16_t answer = cb(code, target, item, ud, data);
+  int16_t answer = call_back(cb, code, target, item, ud, data);
   std::ostringstream out;
   if (code == DG_MSG_CLICK)
     out << "dialog " << target << " click " << label << " -> " << answer;
@@ -194,6 +193,12 @@ int16_t page_id(dialog_state& owner, int16_t tab_control, int16_t index) {
 int16_t target_of(dialog_state& d, const step& s) {
   if (!s.page) return d.id;
   return page_id(d, s.page->first, s.page->second);
+}
+
+int16_t call_back(DGDialCallBack cb, int16_t code, int16_t dialog, int16_t item, DGUserData ud,
+                  DGMessageData data) {
+  faults::addon_turn turn;
+  return cb(code, dialog, item, ud, data);
 }
 
 int16_t clamp16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }

@@ -35,7 +35,6 @@ struct state {
   std::vector<std::string> transcript;
   std::vector<std::string> calls;
   std::vector<std::string> errors;
-  std::set<std::string> refused;
   std::map<std::string, int64_t> answers;  // overrides by call name
   int16_t next_id = 1;
   int16_t monitor[4] = {0, 0, 1920, 1080};
@@ -74,7 +73,6 @@ void log_call(const char* name, const A&... args) {
   st().calls.push_back(out.str());
 }
 
-bool refused(const char* name);
 // The answer a test chose for the call, else the call's own.
 template <class T>
 T answered(const char* name, T own) {
@@ -101,6 +99,10 @@ struct unwind_guard {
   ~unwind_guard();
 };
 
+// The add-on's callback, called from inside the manager: what the add-on calls meanwhile is its
+// own call, not the manager's.
+int16_t call_back(DGDialCallBack cb, int16_t code, int16_t dialog, int16_t item, DGUserData ud,
+                  DGMessageData data);
 // Sends one message through the callback of dialog id, addressed to target (the dialog or one
 // of its pages), and shows it.
 int16_t send_to(int16_t id, int16_t target, int16_t code, int16_t item, DGMessageData data);

@@ -1,6 +1,7 @@
 // The rectangle of a tab control's page, and the host's fonts for drawing.
 #include "host/lib/dg.h"
 #include "hostsim/dg_manager.h"
+#include "hostsim/library_call.h"
 #include "hostsim/gdi.h"
 
 namespace hostsim::dg {
@@ -13,10 +14,12 @@ void set_tab_page_rect(int16_t page, int16_t left, int16_t top, int16_t right, i
 
 using namespace hostsim::dg;
 using namespace hostsim::dg::detail;
+using hostsim::library_call;
 
 void DGGetTabPageRect(int16_t dialog, int16_t* left, int16_t* top, int16_t* right,
                       int16_t* bottom) {
   log_call("DGGetTabPageRect", dialog);
+  library_call call(library_call::no_failure{}, "DGGetTabPageRect", dialog);
   const dialog_state* page = find_mut(dialog);
   if (!page || page->kind != dialog_kind::page) return;
   std::array<int16_t, 4> r{};
@@ -40,5 +43,7 @@ void DGGetTabPageRect(int16_t dialog, int16_t* left, int16_t* top, int16_t* righ
 
 void* DGFontTypeToFont(int16_t font_type) {
   log_call("DGFontTypeToFont", font_type);
+  library_call call("DGFontTypeToFont", font_type);
+  if (call.failed()) return nullptr;
   return hostsim::gdi::shared(hostsim::gdi::kind::font, font_type);
 }

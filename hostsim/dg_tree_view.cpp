@@ -5,9 +5,11 @@
 
 #include "host/lib/dg.h"
 #include "hostsim/dg_manager.h"
+#include "hostsim/library_call.h"
 
 using namespace hostsim::dg;
 using namespace hostsim::dg::detail;
+using hostsim::library_call;
 
 namespace {
 
@@ -46,6 +48,8 @@ void erase_subtree(tree_state& t, int32_t id) {
 
 int32_t DGTreeViewGetItem(int16_t dialog, int16_t item, int32_t tree_item_id, int16_t relation) {
   log_call("DGTreeViewGetItem", dialog, item, tree_item_id, relation);
+  library_call call("DGTreeViewGetItem", dialog, item, tree_item_id, relation);
+  if (call.failed()) return 0;
   tree_state* t = tree_of(dialog, item);
   const tree_item* i = node(t, tree_item_id);
   int32_t found = DG_TV_NO_ITEM;
@@ -65,6 +69,8 @@ int32_t DGTreeViewGetItem(int16_t dialog, int16_t item, int32_t tree_item_id, in
 
 int32_t DGTreeViewInsertItem(int16_t dialog, int16_t item, int32_t parent, int32_t place) {
   log_call("DGTreeViewInsertItem", dialog, item, parent, place);
+  library_call call("DGTreeViewInsertItem", dialog, item, parent, place);
+  if (call.failed()) return 0;
   tree_state* t = tree_of(dialog, item);
   tree_item* p = node(t, parent);
   int32_t id = DG_TV_NO_ITEM;
@@ -90,6 +96,7 @@ int32_t DGTreeViewInsertItem(int16_t dialog, int16_t item, int32_t parent, int32
 
 void DGTreeViewDeleteItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
   log_call("DGTreeViewDeleteItem", dialog, item, tree_item_id);
+  library_call call(library_call::no_failure{}, "DGTreeViewDeleteItem", dialog, item, tree_item_id);
   tree_state* t = tree_of(dialog, item);
   tree_item* i = node(t, tree_item_id);
   if (!i) return;
@@ -107,17 +114,24 @@ int32_t DGTreeViewGetItemText(int16_t dialog, int16_t item, int32_t tree_item_id
                               int32_t size) {
   log_call("DGTreeViewGetItemText", dialog, item, tree_item_id, static_cast<const void*>(buffer),
            size);
+  library_call call("DGTreeViewGetItemText", dialog, item, tree_item_id,
+                    static_cast<const void*>(buffer), size);
+  if (call.failed()) return 0;
   const tree_item* i = user_item(dialog, item, tree_item_id);
   return answered("DGTreeViewGetItemText", i ? copy_row_text(i->text, buffer, size) : 0);
 }
 
 void DGTreeViewSetItemText(int16_t dialog, int16_t item, int32_t tree_item_id, const char* text) {
   log_call("DGTreeViewSetItemText", dialog, item, tree_item_id, text);
+  library_call call(library_call::no_failure{}, "DGTreeViewSetItemText", dialog, item, tree_item_id,
+                    text);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->text = text ? text : "";
 }
 
 int16_t DGTreeViewGetItemIconId(int16_t dialog, int16_t item, int32_t tree_item_id, int16_t kind) {
   log_call("DGTreeViewGetItemIconId", dialog, item, tree_item_id, kind);
+  library_call call("DGTreeViewGetItemIconId", dialog, item, tree_item_id, kind);
+  if (call.failed()) return 0;
   int16_t icon = 0;
   if (const tree_item* i = user_item(dialog, item, tree_item_id))
     if (auto it = i->icons.find(kind); it != i->icons.end()) icon = it->second;
@@ -127,17 +141,23 @@ int16_t DGTreeViewGetItemIconId(int16_t dialog, int16_t item, int32_t tree_item_
 void DGTreeViewSetItemIconId(int16_t dialog, int16_t item, int32_t tree_item_id, int16_t kind,
                              int16_t icon) {
   log_call("DGTreeViewSetItemIconId", dialog, item, tree_item_id, kind, icon);
+  library_call call(library_call::no_failure{}, "DGTreeViewSetItemIconId", dialog, item,
+                    tree_item_id, kind, icon);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->icons[kind] = icon;
 }
 
 void DGTreeViewSetItemColor(int16_t dialog, int16_t item, int32_t tree_item_id, uint16_t red,
                             uint16_t green, uint16_t blue) {
   log_call("DGTreeViewSetItemColor", dialog, item, tree_item_id, red, green, blue);
+  library_call call(library_call::no_failure{}, "DGTreeViewSetItemColor", dialog, item,
+                    tree_item_id, red, green, blue);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->colour_ = colour{red, green, blue};
 }
 
 DGUserData DGTreeViewGetItemUserData(int16_t dialog, int16_t item, int32_t tree_item_id) {
   log_call("DGTreeViewGetItemUserData", dialog, item, tree_item_id);
+  library_call call("DGTreeViewGetItemUserData", dialog, item, tree_item_id);
+  if (call.failed()) return 0;
   const tree_item* i = user_item(dialog, item, tree_item_id);
   return answered("DGTreeViewGetItemUserData", i ? i->user_data : DGUserData{0});
 }
@@ -145,21 +165,27 @@ DGUserData DGTreeViewGetItemUserData(int16_t dialog, int16_t item, int32_t tree_
 void DGTreeViewSetItemUserData(int16_t dialog, int16_t item, int32_t tree_item_id,
                                DGUserData value) {
   log_call("DGTreeViewSetItemUserData", dialog, item, tree_item_id, value);
+  library_call call(library_call::no_failure{}, "DGTreeViewSetItemUserData", dialog, item,
+                    tree_item_id, value);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->user_data = value;
 }
 
 void DGTreeViewExpandItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
   log_call("DGTreeViewExpandItem", dialog, item, tree_item_id);
+  library_call call(library_call::no_failure{}, "DGTreeViewExpandItem", dialog, item, tree_item_id);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->expanded = true;
 }
 
 void DGTreeViewSelectItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
   log_call("DGTreeViewSelectItem", dialog, item, tree_item_id);
+  library_call call(library_call::no_failure{}, "DGTreeViewSelectItem", dialog, item, tree_item_id);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->selected = true;
 }
 
 void DGTreeViewDeselectItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
   log_call("DGTreeViewDeselectItem", dialog, item, tree_item_id);
+  library_call call(library_call::no_failure{}, "DGTreeViewDeselectItem", dialog, item,
+                    tree_item_id);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->selected = false;
 }
 
@@ -177,11 +203,15 @@ std::vector<int32_t> selection(int16_t dialog, int16_t item) {
 
 int32_t DGTreeViewGetSelCount(int16_t dialog, int16_t item) {
   log_call("DGTreeViewGetSelCount", dialog, item);
+  library_call call("DGTreeViewGetSelCount", dialog, item);
+  if (call.failed()) return 0;
   return answered("DGTreeViewGetSelCount", static_cast<int32_t>(selection(dialog, item).size()));
 }
 
 int32_t DGTreeViewGetSelItems(int16_t dialog, int16_t item, int32_t* ids, int32_t count) {
   log_call("DGTreeViewGetSelItems", dialog, item, static_cast<const void*>(ids), count);
+  library_call call("DGTreeViewGetSelItems", dialog, item, static_cast<const void*>(ids), count);
+  if (call.failed()) return 0;
   const std::vector<int32_t> selected = selection(dialog, item);
   const std::size_t n =
       ids && count > 0 ? std::min(selected.size(), static_cast<std::size_t>(count)) : 0;
@@ -191,10 +221,12 @@ int32_t DGTreeViewGetSelItems(int16_t dialog, int16_t item, int32_t* ids, int32_
 
 void DGTreeViewDisableDraw(int16_t dialog, int16_t item) {
   log_call("DGTreeViewDisableDraw", dialog, item);
+  library_call call(library_call::no_failure{}, "DGTreeViewDisableDraw", dialog, item);
   if (tree_state* t = tree_of(dialog, item)) t->draw_disabled = true;
 }
 
 void DGTreeViewEnableDraw(int16_t dialog, int16_t item) {
   log_call("DGTreeViewEnableDraw", dialog, item);
+  library_call call(library_call::no_failure{}, "DGTreeViewEnableDraw", dialog, item);
   if (tree_state* t = tree_of(dialog, item)) t->draw_disabled = false;
 }

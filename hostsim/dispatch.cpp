@@ -5,40 +5,12 @@
 #include <tuple>
 #include <type_traits>
 
-#include "hostsim/cp1252.h"
+#include "hostsim/call_summary.h"
+#include "hostsim/faults.h"
 #include "hostsim/host.h"
-#include "hostsim/host_names.h"
 
 namespace hostsim {
 namespace {
-
-// The call log's view of one argument; pointers never show their value, so logs compare.
-template <class T>
-void summarize_one(std::string& out, T v) {
-  if (!out.empty()) out += ", ";
-  if constexpr (std::is_same_v<T, bool>) {
-    out += v ? "true" : "false";
-  } else if constexpr (std::is_same_v<T, uint32_t>) {
-    out += fourcc_text(v);
-  } else if constexpr (std::is_integral_v<T>) {
-    out += std::to_string(v);
-  } else if constexpr (std::is_same_v<T, const char*>) {
-    out += v ? "\"" + cp1252::to_utf8(v) + "\"" : "null";
-  } else if constexpr (std::is_same_v<T, const char16_t*>) {
-    out += v ? "u\"" + cp1252::utf16_to_utf8(v) + "\"" : "null";
-  } else if constexpr (std::is_pointer_v<T>) {
-    out += v ? "ptr" : "null";
-  } else {
-    out += "?";
-  }
-}
-
-template <class... A>
-std::string summarize(A... args) {
-  std::string out;
-  (summarize_one(out, args), ...);
-  return out;
-}
 
 template <class... A>
 std::optional<host::fourcc> family_code(int32_t s, A... args) {
@@ -61,23 +33,43 @@ R empty_answer(int32_t code) {
   }
 }
 
+// The kinds of operation of host/ops.def.
+enum class op_kind { CODE, BOOL, VOID, VALUE };
+
+// What the add-on's forwarder answers for an empty slot: 0x81060387, false, nothing, 0.
+template <class R, op_kind K>
+R absent_answer() {
+  return empty_answer<R>(K == op_kind::CODE ? host::err_no_operation : 0);
+}
+
 }  // namespace
 
-// Every slot call passes here: fault injection, the call log, the token check, then the host.
+// Every slot call passes here: the fault registry and the call log, the token check, then the
+// host at work.
 struct dispatcher {
-  template <class R, class Impl, class... A>
+  template <class R, op_kind K, class Impl, class... A>
   static R call(int32_t s, bool has_token, host::module_token token, Impl impl, A... args) {
     Host* h = Host::current();
     if (!h) return empty_answer<R>(host::err_generic);
-    const fault* f = h->match_fault(s, family_code(s, args...));
-    auto processor = h->take_processor_fault(s, family_code(s, args...));
-    if (h->opts_.call_log)
-      h->calls_.push_back({s, std::string(host::op_names[s]), summarize(args...), token,
-                           f != nullptr || processor.has_value()});
+    const std::string summary = faults::call_log_on() ? summarize<true>(args...) : std::string();
+    const fault* f = faults::enter(s, host::op_names[s], family_code(s, args...), summary, token,
+                                   h->in_callback_, true)
+                         .fired;
     if (has_token && token != h->issued_token_)
       h->problem(std::string(host::op_names[s]) + ": called with a token the host did not issue");
-    if (processor) h->raise(*processor, s);
-    if (f) return empty_answer<R>(f->answer);
+    if (f) {
+      switch (f->kind) {
+        case fault_answer::processor_fault:
+          h->fault_in_call(uint32_t(f->answer), host::op_names[s]);
+        case fault_answer::code:
+          return empty_answer<R>(f->answer);
+        case fault_answer::out_of_memory:
+          return empty_answer<R>(host::err_memory_full);
+        case fault_answer::absent:
+          return absent_answer<R, K>();
+      }
+    }
+    faults::host_work busy;
     return impl(*h, args...);
   }
 
@@ -85,12 +77,12 @@ struct dispatcher {
 #define HOST_LEAD_COMMA(...) __VA_OPT__(, ) __VA_ARGS__
 #define HOST_REG_OP(s, n, k, p, a)                                                               \
   static HOST_RET_##k stub_##n p {                                                               \
-    return call<HOST_RET_##k>(                                                                   \
+    return call<HOST_RET_##k, op_kind::k>(                                                       \
         s, false, nullptr, [](Host& h, auto... x) { return h.op_##n(x...); } HOST_LEAD_COMMA a); \
   }
 #define HOST_OP(s, n, k, p, a)                                                                \
   static HOST_RET_##k stub_##n HOST_TOKEN_FIRST p {                                           \
-    return call<HOST_RET_##k>(                                                                \
+    return call<HOST_RET_##k, op_kind::k>(                                                    \
         s, true, token, [](Host& h, auto... x) { return h.op_##n(x...); } HOST_LEAD_COMMA a); \
   }
 #include "host/ops.def"

@@ -218,11 +218,12 @@ int32_t Host::op_element_delete(host::handle headers, int32_t count) {
   return host::no_error;
 }
 
-bool Host::op_element_test(const void* guid, uint32_t, uint32_t) {
+bool Host::op_element_test(const void* guid, uint32_t bits, uint32_t) {
   if (!guid) return false;
   host::guid g;
   std::memcpy(g.bytes.data(), guid, sizeof g.bytes);
-  return elements_->find(g) != nullptr;
+  const stored_element* e = elements_->find(g);
+  return e && passes_test(*e, bits);
 }
 
 int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {
@@ -233,7 +234,7 @@ int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {
   return host::no_error;
 }
 
-int32_t Host::op_selection_get(void* info, host::handle* neigs, bool) {
+int32_t Host::op_selection_get(void* info, host::handle* neigs, bool only_editable) {
   if (!info || !neigs) return host::err_bad_parameter;
   *neigs = nullptr;
   namespace si = host::selection_info;
@@ -241,7 +242,13 @@ int32_t Host::op_selection_get(void* info, host::handle* neigs, bool) {
   host::write<si::count>(info, 0);
   host::write<si::region>(info, nullptr);
   if (elements_->selection_size() == 0) return host::no_error;
-  const std::vector<host::neig_record> list = elements_->selection();
+  std::vector<host::neig_record> list = elements_->selection();
+  if (only_editable)
+    std::erase_if(list, [&](const host::neig_record& n) {
+      const stored_element* e = elements_->find(n.get<host::neig::guid>());
+      return !e || !passes_test(*e, host::element_test::editable);
+    });
+  if (list.empty()) return host::no_error;
   std::vector<unsigned char> bytes(list.size() * host::neig::size);
   for (std::size_t i = 0; i < list.size(); ++i)
     std::memcpy(bytes.data() + i * host::neig::size, list[i].data(), host::neig::size);
@@ -266,12 +273,19 @@ int32_t Host::op_selection_select(host::handle neigs, int32_t count, bool add) {
     return host::no_error;
   }
   if (!fits(neigs, count, host::neig::size)) return host::err_bad_parameter;
-  std::vector<host::neig_record> list;
+  std::vector<std::pair<stored_element*, host::neig_record>> list;
+  list.reserve(std::size_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    list.emplace_back(*neigs + i * host::neig::size);
-    if (add && !elements_->find(list.back().get<host::neig::guid>())) return host::err_deleted;
+    const host::neig_record n(*neigs + i * host::neig::size);
+    stored_element* e = elements_->find(n.get<host::neig::guid>());
+    if (add && !e) return host::err_deleted;
+    list.emplace_back(e, n);
   }
-  for (const auto& n : list) elements_->select(n, add);
+  for (const auto& [e, n] : list)
+    if (e && add)
+      elements_->select(*e, n);
+    else if (e)
+      elements_->deselect(*e);
   say("selection", std::string(add ? "added " : "removed ") + std::to_string(count) + ", " +
                        std::to_string(elements_->selection_size()) + " selected");
   return host::no_error;

@@ -141,10 +141,12 @@ void stored_record::copy_to(void* out) const {
 
 element_store::element_store() = default;
 
+// The first half from the seeded generator, the second the first xor a count of GUIDs made:
+// the GUID map then keeps the store's elements in creation order.
 host::guid element_store::next_guid() {
   host::guid g;
   do {
-    const uint64_t a = splitmix64(guid_state_), b = splitmix64(guid_state_);
+    const uint64_t a = splitmix64(guid_state_), b = a ^ ++guids_made_;
     std::memcpy(g.bytes.data(), &a, 8);
     std::memcpy(g.bytes.data() + 8, &b, 8);
   } while (g.is_null() || by_guid_.contains(g));
@@ -153,16 +155,20 @@ host::guid element_store::next_guid() {
 
 // The element found last is asked again at once by a walk (read, then tested): it is kept.
 stored_element* element_store::find(const host::guid& guid) {
-  if (last_found_ && last_found_->alive && last_found_->guid() == guid) return last_found_;
+  if (last_found_ && last_guid_ == guid && last_found_->alive) return last_found_;
   const std::size_t* at = by_guid_.find(guid);
-  return at ? (last_found_ = &elements_[*at]) : nullptr;
+  if (!at) return nullptr;
+  last_guid_ = guid;
+  return last_found_ = &elements_[*at];
 }
 
 stored_element* element_store::find(uint32_t type, int32_t index) {
   if (!known_type(type) || index < 1) return nullptr;
   const auto& slots = by_index_[type];
   if (std::size_t(index) > slots.size() || slots[index - 1] == hole) return nullptr;
-  return last_found_ = &elements_[slots[index - 1]];
+  last_found_ = &elements_[slots[index - 1]];
+  last_guid_ = last_found_->guid();
+  return last_found_;
 }
 
 stored_element* element_store::find_header(const void* header) {
@@ -188,6 +194,7 @@ stored_element& element_store::add(const host::element_record& record, memo_part
   e.record.set<eh::guid>(next_guid());
   e.record.set<eh::has_memo>(e.memo.empty() ? 0 : 1);
   const std::size_t at = elements_.size();
+  e.position = at;
   elements_.push_back(std::move(e));
   slots.push_back(at);
   by_guid_.put(elements_.back().guid(), at);
@@ -198,10 +205,11 @@ void element_store::remove(stored_element& e) {
   if (!e.alive) return;
   e.alive = false;
   const host::guid g = e.guid();
-  if (auto* it = index_.find(g)) {
-    selected_.erase(*it);
-    index_.erase(g);
-  }
+  deselect(e);
+  if (batches_ > 0 && observed_.contains(g))
+    unobserve_after_batch_.emplace_back(g, e.record.header());
+  else
+    observed_.remove(g);
   by_guid_.erase(g);
   if (known_type(e.type())) by_index_[e.type()][e.index() - 1] = hole;
 }
@@ -224,28 +232,69 @@ memo_parts& element_store::default_memo(uint32_t type, uint32_t variation) {
 }
 
 bool element_store::select(const host::neig_record& neig, bool add) {
-  const host::guid g = neig.get<host::neig::guid>();
-  if (g.is_null()) return false;
-  auto* it = index_.find(g);
+  stored_element* e = find(neig.get<host::neig::guid>());
   if (!add) {
-    if (it) {
-      selected_.erase(*it);
-      index_.erase(g);
-    }
+    if (e) deselect(*e);
     return true;
   }
-  if (!find(g)) return false;
-  if (!it) index_.put(g, selected_.insert(selected_.end(), neig));
+  if (!e) return false;
+  select(*e, neig);
   return true;
 }
 
+void element_store::select(stored_element& e, const host::neig_record& neig) {
+  if (e.selected_at != SIZE_MAX) return;
+  e.selected_at = selection_.size();
+  e.selection_neig = neig;
+  selection_.push_back(e.position);
+  ++selection_live_;
+}
+
+void element_store::deselect(stored_element& e) {
+  if (e.selected_at == SIZE_MAX) return;
+  selection_[e.selected_at] = SIZE_MAX;
+  e.selected_at = SIZE_MAX;
+  --selection_live_;
+  if (selection_.size() <= 64 || selection_.size() <= 2 * selection_live_) return;
+  std::erase(selection_, SIZE_MAX);
+  for (std::size_t i = 0; i < selection_.size(); ++i) elements_[selection_[i]].selected_at = i;
+}
+
 void element_store::clear_selection() {
-  selected_.clear();
-  index_.clear();
+  for (std::size_t at : selection_)
+    if (at != SIZE_MAX) elements_[at].selected_at = SIZE_MAX;
+  selection_.clear();
+  selection_live_ = 0;
 }
 
 std::vector<host::neig_record> element_store::selection() const {
-  return {selected_.begin(), selected_.end()};
+  std::vector<host::neig_record> out;
+  out.reserve(selection_live_);
+  for (std::size_t at : selection_)
+    if (at != SIZE_MAX) out.push_back(elements_[at].selection_neig);
+  return out;
+}
+
+bool element_store::is_selected(const host::guid& guid) {
+  const stored_element* e = find(guid);
+  return e && e->selected_at != SIZE_MAX;
+}
+
+void element_store::end_batch() {
+  if (batches_ > 0 && --batches_ > 0) return;
+  for (const auto& [g, header] : unobserve_after_batch_) observed_.remove(g);
+  unobserve_after_batch_.clear();
+}
+
+host::element_header_record element_store::observed_header(const host::guid& guid) {
+  if (stored_element* e = find(guid)) return e->record.header();
+  for (const auto& [g, header] : unobserve_after_batch_)
+    if (g == guid) return header;
+  return {};
+}
+
+bool passes_test(const stored_element& e, uint32_t bits) {
+  return !(bits & host::element_test::editable) || !e.locked;
 }
 
 void element_store::short_answer(std::string op, int32_t bytes, uint64_t nth) {

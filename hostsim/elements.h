@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -87,6 +86,14 @@ struct stored_element {
   bool alive = true;
   host::guid owner;          // a marker: the element it was created with
   uint32_t marker_kind = 0;  // a marker: 1 or 2
+  bool locked = false;
+  // The add-on's user data: the 24-byte record (its handle field zero) and the data bytes.
+  std::optional<std::pair<host::user_data_record, std::vector<unsigned char>>> user_data;
+  enum class reservation { none, ours, others } reserved = reservation::none;
+  // Its place in the store and, while it is selected, in the selection, with the neig given.
+  std::size_t position = 0;
+  std::size_t selected_at = SIZE_MAX;
+  host::neig_record selection_neig;
 
   uint32_t type() const { return record.get<host::element_header::type>(); }
   int32_t index() const { return record.get<host::element_header::index>(); }
@@ -123,13 +130,36 @@ class element_store {
   // ---- The selection: neigs in the order they were added, one per element.
   // Adds (or, with add false, removes) one neig; false for an element the store lacks.
   bool select(const host::neig_record& neig, bool add);
+  // Adds the element with the neig; a selected element keeps its place.
+  void select(stored_element& element, const host::neig_record& neig);
+  void deselect(stored_element& element);
   void clear_selection();
   std::vector<host::neig_record> selection() const;
-  std::size_t selection_size() const { return selected_.size(); }
-  bool is_selected(const host::guid& guid) const { return index_.contains(guid); }
+  std::size_t selection_size() const { return selection_live_; }
+  bool is_selected(const host::guid& guid);
   // What selection_get answers when it succeeds (0x810600CE also hands the full answer out).
   void set_selection_answer(int32_t code) { selection_answer_ = code; }
   int32_t selection_answer() const { return selection_answer_; }
+
+  // ---- Observers: the observed elements in the order they were attached.
+  bool observe(const host::guid& guid) { return observed_.add(guid, guid); }
+  bool stop_observing(const host::guid& guid) { return observed_.remove(guid); }
+  bool is_observed(const host::guid& guid) const { return observed_.contains(guid); }
+  std::vector<host::guid> observed() const { return observed_.values(); }
+  // The header of an observed element: a deleted one's as it was when deleted.
+  host::element_header_record observed_header(const host::guid& guid);
+  // While a notification batch is delivered, an observed element that is deleted stays
+  // observed until the batch ends.
+  void begin_batch() { ++batches_; }
+  void end_batch();
+
+  // ---- Edits by code, in the order they were asked (the flag byte at 4 and the elements).
+  struct edit_request {
+    host::fourcc code;
+    unsigned char flag;
+    std::vector<host::guid> elements;
+  };
+  std::vector<edit_request> edits;
 
   // ---- Databases and windows.
   databases& dbs() { return databases_; }
@@ -154,12 +184,19 @@ class element_store {
 
   std::deque<stored_element> elements_;  // stable addresses; removed ones stay, not alive
   stored_element* last_found_ = nullptr;
+  host::guid last_guid_;
   guid_map<std::size_t> by_guid_;
   std::array<std::vector<std::size_t>, host::element::last_type + 1> by_index_;  // index - 1
   uint64_t guid_state_ = 1;
+  uint64_t guids_made_ = 0;
   std::map<std::pair<uint32_t, uint32_t>, std::pair<host::element_record, memo_parts>> defaults_;
-  std::list<host::neig_record> selected_;
-  guid_map<std::list<host::neig_record>::iterator> index_;
+  // The selection lives with the elements: the positions of the selected ones in order, with
+  // gaps (SIZE_MAX) where one left, closed when gaps outnumber the selected.
+  std::vector<std::size_t> selection_;
+  std::size_t selection_live_ = 0;
+  guid_list<host::guid> observed_;
+  int batches_ = 0;
+  std::vector<std::pair<host::guid, host::element_header_record>> unobserve_after_batch_;
   int32_t selection_answer_ = 0;
   databases databases_;
   std::vector<short_rule> shorts_;
@@ -170,6 +207,10 @@ class element_store {
 uint32_t element_type_of_neig(uint32_t neig_type);
 // Installs the four-character codes over the element store on a fresh host.
 void install_element_families(Host& host);
+// The element tool's 'LOCK' and 'ULCK' over a handle of headers.
+int32_t lock_elements(Host& host, host::handle headers, int32_t count, bool lock);
+// Whether the element passes the element test's bits.
+bool passes_test(const stored_element& element, uint32_t bits);
 
 // Hands a list out in the add-on's name: a handle of `bytes` bytes less the short answer,
 // holding the first of `data`'s bytes. Null when the allocation fails.

@@ -95,9 +95,25 @@ void forget_file(const std::string& normal_path) {
 
 using detail::st;
 
+namespace {
+
+// Removes the sandbox that a process leaves behind without a host to take it (a fuzz run).
+void remove_sandbox_at_exit() {
+  static const struct remover {
+    ~remover() {
+      if (st().sandbox.empty()) return;
+      std::error_code ec;
+      fs::remove_all(st().sandbox, ec);
+    }
+  } at_exit;
+}
+
+}  // namespace
+
 std::string sandbox() {
   auto& s = st();
   if (s.sandbox.empty()) {
+    remove_sandbox_at_exit();
     std::string pattern = (fs::temp_directory_path() / "hostsim-files-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back(0);

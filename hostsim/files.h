@@ -57,7 +57,9 @@ int32_t open_for_access();
 // A faulted call of the file library answers `answer` and does nothing else. function is the
 // library function's name ("IOFileOpen" ...), empty for every one; nth counts the matching calls
 // from the injection on (0: every one). Every live fault counts each call it matches; the first
-// that fires answers. IOFileDispose, which answers nothing, is never faulted.
+// that fires answers. IOFileDispose, which answers nothing, is never faulted. These are faults
+// of the host's one registry (hostsim/faults.h), where the file library's functions together
+// are named "files".
 struct fault {
   std::string function;
   uint64_t nth = 0;

@@ -1,62 +1,55 @@
-// Faults and call counts of the simulated file library.
+// Call counts of the simulated file library, and its faults as the host's one registry keeps
+// them: a fault with no function chooses every function of the file library.
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "hostsim/faults.h"
 #include "hostsim/files.h"
 #include "hostsim/files_state.h"
 
 namespace hostsim::files {
 namespace {
 
-struct armed {
-  fault f;
-  uint64_t seen = 0;
-  bool spent = false;
-};
+// The file library's functions as one name of the registry.
+constexpr const char* library = "files";
 
-struct registry {
-  std::vector<armed> faults;
-  std::map<std::string, uint64_t> calls;
+struct counts {
+  std::map<std::string, uint64_t, std::less<>> calls;
   uint64_t all_calls = 0;
 };
 
-registry& reg() {
-  static registry r;
-  return r;
+counts& ctl() {
+  static counts c;
+  return c;
 }
 
 }  // namespace
 
-void inject(fault f) { reg().faults.push_back({std::move(f)}); }
-void clear_faults() { reg().faults.clear(); }
+void inject(fault f) {
+  faults::arm(
+      {f.function.empty() ? std::string(library) : f.function, std::nullopt, f.nth, f.answer});
+}
+
+void clear_faults() {
+  faults::disarm(library);
+  faults::disarm_library(library);
+}
 
 uint64_t calls(const std::string& function) {
-  if (function.empty()) return reg().all_calls;
-  auto it = reg().calls.find(function);
-  return it == reg().calls.end() ? 0 : it->second;
+  if (function.empty()) return ctl().all_calls;
+  auto it = ctl().calls.find(function);
+  return it == ctl().calls.end() ? 0 : it->second;
 }
 
 namespace detail {
 
-std::optional<int32_t> fault_on(const char* function) {
-  auto& r = reg();
-  ++r.calls[function];
-  if (std::string_view(function) == "IOFileDispose") return std::nullopt;
-  ++r.all_calls;
-  std::optional<int32_t> fired;
-  for (auto& a : r.faults) {
-    if (a.spent || (!a.f.function.empty() && a.f.function != function)) continue;
-    ++a.seen;
-    if (a.f.nth && a.seen != a.f.nth) continue;
-    if (a.f.nth) a.spent = true;
-    if (!fired) fired = a.f.answer;
-  }
-  return fired;
+void count_call(const char* function) {
+  ++ctl().calls[function];
+  if (std::string_view(function) != "IOFileDispose") ++ctl().all_calls;
 }
 
-void reset_faults() { reg() = registry{}; }
+void reset_faults() { ctl() = counts{}; }
 
 }  // namespace detail
 }  // namespace hostsim::files

@@ -11,6 +11,7 @@
 #include "hostsim/cp1252.h"
 #include "hostsim/files.h"
 #include "hostsim/files_state.h"
+#include "hostsim/library_call.h"
 
 namespace files = hostsim::files;
 namespace detail = hostsim::files::detail;
@@ -48,13 +49,17 @@ std::u16string wide(const std::string& narrow) {
 }  // namespace
 
 GSErrCode IOFolderGetStatus(const void* folder) {
-  if (auto f = detail::fault_on("IOFolderGetStatus")) return *f;
+  hostsim::library_call call("IOFolderGetStatus", folder);
+  detail::count_call("IOFolderGetStatus");
+  if (call.failed()) return call.code();
   if (!folder) return host::err_bad_parameter;
   return folder_at(folder) ? host::no_error : host::err_file_not_found;
 }
 
 GSErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t* type) {
-  if (auto f = detail::fault_on("IOFolderGetEntryType")) return *f;
+  hostsim::library_call call("IOFolderGetEntryType", folder, name, type);
+  detail::count_call("IOFolderGetEntryType");
+  if (call.failed()) return call.code();
   if (!type) return host::err_bad_parameter;
   auto dir = folder_at(folder);
   if (!dir) return host::err_file_not_found;
@@ -66,7 +71,9 @@ GSErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t
 }
 
 GSErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* user) {
-  if (auto f = detail::fault_on("IOFolderEnumerate")) return *f;
+  hostsim::library_call call("IOFolderEnumerate", folder, each, user);
+  detail::count_call("IOFolderEnumerate");
+  if (call.failed()) return call.code();
   if (!each) return host::err_bad_parameter;
   auto dir = folder_at(folder);
   if (!dir) return host::err_file_not_found;
@@ -88,7 +95,9 @@ GSErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* u
 }
 
 GSErrCode IOFolderCreateFile(const void* folder, const char16_t* name) {
-  if (auto f = detail::fault_on("IOFolderCreateFile")) return *f;
+  hostsim::library_call call("IOFolderCreateFile", folder, name);
+  detail::count_call("IOFolderCreateFile");
+  if (call.failed()) return call.code();
   auto dir = folder_at(folder);
   if (!dir) return host::err_file_not_found;
   auto p = entry_path(*dir, name);
@@ -99,7 +108,9 @@ GSErrCode IOFolderCreateFile(const void* folder, const char16_t* name) {
 }
 
 GSErrCode IOFolderDelete(const void* folder, const char16_t* name) {
-  if (auto f = detail::fault_on("IOFolderDelete")) return *f;
+  hostsim::library_call call("IOFolderDelete", folder, name);
+  detail::count_call("IOFolderDelete");
+  if (call.failed()) return call.code();
   auto dir = folder_at(folder);
   if (!dir) return host::err_file_not_found;
   auto p = entry_path(*dir, name);
@@ -116,7 +127,9 @@ GSErrCode IOFolderDelete(const void* folder, const char16_t* name) {
 
 GSErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
                        const char16_t* new_name) {
-  if (auto f = detail::fault_on("IOFolderCopy")) return *f;
+  hostsim::library_call call("IOFolderCopy", from, name, to, new_name);
+  detail::count_call("IOFolderCopy");
+  if (call.failed()) return call.code();
   auto source_dir = folder_at(from), target_dir = folder_at(to);
   if (!source_dir || !target_dir) return host::err_file_not_found;
   auto source = entry_path(*source_dir, name), target = entry_path(*target_dir, new_name);

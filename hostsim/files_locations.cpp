@@ -11,6 +11,7 @@
 #include "hostsim/cp1252.h"
 #include "hostsim/files.h"
 #include "hostsim/files_state.h"
+#include "hostsim/library_call.h"
 
 namespace hostsim::files::detail {
 namespace {
@@ -90,19 +91,25 @@ GSErrCode location_from(void* location, const std::optional<std::string>& path) 
 }  // namespace
 
 GSErrCode IOLocationFromPath(void* location, const char* path) {
-  if (auto f = detail::fault_on("IOLocationFromPath")) return *f;
+  hostsim::library_call call("IOLocationFromPath", location, path);
+  detail::count_call("IOLocationFromPath");
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   return location_from(location, path ? std::optional<std::string>(path) : std::nullopt);
 }
 
 GSErrCode IOLocationFromWidePath(void* location, const char16_t* path) {
-  if (auto f = detail::fault_on("IOLocationFromWidePath")) return *f;
+  hostsim::library_call call("IOLocationFromWidePath", location, path);
+  detail::count_call("IOLocationFromWidePath");
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   return location_from(location, detail::narrow_name(path));
 }
 
 GSErrCode IOLocationToPath(const void* location, char* path) {
-  if (auto f = detail::fault_on("IOLocationToPath")) return *f;
+  hostsim::library_call call("IOLocationToPath", location, path);
+  detail::count_call("IOLocationToPath");
+  if (call.failed()) return call.code();
   if (!path) return host::err_bad_parameter;
   path[0] = 0;
   if (!location) return host::err_bad_parameter;
@@ -113,7 +120,9 @@ GSErrCode IOLocationToPath(const void* location, char* path) {
 }
 
 GSErrCode IOLocationGetLastLocalName(const void* location, char16_t* name) {
-  if (auto f = detail::fault_on("IOLocationGetLastLocalName")) return *f;
+  hostsim::library_call call("IOLocationGetLastLocalName", location, name);
+  detail::count_call("IOLocationGetLastLocalName");
+  if (call.failed()) return call.code();
   if (!name) return host::err_bad_parameter;
   name[0] = 0;
   if (!location) return host::err_bad_parameter;
@@ -128,7 +137,9 @@ GSErrCode IOLocationGetLastLocalName(const void* location, char16_t* name) {
 }
 
 GSErrCode IOLocationDeleteLastLocalName(void* location) {
-  if (auto f = detail::fault_on("IOLocationDeleteLastLocalName")) return *f;
+  hostsim::library_call call("IOLocationDeleteLastLocalName", location);
+  detail::count_call("IOLocationDeleteLastLocalName");
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   std::string p = detail::location_path(location);
   if (p.size() <= 3) return host::err_bad_path;
@@ -137,7 +148,9 @@ GSErrCode IOLocationDeleteLastLocalName(void* location) {
 }
 
 GSErrCode IOLocationAppendOne(void* location, const char* name) {
-  if (auto f = detail::fault_on("IOLocationAppendOne")) return *f;
+  hostsim::library_call call("IOLocationAppendOne", location, name);
+  detail::count_call("IOLocationAppendOne");
+  if (call.failed()) return call.code();
   if (!location || !name) return host::err_bad_parameter;
   std::string p = detail::location_path(location);
   if (p.empty() || !detail::valid_name(name)) return host::err_bad_path;

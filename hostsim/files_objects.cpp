@@ -10,6 +10,7 @@
 #include "host/lib/files.h"
 #include "hostsim/files.h"
 #include "hostsim/files_state.h"
+#include "hostsim/library_call.h"
 
 namespace files = hostsim::files;
 namespace detail = hostsim::files::detail;
@@ -38,7 +39,9 @@ uint64_t length_of(const detail::file_object& o) {
 }  // namespace
 
 GSErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file) {
-  if (auto f = detail::fault_on("IOFileMake")) return *f;
+  hostsim::library_call call("IOFileMake", location, not_found, file);
+  detail::count_call("IOFileMake");
+  if (call.failed()) return call.code();
   if (!location || !file) return host::err_bad_parameter;
   auto& s = detail::st();
   *file = s.next_object++;
@@ -47,7 +50,9 @@ GSErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file) {
 }
 
 GSErrCode IOFileGetStatus(int32_t file) {
-  if (auto f = detail::fault_on("IOFileGetStatus")) return *f;
+  hostsim::library_call call("IOFileGetStatus", file);
+  detail::count_call("IOFileGetStatus");
+  if (call.failed()) return call.code();
   auto* o = object(file);
   if (!o) return host::err_bad_parameter;
   if (o->host_path.empty()) return host::err_file_not_found;
@@ -58,7 +63,9 @@ GSErrCode IOFileGetStatus(int32_t file) {
 }
 
 GSErrCode IOFileOpen(int32_t file, int32_t mode) {
-  if (auto f = detail::fault_on("IOFileOpen")) return *f;
+  hostsim::library_call call("IOFileOpen", file, mode);
+  detail::count_call("IOFileOpen");
+  if (call.failed()) return call.code();
   auto* o = object(file);
   if (!o || o->open || mode < 0 || mode > 4) return host::err_bad_parameter;
   if (o->host_path.empty()) return host::err_file_not_found;
@@ -80,7 +87,9 @@ GSErrCode IOFileOpen(int32_t file, int32_t mode) {
 }
 
 GSErrCode IOFileClose(int32_t file) {
-  if (auto f = detail::fault_on("IOFileClose")) return *f;
+  hostsim::library_call call("IOFileClose", file);
+  detail::count_call("IOFileClose");
+  if (call.failed()) return call.code();
   auto* o = object(file);
   if (!o) return host::err_bad_parameter;
   o->open = false;
@@ -88,12 +97,15 @@ GSErrCode IOFileClose(int32_t file) {
 }
 
 void IOFileDispose(int32_t file) {
-  detail::fault_on("IOFileDispose");  // counted, never faulted: it has no answer to give
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "IOFileDispose", file);
+  detail::count_call("IOFileDispose");
   detail::st().objects.erase(file);
 }
 
 GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
-  if (auto f = detail::fault_on("IOFileGetDataLength")) return *f;
+  hostsim::library_call call("IOFileGetDataLength", file, length);
+  detail::count_call("IOFileGetDataLength");
+  if (call.failed()) return call.code();
   auto* o = open_object(file);
   if (!o || !length) return host::err_bad_parameter;
   *length = length_of(*o);
@@ -101,7 +113,9 @@ GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
 }
 
 GSErrCode IOFileSetDataLength(int32_t file, uint64_t length) {
-  if (auto f = detail::fault_on("IOFileSetDataLength")) return *f;
+  hostsim::library_call call("IOFileSetDataLength", file, length);
+  detail::count_call("IOFileSetDataLength");
+  if (call.failed()) return call.code();
   auto* o = open_object(file);
   if (!o) return host::err_bad_parameter;
   if (!host::mode_writes(o->mode)) return host::err_access_denied;
@@ -113,7 +127,9 @@ GSErrCode IOFileSetDataLength(int32_t file, uint64_t length) {
 }
 
 GSErrCode IOFileGetPosition(int32_t file, uint64_t* position) {
-  if (auto f = detail::fault_on("IOFileGetPosition")) return *f;
+  hostsim::library_call call("IOFileGetPosition", file, position);
+  detail::count_call("IOFileGetPosition");
+  if (call.failed()) return call.code();
   auto* o = open_object(file);
   if (!o || !position) return host::err_bad_parameter;
   *position = o->position;
@@ -121,7 +137,9 @@ GSErrCode IOFileGetPosition(int32_t file, uint64_t* position) {
 }
 
 GSErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset) {
-  if (auto f = detail::fault_on("IOFileSeek")) return *f;
+  hostsim::library_call call("IOFileSeek", file, origin, offset);
+  detail::count_call("IOFileSeek");
+  if (call.failed()) return call.code();
   auto* o = open_object(file);
   if (!o) return host::err_bad_parameter;
   int64_t length = int64_t(length_of(*o));
@@ -135,7 +153,9 @@ GSErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset) {
 }
 
 GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read) {
-  if (auto f = detail::fault_on("IOFileReadBin")) return *f;
+  hostsim::library_call call("IOFileReadBin", file, buffer, count, read);
+  detail::count_call("IOFileReadBin");
+  if (call.failed()) return call.code();
   if (read) *read = 0;
   auto* o = open_object(file);
   if (!o || (!buffer && count)) return host::err_bad_parameter;
@@ -154,7 +174,9 @@ GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* re
 }
 
 GSErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count) {
-  if (auto f = detail::fault_on("IOFileWriteBin")) return *f;
+  hostsim::library_call call("IOFileWriteBin", file, buffer, count);
+  detail::count_call("IOFileWriteBin");
+  if (call.failed()) return call.code();
   auto* o = open_object(file);
   if (!o || (!buffer && count)) return host::err_bad_parameter;
   if (!host::mode_writes(o->mode)) return host::err_access_denied;
@@ -169,7 +191,9 @@ GSErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count) {
 }
 
 GSErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator) {
-  if (auto f = detail::fault_on("IOFileGetTypeInfo")) return *f;
+  hostsim::library_call call("IOFileGetTypeInfo", file, type, creator);
+  detail::count_call("IOFileGetTypeInfo");
+  if (call.failed()) return call.code();
   auto* o = object(file);
   if (!o || !type || !creator) return host::err_bad_parameter;
   if (!detail::is_file(o->host_path)) return host::err_file_not_found;
@@ -180,7 +204,9 @@ GSErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator) {
 }
 
 GSErrCode IOFileSetTypeInfo(int32_t file, uint32_t type, uint32_t creator) {
-  if (auto f = detail::fault_on("IOFileSetTypeInfo")) return *f;
+  hostsim::library_call call("IOFileSetTypeInfo", file, type, creator);
+  detail::count_call("IOFileSetTypeInfo");
+  if (call.failed()) return call.code();
   auto* o = object(file);
   if (!o) return host::err_bad_parameter;
   if (!detail::is_file(o->host_path)) return host::err_file_not_found;

@@ -64,8 +64,8 @@ bool is_write_protected(const std::string& normal_path);
 // Forgets what is kept per file (after a delete).
 void forget_file(const std::string& normal_path);
 
-// Counts the call of a library function and answers the code of a fault that fires on it.
-std::optional<int32_t> fault_on(const char* function);
+// Counts one call of a library function (its faults are the host's registry's).
+void count_call(const char* function);
 void reset_faults();
 
 }  // namespace hostsim::files::detail

@@ -7,13 +7,16 @@
 #include "host/records.h"
 #include "hostsim/files.h"
 #include "hostsim/files_state.h"
+#include "hostsim/library_call.h"
 
 namespace files = hostsim::files;
 namespace detail = hostsim::files::detail;
 namespace fs = std::filesystem;
 
 GSErrCode IOFileSystemCreateFolder(const void* location) {
-  if (auto f = detail::fault_on("IOFileSystemCreateFolder")) return *f;
+  hostsim::library_call call("IOFileSystemCreateFolder", location);
+  detail::count_call("IOFileSystemCreateFolder");
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   std::string p = detail::location_path(location);
   if (p.size() <= 3) return p.empty() ? host::err_bad_path : host::err_folder_exists;
@@ -27,7 +30,9 @@ GSErrCode IOFileSystemCreateFolder(const void* location) {
 }
 
 GSErrCode IOFileSystemCreateFolderTree(const void* location) {
-  if (auto f = detail::fault_on("IOFileSystemCreateFolderTree")) return *f;
+  hostsim::library_call call("IOFileSystemCreateFolderTree", location);
+  detail::count_call("IOFileSystemCreateFolderTree");
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   std::string p = detail::location_path(location);
   if (p.empty()) return host::err_bad_path;
@@ -45,7 +50,9 @@ GSErrCode IOFileSystemCreateFolderTree(const void* location) {
 }
 
 GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
-  if (auto f = detail::fault_on("IOFileSystemGetSpecialLocation")) return *f;
+  hostsim::library_call call("IOFileSystemGetSpecialLocation", which, location);
+  detail::count_call("IOFileSystemGetSpecialLocation");
+  if (call.failed()) return call.code();
   if (!location) return host::err_bad_parameter;
   auto p = files::special_location(which);
   auto n = p ? files::normal(*p) : std::nullopt;

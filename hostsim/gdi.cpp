@@ -1,4 +1,5 @@
 #include "hostsim/gdi.h"
+#include "hostsim/library_call.h"
 
 #include <cstdio>
 #include <cstring>
@@ -208,17 +209,23 @@ using namespace hostsim::gdi;
 
 HGDIOBJ GetStockObject(int32_t object) {
   log_call("GetStockObject " + std::to_string(object));
+  hostsim::library_call call("GetStockObject", object);
+  if (call.failed()) return nullptr;
   if (object < 0 || object > 17 || object == 9) return nullptr;
   return stock(object);
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
   log_call("CreateSolidBrush " + hex(colour));
+  hostsim::library_call call("CreateSolidBrush", colour);
+  if (call.failed()) return nullptr;
   return make(kind::brush, st().next_brush++);
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ selected) {
   log_call("SelectObject " + label(dc) + " " + label(selected));
+  hostsim::library_call call("SelectObject", dc, selected);
+  if (call.failed()) return nullptr;
   device_context* c = dc_of(dc);
   bool known = false;
   const kind k = kind_of(selected, &known);
@@ -242,6 +249,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ selected) {
 
 int32_t DeleteObject(HGDIOBJ deleted) {
   log_call("DeleteObject " + label(deleted));
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "DeleteObject", deleted);
   auto it = st().objects.find(key(deleted));
   if (it == st().objects.end() || !it->second.live) {
     problem("deleting " + label(deleted) + ", which is no live object");
@@ -265,6 +273,9 @@ int32_t RoundRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bott
   out << "RoundRect " << label(dc) << " " << left << " " << top << " " << right << " " << bottom
       << " " << ellipse_width << " " << ellipse_height;
   log_call(out.str());
+  hostsim::library_call call("RoundRect", dc, left, top, right, bottom, ellipse_width,
+                             ellipse_height);
+  if (call.failed()) return 0;
   return dc_of(dc) ? 1 : 0;
 }
 
@@ -272,11 +283,15 @@ int32_t Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bott
   std::ostringstream out;
   out << "Rectangle " << label(dc) << " " << left << " " << top << " " << right << " " << bottom;
   log_call(out.str());
+  hostsim::library_call call("Rectangle", dc, left, top, right, bottom);
+  if (call.failed()) return 0;
   return dc_of(dc) ? 1 : 0;
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF colour) {
   log_call("SetBkColor " + label(dc) + " " + hex(colour));
+  hostsim::library_call call("SetBkColor", dc, colour);
+  if (call.failed()) return COLORREF(0xFFFFFFFF);
   device_context* c = dc_of(dc);
   if (!c) return 0xFFFFFFFF;
   const COLORREF previous = c->background;
@@ -286,12 +301,15 @@ COLORREF SetBkColor(HDC dc, COLORREF colour) {
 
 COLORREF GetSysColor(int32_t index) {
   log_call("GetSysColor " + std::to_string(index));
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "GetSysColor", index);
   return system_colour;
 }
 
 int32_t DrawTextExA(HDC dc, char* text, int32_t count, void* rect, uint32_t format, void*) {
   log_call("DrawTextExA " + label(dc) + " " + text_of(text, count) + " " + std::to_string(count) +
            " " + rect_text(rect) + " " + hex(format));
+  hostsim::library_call call("DrawTextExA", dc, text, count, rect, format);
+  if (call.failed()) return 0;
   if (!dc_of(dc) || !text) return 0;
   const auto n = static_cast<int32_t>(count < 0 ? std::strlen(text) : count);
   if (rect && (format & host::dt_calcrect)) {
@@ -309,6 +327,8 @@ int32_t GrayStringA(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, intptr_t data, 
       << " " << text_of(reinterpret_cast<const char*>(data), count) << " " << count << " " << x
       << " " << y << " " << width << " " << height;
   log_call(out.str());
+  hostsim::library_call call("GrayStringA", dc, brush, count, x, y, width, height);
+  if (call.failed()) return 0;
   return dc_of(dc) ? 1 : 0;
 }
 
@@ -318,6 +338,9 @@ int32_t DrawIconEx(HDC dc, int32_t x, int32_t y, HICON icon, int32_t width, int3
   out << "DrawIconEx " << label(dc) << " " << x << " " << y << " " << label(icon) << " " << width
       << " " << height << " " << step << " " << label(flicker_free_brush) << " " << flags;
   log_call(out.str());
+  hostsim::library_call call("DrawIconEx", dc, x, y, icon, width, height, step, flicker_free_brush,
+                             flags);
+  if (call.failed()) return 0;
   return dc_of(dc) ? 1 : 0;
 }
 
@@ -330,5 +353,7 @@ int32_t Polygon(HDC dc, const void* points, int32_t count) {
     out << " " << host::read<host::win_point::x>(p) << "," << host::read<host::win_point::y>(p);
   }
   log_call(out.str());
+  hostsim::library_call call("Polygon", dc, points, count);
+  if (call.failed()) return 0;
   return dc_of(dc) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "host/lib/resources.h"
 #include "host/lib/windows.h"
 #include "hostsim/gdi.h"
+#include "hostsim/library_call.h"
 #include "hostsim/resources.h"
 
 namespace {
@@ -37,6 +38,8 @@ int32_t module_id(const void* module) {
 
 bool RSSearchResource(host::fourcc type, int16_t id, void** module) {
   gdi::log_call("RSSearchResource " + std::to_string(type) + " " + std::to_string(id));
+  hostsim::library_call call("RSSearchResource", type, id, module);
+  if (call.failed()) return false;
   std::vector<int32_t> order{resources::active()};
   for (const auto& m : resources::registered()) order.push_back(m.id);
   for (int32_t m : order) {
@@ -50,6 +53,8 @@ bool RSSearchResource(host::fourcc type, int16_t id, void** module) {
 HRSRC FindResourceA(HMODULE module, const char* name, const char* type) {
   gdi::log_call("FindResourceA " + gdi::label(module) + " " + name_text(name) + " " +
                 name_text(type));
+  hostsim::library_call call("FindResourceA", module, name, type);
+  if (call.failed()) return nullptr;
   int32_t id = 0, type_number = 0;
   const int32_t m = module_id(module);
   if (m < 0 || !resource_number(name, id) || !resource_number(type, type_number)) return nullptr;
@@ -62,6 +67,8 @@ HANDLE LoadImageA(HMODULE module, const char* name, uint32_t type, int32_t width
   gdi::log_call("LoadImageA " + gdi::label(module) + " " + name_text(name) + " " +
                 std::to_string(type) + " " + std::to_string(width) + " " + std::to_string(height) +
                 " " + std::to_string(flags));
+  hostsim::library_call call("LoadImageA", module, name, type, width, height, flags);
+  if (call.failed()) return nullptr;
   int32_t id = 0;
   const int32_t m = module_id(module);
   if (m < 0 || type != host::image_icon || !resource_number(name, id)) return nullptr;

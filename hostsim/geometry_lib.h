@@ -6,5 +6,7 @@ namespace hostsim::geometry {
 
 // Starts since the last release (0: released, or never started).
 int32_t starts();
+// A fresh host: no start.
+void reset();
 
 }  // namespace hostsim::geometry

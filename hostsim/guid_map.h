@@ -1,8 +1,7 @@
 // A map keyed by GUID: the entries in one dense array, found through a flat table of 8-byte
 // slots (a 32-bit tag of the key's hash and the entry's place; open addressing, linear probing,
-// deletion by backward shift). A lookup touches one slot and its entry, and the table of 32,000
-// keys still fits a core's cache, so lookups stay O(1) in time as the store grows. The null GUID
-// is never a key.
+// deletion by backward shift). A lookup touches one slot and its entry, so lookups stay O(1) in
+// time as the store grows. The null GUID is never a key.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +32,19 @@ class guid_map {
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     entries_.emplace_back(key, std::move(value));
     place(key, uint32_t(entries_.size() - 1));
+  }
+
+  // Adds the key unless it is there already (one probe); false when it was there, or null.
+  bool insert(const host::guid& key, V value) {
+    if (key.is_null()) return false;
+    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+    const uint64_t h = hash(key);
+    std::size_t i = home(h);
+    for (; slots_[i].entry != empty; i = next(i))
+      if (slots_[i].tag == tag_of(h) && entries_[slots_[i].entry].first == key) return false;
+    entries_.emplace_back(key, std::move(value));
+    slots_[i] = {tag_of(h), uint32_t(entries_.size() - 1)};
+    return true;
   }
 
   bool erase(const host::guid& key) {
@@ -74,21 +86,24 @@ class guid_map {
   };
   static_assert(sizeof(slot) == 8);
 
+  // The halves' xor, its high bits folded into the low ones: the store's GUIDs (second half =
+  // first half xor a counter) come out in creation order, so a walk in that order reads the table
+  // in order; any other GUIDs spread as their bits do.
   static uint64_t hash(const host::guid& key) {
     uint64_t a, b;
     std::memcpy(&a, key.bytes.data(), 8);
     std::memcpy(&b, key.bytes.data() + 8, 8);
-    uint64_t h = a ^ (b * 0x9E3779B97F4A7C15ull);
-    h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 29);
+    const uint64_t x = a ^ b;
+    return x ^ (x >> 23) ^ (x >> 47);
   }
-  std::size_t home(uint64_t h) const { return std::size_t(h >> 32) & (slots_.size() - 1); }
+  static uint32_t tag_of(uint64_t h) { return uint32_t((h * 0x9E3779B97F4A7C15ull) >> 32); }
+  std::size_t home(uint64_t h) const { return std::size_t(h) & (slots_.size() - 1); }
   std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
 
   std::size_t slot_of(const host::guid& key) const {
     if (slots_.empty() || key.is_null()) return none;
     const uint64_t h = hash(key);
-    const auto tag = uint32_t(h);
+    const uint32_t tag = tag_of(h);
     for (std::size_t i = home(h);; i = next(i)) {
       const slot& s = slots_[i];
       if (s.entry == empty) return none;
@@ -100,7 +115,7 @@ class guid_map {
     const uint64_t h = hash(key);
     std::size_t i = home(h);
     while (slots_[i].entry != empty) i = next(i);
-    slots_[i] = {uint32_t(h), entry};
+    slots_[i] = {tag_of(h), entry};
   }
 
   void grow() {
@@ -110,6 +125,63 @@ class guid_map {
 
   std::vector<slot> slots_;
   std::vector<std::pair<host::guid, V>> entries_;
+};
+
+// Values keyed by GUID in the order they were added: adding, removing and finding are O(1).
+// The values lie in one array; a removed one leaves a gap until gaps outnumber the values.
+template <class T>
+class guid_list {
+ public:
+  // False, changing nothing, when the key is there already (or null).
+  bool add(const host::guid& key, T value) {
+    if (!index_.insert(key, uint32_t(values_.size()))) return false;
+    values_.push_back({key, std::move(value), true});
+    ++live_;
+    return true;
+  }
+  bool remove(const host::guid& key) {
+    const uint32_t* at = index_.find(key);
+    if (!at) return false;
+    values_[*at].alive = false;
+    index_.erase(key);
+    --live_;
+    if (values_.size() > 64 && values_.size() > 2 * live_) compact();
+    return true;
+  }
+  bool contains(const host::guid& key) const { return index_.contains(key); }
+  void clear() {
+    values_.clear();
+    index_.clear();
+    live_ = 0;
+  }
+  std::size_t size() const { return live_; }
+  // The values in the order they were added.
+  std::vector<T> values() const {
+    std::vector<T> out;
+    out.reserve(live_);
+    for (const entry& e : values_)
+      if (e.alive) out.push_back(e.value);
+    return out;
+  }
+
+ private:
+  struct entry {
+    host::guid key;
+    T value;
+    bool alive;
+  };
+  void compact() {
+    std::vector<entry> kept;
+    kept.reserve(live_);
+    for (entry& e : values_)
+      if (e.alive) kept.push_back(std::move(e));
+    values_ = std::move(kept);
+    for (uint32_t i = 0; i < values_.size(); ++i) index_.put(values_[i].key, i);
+  }
+
+  std::vector<entry> values_;
+  guid_map<uint32_t> index_;
+  std::size_t live_ = 0;
 };
 
 }  // namespace hostsim

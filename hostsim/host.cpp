@@ -4,9 +4,12 @@
 
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
+#include "hostsim/element_links.h"
 #include "hostsim/environment.h"
-#include "hostsim/files.h"
+#include "hostsim/faults.h"
 #include "hostsim/elements.h"
+#include "hostsim/files.h"
+#include "hostsim/geometry_lib.h"
 #include "hostsim/gdi.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
@@ -37,12 +40,16 @@ void Host::reset_libraries() {
   polygon2d::reset();
   module_data::reset();
   root_memory::reset();
+  geometry::reset();
+  element_links::reset();
+  faults::reset();
   teamwork::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
   if (g_current) throw std::logic_error("hostsim::Host: another host is alive");
   reset_libraries();
+  faults::set_call_log(opts.call_log);
   install_stubs(table_);
   environment::install(*this);
   progress::install(*this);

@@ -14,6 +14,7 @@
 #include "host/lib/memory.h"
 #include "host/ops.h"
 #include "host/records.h"
+#include "hostsim/faults.h"
 
 namespace hostsim {
 
@@ -23,24 +24,6 @@ class element_store;
 struct transcript_entry {
   std::string kind;
   std::string text;
-};
-
-// One call of a slot, when the call log is on.
-struct call_entry {
-  int32_t slot;
-  std::string op;
-  std::string args;  // deterministic summary: numbers, codes, texts; pointers only as ptr/null
-  host::module_token token;
-  bool faulted;
-};
-
-// A fault: the matching calls answer `answer` instead of running (a BOOL operation answers
-// false, a VOID one does nothing, a VALUE one answers `answer`).
-struct fault {
-  std::string op;                    // operation name; empty: any operation
-  std::optional<host::fourcc> code;  // families only: only calls with this code
-  uint64_t nth = 0;                  // 0: every matching call; n: only the n-th from now
-  int32_t answer = host::err_generic;
 };
 
 // A processor fault inside the add-on's next callback: the first call of `op` (any operation when
@@ -100,18 +83,27 @@ class Host {
   // The live host, or null. One host lives at a time.
   static Host* current();
 
-  // ---- Hostility (set up before the calls it should affect)
+  // ---- Hostility (set up before the calls it should affect); the faults live in the one
+  // registry of hostsim/faults.h.
   // Leaves an operation's slot empty; only before load.
   void make_absent(std::string_view op);
   void inject(fault f);
   void clear_faults();
   // Arms one processor fault (a later call replaces it); it is spent once raised.
   void raise_processor_fault(processor_fault f);
-  bool processor_fault_pending() const { return processor_fault_.has_value(); }
+  bool processor_fault_pending() const;
+  // Faults armed and never fired.
+  std::vector<fault> unfired_faults() const;
+  // The host's libraries raise a processor fault inside one of their calls: the transcript
+  // tells, the add-on's translator is called, and the fault goes on as an
+  // unhandled_processor_fault when the translator returns.
+  [[noreturn]] void fault_in_call(uint32_t fault_code, std::string_view call);
+  // Whether one of the add-on's callbacks (menu, module command, element event) is running.
+  bool in_callback() const { return in_callback_; }
   // Handler of one code of a four-character-code family (database_call ... action_call).
   using family_handler = std::function<int32_t(void* par1, void* par2, void* par3)>;
   void set_family_handler(std::string_view family, host::fourcc code, family_handler handler);
-  void set_call_log(bool on) { opts_.call_log = on; }
+  void set_call_log(bool on) { faults::set_call_log(on); }
   void set_application_code(uint32_t code) { opts_.application_code = code; }
 
   // ---- Loading
@@ -182,7 +174,8 @@ class Host {
   void add_to_transcript(std::string kind, std::string text) {
     say(std::move(kind), std::move(text));
   }
-  const std::vector<call_entry>& calls() const { return calls_; }
+  // Every call of the add-on, slots and library functions, in call order.
+  const std::vector<call_entry>& calls() const { return faults::calls(); }
   // Leaks and bad releases, add-on protocol violations, escaped exceptions. Empty when sound.
   std::vector<std::string> problems() const;
   // The problems so far, forgotten afterwards: for tests that provoke them on purpose.
@@ -220,11 +213,6 @@ class Host {
   void check_what_the_addon_left();
   // The add-on's name as the transcript shows it: its own, else its file's.
   std::string shown_name() const;
-  const fault* match_fault(int32_t slot, std::optional<host::fourcc> code);
-  // Takes the armed processor fault when this call raises it.
-  std::optional<processor_fault> take_processor_fault(int32_t slot,
-                                                      std::optional<host::fourcc> code);
-  void raise(const processor_fault& f, int32_t slot);
   static void reset_libraries();
   int32_t family_call(int32_t slot, host::fourcc code, void* par1, void* par2, void* par3);
   std::vector<std::string> read_strings(int16_t list) const;
@@ -252,13 +240,6 @@ class Host {
   std::map<std::pair<host::fourcc, int32_t>, host::module_command_handler> command_handlers_;
   bool keep_loaded_ = false;
 
-  struct armed_fault {
-    fault f;
-    uint64_t seen = 0;
-    bool spent = false;
-  };
-  std::vector<armed_fault> faults_;
-  std::optional<processor_fault> processor_fault_;
   bool in_callback_ = false;
   std::map<std::pair<int32_t, host::fourcc>, family_handler> family_handlers_;
 
@@ -270,7 +251,6 @@ class Host {
   std::unique_ptr<element_store> elements_;
 
   std::vector<transcript_entry> transcript_;
-  std::vector<call_entry> calls_;
   std::vector<std::string> problems_;
   std::size_t bad_releases_taken_ = 0;
 };

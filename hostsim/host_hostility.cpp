@@ -1,9 +1,13 @@
-// Hostility: absent slots, faults answered instead of the host's work, processor faults.
+// Hostility: absent slots, faults answered instead of the host's work, processor faults. The
+// faults themselves live in the one registry (hostsim/faults.h).
 #include <cstdio>
 #include <stdexcept>
 
 #include "hostsim/dispatch.h"
+
+#include "hostsim/faults.h"
 #include "hostsim/host.h"
+#include "hostsim/library_call.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -15,17 +19,9 @@ void Host::make_absent(std::string_view op) {
   table_[s] = nullptr;
 }
 
-void Host::inject(fault f) {
-  if (!f.op.empty()) {
-    int32_t s = host::slot_of(f.op);
-    if (!s) throw std::invalid_argument("no such operation: " + f.op);
-    if (f.code && !is_family(s))
-      throw std::invalid_argument(f.op + " takes no four-character code");
-  }
-  faults_.push_back({std::move(f)});
-}
+void Host::inject(fault f) { faults::arm(std::move(f)); }
 
-void Host::clear_faults() { faults_.clear(); }
+void Host::clear_faults() { faults::disarm(); }
 
 void Host::set_family_handler(std::string_view family, host::fourcc code, family_handler handler) {
   int32_t s = host::slot_of(family);
@@ -35,49 +31,33 @@ void Host::set_family_handler(std::string_view family, host::fourcc code, family
 }
 
 void Host::raise_processor_fault(processor_fault f) {
-  if (!f.op.empty()) {
-    int32_t s = host::slot_of(f.op);
-    if (!s) throw std::invalid_argument("no such operation: " + f.op);
-    if (f.code && !is_family(s))
-      throw std::invalid_argument(f.op + " takes no four-character code");
-  }
-  processor_fault_ = std::move(f);
+  faults::disarm_unspent(fault_answer::processor_fault);
+  faults::arm({f.op, f.code, 1, int32_t(f.fault_code), fault_answer::processor_fault});
 }
 
-std::optional<processor_fault> Host::take_processor_fault(int32_t s,
-                                                          std::optional<host::fourcc> code) {
-  if (!processor_fault_ || !in_callback_) return std::nullopt;
-  const auto& f = *processor_fault_;
-  if (!f.op.empty() && host::slot_of(f.op) != s) return std::nullopt;
-  if (f.code && f.code != code) return std::nullopt;
-  auto taken = std::move(processor_fault_);
-  processor_fault_.reset();
-  return taken;
-}
+bool Host::processor_fault_pending() const { return faults::armed_processor_fault(); }
 
-// A plain call of the translator from inside the operation: its exception unwinds from here back
-// into the add-on, as a translated fault would on the platform.
-void Host::raise(const processor_fault& f, int32_t s) {
+std::vector<fault> Host::unfired_faults() const { return faults::unfired(); }
+
+// A plain call of the translator from inside the call: its exception unwinds from here back into
+// the add-on, as a translated fault would on the platform.
+void Host::fault_in_call(uint32_t fault_code, std::string_view call) {
   char code[16];
-  std::snprintf(code, sizeof code, "0x%08X", f.fault_code);
-  say("fault", std::string("processor fault ") + code + " in " + std::string(host::op_names[s]));
-  if (auto translator = windows::installed_translator()) translator(f.fault_code, nullptr);
-  throw unhandled_processor_fault{f.fault_code};
+  std::snprintf(code, sizeof code, "0x%08X", fault_code);
+  say("fault", std::string("processor fault ") + code + " in " + std::string(call));
+  if (auto translator = windows::installed_translator()) translator(fault_code, nullptr);
+  throw unhandled_processor_fault{fault_code};
 }
 
-// Every matching fault counts the call; the first that fires answers.
-const fault* Host::match_fault(int32_t s, std::optional<host::fourcc> code) {
-  const fault* fired = nullptr;
-  for (auto& a : faults_) {
-    if (a.spent) continue;
-    if (!a.f.op.empty() && host::slot_of(a.f.op) != s) continue;
-    if (a.f.code && a.f.code != code) continue;
-    ++a.seen;
-    if (a.f.nth && a.seen != a.f.nth) continue;
-    if (a.f.nth) a.spent = true;
-    if (!fired) fired = &a.f;
-  }
-  return fired;
+void library_processor_fault(uint32_t code, const char* call) {
+  Host* h = Host::current();
+  if (!h) throw unhandled_processor_fault{code};
+  h->fault_in_call(code, call);
+}
+
+bool library_call_in_callback() {
+  Host* h = Host::current();
+  return h && h->in_callback();
 }
 
 }  // namespace hostsim

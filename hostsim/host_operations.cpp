@@ -5,6 +5,9 @@
 
 #include "host/lib/files.h"
 #include "hostsim/cp1252.h"
+#include "host/lib/memory.h"
+#include "hostsim/element_links.h"
+#include "hostsim/elements.h"
 #include "hostsim/environment.h"
 #include "hostsim/files.h"
 #include "hostsim/host.h"
@@ -63,11 +66,25 @@ int32_t Host::op_notify_get_transform(void* out) {
 }
 
 // No element store yet: every element is unknown.
+// The links a test set; every other element is unknown. The list is the add-on's to release.
 int32_t Host::op_element_get_links(const void* guid, host::handle* links, int32_t* count) {
   if (links) *links = nullptr;
   if (count) *count = 0;
   if (!guid || !links || !count) return host::err_bad_parameter;
-  return host::err_deleted;
+  host::guid asked;
+  std::memcpy(asked.bytes.data(), guid, asked.bytes.size());
+  element_links::note_asked(asked);
+  const element_links::entry* e = element_links::find(asked);
+  if (!e) return host::err_deleted;
+  if (!e->linked.empty()) {
+    const auto size = static_cast<int32_t>(e->linked.size() * sizeof(host::guid));
+    *links = BMAllocateHandle(size, 0, 0);
+    if (!*links) return BMError();
+    for (std::size_t i = 0; i < e->linked.size(); ++i)
+      std::memcpy(**links + i * sizeof(host::guid), e->linked[i].bytes.data(), sizeof(host::guid));
+  }
+  *count = e->reported_count;
+  return host::no_error;
 }
 
 int32_t Host::family_call(int32_t s, host::fourcc code, void* par1, void* par2, void* par3) {
@@ -95,6 +112,8 @@ int32_t Host::op_action_call(host::fourcc code, void* par1, void* par2, void* pa
 // Only 'SUSP' (group suspension, no elements) is simulated.
 int32_t Host::op_element_tool(host::handle elements, int32_t count, host::fourcc code, void*) {
   if (code == 'SUSP' && !elements && count == 0) return environment::toggle_suspension();
+  if (code == 'LOCK' || code == 'ULCK')
+    return lock_elements(*this, elements, count, code == 'LOCK');
   return host::err_bad_parameter;
 }
 

@@ -1,5 +1,7 @@
 // Requests: the callbacks the host makes into the running add-on on the user's behalf.
 #include "hostsim/host.h"
+
+#include "hostsim/elements.h"
 #include "hostsim/host_names.h"
 
 namespace hostsim {
@@ -61,13 +63,17 @@ std::optional<int32_t> Host::element_event(const host::notification_record& rec)
 }
 
 bool Host::element_batch(const std::vector<host::notification_record>& records) {
+  elements().begin_batch();
   host::notification_record mark;
   mark.set<host::notification::event_code>(-1);
-  if (!element_event(mark)) return false;
-  bool all = true;
-  for (auto& rec : records) all = element_event(rec).has_value() && all;
-  mark.set<host::notification::event_code>(-2);
-  return element_event(mark).has_value() && all;
+  bool all = element_event(mark).has_value();
+  if (all) {
+    for (auto& rec : records) all = element_event(rec).has_value() && all;
+    mark.set<host::notification::event_code>(-2);
+    all = element_event(mark).has_value() && all;
+  }
+  elements().end_batch();
+  return all;
 }
 
 int32_t Host::may_change() const {

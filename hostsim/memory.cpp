@@ -8,6 +8,8 @@
 
 #include "host/codes.h"
 #include "host/lib/memory.h"
+#include "hostsim/faults.h"
+#include "hostsim/library_call.h"
 
 namespace hostsim::memory {
 namespace {
@@ -17,7 +19,6 @@ struct state {
   std::vector<std::string> bad;
   uint64_t serial = 0;
   uint64_t allocations = 0;
-  uint64_t fail_at = 0;
   bool host_side = false;
   bool started = false;
   int32_t start_value = 0;
@@ -35,13 +36,13 @@ std::string describe(const void* p) {
   return out.str();
 }
 
-// One more allocation; false when fault injection makes it fail.
-bool may_allocate() {
+// One more allocation, the add-on's or the host's in its name; false when an allocation fault
+// fails it.
+bool may_allocate(const char* call) {
   auto& s = st();
   ++s.allocations;
-  if (s.fail_at && s.allocations == s.fail_at) {
-    s.fail_at = 0;
-    s.last_error = host::code(0x8106000a);
+  if (const fault* f = faults::allocation(call)) {
+    s.last_error = f->kind == fault_answer::code ? f->answer : host::err_memory_full;
     return false;
   }
   return true;
@@ -92,7 +93,12 @@ std::vector<block_info> live(origin from) {
 }
 
 std::vector<std::string> bad_releases() { return st().bad; }
-void fail_allocation(uint64_t nth) { st().fail_at = nth ? st().allocations + nth : 0; }
+void fail_allocation(uint64_t nth) {
+  faults::disarm(allocation_calls);
+  if (nth)
+    faults::arm({std::string(allocation_calls), std::nullopt, nth, host::err_memory_full,
+                 fault_answer::out_of_memory});
+}
 uint64_t allocation_count() { return st().allocations; }
 bool manager_started() { return st().started; }
 int32_t manager_start_value() { return st().start_value; }
@@ -112,7 +118,7 @@ void reset() {
 }
 
 void* allocate_block(std::size_t size) {
-  if (!may_allocate()) return nullptr;
+  if (!may_allocate("GS_malloc")) return nullptr;
   void* p = std::malloc(size ? size : 1);
   if (!p) return nullptr;
   track(p, size, "block");
@@ -128,7 +134,7 @@ void* reallocate_block(void* block, std::size_t size) {
     s.bad.push_back("reallocation of a block that is not live: " + describe(block));
     return nullptr;
   }
-  if (!may_allocate()) return nullptr;
+  if (!may_allocate("GS_realloc")) return nullptr;
   void* p = std::realloc(block, size ? size : 1);
   if (!p) return nullptr;
   block_info info = it->second;
@@ -152,15 +158,21 @@ bool free_block(void* block) {
 using namespace hostsim::memory;
 
 void MemoryManagerStart(int32_t value) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "MemoryManagerStart", value);
   st().started = true;
   st().start_value = value;
 }
 
 // Frees after the end stay legal: the application deletes its tasks at unload, after free_data.
-void MemoryManagerEnd() { st().started = false; }
+void MemoryManagerEnd() {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "MemoryManagerEnd");
+  st().started = false;
+}
 
+// Its only failure is the out-of-memory exception, whatever the fault's code.
 void* HostMemAllocate(std::size_t size) {
-  if (!may_allocate()) throw host::out_of_memory();
+  hostsim::library_call call("HostMemAllocate", size);
+  if (call.failed() || !may_allocate("HostMemAllocate")) throw host::out_of_memory();
   void* p = std::malloc(size ? size : 1);
   if (!p) throw host::out_of_memory();
   track(p, size, "object");
@@ -168,13 +180,19 @@ void* HostMemAllocate(std::size_t size) {
 }
 
 void HostMemFree(void* block) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "HostMemFree", block);
   if (!block) return;
   if (untrack(block, "object")) std::free(block);
 }
 
-GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t) {
-  if (size < 0 || !may_allocate()) {
-    st().last_error = host::code(0x8106000a);
+GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved) {
+  hostsim::library_call call("BMAllocateHandle", size, flags, reserved);
+  if (call.failed()) {
+    st().last_error = call.code();
+    return nullptr;
+  }
+  if (size < 0 || !may_allocate("BMAllocateHandle")) {
+    if (size < 0) st().last_error = host::err_memory_full;
     return nullptr;
   }
   auto* hb = new handle_block{static_cast<char*>(std::malloc(size ? size : 1)),
@@ -185,7 +203,12 @@ GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t) {
   return reinterpret_cast<GSHandle>(hb);
 }
 
-GSHandle BMReallocHandle(GSHandle h, int32_t size, int32_t flags, int32_t) {
+GSHandle BMReallocHandle(GSHandle h, int32_t size, int32_t flags, int32_t reserved) {
+  hostsim::library_call call("BMReallocHandle", h, size, flags, reserved);
+  if (call.failed()) {
+    st().last_error = call.code();
+    return nullptr;
+  }
   if (!h || size < 0 || !st().blocks.count(h)) {
     st().last_error = host::err_bad_parameter;
     return nullptr;
@@ -203,6 +226,7 @@ GSHandle BMReallocHandle(GSHandle h, int32_t size, int32_t flags, int32_t) {
 }
 
 GSErrCode BMKillHandle(GSHandle* h) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "BMKillHandle", h);
   if (!h || !*h) return 0;
   if (untrack(*h, "handle")) {
     auto* hb = as_block(*h);
@@ -214,19 +238,25 @@ GSErrCode BMKillHandle(GSHandle* h) {
 }
 
 int32_t BMGetHandleSize(GSHandle h) {
+  hostsim::library_call call("BMGetHandleSize", h);
+  if (call.failed()) return 0;
   if (!h || !st().blocks.count(h)) return 0;
   return static_cast<int32_t>(as_block(h)->size);
 }
 
-GSErrCode BMModifyHandleState(GSHandle h, int32_t state, int32_t) {
+GSErrCode BMModifyHandleState(GSHandle h, int32_t state, int32_t reserved) {
+  hostsim::library_call call("BMModifyHandleState", h, state, reserved);
+  if (call.failed()) return call.code();
   if (!h || !st().blocks.count(h)) return host::err_bad_parameter;
   as_block(h)->state = state;
   return 0;
 }
 
 GSErrCode BMHandleToHandle(GSHandle source, GSHandle* copy) {
+  hostsim::library_call call("BMHandleToHandle", source, copy);
   if (!copy) return host::err_bad_parameter;
   *copy = nullptr;
+  if (call.failed()) return call.code();
   if (!source || !st().blocks.count(source)) return host::err_bad_parameter;
   auto size = static_cast<int32_t>(as_block(source)->size);
   GSHandle h = BMAllocateHandle(size, 0, 0);
@@ -236,9 +266,14 @@ GSErrCode BMHandleToHandle(GSHandle source, GSHandle* copy) {
   return 0;
 }
 
-GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t) {
-  if (size < 0 || !may_allocate()) {
-    st().last_error = host::code(0x8106000a);
+GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved) {
+  hostsim::library_call call("BMAllocatePtr", size, flags, reserved);
+  if (call.failed()) {
+    st().last_error = call.code();
+    return nullptr;
+  }
+  if (size < 0 || !may_allocate("BMAllocatePtr")) {
+    if (size < 0) st().last_error = host::err_memory_full;
     return nullptr;
   }
   auto* p = static_cast<char*>(std::malloc(size ? size : 1));
@@ -249,6 +284,7 @@ GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t) {
 }
 
 GSErrCode BMKillPtr(GSPtr* p) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "BMKillPtr", p);
   if (!p || !*p) return 0;
   if (untrack(*p, "pointer")) std::free(*p);
   *p = nullptr;
@@ -256,8 +292,14 @@ GSErrCode BMKillPtr(GSPtr* p) {
 }
 
 int32_t BMGetPtrSize(GSPtr p) {
+  hostsim::library_call call("BMGetPtrSize", p);
+  if (call.failed()) return 0;
   auto it = st().blocks.find(p);
   return it == st().blocks.end() ? 0 : static_cast<int32_t>(it->second.size);
 }
 
-GSErrCode BMError() { return st().last_error; }
+GSErrCode BMError() {
+  hostsim::library_call call("BMError");
+  if (call.failed()) return call.code();
+  return st().last_error;
+}

@@ -1,22 +1,13 @@
-// Test controls of the simulated geometry library's polygon operations: faults and call counts.
-// A fresh host forgets both.
+// Test controls of the simulated geometry library's polygon operations: call counts. (Faults
+// of the operations are faults of the host's one registry, hostsim/faults.h: a faulted
+// operation appends no result and answers the fault's code as its status when the code is one,
+// else status 1.) A fresh host forgets the counts.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace hostsim::polygon2d {
-
-// A faulted call appends no result and answers `status`. op is the library function's name
-// ("UnifyPolygon2DData" ...), empty for every polygon operation; nth counts the matching calls
-// from the injection on (0: every one).
-struct fault {
-  std::string op;
-  uint64_t nth = 0;
-  int16_t status = 1;
-};
-void inject(fault f);
-void clear_faults();
 
 // Calls of one library function since the last reset (empty name: all polygon operations).
 uint64_t calls(std::string_view op = {});

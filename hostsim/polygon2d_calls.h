@@ -1,12 +1,16 @@
-// The entry of every polygon operation of the simulated geometry library: the call is counted
-// and the test's faults are matched.
+// The entry of every polygon operation of the simulated geometry library: the call is counted,
+// and a faulted call's status is chosen.
 #pragma once
 #include <cstdint>
-#include <optional>
+
+#include "hostsim/library_call.h"
 
 namespace hostsim::polygon2d {
 
-// Counts the call; the status of the first fault that fires, if any.
-std::optional<int16_t> enter(const char* op);
+// Counts one call of an operation.
+void count_call(const char* op);
+// What a faulted operation answers: its own status for a code that is one (1 to 32767), else
+// no result.
+int16_t faulted_status(const library_call& call);
 
 }  // namespace hostsim::polygon2d

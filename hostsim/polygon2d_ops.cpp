@@ -22,10 +22,12 @@
 using namespace hostsim::polygon2d;
 
 void InitPolygon2DData(Polygon2DData* poly) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "InitPolygon2DData", poly);
   if (poly) poly->clear();
 }
 
 void FreePolygon2DData(Polygon2DData* poly) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "FreePolygon2DData", poly);
   if (!poly) return;
   namespace pd = host::polygon2d;
   GSHandle v = poly->get<pd::vertices>(), a = poly->get<pd::arcs>(),
@@ -37,6 +39,8 @@ void FreePolygon2DData(Polygon2DData* poly) {
 }
 
 void GetPolygon2DDataBoundBox(const Polygon2DData* poly, Box2DData* out) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "GetPolygon2DDataBoundBox", poly,
+                             out);
   if (!out) return;
   out->clear();
   if (!poly) return;
@@ -52,9 +56,11 @@ void GetPolygon2DDataBoundBox(const Polygon2DData* poly, Box2DData* out) {
 
 int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* reversed_count,
                             GSHandle* old_indices) {
+  hostsim::library_call call("OrientPolygon2DData", poly, reversed, reversed_count, old_indices);
   if (reversed) *reversed = false;
   if (reversed_count) *reversed_count = 0;
   if (old_indices) *old_indices = nullptr;
+  if (call.failed()) return faulted_status(call);
   if (!poly) return bad_record;
   auto s = read(*poly);
   if (!s) return bad_record;
@@ -87,28 +93,36 @@ int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* revers
 
 int16_t UnifyPolygon2DData(const Polygon2DData* first, const Polygon2DData* second,
                            VAArray<Polygon2DData>* results) {
-  if (auto st = enter("UnifyPolygon2DData")) return *st;
+  hostsim::library_call call("UnifyPolygon2DData", first, second, results);
+  count_call("UnifyPolygon2DData");
+  if (call.failed()) return faulted_status(call);
   return run_boolean(boolean::unite, first, second, results, nullptr, 0);
 }
 
 int16_t IntersectPolygon2DData(const Polygon2DData* first, const Polygon2DData* second,
                                VAArray<Polygon2DData>* results, int32_t* relation,
                                double tolerance) {
+  hostsim::library_call call("IntersectPolygon2DData", first, second, results, relation, tolerance);
   if (relation) *relation = host::polygons_apart;
-  if (auto st = enter("IntersectPolygon2DData")) return *st;
+  count_call("IntersectPolygon2DData");
+  if (call.failed()) return faulted_status(call);
   return run_boolean(boolean::intersect, first, second, results, relation,
                      std::max(tolerance, 0.0));
 }
 
 int16_t SubstractPolygon2DData(const Polygon2DData* first, const Polygon2DData* second,
                                VAArray<Polygon2DData>* results) {
-  if (auto st = enter("SubstractPolygon2DData")) return *st;
+  hostsim::library_call call("SubstractPolygon2DData", first, second, results);
+  count_call("SubstractPolygon2DData");
+  if (call.failed()) return faulted_status(call);
   return run_boolean(boolean::subtract, first, second, results, nullptr, 0);
 }
 
 int16_t ResizePolygon2DDataContour(const Polygon2DData* poly, int32_t contour_index,
                                    double distance, VAArray<Polygon2DData>* results) {
-  if (auto st = enter("ResizePolygon2DDataContour")) return *st;
+  hostsim::library_call call("ResizePolygon2DDataContour", poly, contour_index, distance, results);
+  count_call("ResizePolygon2DDataContour");
+  if (call.failed()) return faulted_status(call);
   if (!poly || !results) return bad_record;
   auto s = read(*poly);
   if (!s) return bad_record;
@@ -165,7 +179,9 @@ int16_t ResizePolygon2DDataContour(const Polygon2DData* poly, int32_t contour_in
 
 int16_t OffsetPolygon2DDataEdge(const Polygon2DData* poly, int32_t edge, double distance,
                                 VAArray<Polygon2DData>* results) {
-  if (auto st = enter("OffsetPolygon2DDataEdge")) return *st;
+  hostsim::library_call call("OffsetPolygon2DDataEdge", poly, edge, distance, results);
+  count_call("OffsetPolygon2DDataEdge");
+  if (call.failed()) return faulted_status(call);
   if (!poly || !results) return bad_record;
   auto s = read(*poly);
   if (!s) return bad_record;

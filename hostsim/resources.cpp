@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "hostsim/library_call.h"
+
 namespace hostsim::resources {
 namespace {
 
@@ -97,6 +99,8 @@ void reset() { st() = state{}; }
 using namespace hostsim::resources;
 
 int32_t RSRegisterModule(const host::resource_module* module) {
+  hostsim::library_call call("RSRegisterModule", module);
+  if (call.failed()) return 0;
   if (!module || id_of(module)) return 0;
   int32_t id = st().next_id++;
   st().modules.push_back({id, module});
@@ -104,6 +108,7 @@ int32_t RSRegisterModule(const host::resource_module* module) {
 }
 
 void RSUnregisterModule(const host::resource_module* module) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "RSUnregisterModule", module);
   auto& mods = st().modules;
   auto it = std::find_if(mods.begin(), mods.end(), [&](auto& m) { return m.module == module; });
   if (it == mods.end()) return;

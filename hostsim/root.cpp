@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/codes.h"
+#include "hostsim/library_call.h"
 
 namespace {
 
@@ -23,7 +24,12 @@ void civil_from_days(int64_t z, int& y, int& m, int& d) {
 }  // namespace
 
 int32_t TIGetTimeString(int32_t time, uint32_t flags, char* buffer, int32_t size) {
+  hostsim::library_call call("TIGetTimeString", time, flags, buffer, size);
   if (!buffer || size <= 0) return 0;
+  if (call.failed()) {
+    buffer[0] = '\0';
+    return 0;
+  }
   const int64_t t = time;
   const int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
   const int64_t secs = t - days * 86400;
@@ -46,6 +52,8 @@ int32_t TIGetTimeString(int32_t time, uint32_t flags, char* buffer, int32_t size
 }
 
 GSErrCode GSGuidToString(const unsigned char* b, char* buffer, int32_t size) {
+  hostsim::library_call call("GSGuidToString", b, buffer, size);
+  if (call.failed()) return call.code();
   if (!b || !buffer || size < 37) return host::err_bad_parameter;
   const uint32_t data1 =
       uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;

@@ -4,19 +4,15 @@
 #include <string>
 
 #include "host/lib/root_memory.h"
+#include "hostsim/faults.h"
+#include "hostsim/library_call.h"
 #include "hostsim/memory.h"
 
 namespace hostsim::root_memory {
 namespace {
 
-struct function_state {
-  uint64_t calls = 0;
-  bool armed = false;
-  uint64_t fail_at = 0;  // 0 while armed: every call
-};
-
 struct state {
-  function_state malloc_fn, realloc_fn;
+  uint64_t malloc_calls = 0, realloc_calls = 0;
 };
 
 state& st() {
@@ -24,36 +20,30 @@ state& st() {
   return s;
 }
 
-function_state& of(std::string_view function) {
-  if (function == "GS_malloc") return st().malloc_fn;
-  if (function == "GS_realloc") return st().realloc_fn;
-  throw std::invalid_argument("no such root memory function: " + std::string(function));
-}
-
-// One more call; false when it is the one chosen to fail.
-bool may_run(function_state& f) {
-  ++f.calls;
-  if (!f.armed) return true;
-  if (f.fail_at == 0) return false;
-  if (f.calls != f.fail_at) return true;
-  f.armed = false;
-  return false;
+void check(std::string_view function) {
+  if (function != "GS_malloc" && function != "GS_realloc")
+    throw std::invalid_argument("no such root memory function: " + std::string(function));
 }
 
 }  // namespace
 
+// A fault of the host's one registry: the chosen call answers null, as when memory is out.
 void fail_call(std::string_view function, uint64_t nth) {
-  auto& f = of(function);
-  f.armed = true;
-  f.fail_at = nth ? f.calls + nth : 0;
+  check(function);
+  faults::disarm(function);
+  faults::arm({std::string(function), std::nullopt, nth, host::err_memory_full,
+               fault_answer::out_of_memory});
 }
 
 void clear_faults() {
-  st().malloc_fn.armed = false;
-  st().realloc_fn.armed = false;
+  faults::disarm("GS_malloc");
+  faults::disarm("GS_realloc");
 }
 
-uint64_t calls(std::string_view function) { return of(function).calls; }
+uint64_t calls(std::string_view function) {
+  check(function);
+  return function == "GS_malloc" ? st().malloc_calls : st().realloc_calls;
+}
 
 void reset() { st() = state{}; }
 
@@ -62,13 +52,20 @@ void reset() { st() = state{}; }
 using namespace hostsim::root_memory;
 
 void* GS_malloc(std::size_t size) {
-  if (!may_run(st().malloc_fn)) return nullptr;
+  hostsim::library_call call("GS_malloc", size);
+  ++st().malloc_calls;
+  if (call.failed()) return nullptr;
   return hostsim::memory::allocate_block(size);
 }
 
 void* GS_realloc(void* block, std::size_t size) {
-  if (!may_run(st().realloc_fn)) return nullptr;
+  hostsim::library_call call("GS_realloc", block, size);
+  ++st().realloc_calls;
+  if (call.failed()) return nullptr;
   return hostsim::memory::reallocate_block(block, size);
 }
 
-void GS_free(void* block) { hostsim::memory::free_block(block); }
+void GS_free(void* block) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "GS_free", block);
+  hostsim::memory::free_block(block);
+}

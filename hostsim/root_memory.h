@@ -7,7 +7,8 @@
 namespace hostsim::root_memory {
 
 // The n-th call of the function from now ("GS_malloc" or "GS_realloc"; 1 = the next) answers
-// null; 0 makes every call of it fail. A later request for the same function replaces it.
+// null; 0 makes every call of it fail. A later request for the same function replaces it. These
+// are faults of the host's one registry (hostsim/faults.h).
 void fail_call(std::string_view function, uint64_t nth);
 void clear_faults();
 // Calls of the function since the fresh host.

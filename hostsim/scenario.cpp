@@ -2,20 +2,29 @@
 
 #include <expat.h>
 
+#include <climits>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 
+#include "host/ops.h"
+#include "hostsim/dispatch.h"
+#include "hostsim/faults.h"
 #include "hostsim/host.h"
 
 namespace hostsim::scenario {
 namespace {
 
+// ---------------------------------------------------------------- reading the file
+
 struct parser_state {
   XML_Parser parser;
   std::vector<step>* steps;
   int depth = 0;
+  int root_line = 0;
   std::string error;
 };
 
@@ -24,6 +33,7 @@ void on_start(void* data, const XML_Char* name, const XML_Char** attrs) {
   int line = int(XML_GetCurrentLineNumber(s.parser));
   ++s.depth;
   if (s.depth == 1) {
+    s.root_line = line;
     if (std::string(name) != "scenario" && s.error.empty())
       s.error = "line " + std::to_string(line) + ": the root element must be <scenario>";
     return;
@@ -39,6 +49,8 @@ void on_start(void* data, const XML_Char* name, const XML_Char** attrs) {
 
 void on_end(void* data, const XML_Char*) { --static_cast<parser_state*>(data)->depth; }
 
+// ---------------------------------------------------------------- values of attributes
+
 // A scenario error: the file asks for something the runner cannot do.
 struct bad_step : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -46,25 +58,30 @@ struct bad_step : std::runtime_error {
 
 std::string where(const step& s) { return "line " + std::to_string(s.line) + " <" + s.name + ">"; }
 
-const std::string& need(const step& s, const char* attr) {
-  auto it = s.attributes.find(attr);
-  if (it == s.attributes.end()) throw bad_step(where(s) + ": missing attribute " + attr);
-  return it->second;
-}
-
 std::optional<std::string> maybe(const step& s, const char* attr) {
   auto it = s.attributes.find(attr);
   if (it == s.attributes.end()) return std::nullopt;
   return it->second;
 }
 
-int64_t number(const step& s, const std::string& text, int64_t lo, int64_t hi) {
+const std::string& need(const step& s, const char* attr) {
+  auto it = s.attributes.find(attr);
+  if (it == s.attributes.end()) throw bad_step(where(s) + ": missing attribute " + attr);
+  return it->second;
+}
+
+std::optional<int64_t> parsed_number(const std::string& text, int64_t lo, int64_t hi) {
   try {
     std::size_t used = 0;
     int64_t v = std::stoll(text, &used, 0);
     if (used == text.size() && v >= lo && v <= hi) return v;
   } catch (...) {
   }
+  return std::nullopt;
+}
+
+int64_t number(const step& s, const std::string& text, int64_t lo, int64_t hi) {
+  if (auto v = parsed_number(text, lo, hi)) return *v;
   throw bad_step(where(s) + ": not a number in range: " + text);
 }
 
@@ -79,25 +96,101 @@ host::fourcc fourcc_value(const step& s, const std::string& text) {
   return c;
 }
 
-}  // namespace
+bool flag(const step& s, const char* attr) { return maybe(s, attr) == "true"; }
 
-bool parse(std::string_view xml, std::vector<step>& steps, std::string& error) {
-  steps.clear();
-  XML_Parser p = XML_ParserCreate("UTF-8");
-  parser_state s{p, &steps, 0, {}};
-  XML_SetUserData(p, &s);
-  XML_SetElementHandler(p, on_start, on_end);
-  bool ok = XML_Parse(p, xml.data(), int(xml.size()), 1) != XML_STATUS_ERROR;
-  if (!ok)
-    error = "line " + std::to_string(XML_GetCurrentLineNumber(p)) + ": " +
-            XML_ErrorString(XML_GetErrorCode(p));
-  else if (!s.error.empty())
-    error = s.error, ok = false;
-  XML_ParserFree(p);
-  return ok;
+std::optional<fault_answer> answer_kind(const std::string& text) {
+  if (text == "code") return fault_answer::code;
+  if (text == "out-of-memory") return fault_answer::out_of_memory;
+  if (text == "processor-fault") return fault_answer::processor_fault;
+  if (text == "absent") return fault_answer::absent;
+  return std::nullopt;
 }
 
-namespace {
+// ---------------------------------------------------------------- the forms of attributes
+
+enum class form {
+  text,
+  call,
+  slot,
+  int16,
+  int32,
+  count,
+  code,
+  unsigned32,
+  fourcc,
+  boolean,
+  codes,
+  kind
+};
+
+struct attribute {
+  std::string_view name;
+  form shape;
+  bool required;
+};
+
+// What is wrong with a value of this form, or nothing.
+std::optional<std::string> misfit(form shape, const std::string& v) {
+  switch (shape) {
+    case form::text:
+      return std::nullopt;
+    case form::call:
+      if (v.empty() || faults::known_call(v)) return std::nullopt;
+      return "no such operation or function: " + v;
+    case form::slot:
+      if (host::slot_of(v)) return std::nullopt;
+      return "no such operation: " + v;
+    case form::int16:
+      if (parsed_number(v, INT16_MIN, INT16_MAX)) return std::nullopt;
+      return "not a number in range: " + v;
+    case form::int32:
+      if (parsed_number(v, INT32_MIN, INT32_MAX)) return std::nullopt;
+      return "not a number in range: " + v;
+    case form::count:
+      if (parsed_number(v, 0, INT32_MAX)) return std::nullopt;
+      return "not a number in range: " + v;
+    case form::code:
+      if (parsed_number(v, INT32_MIN, UINT32_MAX)) return std::nullopt;
+      return "not a number in range: " + v;
+    case form::unsigned32:
+      if (parsed_number(v, 0, UINT32_MAX)) return std::nullopt;
+      return "not a number in range: " + v;
+    case form::fourcc:
+      if (v.size() == 4) return std::nullopt;
+      return "a four-character code has four characters: " + v;
+    case form::boolean:
+      if (v == "true" || v == "false") return std::nullopt;
+      return "\"" + v + "\" is neither true nor false";
+    case form::codes: {
+      std::istringstream in(v);
+      for (std::string c; in >> c;)
+        if (!parsed_number(c, INT32_MIN, INT32_MAX)) return "not a number in range: " + c;
+      return std::nullopt;
+    }
+    case form::kind:
+      if (answer_kind(v)) return std::nullopt;
+      return "\"" + v + "\" is no answer: code, out-of-memory, processor-fault or absent";
+  }
+  return std::nullopt;
+}
+
+// Edits between two names, for the hint at a misspelt attribute.
+std::size_t distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// ---------------------------------------------------------------- playing
 
 // One played scenario: its host, where its story goes, and its verdict so far.
 struct session {
@@ -110,8 +203,10 @@ struct session {
     out << "FAIL " << text << '\n';
     result = check_failed;
   }
-  void need_loaded(const step& s) {
-    if (!host.loaded()) throw bad_step(where(s) + ": no add-on is loaded");
+  // The transcript so far and every host problem.
+  void tell() {
+    for (auto& t : host.transcript()) out << t.kind << ": " << t.text << '\n';
+    for (auto& p : host.problems()) failed(p);
   }
 };
 
@@ -119,34 +214,37 @@ struct session {
 using step_handler = bool (*)(session&, const step&);
 
 bool play_absent(session& run, const step& s) {
-  if (run.host.loaded()) throw bad_step(where(s) + ": slots are chosen before load");
   run.host.make_absent(need(s, "op"));
   return true;
 }
 
-bool play_fault(session& run, const step& s) {
+fault armed_at(const step& s) {
   fault f;
   f.op = maybe(s, "op").value_or("");
   if (auto c = maybe(s, "code")) f.code = fourcc_value(s, *c);
   if (auto n = maybe(s, "nth")) f.nth = uint64_t(number(s, *n, 0, INT32_MAX));
-  f.answer = code_value(s, need(s, "answer"));
+  f.may_not_fire = flag(s, "may-not-fire");
+  f.origin = where(s);
+  return f;
+}
+
+bool play_fault(session& run, const step& s) {
+  fault f = armed_at(s);
+  f.kind = answer_kind(maybe(s, "kind").value_or("code")).value_or(fault_answer::code);
+  if (auto a = maybe(s, "answer")) f.answer = code_value(s, *a);
   run.host.inject(f);
   return true;
 }
 
 bool play_load(session& run, const step& s) {
-  if (run.host.loaded()) throw bad_step(where(s) + ": the add-on is loaded already");
   if (auto c = maybe(s, "application-code"))
     run.host.set_application_code(uint32_t(number(s, *c, 0, UINT32_MAX)));
   if (run.host.load(run.addon)) return true;
   run.out << "ERROR " << where(s) << ": " << run.host.load_error() << '\n';
-  for (auto& t : run.host.transcript()) run.out << t.kind << ": " << t.text << '\n';
-  for (auto& p : run.host.problems()) run.out << "FAIL " << p << '\n';
   return false;
 }
 
 bool play_menu_command(session& run, const step& s) {
-  run.need_loaded(s);
   auto list = int16_t(number(s, need(s, "list"), INT16_MIN, INT16_MAX));
   auto item = int16_t(number(s, need(s, "item"), INT16_MIN, INT16_MAX));
   auto r = run.host.menu_command(list, item);
@@ -158,20 +256,21 @@ bool play_menu_command(session& run, const step& s) {
   return true;
 }
 
+// A later one replaces one that has not fired yet, as for the host's own processor faults.
 bool play_processor_fault(session& run, const step& s) {
-  processor_fault f{uint32_t(number(s, need(s, "fault-code"), 0, UINT32_MAX)),
-                    maybe(s, "op").value_or(""), std::nullopt};
-  if (auto c = maybe(s, "code")) f.code = fourcc_value(s, *c);
-  run.host.raise_processor_fault(f);
+  fault f = armed_at(s);
+  f.nth = 1;
+  f.kind = fault_answer::processor_fault;
+  f.answer = int32_t(uint32_t(number(s, need(s, "fault-code"), 0, UINT32_MAX)));
+  faults::disarm_unspent(fault_answer::processor_fault);
+  run.host.inject(f);
   return true;
 }
 
 bool play_module_command(session& run, const step& s) {
-  run.need_loaded(s);
   auto command = fourcc_value(s, need(s, "command"));
   auto version = int32_t(number(s, need(s, "version"), INT32_MIN, INT32_MAX));
-  auto r =
-      run.host.module_command(command, version, nullptr, nullptr, maybe(s, "silent") == "true");
+  auto r = run.host.module_command(command, version, nullptr, nullptr, flag(s, "silent"));
   if (!r)
     run.failed(where(s) + ": the add-on did not handle module command " + need(s, "command"));
   else if (auto e = maybe(s, "expect-answer"); e && *r != code_value(s, *e))
@@ -181,7 +280,6 @@ bool play_module_command(session& run, const step& s) {
 
 // One notification per code, all of one element type, between -1 and -2.
 bool play_element_batch(session& run, const step& s) {
-  run.need_loaded(s);
   auto type = int32_t(number(s, maybe(s, "type").value_or("0"), INT32_MIN, INT32_MAX));
   std::vector<host::notification_record> records;
   std::istringstream codes(need(s, "codes"));
@@ -203,27 +301,56 @@ bool play_expect_transcript_contains(session& run, const step& s) {
   return true;
 }
 
-bool play_unload(session& run, const step& s) {
-  run.need_loaded(s);
+bool play_unload(session& run, const step&) {
   run.host.unload();
   return true;
 }
 
+// ---------------------------------------------------------------- the table of steps
+
+// Where a step may stand: before the add-on is loaded, while it is, or anywhere.
+enum class place { before_load, loaded, anywhere };
+
 struct step_kind {
   std::string_view name;
+  std::span<const attribute> attributes;
+  place at;
   step_handler play;
+  // The place after the step.
+  std::optional<place> leaves = std::nullopt;
 };
 
-constexpr step_kind step_kinds[] = {
-    {"absent", play_absent},
-    {"fault", play_fault},
-    {"load", play_load},
-    {"processor-fault", play_processor_fault},
-    {"menu-command", play_menu_command},
-    {"module-command", play_module_command},
-    {"element-batch", play_element_batch},
-    {"expect-transcript-contains", play_expect_transcript_contains},
-    {"unload", play_unload},
+constexpr attribute absent_attributes[] = {{"op", form::slot, true}};
+constexpr attribute fault_attributes[] = {
+    {"op", form::call, false},   {"code", form::fourcc, false},
+    {"nth", form::count, false}, {"answer", form::code, false},
+    {"kind", form::kind, false}, {"may-not-fire", form::boolean, false}};
+constexpr attribute load_attributes[] = {{"application-code", form::unsigned32, false}};
+constexpr attribute processor_fault_attributes[] = {{"fault-code", form::unsigned32, true},
+                                                    {"op", form::call, false},
+                                                    {"code", form::fourcc, false},
+                                                    {"may-not-fire", form::boolean, false}};
+constexpr attribute menu_command_attributes[] = {
+    {"list", form::int16, true}, {"item", form::int16, true}, {"expect-answer", form::code, false}};
+constexpr attribute module_command_attributes[] = {{"command", form::fourcc, true},
+                                                   {"version", form::int32, true},
+                                                   {"silent", form::boolean, false},
+                                                   {"expect-answer", form::code, false}};
+constexpr attribute element_batch_attributes[] = {{"codes", form::codes, true},
+                                                  {"type", form::int32, false}};
+constexpr attribute transcript_attributes[] = {{"text", form::text, true}};
+
+const step_kind step_kinds[] = {
+    {"absent", absent_attributes, place::before_load, play_absent},
+    {"fault", fault_attributes, place::anywhere, play_fault},
+    {"load", load_attributes, place::before_load, play_load, place::loaded},
+    {"processor-fault", processor_fault_attributes, place::anywhere, play_processor_fault},
+    {"menu-command", menu_command_attributes, place::loaded, play_menu_command},
+    {"module-command", module_command_attributes, place::loaded, play_module_command},
+    {"element-batch", element_batch_attributes, place::loaded, play_element_batch},
+    {"expect-transcript-contains", transcript_attributes, place::anywhere,
+     play_expect_transcript_contains},
+    {"unload", {}, place::loaded, play_unload, place::before_load},
 };
 
 const step_kind* kind_of(const step& s) {
@@ -232,24 +359,108 @@ const step_kind* kind_of(const step& s) {
   return nullptr;
 }
 
+// What the values of one step say together.
+void check_together(const step& s, std::vector<std::string>& errors) {
+  if (s.name != "fault" && s.name != "processor-fault") return;
+  const std::string op = maybe(s, "op").value_or("");
+  const auto kind = answer_kind(maybe(s, "kind").value_or("code"));
+  if (s.attributes.count("code") && !op.empty() && !is_family(host::slot_of(op)))
+    errors.push_back(where(s) + ": " + op + " takes no four-character code");
+  if (kind == fault_answer::absent && !op.empty() && !host::slot_of(op))
+    errors.push_back(where(s) + ": " + op + " is no slot of the table, so it cannot be absent");
+  if (s.name == "fault" && kind == fault_answer::code && !s.attributes.count("answer"))
+    errors.push_back(where(s) + ": missing attribute answer");
+  if (s.name == "fault" && kind == fault_answer::processor_fault && !s.attributes.count("answer"))
+    errors.push_back(where(s) + ": missing attribute answer (the fault code)");
+}
+
 }  // namespace
 
+bool parse(std::string_view xml, std::vector<step>& steps, std::string& error) {
+  steps.clear();
+  if (xml.size() > std::size_t(INT_MAX)) {
+    error = "the scenario is larger than the reader takes";
+    return false;
+  }
+  XML_Parser p = XML_ParserCreate("UTF-8");
+  parser_state s{p, &steps, 0, 0, {}};
+  XML_SetUserData(p, &s);
+  XML_SetElementHandler(p, on_start, on_end);
+  bool ok = XML_Parse(p, xml.data(), int(xml.size()), 1) != XML_STATUS_ERROR;
+  if (!ok)
+    error = "line " + std::to_string(XML_GetCurrentLineNumber(p)) + ": " +
+            XML_ErrorString(XML_GetErrorCode(p));
+  else if (!s.error.empty())
+    error = s.error, ok = false;
+  else if (steps.empty())
+    error = "line " + std::to_string(s.root_line) + ": the scenario has no steps", ok = false;
+  XML_ParserFree(p);
+  return ok;
+}
+
+std::vector<std::string> validate(const std::vector<step>& steps) {
+  std::vector<std::string> errors;
+  place now = place::before_load;
+  for (const step& s : steps) {
+    const step_kind* k = kind_of(s);
+    if (!k) {
+      errors.push_back(where(s) + ": unknown step");
+      continue;
+    }
+    for (const auto& [name, value] : s.attributes) {
+      const attribute* a = nullptr;
+      for (const auto& candidate : k->attributes)
+        if (candidate.name == name) a = &candidate;
+      if (!a) {
+        std::string hint;
+        for (const auto& candidate : k->attributes)
+          if (distance(name, candidate.name) <= 2) hint = " (" + std::string(candidate.name) + "?)";
+        errors.push_back(where(s) + ": unknown attribute " + name + hint);
+      } else if (auto wrong = misfit(a->shape, value)) {
+        errors.push_back(where(s) + ": " + name + ": " + *wrong);
+      }
+    }
+    for (const auto& a : k->attributes)
+      if (a.required && !s.attributes.count(std::string(a.name)))
+        errors.push_back(where(s) + ": missing attribute " + std::string(a.name));
+    check_together(s, errors);
+    if (k->at == place::before_load && now == place::loaded)
+      errors.push_back(where(s) + (s.name == "load" ? ": the add-on is loaded already"
+                                                    : ": slots are chosen before load"));
+    if (k->at == place::loaded && now != place::loaded)
+      errors.push_back(where(s) + ": no add-on is loaded");
+    if (k->leaves) now = *k->leaves;
+  }
+  return errors;
+}
+
 int play(const std::string& addon, const std::vector<step>& steps, std::ostream& out) {
-  session run{addon, Host{}, out};
+  const auto errors = validate(steps);
+  if (!errors.empty()) {
+    for (const auto& e : errors) out << "ERROR " << e << '\n';
+    return load_error;
+  }
+  // A module named without a folder is the one in the current folder, not one on the library
+  // path.
+  const std::string module = addon.find('/') == std::string::npos ? "./" + addon : addon;
+  session run{module, Host{}, out};
   try {
     for (auto& s : steps) {
-      const step_kind* k = kind_of(s);
-      if (!k) throw bad_step(where(s) + ": unknown step");
-      if (!k->play(run, s)) return load_error;
+      if (!kind_of(s)->play(run, s)) {
+        run.tell();
+        return load_error;
+      }
     }
   } catch (const std::exception& e) {
     out << "ERROR " << e.what() << '\n';
     run.host.unload();
+    run.tell();
     return load_error;
   }
+  for (const fault& f : run.host.unfired_faults())
+    if (!f.may_not_fire) run.failed(f.origin + ": the fault never fired");
   run.host.unload();
-  for (auto& t : run.host.transcript()) out << t.kind << ": " << t.text << '\n';
-  for (auto& p : run.host.problems()) run.failed(p);
+  run.tell();
   out << (run.result == passed ? "PASSED" : "FAILED") << '\n';
   return run.result;
 }
@@ -265,14 +476,24 @@ int play_text(const std::string& addon, std::string_view xml, std::ostream& out)
 }
 
 int play_file(const std::string& addon, const std::string& path, std::ostream& out) {
-  std::ifstream in(path);
-  if (!in) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
     out << "ERROR cannot read " << path << '\n';
     return load_error;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return play_text(addon, text.str(), out);
+  if (size > max_file_size) {
+    out << "ERROR " << path << ": " << size << " bytes, more than a scenario may have ("
+        << max_file_size << ")\n";
+    return load_error;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(text.data(), std::streamsize(size))) {
+    out << "ERROR cannot read " << path << '\n';
+    return load_error;
+  }
+  return play_text(addon, text, out);
 }
 
 }  // namespace hostsim::scenario

@@ -2,7 +2,11 @@
 //
 //   <scenario>
 //     <absent op="undo_open"/>                         leave a slot empty (before load)
-//     <fault op="undo_open" answer="0x81060001" nth="1" code="ABCD"/>
+//     <fault op="undo_open" answer="0x81060001" nth="1" code="ABCD" kind="code"
+//            may-not-fire="false"/>
+//                                   op: a slot's operation or a host library function (none:
+//                                   any call); kind: code, out-of-memory, processor-fault (the
+//                                   answer is the fault code) or absent
 //     <load application-code="0"/>
 //     <processor-fault fault-code="0xC0000094" op="undo_open" code="ABCD"/>
 //                                   a processor fault inside the next callback, at that call
@@ -12,7 +16,12 @@
 //     <expect-transcript-contains text="..."/>
 //     <unload/>
 //   </scenario>
+//
+// The whole scenario is checked before anything plays: an unknown step or attribute, a value of
+// the wrong form, a step in the wrong place (a command before load) or an empty scenario is an
+// error naming its line. A fault that never fires fails the scenario unless it may not fire.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
@@ -32,10 +41,17 @@ constexpr int passed = 0;
 constexpr int check_failed = 1;  // a failed check or step, a leak or another host problem
 constexpr int load_error = 2;    // the module did not load, or the scenario is malformed
 
-// The steps, or an error text.
-bool parse(std::string_view xml, std::vector<step>& steps, std::string& error);
+// The largest scenario file the runner reads.
+constexpr std::uintmax_t max_file_size = 16u << 20;
 
-// Plays the steps in a fresh host; prints the transcript and every failure to out.
+// The steps, or an error text (malformed XML, a root other than <scenario>, no steps).
+bool parse(std::string_view xml, std::vector<step>& steps, std::string& error);
+// Every error of the steps, each naming its line; empty when the scenario can be played.
+std::vector<std::string> validate(const std::vector<step>& steps);
+
+// Plays the steps in a fresh host; prints the transcript and every failure to out, also when
+// the scenario ends in an error. A module named without a folder is looked up in the current
+// folder.
 int play(const std::string& addon, const std::vector<step>& steps, std::ostream& out);
 int play_text(const std::string& addon, std::string_view xml, std::ostream& out);
 int play_file(const std::string& addon, const std::string& path, std::ostream& out);

@@ -8,6 +8,7 @@
 #include "host/lib/windows.h"
 #include "hostsim/files.h"
 #include "hostsim/host.h"
+#include "hostsim/library_call.h"
 #include "hostsim/resources.h"
 
 namespace hostsim::windows {
@@ -21,8 +22,6 @@ constexpr uint32_t block_size = 4 + host::fixed_file_info::size;
 struct state {
   std::vector<std::pair<std::string, file_version>> versions;
   uint64_t uuid_state = 1;
-  std::optional<int32_t> uuid_status;
-  std::optional<int32_t> text_status;
 };
 
 state& st() {
@@ -66,8 +65,6 @@ std::optional<file_version> version_of(const std::string& host_path) {
 }
 
 void seed_uuids(uint64_t seed) { st().uuid_state = seed; }
-void force_uuid_status(std::optional<int32_t> status) { st().uuid_status = status; }
-void force_uuid_text_status(std::optional<int32_t> status) { st().text_status = status; }
 // Per thread, as the platform keeps it; the host runs the add-on on one thread.
 thread_local se_translator g_translator = nullptr;
 
@@ -86,13 +83,16 @@ void reset() {
 namespace windows = hostsim::windows;
 
 uint32_t GetFileVersionInfoSizeA(const char* path, uint32_t* handle) {
+  hostsim::library_call call("GetFileVersionInfoSizeA", path, handle);
   if (handle) *handle = 0;
+  if (call.failed()) return 0;
   if (!path || !windows::version_of(path)) return 0;
   return windows::block_size;
 }
 
-int32_t GetFileVersionInfoA(const char* path, uint32_t, uint32_t size, void* data) {
-  if (!path || !data) return 0;
+int32_t GetFileVersionInfoA(const char* path, uint32_t handle, uint32_t size, void* data) {
+  hostsim::library_call call("GetFileVersionInfoA", path, handle, size, data);
+  if (call.failed() || !path || !data) return 0;
   auto v = windows::version_of(path);
   if (!v || size < windows::block_size) return 0;
   host::fixed_file_info_record info;
@@ -109,6 +109,8 @@ int32_t GetFileVersionInfoA(const char* path, uint32_t, uint32_t size, void* dat
 }
 
 int32_t VerQueryValueA(const void* block, const char* sub_block, void** value, uint32_t* size) {
+  hostsim::library_call call("VerQueryValueA", block, sub_block, value, size);
+  if (call.failed()) return 0;
   if (!block || !sub_block || !value || !size) return 0;
   uint32_t mark;
   std::memcpy(&mark, block, 4);
@@ -118,9 +120,12 @@ int32_t VerQueryValueA(const void* block, const char* sub_block, void** value, u
   return 1;
 }
 
+// A faulted call answers the fault's status; one that still makes a UUID (0, or 1824: unique on
+// this computer only) makes it, as Windows does.
 int32_t UuidCreate(void* uuid) {
-  if (!uuid) return host::rpc_out_of_memory;
-  int32_t status = windows::st().uuid_status.value_or(host::rpc_ok);
+  hostsim::library_call call("UuidCreate", uuid);
+  if (!uuid || call.out_of_memory()) return host::rpc_out_of_memory;
+  const int32_t status = call.failed() ? call.code() : host::rpc_ok;
   if (status != host::rpc_ok && status != host::rpc_uuid_local_only) return status;
   unsigned char b[16];
   uint64_t r1 = windows::next_random(), r2 = windows::next_random();
@@ -135,9 +140,11 @@ int32_t UuidCreate(void* uuid) {
 
 // The text is host memory of the caller's, so an unreleased text shows as a leak.
 int32_t UuidToStringA(const void* uuid, unsigned char** text) {
+  hostsim::library_call call("UuidToStringA", uuid, text);
   if (!text) return host::rpc_out_of_memory;
   *text = nullptr;
-  if (auto s = windows::st().text_status) return *s;
+  if (call.out_of_memory()) return host::rpc_out_of_memory;
+  if (call.failed()) return call.code();
   if (!uuid) return host::rpc_out_of_memory;
   host::uuid_record u(uuid);
   const unsigned char* d4 = u.data() + host::uuid::data4_offset;
@@ -153,6 +160,7 @@ int32_t UuidToStringA(const void* uuid, unsigned char** text) {
 }
 
 int32_t RpcStringFreeA(unsigned char** text) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "RpcStringFreeA", text);
   if (!text) return host::rpc_out_of_memory;
   if (*text) {
     GSPtr block = reinterpret_cast<GSPtr>(*text);
@@ -163,6 +171,9 @@ int32_t RpcStringFreeA(unsigned char** text) {
 }
 
 se_translator_function SetStructuredExceptionTranslator(se_translator_function translator) {
+  hostsim::library_call call(hostsim::library_call::no_failure{},
+                             "SetStructuredExceptionTranslator",
+                             reinterpret_cast<const void*>(translator));
   se_translator_function previous = windows::g_translator;
   windows::g_translator = translator;
   return previous;

@@ -20,10 +20,8 @@ std::optional<file_version> version_of(const std::string& host_path);
 // UUIDs come from a generator seeded at every fresh host (seed 1), so runs repeat; a test may
 // reseed it. They are version-4 UUIDs (random form) with the RFC 4122 variant.
 void seed_uuids(uint64_t seed);
-// UuidCreate answers this status from now on (nothing: 0). With 0 or 1824 the UUID is filled.
-void force_uuid_status(std::optional<int32_t> status);
-// UuidToStringA answers this status from now on and gives no text (nothing: it works).
-void force_uuid_text_status(std::optional<int32_t> status);
+// (UuidCreate and UuidToStringA fail through the host's fault registry, hostsim/faults.h: a
+// faulted UuidCreate answers the fault's status and still makes the UUID for 0 and 1824.)
 
 // The thread's structured-exception translator as the add-on last set it (null: none).
 using se_translator = void (*)(uint32_t code, void* exception_pointers);
@@ -31,7 +29,7 @@ se_translator installed_translator();
 // Forgets the translator: the library it points into is going away.
 void forget_translator();
 
-// Forgets records, forced statuses, the translator and the generator's state (a fresh host).
+// Forgets records, the translator and the generator's state (a fresh host).
 void reset();
 
 }  // namespace hostsim::windows

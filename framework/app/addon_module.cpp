@@ -11,13 +11,13 @@
 #include "framework/io/product_file.h"
 #include "host/forwarders.h"
 #include "host/lib/files.h"
+#include "host/lib/resources.h"
 #include "host/lib/windows.h"
 #include "host/records.h"
 
 namespace Archi_frame {
 namespace {
 
-constexpr int16_t name_list = 32000;
 constexpr uint32_t largest_version_block = 0xFFFF;
 
 std::string in_tools_folder(const Archi_application& app, const std::string& file) {
@@ -27,10 +27,10 @@ std::string in_tools_folder(const Archi_application& app, const std::string& fil
 }  // namespace
 
 std::string addon_name(const Archi_application&) {
-  std::array<char, 256> buffer{};
+  std::array<char, host::resource_string_max + 1> buffer{};
   {
     Archi_resource_scope own_resources;
-    host_resource_get_string(buffer.data(), name_list, 1);
+    host_resource_get_string(buffer.data(), addon_strings, 1);
     own_resources.restore();
   }
   buffer.back() = 0;

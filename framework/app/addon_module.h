@@ -3,6 +3,7 @@
 // per add-on ("<file name without extension>.Version"). None of these raises: every failure ends
 // in a defined text.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace Archi_frame {
@@ -12,7 +13,10 @@ class Archi_application;
 // The tools folder shared by the maker's tools.
 inline constexpr const char* tools_folder_name = "VeltraneTools";
 
-// String 1 of string list 32000; empty when it cannot be read.
+// The add-on's own string list: item 1 its name, item 2 its description.
+inline constexpr int16_t addon_strings = 32000;
+
+// String 1 of string list addon_strings; empty when it cannot be read.
 std::string addon_name(const Archi_application& app);
 // The folder that holds the tools folder ("X:\Host\Add-Ons"); empty when the host cannot say.
 std::string addon_location(const Archi_application& app);

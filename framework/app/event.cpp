@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/app/menu_item_flags.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -12,18 +13,6 @@ const unsigned char* bytes(const void* p) { return static_cast<const unsigned ch
 Archi_file file_at(const void* location) {
   if (!location) return Archi_file();
   return Archi_file(host::file_location_record(location));
-}
-
-// Reads, changes and writes back one flag of a menu item.
-void set_menu_item_flag(host::menu_item_ref_record& ref, int32_t flag, bool on) {
-  int32_t flags = 0;
-  // Without the current flags, writing back would clear the item's other flags.
-  if (host_interface_call('GMIF', ref.data(), &flags, nullptr) != host::no_error) return;
-  if (on)
-    flags |= flag;
-  else
-    flags &= ~flag;
-  host_interface_call('SMIF', ref.data(), &flags, nullptr);
 }
 
 }  // namespace
@@ -64,7 +53,7 @@ void Archi_menu_event::set_item_flag_1(int32_t menu_id, int32_t item_index, bool
   host::menu_item_ref_record ref;
   ref.set<host::menu_item_ref::menu_id>(menu_id);
   ref.set<host::menu_item_ref::item_index>(item_index);
-  set_menu_item_flag(ref, 1, on);
+  change_menu_item_flag(ref, host::menu_item_flags::disabled, on, unread_menu_flags::leave);
 }
 
 void Archi_menu_event::set_item_flag_2(const Archi_menu_event& event, bool on) {
@@ -72,7 +61,7 @@ void Archi_menu_event::set_item_flag_2(const Archi_menu_event& event, bool on) {
   // The reference is the payload's first two 32-bit words.
   host::menu_item_ref_record ref;
   std::memcpy(ref.data(), event.payload_, 8);
-  set_menu_item_flag(ref, 2, on);
+  change_menu_item_flag(ref, host::menu_item_flags::checked, on, unread_menu_flags::leave);
 }
 
 uint32_t Archi_tool_event::element_type() const {
@@ -116,9 +105,10 @@ bool Archi_element_event::transformation(host::edit_params_record& edit) const {
   if (host_notify_get_transform(t.data()) != host::no_error) return false;
   namespace tr = host::transform;
   const host::fourcc code = t.get<tr::edit_code>();
-  const double d1 = t.get<tr::d<1>>(), d2 = t.get<tr::d<2>>(), d3 = t.get<tr::d<3>>(),
-               d4 = t.get<tr::d<4>>(), d5 = t.get<tr::d<5>>(), d6 = t.get<tr::d<6>>(),
-               d7 = t.get<tr::d<7>>(), d8 = t.get<tr::d<8>>(), d9 = t.get<tr::d<9>>();
+  const double dx = t.get<tr::displacement_x>(), dy = t.get<tr::displacement_y>(),
+               ax = t.get<tr::mirror_axis_x>(), ay = t.get<tr::mirror_axis_y>(),
+               ox = t.get<tr::origin_x>(), oy = t.get<tr::origin_y>(), rx = t.get<tr::rotation_x>(),
+               ry = t.get<tr::rotation_y>(), dz = t.get<tr::vertical_displacement>();
   auto second = [&edit](double x, double y, double z) {
     edit.set<ep::second_x>(x);
     edit.set<ep::second_y>(y);
@@ -127,29 +117,29 @@ bool Archi_element_event::transformation(host::edit_params_record& edit) const {
   bool known = true;
   switch (code) {
     case 'ROTZ':
-      edit.set<ep::origin_x>(d5);
-      edit.set<ep::origin_y>(d6);
-      edit.set<ep::first_x>(d5 + 1.0);
-      edit.set<ep::first_y>(d6);
-      second(d5 + d7, d6 + d8, 0);
+      edit.set<ep::origin_x>(ox);
+      edit.set<ep::origin_y>(oy);
+      edit.set<ep::first_x>(ox + 1.0);
+      edit.set<ep::first_y>(oy);
+      second(ox + rx, oy + ry, 0);
       break;
     case 'MIRR':
-      edit.set<ep::first_x>(d5);
-      edit.set<ep::first_y>(d6);
-      second(d5 + d3, d6 + d4, 0);
+      edit.set<ep::first_x>(ox);
+      edit.set<ep::first_y>(oy);
+      second(ox + ax, oy + ay, 0);
       break;
     case 'DRAG':
-      second(d1, d2, d9);
+      second(dx, dy, dz);
       break;
     case 'ELEV':
     case 'VSTR':
     case 'PHST':
-      second(0, 0, d9);
+      second(0, 0, dz);
       break;
     case 'STRE':
     case 'RSIZ':
     case 'PDST':
-      second(d1, d2, 0);
+      second(dx, dy, 0);
       break;
     case 'GENE':
       break;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "framework/app/menu_item_flags.h"
 #include "framework/base/handle_view.h"
 #include "framework/base/text_slice.h"
 #include "host/env_records.h"
@@ -25,25 +26,16 @@ int32_t get_flags(host::menu_item_ref_record& ref, int32_t& flags) {
   return host_interface_call('GMIF', ref.data(), &flags, nullptr);
 }
 
-void set_flags(host::menu_item_ref_record& ref, int32_t flags) {
-  host_interface_call('SMIF', ref.data(), &flags, nullptr);
-}
-
 // One flag changed from its current state; the read's failure is not examined.
 void change_flag(int16_t menu, int16_t item, int32_t flag, bool on) {
   auto ref = item_ref(menu, item);
-  int32_t flags = 0;
-  get_flags(ref, flags);
-  set_flags(ref, on ? flags | flag : flags & ~flag);
+  change_menu_item_flag(ref, flag, on, unread_menu_flags::write_anyway);
 }
 
 // The same, written only after a successful read; true when a host call reported an error.
 bool change_flag_checked(int16_t menu, int16_t item, int32_t flag, bool on) {
   auto ref = item_ref(menu, item);
-  int32_t flags = 0;
-  if (get_flags(ref, flags) != host::no_error) return true;
-  flags = on ? flags | flag : flags & ~flag;
-  return host_interface_call('SMIF', ref.data(), &flags, nullptr) != host::no_error;
+  return change_menu_item_flag(ref, flag, on, unread_menu_flags::leave) != host::no_error;
 }
 
 bool database_info(host::fourcc code, host::database_info_record& info) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "host/lib/memory.h"
@@ -44,6 +45,12 @@ class host_handle {
     BMModifyHandleState(handle_, 1, 0);
     std::memcpy(*handle_ + offset, data, bytes);
     BMModifyHandleState(handle_, 3, 0);
+  }
+  // The items one after the other from the start, in one locked copy.
+  template <class T>
+  void put_all(const std::vector<T>& items) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    put(0, items.data(), items.size() * sizeof(T));
   }
   // The first `count` records of Size bytes, as many of them as the handle wholly holds.
   template <std::size_t Size>

@@ -77,6 +77,9 @@ class Archi_drawing : public Archi_database {
   // ---- The neig list: the host selection, or a set.
   virtual bool use_selection();
   virtual void leave_list();
+  // The set's elements become the host selection (list mode stays off: the next list operation
+  // reads them back); false for a set of another drawing.
+  virtual bool use_set(Archi_select* set);
   virtual void empty_list();
   virtual bool add_to_list(const Archi_element& element);
   virtual bool commit_list(const Archi_element& element);
@@ -96,6 +99,10 @@ class Archi_drawing : public Archi_database {
   // Opens the element's parameter editing, reads the parameters into the output, closes it.
   bool get_parameters(const host::element_header_record& header,
                       host::parameter_editing_record& out);
+
+  // ---- Teamwork: the set's elements in one list; false for an empty one.
+  bool release_elements(const Archi_select& set);
+  bool reserve_elements(const Archi_select& set, std::vector<host::guid>* conflicts);
 
   // ---- Databases and windows
   bool get_database_info(host::database_info_record& info);

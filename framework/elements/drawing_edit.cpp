@@ -151,8 +151,7 @@ bool Archi_drawing::delete_element(const host::element_header_record& header) {
 bool Archi_drawing::delete_elements(const std::vector<host::element_header_record>& headers) {
   host_handle list(headers.size() * eh::size);
   if (!list.ok()) return false;
-  for (std::size_t i = 0; i < headers.size(); ++i)
-    list.put(i * eh::size, headers[i].data(), eh::size);
+  list.put_all(headers);
   return host_element_delete(list.get(), int32_t(headers.size())) == host::no_error;
 }
 

@@ -1,6 +1,7 @@
 // The drawing's neig list: read from the host selection, grown by elements, walked by the cursor.
 #include "framework/base/host_handle.h"
 #include "framework/elements/drawing.h"
+#include "framework/elements/select.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -26,6 +27,19 @@ void Archi_drawing::leave_list() {
   if (!list_mode_) return;
   neigs_.clear();
   list_mode_ = false;
+}
+
+bool Archi_drawing::use_set(Archi_select* set) {
+  if (!set || set->drawing() != this) return false;
+  if (list_mode_) {
+    empty_list();
+    leave_list();
+  } else {
+    clear_selection();
+  }
+  for (int32_t i = set->count() - 1; i >= 0; --i)
+    if (const Archi_element* e = set->pick_at(i)->get_element()) neigs_.push_back(e->get_neig());
+  return set->select_all();
 }
 
 void Archi_drawing::empty_list() {

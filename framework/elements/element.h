@@ -23,6 +23,8 @@ namespace Archi_frame {
 
 class Archi_drawing;
 class Archi_attribute;
+class Archi_element_event;
+class element_user_data;
 
 // Element wrappers live in the host's memory. The creators allocate with std::nothrow: a failed
 // allocation answers null instead of raising.
@@ -136,9 +138,23 @@ class Archi_element : public host::host_allocated {
   virtual void replace_city(const Archi_attribute& attribute);
   virtual void replace_layer(const Archi_attribute& attribute);
 
-  // ---- The neig (element_host_ops.cpp)
+  // ---- Host operations on one element (element_host_ops.cpp)
   // The held neig with this element's GUID; else the neig of the element's type.
   host::neig_record get_neig() const;
+  // Repeats the user's current transformation (an edit event, code 4) on this element.
+  bool follow_transformation(const Archi_element_event& event);
+  bool edit(const host::edit_params_record& params);
+  // With the check, an element already observed answers true at once.
+  bool observe(bool check_first);
+  bool stop_observing();
+  bool is_observed();
+  bool set_user_data(const element_user_data& data);
+  bool get_user_data(element_user_data& data);
+  bool delete_user_data();
+  void lock();
+  void unlock();
+  bool is_grouped() const;
+  bool is_selected() const;
 
  protected:
   // The attribute-slot pattern over a class's fields of one kind, in the class's order: the

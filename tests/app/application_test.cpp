@@ -5,7 +5,7 @@
 
 #include "framework/app/application.h"
 #include "framework/io/language_file.h"
-#include "host_probe.h"
+#include "simulated_host.h"
 #include "hostsim/memory.h"
 #include "probe_task.h"
 
@@ -85,7 +85,7 @@ TEST_P(offering_test, each_entry_offers_its_record_by_the_rule) {
   const offer_case& c = GetParam();
   for (const entry_op& op : entry_ops()) {
     SCOPED_TRACE(op.handler);
-    probe::s.keep_loaded = 0;
+    const int kept_before = count_of("keep_loaded");
     std::vector<task_call> log;
     Archi_application app;
     for (auto& [name, answer] : c.listed)
@@ -105,7 +105,7 @@ TEST_P(offering_test, each_entry_offers_its_record_by_the_rule) {
       expected.push_back({name, op.handler, op.kind, c.active ? "earlier" : name});
     EXPECT_EQ(log, expected);
     EXPECT_EQ(app.task_name(), c.stored_name);
-    EXPECT_EQ(probe::s.keep_loaded, op.keeps_loaded ? 1 : 0);
+    EXPECT_EQ(count_of("keep_loaded") - kept_before, op.keeps_loaded ? 1 : 0);
     if (active) app.remove_task(&*active);
   }
 }

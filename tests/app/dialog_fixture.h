@@ -12,6 +12,7 @@
 #include "framework/app/tab_page.h"
 #include "host/forwarders.h"
 #include "hostsim/dg.h"
+#include "hostsim/faults.h"
 #include "hostsim/gdi.h"
 
 namespace dialog_probe {
@@ -48,6 +49,7 @@ class dialog_test : public ::testing::Test {
  protected:
   void SetUp() override {
     hostsim::dg::reset();
+    hostsim::faults::reset();
     hostsim::gdi::reset();
     dialog_probe::s = dialog_probe::state{};
 #define PROBE_PUT(n)                            \
@@ -64,6 +66,7 @@ class dialog_test : public ::testing::Test {
     EXPECT_EQ(dialog_probe::s.depth, 0) << "a resource module was left active";
     host::reset_table();
     hostsim::dg::reset();
+    hostsim::faults::reset();
     hostsim::gdi::reset();
   }
 

@@ -166,7 +166,7 @@ TEST_F(run_test, palette_with_and_without_an_identifier) {
   EXPECT_EQ(calls_of("DGModelessInit").size(), 1u);
   EXPECT_TRUE(without.is_modeless_visible());
 
-  dg::refuse("DGCreateDockablePalette");
+  hostsim::faults::arm({"DGCreateDockablePalette", std::nullopt, 0, 0});
   log_dialog refused("refused", nullptr);
   EXPECT_FALSE(refused.open_palette(true, &palette));
   EXPECT_EQ(calls_of("DGBeginProcessEvents").size(), 1u);
@@ -276,7 +276,7 @@ TEST_F(task_run_test, modeless_task_opens_shows_and_unregisters) {
   EXPECT_TRUE(tasks_log_.empty());
   d.close_modeless();
 
-  dg::refuse("DGModelessInit");
+  hostsim::faults::arm({"DGModelessInit", std::nullopt, 0, 0});
   task_dialog refused("refused", nullptr);
   EXPECT_EQ(refused.run_as_task(0, false), 0);
   EXPECT_EQ(refused.get_dialog_id(), 0);

@@ -90,8 +90,8 @@ class env_uuid_status_test : public env_test, public ::testing::WithParamInterfa
 
 TEST_P(env_uuid_status_test, status_decides_and_failure_leaves_the_text) {
   auto c = GetParam();
-  hostsim::windows::force_uuid_status(c.create_status);
-  hostsim::windows::force_uuid_text_status(c.text_status);
+  if (c.create_status) host().inject({"UuidCreate", std::nullopt, 0, *c.create_status});
+  if (c.text_status) host().inject({"UuidToStringA", std::nullopt, 0, *c.text_status});
   std::string text = "untouched";
   EXPECT_EQ(make_uuid_text(text), c.answer);
   if (c.answer)

@@ -5,7 +5,8 @@
 
 #include "framework/app/event.h"
 #include "host/lib/files.h"
-#include "host_probe.h"
+#include "hostsim/environment.h"
+#include "simulated_host.h"
 
 using namespace Archi_frame;
 
@@ -229,16 +230,18 @@ class transformation_test : public host_table_test,
 
 TEST_P(transformation_test, fills_the_edit_record_by_the_edit_code) {
   const transform_case& c = GetParam();
-  probe::s.transform.set<host::transform::edit_code>(c.code);
-  probe::s.transform.set<host::transform::d<1>>(d[1]);
-  probe::s.transform.set<host::transform::d<2>>(d[2]);
-  probe::s.transform.set<host::transform::d<3>>(d[3]);
-  probe::s.transform.set<host::transform::d<4>>(d[4]);
-  probe::s.transform.set<host::transform::d<5>>(d[5]);
-  probe::s.transform.set<host::transform::d<6>>(d[6]);
-  probe::s.transform.set<host::transform::d<7>>(d[7]);
-  probe::s.transform.set<host::transform::d<8>>(d[8]);
-  probe::s.transform.set<host::transform::d<9>>(d[9]);
+  host::transform_record t;
+  t.set<host::transform::edit_code>(c.code);
+  t.set<host::transform::d<1>>(d[1]);
+  t.set<host::transform::d<2>>(d[2]);
+  t.set<host::transform::d<3>>(d[3]);
+  t.set<host::transform::d<4>>(d[4]);
+  t.set<host::transform::d<5>>(d[5]);
+  t.set<host::transform::d<6>>(d[6]);
+  t.set<host::transform::d<7>>(d[7]);
+  t.set<host::transform::d<8>>(d[8]);
+  t.set<host::transform::d<9>>(d[9]);
+  host().set_transform(t);
 
   host::edit_params_record out;
   std::memset(out.data(), 0xab, out.size);  // stale bytes must not survive
@@ -256,8 +259,10 @@ INSTANTIATE_TEST_SUITE_P(codes, transformation_test, ::testing::ValuesIn(transfo
 class element_event_host_test : public host_table_test {};
 
 TEST_F(element_event_host_test, transformation_fails_with_a_zeroed_record_when_the_host_has_none) {
-  probe::s.transform.set<host::transform::edit_code>('DRAG');
-  probe::s.transform_answer = host::err_generic;
+  host::transform_record t;
+  t.set<host::transform::edit_code>('DRAG');
+  host().set_transform(t);
+  host().set_transform_failure(host::err_generic);
   host::edit_params_record out;
   std::memset(out.data(), 0xab, out.size);
   EXPECT_FALSE(Archi_element_event().transformation(out));
@@ -274,14 +279,19 @@ TEST_F(element_event_host_test, transformation_fails_with_a_zeroed_record_when_t
 TEST_F(element_event_host_test, selection_event_asks_the_host_for_the_type) {
   host::neig_record neig;
   neig.set<host::neig::guid>(make_guid(0x10));
-  probe::s.ntoe_type = 6;
+  const void* asked = nullptr;
+  host().set_family_handler("utility_call", 'NTOE', [&](void* record, void* type, void*) {
+    asked = record;
+    *static_cast<int32_t*>(type) = 6;
+    return host::no_error;
+  });
   const Archi_selection_event e(neig.data());
   EXPECT_EQ(e.element_type(), 6);
-  EXPECT_EQ(probe::s.utility_codes, std::vector<host::fourcc>{'NTOE'});
-  EXPECT_EQ(probe::s.utility_record, neig.data());
+  EXPECT_EQ(codes_of("utility_call"), std::vector<host::fourcc>{'NTOE'});
+  EXPECT_EQ(asked, neig.data());
   EXPECT_EQ(e.element_guid(), make_guid(0x10));
 
-  probe::s.utility_answer = host::err_bad_parameter;
+  host().inject({"utility_call", 'NTOE', 0, host::err_bad_parameter});
   EXPECT_EQ(e.element_type(), 0);
   EXPECT_EQ(Archi_selection_event().element_type(), 0);
 }
@@ -305,7 +315,10 @@ class menu_flag_test : public host_table_test, public ::testing::WithParamInterf
 
 TEST_P(menu_flag_test, reads_changes_and_writes_back_the_item_flags) {
   const flag_case& c = GetParam();
-  probe::s.menu_flags = c.flags_before;
+  // The host finds the item by the reference the framework sends: its menu and item index.
+  const std::pair<int16_t, int32_t> item = c.item_flag == 1 ? std::pair<int16_t, int32_t>{32500, 3}
+                                                            : std::pair<int16_t, int32_t>{32502, 1};
+  hostsim::environment::current().menu_items[item] = {"", c.flags_before};
   host::menu_params_record params;
   params.set<host::menu_params::menu_list>(32502);
   params.set<host::menu_params::item_index>(1);
@@ -314,25 +327,20 @@ TEST_P(menu_flag_test, reads_changes_and_writes_back_the_item_flags) {
   else
     Archi_menu_event::set_item_flag_2(Archi_menu_event(params.data()), c.on);
 
-  host::menu_item_ref_record ref;
-  ref.set<host::menu_item_ref::menu_id>(c.item_flag == 1 ? 32500 : 32502);
-  ref.set<host::menu_item_ref::item_index>(c.item_flag == 1 ? 3 : 1);
-  ASSERT_EQ(probe::s.interface_calls.size(), 2u);
-  EXPECT_EQ(probe::s.interface_calls[0].code, host::fourcc('GMIF'));
-  EXPECT_EQ(probe::s.interface_calls[0].ref, ref);
-  EXPECT_EQ(probe::s.interface_calls[1].code, host::fourcc('SMIF'));
-  EXPECT_EQ(probe::s.interface_calls[1].ref, ref);
-  EXPECT_EQ(probe::s.interface_calls[1].flags, c.flags_after);
+  EXPECT_EQ(codes_of("interface_call"), (std::vector<host::fourcc>{'GMIF', 'SMIF'}));
+  EXPECT_EQ(hostsim::environment::current().menu_items[item].flags, c.flags_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, menu_flag_test, ::testing::ValuesIn(flag_cases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(element_event_host_test, menu_flags_are_not_written_when_they_could_not_be_read) {
-  probe::s.gmif_answer = host::err_bad_parameter;
+  auto& items = hostsim::environment::current().menu_items;
+  items[{32500, 3}] = {"", 0x4};
+  host().inject({"interface_call", 'GMIF', 0, host::err_bad_parameter});
   Archi_menu_event::set_item_flag_1(32500, 3, true);
-  ASSERT_EQ(probe::s.interface_calls.size(), 1u);
-  EXPECT_EQ(probe::s.interface_calls[0].code, host::fourcc('GMIF'));
+  EXPECT_EQ(codes_of("interface_call"), std::vector<host::fourcc>{'GMIF'});
+  EXPECT_EQ((items[{32500, 3}].flags), 0x4);
 }
 
 TEST(event_readers, menu_file_location_and_tool_payloads) {

@@ -24,6 +24,8 @@ namespace memory = hostsim::memory;
 
 namespace {
 
+constexpr uint64_t most_runs = 500;
+
 struct sweep_steps {
   std::function<void()> prepare;
   std::function<bool()> run;  // the operation's answer
@@ -36,41 +38,31 @@ class product_context_sweep : public project_host_test {
   void sweep(const sweep_steps& s) {
     const std::size_t start = held();
     s.prepare();
-    mark();
-    const uint64_t allocations_before = memory::allocation_count();
     EXPECT_TRUE(s.run()) << "the unfaulted run succeeds";
-    const auto calls_made = calls().size();
-    const uint64_t allocations = memory::allocation_count() - allocations_before;
     s.finish();
     EXPECT_EQ(held(), start);
-    ASSERT_GT(calls_made + allocations, 0u);
-
-    for (uint64_t n = 1; n <= calls_made; ++n) {
-      SCOPED_TRACE("host call " + std::to_string(n));
-      s.prepare();
-      host().inject({"", std::nullopt, n, host::err_generic});
-      bool answer = false;
-      EXPECT_NO_THROW(answer = s.run());
-      host().clear_faults();
-      if (s.fails_closed) {
-        EXPECT_FALSE(answer);
+    int faulted = 0;
+    for (const hostsim::fault_answer kind :
+         {hostsim::fault_answer::code, hostsim::fault_answer::out_of_memory}) {
+      const bool allocations = kind == hostsim::fault_answer::out_of_memory;
+      for (uint64_t n = 1; n <= most_runs; ++n) {
+        SCOPED_TRACE((allocations ? "allocation " : "host call ") + std::to_string(n));
+        s.prepare();
+        host().inject({allocations ? "allocation" : "", std::nullopt, n, host::err_generic, kind});
+        bool answer = false;
+        EXPECT_NO_THROW(answer = s.run());
+        const bool fired = host().unfired_faults().empty();
+        host().clear_faults();
+        s.finish();
+        EXPECT_EQ(held(), start);
+        if (!fired) break;
+        ++faulted;
+        if (s.fails_closed) {
+          EXPECT_FALSE(answer);
+        }
       }
-      s.finish();
-      EXPECT_EQ(held(), start);
     }
-    for (uint64_t n = 1; n <= allocations; ++n) {
-      SCOPED_TRACE("allocation " + std::to_string(n));
-      s.prepare();
-      memory::fail_allocation(n);
-      bool answer = false;
-      EXPECT_NO_THROW(answer = s.run());
-      memory::fail_allocation(0);
-      if (s.fails_closed) {
-        EXPECT_FALSE(answer);
-      }
-      s.finish();
-      EXPECT_EQ(held(), start);
-    }
+    EXPECT_GT(faulted, 0);
   }
 
   std::optional<Archi_project> project_;

@@ -6,23 +6,34 @@
 
 #include "framework/app/application.h"
 #include "framework/app/progress.h"
-#include "host_probe.h"
+#include "host/forwarders.h"
 #include "hostsim/memory.h"
+#include "hostsim/progress.h"
+#include "simulated_host.h"
 
 using namespace Archi_frame;
-using probe::progress_call;
-using calls = std::vector<progress_call>;
+using lines = std::vector<std::string>;
 
 namespace {
 
-class progress_test : public host_table_test {};
+// The process window as the simulated host shows it: its transcript lines, and the codes of the
+// interface calls that reached it.
+class progress_test : public host_table_test {
+ protected:
+  lines shown() {
+    lines out;
+    for (const auto& e : host().transcript())
+      if (e.kind == "progress") out.push_back(e.text);
+    return out;
+  }
+};
 
 TEST_F(progress_test, a_new_record_is_closed_with_no_prefix_and_makes_no_call) {
   Archi_progress progress;
   EXPECT_FALSE(progress.is_open());
   EXPECT_FALSE(progress.close_on_destruction());
   EXPECT_EQ(progress.prefix(), "");
-  EXPECT_TRUE(probe::s.progress_calls.empty());
+  EXPECT_TRUE(codes_of("interface_call").empty());
 }
 
 TEST_F(progress_test, the_upgrade_run_reaches_the_host_as_it_comes) {
@@ -34,11 +45,11 @@ TEST_F(progress_test, the_upgrade_run_reaches_the_host_as_it_comes) {
   progress.set_value(1);
   progress.close();
   EXPECT_FALSE(progress.is_open());
-  EXPECT_EQ(probe::s.progress_calls, (calls{{'IPWD', "Upgrading Accessories", 5},
-                                            {'SPRP', "WallKestor", 12},
-                                            {'IPRV', "", 1},
-                                            {'IPRV', "", 1},
-                                            {'CPWD', "", 0}}));
+  EXPECT_EQ(codes_of("interface_call"),
+            (std::vector<host::fourcc>{'IPWD', 'SPRP', 'IPRV', 'IPRV', 'CPWD'}));
+  EXPECT_EQ(shown(),
+            (lines{"open \"Upgrading Accessories\", 5 phases", "phase 1 \"WallKestor\", maximum 12",
+                   "value +1, 1 of 12", "value +1, 2 of 12", "close \"Upgrading Accessories\""}));
 }
 
 struct prefix_case {
@@ -83,12 +94,19 @@ class progress_prefix_test : public progress_test,
 
 TEST_P(progress_prefix_test, phase_text_follows_the_prefix) {
   const prefix_case& c = GetParam();
+  // The simulated host takes a phase only into an open window: one is opened straight through
+  // the host, so that the record's prefix is what the case's steps leave.
+  char title[] = "Window";
+  int16_t phases = 1;
+  ASSERT_EQ(host_interface_call('IPWD', title, &phases, nullptr), host::no_error);
   Archi_progress progress;
   c.steps(progress);
-  const auto calls_before = probe::s.progress_calls.size();
+  const auto calls_before = codes_of("interface_call").size();
   progress.set_phase("Roof", 3);
-  ASSERT_EQ(probe::s.progress_calls.size(), calls_before + 1) << "set_prefix calls the host";
-  EXPECT_EQ(probe::s.progress_calls.back(), (progress_call{'SPRP', c.shown, 3}));
+  ASSERT_EQ(codes_of("interface_call").size(), calls_before + 1) << "set_prefix calls the host";
+  EXPECT_EQ(codes_of("interface_call").back(), host::fourcc('SPRP'));
+  EXPECT_EQ(hostsim::progress::current().phase_text, c.shown);
+  EXPECT_EQ(hostsim::progress::current().maximum, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, progress_prefix_test, ::testing::ValuesIn(prefix_cases),
@@ -105,11 +123,14 @@ TEST_F(progress_test, cancelled_only_when_the_host_answers_user_cancel) {
                {host::err_no_operation, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
-    probe::s.progress_calls.clear();
-    probe::s.cancel_answer = c.answer;
+    host().clear_faults();
+    host().inject({"interface_call", 'CANC', 0, c.answer});
+    const auto calls_before = codes_of("interface_call").size();
     Archi_progress progress;
     EXPECT_EQ(progress.cancelled(), c.cancelled);
-    EXPECT_EQ(probe::s.progress_calls, (calls{{'CANC', "", 0}}));
+    const auto codes = codes_of("interface_call");
+    EXPECT_EQ(std::vector<host::fourcc>(codes.begin() + std::ptrdiff_t(calls_before), codes.end()),
+              std::vector<host::fourcc>{'CANC'});
   }
 }
 
@@ -153,7 +174,7 @@ TEST_P(progress_destruction_test, closes_the_window_only_as_asked) {
   } catch (const std::runtime_error&) {
   }
   int closes = 0;
-  for (const auto& call : probe::s.progress_calls) closes += call.code == 'CPWD';
+  for (host::fourcc code : codes_of("interface_call")) closes += code == 'CPWD';
   EXPECT_EQ(closes, c.closes);
 }
 
@@ -173,8 +194,9 @@ TEST_F(progress_test, application_makes_one_record_in_host_memory_and_ends_it) {
     progress.open("Title", 1);
   }
   EXPECT_EQ(hostsim::memory::live(hostsim::memory::origin::addon).size(), live_before);
-  EXPECT_EQ(probe::s.progress_calls.back(), (progress_call{'IPWD', "Title", 1}))
+  EXPECT_EQ(codes_of("interface_call").back(), host::fourcc('IPWD'))
       << "the application ends without calling the host";
+  EXPECT_EQ(shown().back(), "open \"Title\", 1 phases");
 }
 
 TEST_F(progress_test, failed_allocation_raises_and_the_next_request_tries_again) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hostsim/host.h"
+#include "hostsim/host_names.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
 
@@ -36,18 +37,15 @@ class project_host_test : public testkit::bare_host_fixture {
   // Blocks of the add-on's taken since the start and still live.
   std::size_t leaked() const { return held() - held_at_start_; }
 
-  // The logged calls since the mark, by operation name; a family call shows its code instead
+  // The slot calls logged since the mark, by operation name; a family call shows its code instead
   // ("PROJ").
   std::vector<std::string> calls() {
     std::vector<std::string> out;
     const auto& all = host().calls();
     for (std::size_t i = mark_; i < all.size(); ++i) {
       const auto& c = all[i];
-      if (c.op.size() > 5 && c.op.compare(c.op.size() - 5, 5, "_call") == 0 && c.args.size() >= 6 &&
-          c.args[0] == '\'')
-        out.push_back(c.args.substr(1, 4));
-      else
-        out.push_back(c.op);
+      if (c.slot == 0) continue;
+      out.push_back(c.code ? hostsim::fourcc_text(*c.code).substr(1, 4) : c.op);
     }
     return out;
   }

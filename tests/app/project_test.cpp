@@ -10,8 +10,9 @@
 #include "framework/library/lib_cache.h"
 #include "framework/library/spec_cache.h"
 #include "framework/library/story_list.h"
-#include "host_probe.h"
+#include "hostsim/element_links.h"
 #include "hostsim/memory.h"
+#include "simulated_host.h"
 #include "probe_task.h"
 
 using namespace Archi_frame;
@@ -192,12 +193,12 @@ TEST_P(project_event_test, offers_the_event_then_resets_or_ends_the_context) {
   }
   const auto live_before_event = live_objects();
   const auto allocations = memory::allocation_count();
-  probe::s.keep_loaded = 0;
+  const int kept_before = count_of("keep_loaded");
 
   EXPECT_EQ(app.on_project_event(c.event_id, 0), 0);
 
   EXPECT_EQ(seen, std::vector<bool>{c.context_before}) << "offered before the context changes";
-  EXPECT_EQ(probe::s.keep_loaded, 1);
+  EXPECT_EQ(count_of("keep_loaded") - kept_before, 1);
   EXPECT_EQ(memory::allocation_count() - allocations, c.allocations);
   EXPECT_EQ(app.has_project(), c.context_after);
   if (c.context_after && c.context_before) {
@@ -221,13 +222,19 @@ INSTANTIATE_TEST_SUITE_P(cases, project_event_test, ::testing::ValuesIn(project_
 // ---- The members' host requests ----
 
 TEST_F(project_test, plan_asks_the_host_to_rebuild_and_to_regenerate) {
+  std::vector<int> regenerate_flags;
+  host().set_family_handler("database_call", 'RBDB', [](void*, void*, void*) { return 0; });
+  host().set_family_handler("action_call", 'RBLD', [&](void* flag, void*, void*) {
+    regenerate_flags.push_back(flag ? *static_cast<unsigned char*>(flag) : -1);
+    return 0;
+  });
   Archi_application app;
   Archi_plan& plan = app.get_project().get_plan();
   EXPECT_EQ(plan.rebuild_database(), 0);
-  EXPECT_EQ(probe::s.database_codes, std::vector<host::fourcc>{'RBDB'});
+  EXPECT_EQ(codes_of("database_call"), std::vector<host::fourcc>{'RBDB'});
   plan.regenerate();
-  EXPECT_EQ(probe::s.action_codes, std::vector<host::fourcc>{'RBLD'});
-  EXPECT_EQ(probe::s.action_first_bytes, std::vector<int>{1}) << "regenerate on";
+  EXPECT_EQ(codes_of("action_call"), std::vector<host::fourcc>{'RBLD'});
+  EXPECT_EQ(regenerate_flags, std::vector<int>{1}) << "regenerate on";
   remove(host::slot::database_call);
   EXPECT_EQ(plan.rebuild_database(), host::err_no_operation) << "the host's code is answered";
 }
@@ -301,7 +308,9 @@ class linked_element_test : public project_test {
   void TearDown() override {
     the_application().close_project();
     EXPECT_EQ(live_objects(), live_before_);
-    EXPECT_TRUE(memory::live(memory::origin::host).empty()) << "the host's link list was kept";
+    EXPECT_TRUE(memory::live(memory::origin::host).empty());
+    for (const auto& b : memory::live(memory::origin::addon))
+      EXPECT_NE(b.kind, "handle") << "the host's link list was kept";
     project_test::TearDown();
   }
   plain_element element_{header_of(guid_of(9)), nullptr, nullptr};
@@ -317,7 +326,7 @@ class linked_element_test : public project_test {
 
 TEST_F(linked_element_test, null_element_answers_0_but_makes_context_and_plan) {
   EXPECT_EQ(linked_known_element(nullptr), 0u);
-  EXPECT_TRUE(probe::s.links_asked.empty());
+  EXPECT_TRUE(hostsim::element_links::asked().empty());
   ASSERT_TRUE(the_application().has_project());
   EXPECT_TRUE(the_application().get_project().has_plan());
 }
@@ -342,11 +351,16 @@ class linked_element_cases : public linked_element_test,
 
 TEST_P(linked_element_cases, answers_0_and_releases_the_list) {
   const links_case& c = GetParam();
-  probe::s.links_answer = c.answer;
-  probe::s.links = c.links;
-  probe::s.links_count_extra = c.count_extra;
+  if (c.answer != host::no_error)
+    host().inject({"element_get_links", std::nullopt, 0, c.answer});
+  else
+    hostsim::element_links::set(guid_of(9), c.links,
+                                static_cast<int32_t>(c.links.size()) + c.count_extra);
   EXPECT_EQ(linked_known_element(&element_), 0u);
-  EXPECT_EQ(probe::s.links_asked, std::vector<host::guid>{guid_of(9)});
+  if (c.answer == host::no_error) {
+    EXPECT_EQ(hostsim::element_links::asked(), std::vector<host::guid>{guid_of(9)});
+  }
+  EXPECT_EQ(count_of("element_get_links"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, linked_element_cases, ::testing::ValuesIn(links_cases),

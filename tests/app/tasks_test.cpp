@@ -6,7 +6,7 @@
 #include "Src/column_accessory.h"
 #include "Src/gs_accessory.h"
 #include "framework/app/application.h"
-#include "host_probe.h"
+#include "simulated_host.h"
 
 using namespace Archi_frame;
 
@@ -35,6 +35,14 @@ class covering_tasks : public host_table_test {
     app_.add_task(gs_, false);
     app_.add_task(update_, false);
   }
+  // The tasks live in the host's memory: they go before the host does.
+  void TearDown() override {
+    for (Archi_task* task : tasks()) {
+      app_.remove_task(task);
+      delete task;
+    }
+    host_table_test::TearDown();
+  }
   std::array<Archi_task*, 3> tasks() const { return {column_, gs_, update_}; }
 
   column_accessory* column_ = new column_accessory;
@@ -47,51 +55,51 @@ struct route_case {
   const char* label;
   int16_t menu;
   int16_t item;
-  std::array<bool, 3> answers;             // column, gs, update, each asked alone
-  std::string handled_by;                  // the task name stored after the offering
-  std::vector<std::u16string> undo_steps;  // opened and closed during the offering
+  std::array<bool, 3> answers;          // column, gs, update, each asked alone
+  std::string handled_by;               // the task name stored after the offering
+  std::vector<std::string> undo_steps;  // opened and closed during the offering
 };
 void PrintTo(const route_case& c, std::ostream* out) { *out << c.label; }
 
 const route_case route_cases[] = {
-    {"column_coverings", 32500, 1, {true, false, false}, "Column Accessory", {u"Column Accessory"}},
+    {"column_coverings", 32500, 1, {true, false, false}, "Column Accessory", {"Column Accessory"}},
     {"roof_coverings",
      32500,
      2,
      {false, true, false},
      "Graphisoft Accessory",
-     {u"Create Coverings"}},
+     {"Create Coverings"}},
     {"slab_coverings",
      32500,
      3,
      {false, true, false},
      "Graphisoft Accessory",
-     {u"Create Coverings"}},
+     {"Create Coverings"}},
     {"wall_coverings",
      32500,
      4,
      {false, true, false},
      "Graphisoft Accessory",
-     {u"Create Coverings"}},
+     {"Create Coverings"}},
     // Declined by every task; the covering front end still opens and closes an empty step.
     {"unknown_coverings_item",
      32500,
      5,
      {false, false, false},
      "Upgrade Accessory Objects",
-     {u"Create Coverings"}},
+     {"Create Coverings"}},
     {"upgrade_coverings",
      32502,
      1,
      {false, false, true},
      "Upgrade Accessory Objects",
-     {u"Upgrade Accessory Objects"}},
+     {"Upgrade Accessory Objects"}},
     {"any_upgrade_item",
      32502,
      2,
      {false, false, true},
      "Upgrade Accessory Objects",
-     {u"Upgrade Accessory Objects"}},
+     {"Upgrade Accessory Objects"}},
     {"prompt_list_is_no_command", 32501, 1, {false, false, false}, "Upgrade Accessory Objects", {}},
     {"foreign_menu", 100, 1, {false, false, false}, "Upgrade Accessory Objects", {}},
 };
@@ -104,8 +112,9 @@ TEST_P(menu_routing, each_command_reaches_its_task_inside_its_undo_step) {
 
   EXPECT_EQ(app_.on_menu_command(params.data()), 0);
   EXPECT_EQ(app_.task_name(), c.handled_by);
-  EXPECT_EQ(probe::s.undo_opens, c.undo_steps);
-  EXPECT_EQ(probe::s.undo_closes, static_cast<int>(c.undo_steps.size()));
+  EXPECT_EQ(undo_steps_asked(), c.undo_steps);
+  EXPECT_EQ(count_of("undo_close"), static_cast<int>(c.undo_steps.size()));
+  EXPECT_FALSE(host().undo_step_open());
 
   for (std::size_t i = 0; i < 3; ++i) {
     Archi_menu_event event(params.data());
@@ -117,15 +126,15 @@ INSTANTIATE_TEST_SUITE_P(cases, menu_routing, ::testing::ValuesIn(route_cases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(covering_tasks, refused_undo_step_still_handles_the_command_and_is_not_closed) {
-  probe::s.undo_open_answer = host::err_generic;
+  host().inject({"undo_open", std::nullopt, 0, host::err_generic});
   for (auto [menu, item] : {std::pair<int16_t, int16_t>{32500, 1}, {32500, 4}, {32502, 1}}) {
     SCOPED_TRACE(item);
-    probe::s.undo_opens.clear();
+    const std::size_t asked = undo_steps_asked().size();
     const auto params = menu_params(menu, item);
     EXPECT_EQ(app_.on_menu_command(params.data()), 0);
-    EXPECT_EQ(probe::s.undo_opens.size(), 1u);
+    EXPECT_EQ(undo_steps_asked().size(), asked + 1);
   }
-  EXPECT_EQ(probe::s.undo_closes, 0);
+  EXPECT_EQ(count_of("undo_close"), 0);
 }
 
 TEST_F(covering_tasks, element_events_are_seen_by_all_three_tasks) {
@@ -142,7 +151,7 @@ TEST_F(covering_tasks, element_events_are_seen_by_all_three_tasks) {
       }
     }
   }
-  EXPECT_TRUE(probe::s.undo_opens.empty());
+  EXPECT_TRUE(undo_steps_asked().empty());
 }
 
 TEST_F(covering_tasks, column_tool_holds_a_batch_from_its_begin_to_its_end) {
@@ -159,7 +168,7 @@ TEST_F(covering_tasks, column_tool_holds_a_batch_from_its_begin_to_its_end) {
 TEST_F(covering_tasks, upgrade_module_command_is_claimed_by_no_task) {
   EXPECT_EQ(app_.on_module_command('UPAC', 1, nullptr, nullptr, false), 0);
   EXPECT_EQ(app_.task_name(), "Upgrade Accessory Objects");
-  EXPECT_TRUE(probe::s.undo_opens.empty());
+  EXPECT_TRUE(undo_steps_asked().empty());
 }
 
 }  // namespace

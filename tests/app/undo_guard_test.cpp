@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "framework/app/undo_guard.h"
-#include "host_probe.h"
+#include "simulated_host.h"
 
 using Archi_frame::Archi_undo_guard;
 
@@ -33,12 +33,12 @@ class undo_guard_test : public host_table_test, public ::testing::WithParamInter
 TEST_P(undo_guard_test, closes_exactly_what_it_opened) {
   const undo_case& c = GetParam();
   if (!c.host_has_undo) remove(host::slot::undo_open);  // undo_close stays, to see it is not called
-  probe::s.undo_open_answer = c.open_answer;
+  if (c.open_answer != host::no_error) host().inject({"undo_open", std::nullopt, 0, c.open_answer});
   bool caught = false;
   try {
     Archi_undo_guard guard("Create Coverings");
     EXPECT_EQ(guard.opened(), c.host_has_undo && c.open_answer == host::no_error);
-    EXPECT_EQ(probe::s.undo_closes, 0) << "closed before the guard ended";
+    EXPECT_EQ(count_of("undo_close"), 0) << "closed before the guard ended";
     if (c.throws) throw std::runtime_error("command failed");
     if (c.closes_explicitly) {
       guard.close();
@@ -48,9 +48,11 @@ TEST_P(undo_guard_test, closes_exactly_what_it_opened) {
     caught = true;
   }
   EXPECT_EQ(caught, c.throws);
-  EXPECT_EQ(probe::s.undo_closes, c.expected_closes);
+  EXPECT_EQ(count_of("undo_close"), c.expected_closes);
+  const bool opened = c.host_has_undo && c.open_answer == host::no_error;
+  EXPECT_EQ(host().undo_step_open(), opened && c.expected_closes == 0);
   if (c.host_has_undo) {
-    EXPECT_EQ(probe::s.undo_opens, std::vector<std::u16string>{u"Create Coverings"});
+    EXPECT_EQ(undo_steps_asked(), std::vector<std::string>{"Create Coverings"});
   }
 }
 

@@ -70,6 +70,9 @@ TEST(FormatText, IntegerConversionsAre32BitUnlessWidened) {
   EXPECT_EQ(format_values("%lu", -1), "4294967295");
   EXPECT_EQ(format_values("%hd", 70000), "4464");
   EXPECT_EQ(format_values("%04X", 0xabu), "00AB");
+  // The platform's own length prefixes.
+  EXPECT_EQ(format_values("%I64d", int64_t{1} << 32 | 5), "4294967301");
+  EXPECT_EQ(format_values("%I32d", int64_t{1} << 32 | 5), "5");
 }
 
 TEST(FormatText, PlaceholdersWithoutAFittingArgumentStayAsWritten) {

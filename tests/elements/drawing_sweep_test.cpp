@@ -2,8 +2,6 @@
 // allocation, fails in turn. Every run answers false or null, throws nothing and leaks nothing.
 #include <gmock/gmock.h>
 
-#include <algorithm>
-
 #include "framework/construction/line.h"
 #include "framework/elements/plan.h"
 #include "framework/library/attribute.h"
@@ -11,7 +9,7 @@
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
-#include "kit/element_fixture.h"
+#include "kit/fault_sweep.h"
 
 namespace {
 
@@ -52,50 +50,14 @@ void session(hostsim::Host& h) {
   host_undo_close();
 }
 
-std::vector<std::string> run(hostsim::Host& h) {
-  host::import_table(h.table().data());
-  host::set_token(h.token());
-  std::vector<std::string> problems;
-  try {
-    session(h);
-  } catch (...) {
-    problems.push_back("an exception escaped");
-  }
-  for (auto& leak : testkit::live_addon_blocks()) problems.push_back("leak: " + leak);
-  for (auto& p : h.problems()) problems.push_back(p);
-  host::reset_table();
-  return problems;
-}
-
 TEST(drawing_fault_sweep, failing_each_host_call_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
-    SCOPED_TRACE(n);
-    hostsim::Host h({.call_log = true});
-    h.inject({"", std::nullopt, n, host::err_generic});
-    auto problems = run(h);
-    auto faulted =
-        std::find_if(h.calls().begin(), h.calls().end(), [](const auto& c) { return c.faulted; });
-    if (faulted == h.calls().end()) break;
-    EXPECT_THAT(problems, ::testing::IsEmpty())
-        << "faulted: " << faulted->op << "(" << faulted->args << ")";
-  }
-  EXPECT_GT(n, 40u) << "the session makes more host calls than that";
-  EXPECT_LE(n, most_runs);
+  EXPECT_GT(testkit::sweep_host_calls(session, most_runs), 40u)
+      << "the session makes more host calls than that";
 }
 
 TEST(drawing_fault_sweep, failing_each_host_memory_allocation_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
-    SCOPED_TRACE(n);
-    hostsim::Host h;
-    const uint64_t before = hostsim::memory::allocation_count();
-    hostsim::memory::fail_allocation(n);
-    EXPECT_THAT(run(h), ::testing::IsEmpty());
-    if (hostsim::memory::allocation_count() - before < n) break;
-  }
-  EXPECT_GT(n, 4u) << "wrappers and header lists come from host memory";
-  EXPECT_LE(n, most_runs);
+  EXPECT_GT(testkit::sweep_allocations(session, most_runs), 4u)
+      << "wrappers and header lists come from host memory";
 }
 
 }  // namespace

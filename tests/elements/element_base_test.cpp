@@ -35,10 +35,11 @@ host::element_record record_of(const host::element_header_record& h) {
 
 class element_base_test : public testkit::element_fixture {
  protected:
-  // The operations the add-on's code called since the last look.
+  // The operations of the table called since the last look (library calls left out).
   std::vector<std::string> ops() {
     std::vector<std::string> out;
-    for (std::size_t i = seen_; i < host().calls().size(); ++i) out.push_back(host().calls()[i].op);
+    for (std::size_t i = seen_; i < host().calls().size(); ++i)
+      if (host().calls()[i].slot) out.push_back(host().calls()[i].op);
     seen_ = host().calls().size();
     return out;
   }

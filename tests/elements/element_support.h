@@ -5,6 +5,7 @@
 
 #include "framework/elements/drawing.h"
 #include "framework/elements/element.h"
+#include "framework/elements/gable_memo.h"
 #include "framework/library/attribute.h"
 
 namespace element_support {
@@ -87,6 +88,34 @@ class recording_element : public plain_element {
   RECORDING_KIND(zone_category)
   RECORDING_KIND(font)
 #undef RECORDING_KIND
+};
+
+// An element class with a gable memo, following the memo protocol as every class does.
+class gabled_element : public Archi_element, public Archi_gable_memo {
+ public:
+  using part = host::record<328>;
+  gabled_element(const host::element_record& record, Archi_drawing* drawing)
+      : Archi_element(host::element_header_record(record.data()), drawing, nullptr),
+        record_(record.data()) {}
+
+  bool memo_load() override { return protocol().load(); }
+  bool memo_reload() override { return protocol().reload(); }
+  bool memo_read() override { return protocol().read(); }
+  bool memo_fill(host::element_memo_record& memo) override { return protocol().fill(memo); }
+  bool store(const host::element_record* source, host::element_memo_record* memo) override {
+    return protocol().store(record_, source, memo);
+  }
+  bool create(Archi_drawing* drawing) override { return protocol().create(record_, drawing); }
+  bool reload() override { return protocol().reload_record(record_); }
+  part& record() { return record_; }
+
+ private:
+  memo_protocol protocol() {
+    return {*this, *this, [this] { return load_default(); },
+            [this](const host::element_memo_record& m) { return read_gables(m); },
+            [this](host::element_memo_record& m) { return write_gables(m); }};
+  }
+  part record_;
 };
 
 }  // namespace element_support

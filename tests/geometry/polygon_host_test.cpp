@@ -282,7 +282,7 @@ TEST_F(polygon_host, union_without_a_polygon_answers_false_and_leaves_out_alone)
   EXPECT_FALSE(line.unify(line, out));
   EXPECT_EQ(xy(out), xy(square(5, 5, 1)));
 
-  hostsim::polygon2d::inject({"UnifyPolygon2DData", 0, 1});
+  host().inject({"UnifyPolygon2DData", std::nullopt, 0, 1});
   EXPECT_FALSE(square(0, 0, 2).unify(square(1, 1, 2), out));
   EXPECT_EQ(xy(out), xy(square(5, 5, 1)));
 }
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(polygon_host, merge_keeps_both_polygons_when_the_host_cannot_unite_them) {
-  hostsim::polygon2d::inject({"UnifyPolygon2DData", 0, 1});
+  host().inject({"UnifyPolygon2DData", std::nullopt, 0, 1});
   Archi_poly_collection c(std::vector<Archi_polygon>{square(0, 0, 2), square(1, 1, 2)});
   c.merge();
   ASSERT_EQ(c.count(), 2);

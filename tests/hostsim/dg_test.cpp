@@ -9,6 +9,7 @@
 
 #include "host/lib/dg.h"
 #include "hostsim/dg.h"
+#include "hostsim/faults.h"
 #include "kit/hostsim_fixture.h"
 
 namespace dg = hostsim::dg;
@@ -37,8 +38,14 @@ DGUserData user(listener& l) { return reinterpret_cast<DGUserData>(&l); }
 
 class dg_test : public ::testing::Test {
  protected:
-  void SetUp() override { dg::reset(); }
-  void TearDown() override { dg::reset(); }
+  void SetUp() override {
+    dg::reset();
+    hostsim::faults::reset();
+  }
+  void TearDown() override {
+    dg::reset();
+    hostsim::faults::reset();
+  }
 };
 
 TEST_F(dg_test, modal_run_sends_init_the_script_and_close_then_frees_the_dialog) {
@@ -151,7 +158,7 @@ TEST_F(dg_test, modeless_and_palette_dialogs_open_show_and_close) {
             (std::vector<std::string>{"1 " + ms + " 0 0", "4 " + ms + " 3 0", "1 " + ps + " 0 0",
                                       "3 " + ms + " 0 0", "3 " + ps + " 0 0"}));
   EXPECT_TRUE(dg::open_dialogs().empty());
-  dg::refuse("DGModelessInit");
+  hostsim::faults::arm({"DGModelessInit", std::nullopt, 0, 0});
   EXPECT_EQ(DGModelessInit(0, callback, user(l), 1), 0);
 }
 
@@ -257,7 +264,7 @@ TEST_F(dg_test, items_keep_their_state) {
   EXPECT_EQ(DGGetItemImage(d, a), 0x7fff'0000'1234);
   DGEndMoveGrowItems(d);
   EXPECT_EQ(dg::errors().size(), 1u);  // an end without a begin
-  dg::refuse("DGAppendDialogItem");
+  hostsim::faults::arm({"DGAppendDialogItem", std::nullopt, 0, 0});
   EXPECT_EQ(DGAppendDialogItem(d, 3, 0, 1, 0, 0, 10, 10), 0);
 }
 

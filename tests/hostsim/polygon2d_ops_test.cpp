@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- faults
 
 TEST_F(library_test, an_injected_fault_answers_its_status_and_gives_nothing) {
-  hostsim::polygon2d::inject({"UnifyPolygon2DData", 2, 7});
+  host().inject({"UnifyPolygon2DData", std::nullopt, 2, 7});
   owned a({square(0, 0, 2)}), b({square(1, 1, 2)});
   VAArray<Polygon2DData> first(50), second(50), third(50);
   EXPECT_EQ(UnifyPolygon2DData(a.get(), b.get(), &first), 0);
@@ -486,12 +486,12 @@ TEST_F(library_test, an_injected_fault_answers_its_status_and_gives_nothing) {
   EXPECT_EQ(third.count(), 1);
   EXPECT_EQ(hostsim::polygon2d::calls("UnifyPolygon2DData"), 3u);
 
-  hostsim::polygon2d::inject({"", 0, 1});
+  host().inject({"", std::nullopt, 0, 1});
   VAArray<Polygon2DData> none(50);
   EXPECT_EQ(ResizePolygon2DDataContour(a.get(), 1, 1, &none), 1);
   EXPECT_EQ(SubstractPolygon2DData(a.get(), b.get(), &none), 1);
   EXPECT_EQ(none.count(), 0);
-  hostsim::polygon2d::clear_faults();
+  host().clear_faults();
   EXPECT_EQ(SubstractPolygon2DData(a.get(), b.get(), &none), 0);
   EXPECT_EQ(hostsim::polygon2d::calls(), 6u);
 }

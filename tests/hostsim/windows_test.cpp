@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/lib/windows.h"
+#include "hostsim/faults.h"
 #include "hostsim/files.h"
 #include "hostsim/windows.h"
 #include "kit/hostsim_fixture.h"
@@ -87,14 +88,14 @@ TEST_F(windows_test, uuids_are_version_4_and_repeat_with_their_seed) {
 
 TEST_F(windows_test, forced_statuses) {
   host::uuid_record id, untouched;
-  windows::force_uuid_status(host::rpc_uuid_local_only);
+  hostsim::faults::arm({"UuidCreate", std::nullopt, 1, host::rpc_uuid_local_only});
   EXPECT_EQ(UuidCreate(id.data()), host::rpc_uuid_local_only);
   EXPECT_NE(id, untouched);  // still made
-  windows::force_uuid_status(host::rpc_uuid_no_address);
+  hostsim::faults::arm({"UuidCreate", std::nullopt, 0, host::rpc_uuid_no_address});
   host::uuid_record none;
   EXPECT_EQ(UuidCreate(none.data()), host::rpc_uuid_no_address);
   EXPECT_EQ(none, untouched);
-  windows::force_uuid_text_status(host::rpc_out_of_memory);
+  hostsim::faults::arm({"UuidToStringA", std::nullopt, 0, 0, hostsim::fault_answer::out_of_memory});
   unsigned char* text = reinterpret_cast<unsigned char*>(&id);
   EXPECT_EQ(UuidToStringA(id.data(), &text), host::rpc_out_of_memory);
   EXPECT_EQ(text, nullptr);

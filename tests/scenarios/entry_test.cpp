@@ -40,7 +40,10 @@ TEST_F(load_sequence, a_foreign_host_application_is_refused_and_its_record_left_
   host::environment_record expected;
   expected.set<host::environment::application_code>(1);
   EXPECT_EQ(std::memcmp(host().environment().data(), expected.data(), host::environment::size), 0);
-  EXPECT_TRUE(host().calls().empty());
+  // Only the library's own loading and unloading reach the host: its resource module.
+  std::vector<std::string> calls;
+  for (const auto& c : host().calls()) calls.push_back(c.op);
+  EXPECT_THAT(calls, ElementsAre("RSRegisterModule", "RSUnregisterModule"));
 }
 
 TEST_F(load_sequence, the_environment_record_gets_the_codes_the_name_and_the_description) {

@@ -15,11 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "host/lib/resources.h"
 #include "hostsim/cp1252.h"
 
 namespace {
 
-constexpr std::size_t string_max = 255;
+constexpr std::size_t string_max = host::resource_string_max;
 
 struct resource {
   std::string type;  // four characters
