@@ -48,9 +48,16 @@ std::string name_of_user(const Archi_application& app, int16_t id, bool second) 
   return name;
 }
 
-// The location that names the project: the shared project's when shared, else the file's.
-const void* project_location(const host::project_info_record& info) {
-  return info.get<pi::shared>() ? info.get<pi::shared_project>() : info.get<pi::project_file>();
+// The text of the location that names the project (the shared project's when shared, else the
+// file's), the untitled text for an untitled project; empty when the host cannot tell or names no
+// location.
+std::string project_text(const char* untitled, std::string (Archi_file::*text_of)() const) {
+  host::project_info_record info;
+  if (!read_project_info(info)) return {};
+  if (info.get<pi::untitled>()) return untitled;
+  const void* location =
+      info.get<pi::shared>() ? info.get<pi::shared_project>() : info.get<pi::project_file>();
+  return location ? (Archi_file(host::file_location_record(location)).*text_of)() : std::string();
 }
 
 }  // namespace
@@ -94,19 +101,11 @@ int32_t Archi_application::flagged_user_count() const {
 }
 
 std::string Archi_application::project_path() const {
-  host::project_info_record info;
-  if (!read_project_info(info)) return {};
-  if (info.get<pi::untitled>()) return "C:\\Untitled";
-  const void* location = project_location(info);
-  return location ? Archi_file(host::file_location_record(location)).path() : std::string();
+  return project_text("C:\\Untitled", &Archi_file::path);
 }
 
 std::string Archi_application::project_name() const {
-  host::project_info_record info;
-  if (!read_project_info(info)) return {};
-  if (info.get<pi::untitled>()) return "Untitled";
-  const void* location = project_location(info);
-  return location ? Archi_file(host::file_location_record(location)).base_name() : std::string();
+  return project_text("Untitled", &Archi_file::base_name);
 }
 
 }  // namespace Archi_frame

@@ -272,6 +272,17 @@ class teamwork_reservation : public teamwork_test {
     if (c.host_does == hostile::project_unknown) fail(failing::proj);
     mark();
   }
+  void check(const reservation_case& c, const char* op, bool (*act)(int32_t)) {
+    SCOPED_TRACE(c.name);
+    prepare(c, op);
+    EXPECT_EQ(act(code), c.answer);
+    EXPECT_EQ(count_of(op), c.asked);
+    EXPECT_EQ(tw::status_of(teamwork_object_guid(code)), c.status_after);
+    EXPECT_EQ(leaked(), 0u) << "the conflicts list is freed";
+    if (c.host_does == hostile::project_unknown) {
+      EXPECT_EQ(calls(), strings{"PROJ"});
+    }
+  }
 };
 
 TEST_F(teamwork_reservation, reserve_takes_a_free_kind_and_keeps_a_held_one) {
@@ -286,17 +297,8 @@ TEST_F(teamwork_reservation, reserve_takes_a_free_kind_and_keeps_a_held_one) {
       {"project_unknown", 1, hostile::project_unknown, false, 0, 1},
       {"not_locked", 1, hostile::unlocked, false, 0, 0},
   };
-  for (const reservation_case& c : cases) {
-    SCOPED_TRACE(c.name);
-    prepare(c, "teamwork_reserve_lockable");
-    EXPECT_EQ(reserve_teamwork_object(code), c.answer);
-    EXPECT_EQ(count_of("teamwork_reserve_lockable"), c.asked);
-    EXPECT_EQ(tw::status_of(teamwork_object_guid(code)), c.status_after);
-    EXPECT_EQ(leaked(), 0u) << "the conflicts list is freed";
-    if (c.host_does == hostile::project_unknown) {
-      EXPECT_EQ(calls(), strings{"PROJ"});
-    }
-  }
+  for (const reservation_case& c : cases)
+    check(c, "teamwork_reserve_lockable", reserve_teamwork_object);
 }
 
 TEST_F(teamwork_reservation, release_frees_a_held_kind_and_keeps_a_free_one) {
@@ -310,14 +312,8 @@ TEST_F(teamwork_reservation, release_frees_a_held_kind_and_keeps_a_free_one) {
       {"project_unknown", 2, hostile::project_unknown, false, 0, 2},
       {"not_locked", 2, hostile::unlocked, false, 0, 0},
   };
-  for (const reservation_case& c : cases) {
-    SCOPED_TRACE(c.name);
-    prepare(c, "teamwork_release_lockable");
-    EXPECT_EQ(release_teamwork_object(code), c.answer);
-    EXPECT_EQ(count_of("teamwork_release_lockable"), c.asked);
-    EXPECT_EQ(tw::status_of(teamwork_object_guid(code)), c.status_after);
-    EXPECT_EQ(leaked(), 0u);
-  }
+  for (const reservation_case& c : cases)
+    check(c, "teamwork_release_lockable", release_teamwork_object);
 }
 
 TEST_F(teamwork_reservation, the_status_hands_over_the_objects_in_the_way) {
