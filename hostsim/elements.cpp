@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/lib/memory.h"
+#include "hostsim/attributes.h"
 
 namespace hostsim {
 namespace {
@@ -293,8 +294,11 @@ host::element_header_record element_store::observed_header(const host::guid& gui
   return {};
 }
 
-bool passes_test(const stored_element& e, uint32_t bits) {
-  return !(bits & host::element_test::editable) || !e.locked;
+bool passes_test(const stored_element& e, uint32_t bits, int16_t layer_flags) {
+  namespace lf = layer_flags;
+  const bool layer_blocks = layer_flags & (lf::hidden | lf::locked | lf::outside_workspace);
+  if ((bits & host::element_test::editable) && (e.locked || layer_blocks)) return false;
+  return !(bits & host::element_test::visible_layer) || !(layer_flags & lf::hidden);
 }
 
 void element_store::short_answer(std::string op, int32_t bytes, uint64_t nth) {
