@@ -20,6 +20,7 @@
 #include "hostsim/resources.h"
 #include "hostsim/stories.h"
 #include "hostsim/root_memory.h"
+#include "hostsim/teamwork.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -48,6 +49,7 @@ void Host::reset_libraries() {
   geometry::reset();
   element_links::reset();
   faults::reset();
+  teamwork::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -62,6 +64,7 @@ Host::Host(options opts) : opts_(opts) {
   attributes_ = std::make_unique<attribute_tables>();
   library::install(*this);
   stories::install(*this);
+  teamwork::install(*this);
   g_current = this;
 }
 

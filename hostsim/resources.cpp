@@ -1,14 +1,22 @@
 #include "hostsim/resources.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "hostsim/library_call.h"
 
 namespace hostsim::resources {
 namespace {
 
+struct laid_list {
+  std::vector<unsigned char> bytes;
+  host::resource_entry entry;
+};
+
 struct state {
   std::vector<module_info> modules;
+  std::map<std::pair<int32_t, int32_t>, laid_list> laid;  // (module, list id)
   int32_t next_id = 1;
   int32_t active = host_module;
 };
@@ -42,6 +50,10 @@ bool activate(int32_t id) {
 }
 
 const host::resource_entry* find(int32_t module, host::fourcc type, int32_t id) {
+  if (type == host::resource_string_list) {
+    auto it = st().laid.find({module, id});
+    if (it != st().laid.end() && is_registered(module)) return &it->second.entry;
+  }
   for (auto& m : st().modules) {
     if (m.id != module) continue;
     for (uint32_t i = 0; i < m.module->count; ++i) {
@@ -68,6 +80,16 @@ std::vector<std::string> string_items(const host::resource_entry& entry) {
     }
   }
   return items;
+}
+
+void lay_string_list(int32_t module, int32_t id, const std::vector<std::string>& items) {
+  laid_list& l = st().laid[{module, id}];
+  l.bytes.clear();
+  for (const std::string& item : items) {
+    l.bytes.insert(l.bytes.end(), item.begin(), item.end());
+    l.bytes.push_back(0);
+  }
+  l.entry = {host::resource_string_list, id, l.bytes.data(), uint32_t(l.bytes.size())};
 }
 
 void reset() { st() = state{}; }

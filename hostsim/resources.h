@@ -34,6 +34,10 @@ const host::resource_entry* find(int32_t module, host::fourcc type, int32_t id);
 // The items of a string list resource.
 std::vector<std::string> string_items(const host::resource_entry& entry);
 
+// Lays a string list over a registered module: reads of that module find it before the module's
+// own lists. For callers that are handed the id of a list the add-on's resources do not hold.
+void lay_string_list(int32_t module, int32_t id, const std::vector<std::string>& items);
+
 // Forgets every module and makes the host's own module active (a fresh host).
 void reset();
 

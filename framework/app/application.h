@@ -54,6 +54,21 @@ class Archi_application {
   void set_task_name(std::string name);
   std::string task_name() const;
 
+  // ---- The open project and its users (project_info.cpp). The user id is 0 when the host
+  // cannot tell; a name is empty for no id, an unknown one or an unanswered 'SHAR'; id 0 names
+  // the current user. Path and name are those of the shared project when the project is shared.
+  int16_t current_user_id() const;
+  std::string user_name(int16_t id) const;
+  std::string user_name_2(int16_t id) const;
+  int32_t flagged_user_count() const;
+  std::string project_path() const;
+  std::string project_name() const;
+
+  // ---- The product context (product_lookup.cpp): kept here and handed to the project context,
+  // which a context made later takes from here. Not owned.
+  void set_product_context(Archi_product_context* context);
+  Archi_product_context* product_context() const { return product_context_; }
+
   const std::vector<Archi_task*>& tasks() const { return tasks_; }
   Archi_task* active_task() const { return active_task_; }
 

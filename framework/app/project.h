@@ -17,6 +17,8 @@ class Archi_spec_cache;
 class Archi_story_list;
 class Archi_product_database;
 class Archi_product_context;
+class Archi_product_query;
+class Archi_product_ref;
 
 class Archi_project : public host::host_allocated {
  public:
@@ -42,7 +44,17 @@ class Archi_project : public host::host_allocated {
   // Makes the plan leave its element list, making the plan first if there is none.
   void reset_plan();
 
+  // ---- The product database (project_products.cpp). The first request with a product context
+  // makes the database with the context's version and read flag, reads what the project keeps
+  // of that version and tells the context; a database with no records is handed to the context
+  // to fill. Without a context there is no database: the reference is empty and nothing is
+  // marked loaded.
+  Archi_product_ref get_product_database();
+  // Evaluates the query against the record at its path, when there is one: 0; -1 for no query or
+  // before the database was first asked for.
+  int32_t find_product(Archi_product_query* query);
   bool product_database_loaded() const { return product_database_loaded_; }
+  bool has_product_database() const { return product_database_ != nullptr; }
 
   // Which members exist, without making them.
   bool has_plan() const { return plan_ != nullptr; }
@@ -60,7 +72,6 @@ class Archi_project : public host::host_allocated {
   std::unique_ptr<Archi_specification> specification_;
   std::unique_ptr<Archi_spec_cache> spec_cache_;
   std::unique_ptr<Archi_story_list> story_list_;
-  // Nothing makes the product database yet.
   std::unique_ptr<Archi_product_database> product_database_;
   Archi_product_context* product_context_;  // the application's, not owned
   bool product_database_loaded_ = false;

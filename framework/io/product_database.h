@@ -59,6 +59,8 @@ class Archi_product_database : public host::host_allocated {
   bool is_modified() const { return modified_; }
   bool kept_in_project() const { return kept_in_project_; }
   bool write_suppressed() const { return write_suppressed_; }
+  // While set, the last released reference does not write the database back.
+  void set_write_suppressed(bool suppressed) { write_suppressed_ = suppressed; }
   uint32_t version() const { return module_data_.get<host::module_data::version>(); }
   const host::module_data_record& module_data() const { return module_data_; }
 

@@ -17,6 +17,7 @@
 #include "host/records.h"
 #include "host/story_records.h"
 #include "host/slab_roof_records.h"
+#include "host/teamwork_records.h"
 
 namespace record_table {
 namespace {
@@ -497,6 +498,32 @@ std::vector<record_row> make_records() {
            {"thickness", at(16, k::f64), defined<host::composite_skin::thickness>()},
        }},
       {"layer_state", 8, host::layer_state::size, {}},
+      {"project_info",
+       64,
+       host::project_info::size,
+       {
+           {"untitled", at(0, k::u8), defined<host::project_info::untitled>()},
+           {"shared", at(1, k::u8), defined<host::project_info::shared>()},
+           {"user id", at(2, k::i16), defined<host::project_info::user_id>()},
+           {"project file", at(8, k::pointer), defined<host::project_info::project_file>()},
+           {"shared project", at(16, k::pointer), defined<host::project_info::shared_project>()},
+       }},
+      {"sharing_info",
+       48,
+       host::sharing_info::size,
+       {
+           {"count", at(0, k::i32), defined<host::sharing_info::count>()},
+           {"users", at(8, k::pointer), defined<host::sharing_info::users>()},
+       }},
+      {"user_info",
+       1072,
+       host::user_info::size,
+       {
+           {"first name", bytes_at(0, 0), {host::user_info::first_name_offset, 0, k::bytes}},
+           {"second name", bytes_at(512, 0), {host::user_info::second_name_offset, 0, k::bytes}},
+           {"user id", at(1040, k::i16), defined<host::user_info::user_id>()},
+           {"flag", at(1042, k::u8), defined<host::user_info::flag>()},
+       }},
   };
 }
 
