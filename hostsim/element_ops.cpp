@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/lib/memory.h"
+#include "hostsim/covering_services.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 
@@ -129,6 +130,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
   e.record.copy_to(record);
   say("element", "created " + shown(e));
+  covering_services::element_created(*this, e);
   return host::no_error;
 }
 

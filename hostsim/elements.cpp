@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "host/lib/memory.h"
+#include "hostsim/covering_services.h"
+#include "hostsim/element_links.h"
+#include "hostsim/solid_links.h"
 
 namespace hostsim {
 namespace {
@@ -212,6 +215,8 @@ void element_store::remove(stored_element& e) {
     observed_.remove(g);
   by_guid_.erase(g);
   if (known_type(e.type())) by_index_[e.type()][e.index() - 1] = hole;
+  element_links::element_deleted(g);
+  solid_links::element_deleted(g);
 }
 
 host::element_record& element_store::defaults(uint32_t type, uint32_t variation) {
@@ -294,6 +299,8 @@ host::element_header_record element_store::observed_header(const host::guid& gui
 }
 
 bool passes_test(const stored_element& e, uint32_t bits) {
+  if ((bits & host::element_test::in_view) && !covering_services::passes_view_filter(e.guid()))
+    return false;
   return !(bits & host::element_test::editable) || !e.locked;
 }
 

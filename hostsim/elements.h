@@ -152,6 +152,7 @@ class element_store {
   // observed until the batch ends.
   void begin_batch() { ++batches_; }
   void end_batch();
+  bool in_batch() const { return batches_ > 0; }
 
   // ---- Edits by code, in the order they were asked (the flag byte at 4 and the elements).
   struct edit_request {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "hostsim/covering_services.h"
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
 #include "hostsim/element_links.h"
@@ -17,6 +18,8 @@
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
 #include "hostsim/root_memory.h"
+#include "hostsim/solid_links.h"
+#include "hostsim/user_actions.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -41,6 +44,9 @@ void Host::reset_libraries() {
   root_memory::reset();
   geometry::reset();
   element_links::reset();
+  solid_links::reset();
+  user_actions::reset();
+  covering_services::reset();
   faults::reset();
 }
 
@@ -53,6 +59,7 @@ Host::Host(options opts) : opts_(opts) {
   progress::install(*this);
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
+  covering_services::install(*this);
   g_current = this;
 }
 
