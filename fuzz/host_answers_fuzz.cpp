@@ -1,8 +1,9 @@
 // Varies what the simulated host answers to the add-on's readers of host-given counts, sizes and
-// handles: the library location list of 'GLIB', the vertex array of a polygon input and a host
-// polygon record. The first byte picks the reader; the rest becomes the host's counts, indices and
-// the handles' sizes and bytes. A read past a handle shows under the sanitizers; a reader that
-// keeps more than the handle held, or leaves a handle of the host's unreleased, traps.
+// handles: the library location list of 'GLIB', the vertex array of a polygon input, a host
+// polygon record, and a composite's skins and a layer combination's states. The first byte picks
+// the reader; the rest becomes the host's counts, indices and the handles' sizes and bytes. A read
+// past a handle shows under the sanitizers; a reader that keeps more than the handle held, or
+// leaves a handle of the host's unreleased, traps.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -14,7 +15,11 @@
 #include "framework/app/host_env.h"
 #include "framework/app/input.h"
 #include "framework/base/errors.h"
+#include "framework/base/exception.h"
 #include "framework/geometry/polygon_host.h"
+#include "framework/library/comp_wall.h"
+#include "framework/library/layer_combo.h"
+#include "host/attribute_records.h"
 #include "host/env_records.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
@@ -82,6 +87,45 @@ void polygon_record(FuzzedDataProvider& in) {
   FreePolygon2DData(&data);
 }
 
+// A composite's skins and a layer combination's states: the counts their records claim and the
+// handles the host hands out are the fuzzer's.
+FuzzedDataProvider* definitions_input = nullptr;
+std::size_t skin_bytes = 0, state_bytes = 0;
+
+int32_t fuzzed_definitions(host::module_token, int32_t, int32_t, void* definitions) {
+  FuzzedDataProvider& in = *definitions_input;
+  host::write<host::attribute_extended_definitions::skins>(definitions,
+                                                           fuzzed_handle(in, &skin_bytes));
+  host::write<host::attribute_extended_definitions::layer_states>(definitions,
+                                                                  fuzzed_handle(in, &state_bytes));
+  return in.ConsumeBool() ? host::no_error : host::err_generic;
+}
+
+void attribute_lists(hostsim::Host& host, FuzzedDataProvider& in) {
+  definitions_input = &in;
+  skin_bytes = state_bytes = 0;
+  host::operation_table table = host.table();
+  table[int32_t(host::slot::attribute_get_extended_definitions)] =
+      reinterpret_cast<void*>(&fuzzed_definitions);
+  host::import_table(table.data());
+  host::attribute_record record;
+  record.set<host::attribute_header::index>(1);
+  record.set<host::attribute::composite::skin_count>(in.ConsumeIntegral<int16_t>());
+  record.set<host::attribute::layer_combination::state_count>(in.ConsumeIntegral<int16_t>());
+  Archi_frame::Archi_comp_wall wall(record, nullptr);
+  Archi_frame::Archi_layer_combo combo(record, nullptr);
+  try {
+    (void)wall.core_thickness();
+    if (wall.skins().size() > skin_bytes / host::composite_skin::size) __builtin_trap();
+  } catch (const Archi_frame::Archi_exception&) {
+  }
+  try {
+    (void)combo.layer(0);
+  } catch (const Archi_frame::Archi_exception&) {
+  }
+  if (combo.states().size() > state_bytes / host::layer_state::size) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,12 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::import_table(host.table().data());
   host::set_token(host.token());
   try {
-    switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    switch (in.ConsumeIntegralInRange<int>(0, 3)) {
       case 0:
         library_locations(host, in);
         break;
       case 1:
         polygon_input(host, in);
+        break;
+      case 3:
+        attribute_lists(host, in);
         break;
       default:
         polygon_record(in);

@@ -7,6 +7,7 @@
 
 #include "host/covering_records.h"
 #include "host/lib/memory.h"
+#include "hostsim/attributes.h"
 #include "hostsim/covering_services.h"
 #include "hostsim/element_links.h"
 #include "hostsim/elements.h"
@@ -94,7 +95,9 @@ int32_t Host::op_element_get_header(void* header, uint32_t) {
 
 bool Host::op_element_test_by_index(uint32_t type, int32_t index, uint32_t bits, uint32_t) {
   const stored_element* e = elements_->find(type, index);
-  return e && passes_test(*e, bits);
+  return e &&
+         passes_test(*e, bits,
+                     attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
 }
 
 int32_t Host::op_element_link(const void* from, const void* to, uint32_t flags) {

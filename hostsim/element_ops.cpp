@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/lib/memory.h"
+#include "hostsim/attributes.h"
 #include "hostsim/covering_services.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
@@ -225,7 +226,9 @@ bool Host::op_element_test(const void* guid, uint32_t bits, uint32_t) {
   host::guid g;
   std::memcpy(g.bytes.data(), guid, sizeof g.bytes);
   const stored_element* e = elements_->find(g);
-  return e && passes_test(*e, bits);
+  return e &&
+         passes_test(*e, bits,
+                     attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
 }
 
 int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {
@@ -248,7 +251,9 @@ int32_t Host::op_selection_get(void* info, host::handle* neigs, bool only_editab
   if (only_editable)
     std::erase_if(list, [&](const host::neig_record& n) {
       const stored_element* e = elements_->find(n.get<host::neig::guid>());
-      return !e || !passes_test(*e, host::element_test::editable);
+      return !e || !passes_test(
+                       *e, host::element_test::editable,
+                       attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
     });
   if (list.empty()) return host::no_error;
   std::vector<unsigned char> bytes(list.size() * host::neig::size);

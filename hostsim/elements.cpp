@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/lib/memory.h"
+#include "hostsim/attributes.h"
 #include "hostsim/covering_services.h"
 #include "hostsim/element_links.h"
 #include "hostsim/solid_links.h"
@@ -298,10 +299,13 @@ host::element_header_record element_store::observed_header(const host::guid& gui
   return {};
 }
 
-bool passes_test(const stored_element& e, uint32_t bits) {
+bool passes_test(const stored_element& e, uint32_t bits, int16_t layer_flags) {
+  namespace lf = layer_flags;
   if ((bits & host::element_test::in_view) && !covering_services::passes_view_filter(e.guid()))
     return false;
-  return !(bits & host::element_test::editable) || !e.locked;
+  const bool layer_blocks = layer_flags & (lf::hidden | lf::locked | lf::outside_workspace);
+  if ((bits & host::element_test::editable) && (e.locked || layer_blocks)) return false;
+  return !(bits & host::element_test::visible_layer) || !(layer_flags & lf::hidden);
 }
 
 void element_store::short_answer(std::string op, int32_t bytes, uint64_t nth) {

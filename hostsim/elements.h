@@ -210,8 +210,10 @@ uint32_t element_type_of_neig(uint32_t neig_type);
 void install_element_families(Host& host);
 // The element tool's 'LOCK' and 'ULCK' over a handle of headers.
 int32_t lock_elements(Host& host, host::handle headers, int32_t count, bool lock);
-// Whether the element passes the element test's bits.
-bool passes_test(const stored_element& element, uint32_t bits);
+// Whether the element passes the element test's bits, on a layer with those flags: a locked
+// element, or one on a hidden, locked or out-of-workspace layer, is not editable; one on a hidden
+// layer is not on a visible layer.
+bool passes_test(const stored_element& element, uint32_t bits, int16_t layer_flags);
 
 // Hands a list out in the add-on's name: a handle of `bytes` bytes less the short answer,
 // holding the first of `data`'s bytes. Null when the allocation fails.

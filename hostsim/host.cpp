@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "hostsim/attributes.h"
 #include "hostsim/covering_services.h"
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
@@ -59,6 +60,7 @@ Host::Host(options opts) : opts_(opts) {
   progress::install(*this);
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
+  attributes_ = std::make_unique<attribute_tables>();
   covering_services::install(*this);
   g_current = this;
 }

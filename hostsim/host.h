@@ -18,6 +18,7 @@
 
 namespace hostsim {
 
+class attribute_tables;
 class element_store;
 
 // Something a user would see: kind ("addon", "menu", "undo", "report", ...) and text (UTF-8).
@@ -162,6 +163,9 @@ class Host {
   // list out `bytes` shorter than its count says: every call, or only the nth from now.
   void short_answer(std::string op, int32_t bytes, uint64_t nth = 0);
 
+  // ---- The attribute tables: the project's pens, layers, line types, fills ... by type.
+  attribute_tables& attributes();
+
   // ---- Undo
   bool undo_step_open() const { return undo_open_; }
   // 0 when the model may change now, else the refusal code.
@@ -250,6 +254,8 @@ class Host {
   std::string undo_name_;
 
   std::unique_ptr<element_store> elements_;
+
+  std::unique_ptr<attribute_tables> attributes_;
 
   std::vector<transcript_entry> transcript_;
   std::vector<std::string> problems_;

@@ -14,6 +14,25 @@
 
 namespace Archi_frame {
 
+// Frees a host memory handle the framework was handed (BMKillHandle); a null one is left alone.
+inline void kill_handle(GSHandle handle) {
+  if (handle) BMKillHandle(&handle);
+}
+
+// The first `count` records of Size bytes, as many of them as the handle wholly holds.
+template <std::size_t Size>
+std::vector<host::record<Size>> handle_entries(GSHandle handle, int64_t count) {
+  std::vector<host::record<Size>> out;
+  if (!handle || !*handle || count <= 0) return out;
+  const int64_t held = std::max<int64_t>(BMGetHandleSize(handle), 0) / int64_t(Size);
+  const int64_t n = std::min(count, held);
+  out.reserve(std::size_t(n));
+  BMModifyHandleState(handle, 1, 0);
+  for (int64_t i = 0; i < n; ++i) out.emplace_back(*handle + i * int64_t(Size));
+  BMModifyHandleState(handle, 3, 0);
+  return out;
+}
+
 // Owns one handle: the framework's own list for the host, or a list the host handed out.
 class host_handle {
  public:
@@ -39,9 +58,9 @@ class host_handle {
   std::size_t size() const {
     return handle_ ? std::size_t(std::max<int32_t>(BMGetHandleSize(handle_), 0)) : 0;
   }
-  // Copies bytes in at an offset the handle holds.
+  // Copies bytes in at an offset the handle holds; nothing to copy touches nothing.
   void put(std::size_t offset, const void* data, std::size_t bytes) {
-    if (!handle_ || offset + bytes > size()) return;
+    if (!handle_ || !bytes || offset + bytes > size()) return;
     BMModifyHandleState(handle_, 1, 0);
     std::memcpy(*handle_ + offset, data, bytes);
     BMModifyHandleState(handle_, 3, 0);
@@ -55,15 +74,7 @@ class host_handle {
   // The first `count` records of Size bytes, as many of them as the handle wholly holds.
   template <std::size_t Size>
   std::vector<host::record<Size>> entries(int64_t count) const {
-    std::vector<host::record<Size>> out;
-    if (!handle_ || !*handle_ || count <= 0) return out;
-    const int64_t held = int64_t(size() / Size);
-    const int64_t n = std::min(count, held);
-    out.reserve(std::size_t(n));
-    BMModifyHandleState(handle_, 1, 0);
-    for (int64_t i = 0; i < n; ++i) out.emplace_back(*handle_ + i * int64_t(Size));
-    BMModifyHandleState(handle_, 3, 0);
-    return out;
+    return handle_entries<Size>(handle_, count);
   }
 
  private:

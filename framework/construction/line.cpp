@@ -1,5 +1,9 @@
 #include "framework/construction/line.h"
 
+#include "framework/app/application.h"
+#include "framework/app/project.h"
+#include "framework/library/attribute.h"
+#include "framework/library/spec_cache.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -57,6 +61,16 @@ bool Archi_line::reload() {
 }
 
 int16_t Archi_line::get_line_type_index() { return record_.get<ln::line_type>(); }
+
+Archi_attribute* Archi_line::line_type() {
+  return the_application().get_project().get_spec_cache().cached_attribute(
+      static_cast<uint16_t>(record_.get<ln::line_type>()), attribute_type::line_type);
+}
+
+std::string Archi_line::line_type_name() {
+  const Archi_attribute* type = line_type();
+  return type ? type->name() : std::string();
+}
 
 Archi_point Archi_line::begin() const {
   return {record_.get<ln::begin_x>(), record_.get<ln::begin_y>(), 0};

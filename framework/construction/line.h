@@ -2,6 +2,7 @@
 // pens and a line type. It has no memo.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "framework/drafting/dimension_point.h"
 #include "framework/elements/element.h"
@@ -29,6 +30,10 @@ class Archi_line : public Archi_element {
   bool create(Archi_drawing* drawing) override;
   bool reload() override;
   int16_t get_line_type_index() override;
+  // The project's cached line type at the line's index (the cache keeps it), or null.
+  Archi_attribute* line_type();
+  // Its name; empty when the index names no line type.
+  std::string line_type_name();
   bool get_length(double& length) override;
   // The midpoint; the point's z stays.
   bool get_position(Archi_point& position) override;

@@ -137,6 +137,9 @@ class Archi_drawing : public Archi_database {
   // Asks the host to rebuild and regenerate the views.
   void regenerate();
   bool action_doom();
+  // Writes the project's second line type back to the host unchanged; false when the drawing
+  // has no project or any step fails.
+  bool rewrite_second_line_type();
   void ignore_flag(bool) {}
 
   // ---- What the cursor holds

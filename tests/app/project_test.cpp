@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "framework/app/application.h"
 #include "framework/app/project.h"
@@ -11,6 +13,7 @@
 #include "framework/library/spec_cache.h"
 #include "framework/library/story_list.h"
 #include "hostsim/element_links.h"
+#include "hostsim/attributes.h"
 #include "hostsim/memory.h"
 #include "simulated_host.h"
 #include "probe_task.h"
@@ -246,10 +249,13 @@ TEST_F(project_test, members_answer_empty_until_their_host_data_is_read) {
   guid.bytes[0] = 1;
   EXPECT_EQ(project.get_plan().get_element(guid, 0), nullptr);
   EXPECT_EQ(project.get_library().definition_by_file(u"Veltrane Wall Covering.gsm"), nullptr);
+  for (int32_t i = host().attributes().count(10); i > 0; --i) host().attributes().remove(10, i);
   std::string font = "unchanged";
   EXPECT_FALSE(project.get_spec_cache().first_font(font, true));
   EXPECT_FALSE(project.get_spec_cache().next_font(font, false));
-  EXPECT_TRUE(project.get_spec_cache().font_charsets("Arial").empty());
+  std::set<std::string> charsets = {"unchanged"};
+  project.get_spec_cache().font_charsets(charsets, "Arial");
+  EXPECT_TRUE(charsets.empty());
   EXPECT_EQ(project.get_story_list().count(), 0u);
 }
 

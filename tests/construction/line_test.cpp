@@ -4,7 +4,7 @@
 
 #include "framework/construction/line.h"
 #include "framework/elements/plan.h"
-#include "framework/library/attribute.h"
+#include "framework/library/attribute_kinds.h"
 #include "kit/element_fixture.h"
 
 namespace {
@@ -13,16 +13,16 @@ using namespace Archi_frame;
 namespace eh = host::element_header;
 namespace ln = host::line;
 
-class pen : public Archi_attribute {
- public:
-  explicit pen(uint16_t index) : Archi_attribute(attribute_type::pen) { set_index(index); }
-};
-class line_type_attribute : public Archi_attribute {
- public:
-  explicit line_type_attribute(uint16_t index) : Archi_attribute(attribute_type::line_type) {
-    set_index(index);
-  }
-};
+Archi_pen pen(uint16_t index) {
+  Archi_pen p;
+  p.set_index(index);
+  return p;
+}
+Archi_line_type line_type_attribute(uint16_t index) {
+  Archi_line_type t;
+  t.set_index(index);
+  return t;
+}
 
 class line_element_test : public testkit::element_fixture {
  protected:
@@ -69,7 +69,7 @@ TEST_F(line_element_test, pens_and_line_type_by_their_fields) {
   l.set_line_type(line_type_attribute(8));
   l.replace_line_type(line_type_attribute(8));
   EXPECT_EQ(l.get_line_type_index(), 8);
-  const pen three(3);
+  const Archi_pen three = pen(3);
   EXPECT_TRUE(l.uses_attribute(&three));
 }
 

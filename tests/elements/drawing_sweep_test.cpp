@@ -4,7 +4,7 @@
 
 #include "framework/construction/line.h"
 #include "framework/elements/plan.h"
-#include "framework/library/attribute.h"
+#include "framework/library/attribute_kinds.h"
 #include "host/forwarders.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
@@ -37,7 +37,7 @@ void session(hostsim::Host& h) {
     }
     if (auto e = plan.get_element(first, host::line::type)) {
       if (auto* l = Archi_line::from_element(e.get())) {
-        l->replace_pen(Archi_attribute(1));
+        l->replace_pen(Archi_pen());
         l->store(nullptr, nullptr);
       }
     }

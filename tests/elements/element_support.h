@@ -20,6 +20,9 @@ class signed_attribute : public Archi_attribute {
     set_index(index);
   }
   int16_t index_sign() const override { return sign_; }
+  bool store(Archi_specification&) override { return false; }
+  Archi_attribute* clone() const override { return new signed_attribute(*this); }
+  bool reload() override { return false; }
 
  private:
   int16_t sign_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "host/attribute_records.h"
 #include "host/element_records.h"
 #include "host/env_records.h"
 #include "host/geometry_records.h"
@@ -324,6 +325,49 @@ std::vector<record_row> make_records() {
            {"sweep", at(8, k::f64), defined<pa::angle>()},
        }},
       {"guid", 16, sizeof(host::guid), {}},
+      // Attributes.
+      {"attribute_header",
+       296,
+       host::attribute_header::size,
+       {
+           {"type", at(0, k::u32), defined<host::attribute_header::type>()},
+           {"index", at(4, k::i16), defined<host::attribute_header::index>()},
+           {"flags", at(6, k::i16), defined<host::attribute_header::flags>()},
+           {"name", bytes_at(8, 256), defined<host::attribute_header::name>()},
+           {"unique id", bytes_at(264, 16), defined<host::attribute_header::unique_id>()},
+           {"carried", bytes_at(280, 16), defined<host::attribute_header::reserved>()},
+       }},
+      {"attribute",
+       968,
+       host::attribute::size,
+       {
+           {"new layer word", at(296, k::u32), defined<host::attribute::layer::initial>()},
+           {"layer states", at(296, k::i16),
+            defined<host::attribute::layer_combination::state_count>()},
+           {"skins", at(304, k::i16), defined<host::attribute::composite::skin_count>()},
+           {"red", at(320, k::f64), defined<host::attribute::material::red>()},
+           {"green", at(328, k::f64), defined<host::attribute::material::green>()},
+           {"blue", at(336, k::f64), defined<host::attribute::material::blue>()},
+           {"texture", at(952, k::pointer), defined<host::attribute::material::texture>()},
+       }},
+      {"attribute_definitions", 112, host::attribute_definitions::size, {}},
+      {"attribute_extended_definitions",
+       200,
+       host::attribute_extended_definitions::size,
+       {
+           {"skin handle", at(88, k::pointer),
+            defined<host::attribute_extended_definitions::skins>()},
+           {"layer-state handle", at(104, k::pointer),
+            defined<host::attribute_extended_definitions::layer_states>()},
+       }},
+      {"composite_skin",
+       24,
+       host::composite_skin::size,
+       {
+           {"flags", at(6, k::i16), defined<host::composite_skin::flags>()},
+           {"thickness", at(16, k::f64), defined<host::composite_skin::thickness>()},
+       }},
+      {"layer_state", 8, host::layer_state::size, {}},
   };
 }
 

@@ -1,0 +1,20 @@
+#include "framework/library/attribute_definitions.h"
+
+#include "framework/base/host_handle.h"
+#include "host/attribute_records.h"
+#include "host/forwarders.h"
+
+namespace Archi_frame {
+
+namespace ad = host::attribute_definitions;
+
+void release_attribute_definitions(void* definitions) {
+  if (host_dispose_attribute_definitions(definitions) == host::no_error) return;
+  for (GSHandle handle :
+       {host::read<ad::skins>(definitions), host::read<ad::layer_states>(definitions)})
+    kill_handle(handle);
+  host::write<ad::skins>(definitions, nullptr);
+  host::write<ad::layer_states>(definitions, nullptr);
+}
+
+}  // namespace Archi_frame
