@@ -132,7 +132,7 @@ bool edit(Host& host, const std::vector<host::guid>& elements,
 }
 
 bool change_settings(Host& host, const host::guid& element,
-                     const std::function<void(host::element_record&)>& change) {
+                     const std::function<void(host::element_record&)>& change, int32_t code) {
   element_store& store = host.elements();
   stored_element* e = store.find(element);
   if (!e) return false;
@@ -148,7 +148,7 @@ bool change_settings(Host& host, const host::guid& element,
   host.add_to_transcript("user", "changed the settings of type " + std::to_string(e->type()) +
                                      " #" + std::to_string(e->index()));
   std::vector<notified_element> batch;
-  if (store.is_observed(element)) batch.push_back({element, 3, before});
+  if (store.is_observed(element)) batch.push_back({element, code, before});
   return deliver(host, std::move(batch));
 }
 

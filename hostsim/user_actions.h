@@ -34,9 +34,10 @@ bool copy(Host& host, const std::vector<host::guid>& elements,
 // Moves the elements by the edit (kinds the edit engine does not move keep their records).
 bool edit(Host& host, const std::vector<host::guid>& elements,
           const host::edit_params_record& params);
-// Changes one element's settings through the function.
+// Changes one element's record through the function; notified as a settings change (3), or as
+// an edit (4) when a test needs one the edit engine cannot make.
 bool change_settings(Host& host, const host::guid& element,
-                     const std::function<void(host::element_record&)>& change);
+                     const std::function<void(host::element_record&)>& change, int32_t code = 3);
 bool remove(Host& host, const std::vector<host::guid>& elements);
 
 // ---- What `notify_get_parent_element` answers during the batch.
