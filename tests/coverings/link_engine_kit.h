@@ -54,13 +54,16 @@ class project : public testkit::hostsim_fixture {
   }
   // Attaches a covering with the test kind inside an undo step; its GUID (null when none).
   host::guid attach(const host::guid& host_guid, bool side, uint32_t library_index = 1) {
-    EXPECT_EQ(host_undo_open(u"Test Coverings"), host::no_error);
+    const bool opened = !host().undo_step_open();
+    if (opened) {
+      EXPECT_EQ(host_undo_open(u"Test Coverings"), host::no_error);
+    }
     host::element_record settings = tc::settings(library_index);
     host::element_memo_record memo;
     const int32_t result =
         coverings::link_covering(tc::kind, host_guid, side, settings, memo, &tc::rebuild);
     host_dispose_element_memo(memo.data());
-    host_undo_close();
+    if (opened) host_undo_close();
     return result == host::no_error ? settings.get<eh::guid>() : host::guid{};
   }
 

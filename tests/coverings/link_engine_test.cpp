@@ -5,6 +5,7 @@
 
 #include <numbers>
 
+#include "hostsim/covering_services.h"
 #include "link_engine_kit.h"
 
 namespace {
@@ -239,3 +240,155 @@ INSTANTIATE_TEST_SUITE_P(table, link_engine_covering_change, ::testing::ValuesIn
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+// ---------------------------------------------------------------- copies
+
+class link_engine_copies : public project, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(link_engine_copies, copied_hosts_and_coverings_are_linked_to_each_other) {
+  ua::current_options().copies_inherit = GetParam();
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  const host::guid b = attach(s, false);
+  const host::guid lone_host = slab(9, 9);
+  const host::guid lone = attach(lone_host, true);
+  std::vector<host::guid> copies;
+  ASSERT_TRUE(ua::copy(host(), {s, a, b, lone}, &copies));
+  ASSERT_EQ(copies.size(), 4u);
+  const host::guid s2 = copies[0], a2 = copies[1], b2 = copies[2], lone2 = copies[3];
+  EXPECT_EQ(slots_of(s2).first, a2);
+  EXPECT_EQ(slots_of(s2).second, b2);
+  EXPECT_EQ(slots_of(a2).first, s2);
+  EXPECT_EQ(slots_of(b2).second, s2);
+  EXPECT_TRUE(observed(s2));
+  EXPECT_TRUE(observed(a2));
+  EXPECT_TRUE(observed(b2));
+  // A covering copied without its host starts unlinked and unobserved.
+  EXPECT_FALSE(observed(lone2));
+  if (!GetParam()) {
+    EXPECT_THAT(links_of(lone2), IsEmpty());
+  }
+  // The originals are as they were.
+  EXPECT_EQ(slots_of(s).first, a);
+  EXPECT_EQ(slots_of(s).second, b);
+  EXPECT_EQ(slots_of(lone_host).first, lone);
+  EXPECT_EQ(tc::batch_copies().handle, nullptr);
+}
+
+TEST_P(link_engine_copies, a_copied_host_without_its_coverings_starts_unobserved) {
+  ua::current_options().copies_inherit = GetParam();
+  const host::guid s = slab(0, 0);
+  attach(s, true);
+  std::vector<host::guid> copies;
+  ASSERT_TRUE(ua::copy(host(), {s}, &copies));
+  // Its inherited links, if any, stay with the host; only the observation stops.
+  EXPECT_FALSE(observed(copies[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(inheritance, link_engine_copies, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "copies_inherit" : "copies_fresh");
+});
+
+// ---------------------------------------------------------------- deletions
+
+TEST_F(link_engine, a_deleted_covering_leaves_its_host) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  const host::guid b = attach(s, false);
+  ASSERT_TRUE(ua::remove(host(), {a}));
+  EXPECT_FALSE(exists(a));
+  EXPECT_TRUE(observed(s));
+  EXPECT_TRUE(slots_of(s).first.is_null());
+  EXPECT_EQ(slots_of(s).second, b);
+  ASSERT_TRUE(ua::remove(host(), {b}));
+  EXPECT_FALSE(observed(s));
+  EXPECT_THAT(report_lines(), IsEmpty());
+}
+
+TEST_F(link_engine, a_deleted_host_deletes_its_coverings) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  const host::guid b = attach(s, false);
+  const int16_t locked = add_layer(2);
+  put_on_layer(b, locked);
+  ASSERT_TRUE(ua::remove(host(), {s}));
+  EXPECT_FALSE(exists(s));
+  EXPECT_FALSE(exists(a));
+  // Not editable: left in place.
+  EXPECT_TRUE(exists(b));
+}
+
+TEST_F(link_engine, a_deleted_host_leaves_a_filtered_covering) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  hostsim::covering_services::filter_out(a);
+  int32_t first = 0, second = 0;
+  ASSERT_EQ(host_undo_open(u"Delete"), host::no_error);
+  coverings::links_on_host_deleted(tc::kind, s, first, second);
+  host_undo_close();
+  EXPECT_EQ(first, host::err_filtered);
+  EXPECT_EQ(second, host::no_error);
+  EXPECT_TRUE(exists(a));
+}
+
+TEST_F(link_engine, three_links_are_reported_and_the_last_first_slot_wins) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  const host::guid b = attach(s, false);
+  const host::guid c = attach(s, true);
+  coverings::link_pair p = slots_of(s);
+  EXPECT_EQ(p.first, c);
+  EXPECT_EQ(p.second, b);
+  EXPECT_EQ(report_lines().size(), 1u);
+  EXPECT_TRUE(exists(a));
+}
+
+TEST_F(link_engine, link_answers_are_read_within_the_handle) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  attach(s, false);
+  // The host claims four links and hands one over.
+  hostsim::element_links::set(s, {a}, 4);
+  coverings::link_pair p = slots_of(s);
+  EXPECT_EQ(p.first, a);
+  EXPECT_TRUE(p.second.is_null());
+  EXPECT_THAT(report_lines(), IsEmpty());
+  host().short_answer("element_get_links", 16);
+  hostsim::element_links::set(s, {a, a}, 2);
+  p = slots_of(s);
+  EXPECT_EQ(p.first, a);
+}
+
+TEST_F(link_engine, find_linked_element_results) {
+  const host::guid s = slab(0, 0);
+  host::element_record h = record_of(s);
+  EXPECT_EQ(coverings::find_linked_element(tc::kind, h.data(), true, 0, nullptr, nullptr), -1);
+  const host::guid a = attach(s, true);
+  EXPECT_EQ(coverings::find_linked_element(tc::kind, h.data(), true, 1, nullptr, nullptr), -3);
+  host::element_header_record found;
+  EXPECT_EQ(coverings::find_linked_element(tc::kind, h.data(), true, 0, &found, nullptr), 0);
+  EXPECT_EQ(found.get<eh::guid>(), a);
+  // A covering whose own first slot names a third element: the host's slot is emptied.
+  const host::guid other = slab(5, 5);
+  ASSERT_EQ(host_undo_open(u"Relink"), host::no_error);
+  host::element_record c = record_of(a);
+  coverings::write_links(c.data(), {other, {}});
+  EXPECT_EQ(coverings::find_linked_element(tc::kind, h.data(), true, 0, nullptr, nullptr), -4);
+  EXPECT_FALSE(observed(s));
+  // Without the check, a slot naming an element gone answers 1.
+  hostsim::element_links::keep_dangling_links(true);
+  ASSERT_TRUE(ua::remove(host(), {other}));
+  host::element_record ca = record_of(a);
+  EXPECT_EQ(coverings::find_linked_element(tc::kind, ca.data(), false, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(coverings::host_type_of_covering(ca.data()), 0u);
+  host_undo_close();
+}
+
+TEST_F(link_engine, host_type_of_covering_needs_exactly_one_link) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  EXPECT_EQ(coverings::host_type_of_covering(record_of(a).data()), 8u);
+  EXPECT_EQ(coverings::host_type_of_covering(record_of(s).data()), 6u);
+  attach(s, false);
+  EXPECT_EQ(coverings::host_type_of_covering(record_of(s).data()), 0u);
+}
