@@ -80,9 +80,9 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
     char* block = nullptr;
     if (p.pointer) {
       block = BMAllocatePtr(size, 0, 0);
-      if (block) std::memcpy(block, data.data(), size);
+      if (block && size) std::memcpy(block, data.data(), size);
     } else if (GSHandle h = BMAllocateHandle(size, 0, 0)) {
-      std::memcpy(*h, data.data(), size);
+      if (size) std::memcpy(*h, data.data(), size);
       block = reinterpret_cast<char*>(h);
     }
     if (!block) {

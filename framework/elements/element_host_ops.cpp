@@ -215,25 +215,19 @@ bool Archi_element::delete_user_data() {
 
 // ---------------------------------------------------------------- locks and teamwork
 
-void Archi_element::lock() {
+// 'LOCK' or 'ULCK' of a one-header list holding the type and index; the answer is not reported.
+static void tool_on_element(const Archi_element& e, host::fourcc code) {
   host_handle list(eh::size);
   if (!list.ok()) return;
   host::element_header_record h;
-  h.set<eh::type>(get_type());
-  h.set<eh::index>(get_index());
+  h.set<eh::type>(e.get_type());
+  h.set<eh::index>(e.get_index());
   list.put(0, h.data(), eh::size);
-  host_element_tool(list.get(), 1, 'LOCK', nullptr);
+  host_element_tool(list.get(), 1, code, nullptr);
 }
 
-void Archi_element::unlock() {
-  host_handle list(eh::size);
-  if (!list.ok()) return;
-  host::element_header_record h;
-  h.set<eh::type>(get_type());
-  h.set<eh::index>(get_index());
-  list.put(0, h.data(), eh::size);
-  host_element_tool(list.get(), 1, 'ULCK', nullptr);
-}
+void Archi_element::lock() { tool_on_element(*this, 'LOCK'); }
+void Archi_element::unlock() { tool_on_element(*this, 'ULCK'); }
 
 bool Archi_element::release() { return release_guids({get_guid()}); }
 

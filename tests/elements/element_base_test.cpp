@@ -221,6 +221,11 @@ TEST_F(element_base_write_test, store_changes_in_place_creates_or_recreates) {
        true,
        {"element_delete", "element_create"},
        false},
+      {"stored_circle_is_deleted_and_created_anew",
+       [](element_base_write_test& t) { return t.stored(22); },
+       true,
+       {"element_delete", "element_create"},
+       false},
       {"has_memo_without_a_memo_calls_nothing",
        [](element_base_write_test& t) {
          auto w = t.stored(19);

@@ -1,6 +1,8 @@
 // The element factory's map and the element type names.
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "framework/construction/line.h"
 #include "framework/elements/element_factory.h"
 #include "framework/elements/element_types.h"
@@ -59,6 +61,13 @@ TEST(element_factory_names, names_by_type_and_types_by_name) {
   EXPECT_EQ(entries, 30);
   EXPECT_STREQ(element_type_names[entries].name, "");
   EXPECT_EQ(element_type_names[26].type, 29u) << "the host's order: Section after PlacedDrawing";
+  std::set<uint32_t> types;
+  for (int i = 0; i < entries; ++i) {
+    const auto& e = element_type_names[i];
+    EXPECT_TRUE(types.insert(e.type).second) << "type " << e.type << " named twice";
+    EXPECT_EQ(element_type_from_name(e.name), e.type) << e.name;
+    EXPECT_EQ(element_type_name(e.type), e.name);
+  }
 }
 
 }  // namespace

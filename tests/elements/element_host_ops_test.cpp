@@ -185,6 +185,8 @@ TEST_F(element_host_ops_test, a_line_followed_through_drag_and_rotz_ends_moved_i
   host::edit_params_record unknown;
   unknown.set<ep::edit_code>('RSIZ');
   EXPECT_FALSE(l.edit(unknown));
+  hostsim::memory::fail_allocation(1);
+  EXPECT_FALSE(l.edit(elev)) << "no neig handle";
 }
 
 // ---- Observers, user data, locks, teamwork ----
