@@ -21,25 +21,25 @@ bool read_layer(int16_t layer, host::attribute_record& record) {
 }  // namespace
 
 layer_edit show_layer_for_edit(int16_t layer, int32_t& result) {
-  layer_edit edit{layer, 0, false};
-  host::attribute_record record;
-  if (!read_layer(layer, record)) return edit;
-  edit.flags = record.get<ah::flags>();
-  if (edit.flags & locked) {
+  layer_edit edit;
+  if (!read_layer(layer, edit.record)) return edit;
+  const int16_t flags = edit.record.get<ah::flags>();
+  if (flags & locked) {
     result = host::err_not_editable;
     return edit;
   }
-  record.set<ah::flags>(int16_t(edit.flags & ~hidden));
-  edit.shown = host_attribute_modify(record.data(), nullptr) == host::no_error;
+  host::attribute_record shown = edit.record;
+  shown.set<ah::flags>(int16_t(flags & ~hidden));
+  edit.shown = host_attribute_modify(shown.data(), nullptr) == host::no_error;
   return edit;
 }
 
 void hide_layer(const layer_edit& edit) {
   if (!edit.shown) return;
-  host::attribute_record record;
-  if (!read_layer(edit.layer, record)) return;
-  record.set<ah::flags>(edit.flags);
-  host_attribute_modify(record.data(), nullptr);
+  host::attribute_record back = edit.record;
+  if (host_attribute_modify(back.data(), nullptr) == host::no_error) return;
+  back = edit.record;
+  host_attribute_modify(back.data(), nullptr);
 }
 
 bool suspend_groups() {
@@ -51,7 +51,9 @@ bool suspend_groups() {
 }
 
 void restore_groups(bool switched_on) {
-  if (switched_on) host_environment_call('CSPG', nullptr, nullptr, nullptr);
+  if (!switched_on) return;
+  if (host_environment_call('CSPG', nullptr, nullptr, nullptr) == host::no_error) return;
+  host_environment_call('CSPG', nullptr, nullptr, nullptr);
 }
 
 }  // namespace coverings

@@ -216,10 +216,11 @@ void refresh_object_parameters(const host::element_record& record,
   host_utility_call('CPAR', nullptr, nullptr, nullptr);
   GSHandle list = computed.get<pe::parameters>();
   if (got != host::no_error || !list) {
-    if (list) host_dispose_parameter_list(list);
+    if (list && host_dispose_parameter_list(list) != host::no_error) BMKillHandle(&list);
     return;
   }
-  host_dispose_parameter_list(memo.get<host::element_memo::parameters>());
+  GSHandle replaced = memo.get<host::element_memo::parameters>();
+  if (replaced && host_dispose_parameter_list(replaced) != host::no_error) BMKillHandle(&replaced);
   memo.set<host::element_memo::parameters>(list);
   change_flag(1);
   host::element_record no_mask;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Src/coverings/covering_layers.h"
+#include "Src/coverings/covering_store.h"
+#include "Src/coverings/memo_release.h"
 #include "Src/coverings/report_lines.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
@@ -134,12 +136,17 @@ int32_t write_links(const void* header, const link_pair& links) {
     return 0;
   }
   const host::guid self = guid_of(header);
-  host_element_attach_observer(header, 0);
+  int32_t failed = host_element_attach_observer(header, 0);
+  auto keep = [&](int32_t err) {
+    if (failed == host::no_error) failed = err;
+  };
   if (!links.first.is_null())
-    host_element_link(self.bytes.data(), links.first.bytes.data(), host::link_flags::first_slot);
+    keep(host_element_link(self.bytes.data(), links.first.bytes.data(),
+                           host::link_flags::first_slot));
   if (!links.second.is_null())
-    host_element_link(self.bytes.data(), links.second.bytes.data(), host::link_flags::second_slot);
-  return 0;
+    keep(host_element_link(self.bytes.data(), links.second.bytes.data(),
+                           host::link_flags::second_slot));
+  return failed;
 }
 
 void clear_link_slots(covering_link_kind, const void* header, bool clear_first, bool clear_second) {
@@ -201,13 +208,25 @@ int32_t link_covering(covering_link_kind kind, const host::guid& host_guid, bool
   host::element_header_record c1, c2;
   const int16_t r1 = find_linked_element(kind, h.data(), true, 0, &c1, nullptr);
   const int16_t r2 = find_linked_element(kind, h.data(), true, 1, &c2, nullptr);
-  if (r1 == 0 && side) clear_link_slots(kind, c1.data(), true, true);
-  if (r2 == 0 && !side) clear_link_slots(kind, c2.data(), true, true);
-  if (!made.is_null()) std::memcpy((side ? c1 : c2).data(), record.data(), eh::size);
-  const host::guid g1 = c1.get<eh::guid>(), g2 = c2.get<eh::guid>();
-  write_links(h.data(), {g1, g2});
-  if (!g1.is_null()) write_links(c1.data(), {host_guid, {}});
-  if (!g2.is_null()) write_links(c2.data(), {{}, host_guid});
+  if (made.is_null()) return result;
+  host::element_header_record& mine = side ? c1 : c2;
+  const host::element_header_record& other = side ? c2 : c1;
+  const host::element_header_record replaced = mine;
+  const bool replacing = side ? r1 == 0 : r2 == 0;
+  std::memcpy(mine.data(), record.data(), eh::size);
+  const link_pair back = side ? link_pair{host_guid, {}} : link_pair{{}, host_guid};
+  // The new covering is linked first, then its host: one that cannot be linked both ways is not
+  // kept, and the covering it was to replace keeps the slot.
+  int32_t linked = write_links(mine.data(), back);
+  if (linked == host::no_error)
+    linked = write_links(h.data(), {c1.get<eh::guid>(), c2.get<eh::guid>()});
+  if (linked != host::no_error) {
+    delete_element_by_guid(made);
+    return linked;
+  }
+  if (replacing) clear_link_slots(kind, replaced.data(), true, true);
+  if (!other.get<eh::guid>().is_null())
+    write_links(other.data(), side ? link_pair{{}, host_guid} : link_pair{host_guid, {}});
   return result;
 }
 
@@ -252,11 +271,14 @@ struct slot_rebuild {
   bool has_label = false;
   host::element_record label;
   host::element_memo_record label_memo;
+  int32_t state = 0;  // why the covering must stay, or 0
+  layer_edit layer;
+  host::guid made;  // the new covering, once stored
   bool rebuilt = false;
 
   void release_memos() {
-    host_dispose_element_memo(memo.data());
-    if (has_label) host_dispose_element_memo(label_memo.data());
+    release_memo(memo);
+    if (has_label) release_memo(label_memo);
   }
 };
 
@@ -273,35 +295,30 @@ void read_slot(covering_link_kind kind, const host::element_record& h, int32_t s
   if (read_element(label, s.label) != host::no_error) return;
   s.has_label = host_element_get_memo(label.bytes.data(), s.label_memo.data(),
                                       host::element_memo::all_parts) == host::no_error;
-  if (!s.has_label) host_dispose_element_memo(s.label_memo.data());
+  if (!s.has_label) release_memo(s.label_memo);
 }
 
-// Rebuilds one covering as a new object; the old one goes only once the new one is stored, so
-// a failed rebuild keeps it, still linked, with one report line and nothing half-made.
-void rebuild_slot(const host::guid& host_guid, bool side, slot_rebuild& s, header_list& list,
+// Rebuilds one covering as a new object linked back to the host; the old one stays until the
+// host is linked to the new one. A rebuild that fails is one report line; what it stored of a new
+// covering is deleted.
+void rebuild_slot(const host::guid& host_guid, bool side, slot_rebuild& s,
                   covering_rebuild_callback callback) {
-  layer_edit layer;
-  const int32_t state = covering_state(s.old_header.data(), layer);
-  if (!may_go(state)) return;
-  host::guid made;
+  s.state = covering_state(s.old_header.data(), s.layer);
+  if (!may_go(s.state)) return;
   uint32_t index = 0;
   const int32_t result =
-      callback(host_guid, side, made, index, s.covering, s.memo, true, true,
+      callback(host_guid, side, s.made, index, s.covering, s.memo, true, true,
                s.has_label ? &s.label : nullptr, s.has_label ? &s.label_memo : nullptr);
-  if (result == host::no_error && !made.is_null()) {
-    list.remove(s.old_header.data());
+  const link_pair back = side ? link_pair{host_guid, {}} : link_pair{{}, host_guid};
+  if (result == host::no_error && !s.made.is_null() &&
+      write_links(s.covering.data(), back) == host::no_error) {
     s.rebuilt = true;
-  } else {
-    if (!made.is_null()) {
-      host::element_header_record half;
-      half.set<eh::guid>(made);
-      list.remove(half.data());
-    }
-    // A callback that stored nothing because the host is gone changes nothing either.
-    if (result != host::no_error) report_line(link_missing, 0);
-    std::memcpy(s.covering.data(), s.old_header.data(), eh::size);
+    return;
   }
-  if (state == host::err_hidden_layer) hide_layer(layer);
+  // A callback that stored nothing because the host is gone changes nothing either.
+  if (result != host::no_error || !s.made.is_null()) report_line(link_missing, 0);
+  delete_element_by_guid(s.made);
+  s.made = {};
 }
 
 }  // namespace
@@ -334,14 +351,34 @@ void links_on_host_changed(covering_link_kind kind, const host::guid& element,
     return;
   }
   const bool switched = suspend_groups();
-  for (int32_t i = 0; i < 2; ++i) {
-    if (!slots[i].found) continue;
-    rebuild_slot(element, i == 0, slots[i], list, callback);
-    slots[i].release_memos();
+  for (int32_t i = 0; i < 2; ++i)
+    if (slots[i].found) rebuild_slot(element, i == 0, slots[i], callback);
+  // The host names the new coverings, or keeps the old ones where there are none; when it cannot
+  // be linked to them, the new ones go and the old ones stay.
+  const bool any = slots[0].rebuilt || slots[1].rebuilt;
+  host::guid named[2];
+  for (int32_t i = 0; i < 2; ++i)
+    named[i] = slots[i].rebuilt
+                   ? slots[i].made
+                   : guid_of(slots[i].found ? slots[i].old_header.data() : header.data());
+  for (int32_t i = 0; i < 2; ++i)
+    if (!slots[i].found) named[i] = {};
+  if (any && write_links(h.data(), {named[0], named[1]}) != host::no_error) {
+    for (slot_rebuild& s : slots)
+      if (s.rebuilt) {
+        delete_element_by_guid(s.made);
+        s.rebuilt = false;
+      }
+    report_line(link_missing, 0);
+  }
+  for (slot_rebuild& s : slots) {
+    // An old covering the host will not delete stops being observed: it is no one's covering.
+    if (s.rebuilt && list.remove(s.old_header.data()) != host::no_error)
+      write_links(s.old_header.data(), {});
+    if (s.found && s.state == host::err_hidden_layer) hide_layer(s.layer);
+    if (s.found) s.release_memos();
   }
   restore_groups(switched);
-  relink_rebuilt_coverings(kind, h.data(), slots[0].rebuilt, slots[0].covering.data(),
-                           slots[1].rebuilt, slots[1].covering.data());
 }
 
 void links_on_covering_changed(covering_link_kind kind, const host::guid& covering,
@@ -367,7 +404,7 @@ void links_on_covering_changed(covering_link_kind kind, const host::guid& coveri
   const bool second = find_linked_element(kind, now.data(), true, 1, &h2, nullptr) == 0;
   if (!first && !second) {
     report_line(link_missing, 0);
-    host_dispose_element_memo(memo.data());
+    release_memo(memo);
     return;
   }
   const bool switched = suspend_groups();
@@ -378,7 +415,7 @@ void links_on_covering_changed(covering_link_kind kind, const host::guid& coveri
   if (second)
     callback(h2.get<eh::guid>(), false, made, index, now, memo, false, true, nullptr, nullptr);
   restore_groups(switched);
-  host_dispose_element_memo(memo.data());
+  release_memo(memo);
 }
 
 // ---------------------------------------------------------------- copies
@@ -490,10 +527,22 @@ void links_on_batch_end(copy_list& list) {
     host::element_record k;
     if (read_element(i.bytes.get<cr::copy>(), k) != host::no_error) continue;
     const host::guid kg = k.get<eh::guid>();
-    write_links(k.data(), {x1, x2});
-    host::element_record x;
-    if (!x1.is_null() && read_element(x1, x) == host::no_error) write_links(x.data(), {kg, {}});
-    if (!x2.is_null() && read_element(x2, x) == host::no_error) write_links(x.data(), {{}, kg});
+    // The copied coverings are linked first, then the copied host to those that were; when the
+    // host cannot be linked, they stop being observed again.
+    host::element_record c1, c2;
+    const bool linked1 = !x1.is_null() && read_element(x1, c1) == host::no_error &&
+                         write_links(c1.data(), {kg, {}}) == host::no_error;
+    const bool linked2 = !x2.is_null() && read_element(x2, c2) == host::no_error &&
+                         write_links(c2.data(), {{}, kg}) == host::no_error;
+    if (!linked1 && !x1.is_null() && !c1.get<eh::guid>().is_null()) write_links(c1.data(), {});
+    if (!linked2 && !x2.is_null() && !c2.get<eh::guid>().is_null()) write_links(c2.data(), {});
+    if (!linked1 && !linked2) continue;
+    if (write_links(k.data(), {linked1 ? x1 : host::guid{}, linked2 ? x2 : host::guid{}}) !=
+        host::no_error) {
+      if (linked1) write_links(c1.data(), {});
+      if (linked2) write_links(c2.data(), {});
+      write_links(k.data(), {});
+    }
   }
   release(list.handle);
   list.count = 0;
