@@ -10,6 +10,7 @@
 #include "host/drafting_records.h"
 #include "host/lib/memory.h"
 #include "host/records.h"
+#include "hostsim/edit_engine.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 
@@ -164,6 +165,17 @@ int32_t Host::op_element_edit(host::handle neigs, int32_t count, const void* par
   }
   elements_->edits.push_back(std::move(request));
   return host::no_error;
+}
+
+}  // namespace hostsim
+
+namespace hostsim {
+
+bool apply_edit(stored_element& element, const host::edit_params_record& params) {
+  motion m;
+  if (!motion_of(params, m) || !edited_kind(element.type())) return false;
+  apply(element.record, element.type(), m);
+  return true;
 }
 
 }  // namespace hostsim

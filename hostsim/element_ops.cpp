@@ -6,6 +6,7 @@
 
 #include "host/lib/memory.h"
 #include "hostsim/attributes.h"
+#include "hostsim/covering_services.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/outlines.h"
@@ -132,6 +133,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   derive_outline_counts(e);
   e.record.copy_to(record);
   say("element", "created " + shown(e));
+  covering_services::element_created(*this, e);
   return host::no_error;
 }
 

@@ -9,6 +9,9 @@
 #include "hostsim/attributes.h"
 #include "hostsim/parameters.h"
 #include "hostsim/outlines.h"
+#include "hostsim/covering_services.h"
+#include "hostsim/element_links.h"
+#include "hostsim/solid_links.h"
 
 namespace hostsim {
 namespace {
@@ -222,6 +225,8 @@ void element_store::remove(stored_element& e) {
     observed_.remove(g);
   by_guid_.erase(g);
   if (known_type(e.type())) by_index_[e.type()][e.index() - 1] = hole;
+  element_links::element_deleted(g);
+  solid_links::element_deleted(g);
 }
 
 host::element_record& element_store::defaults(uint32_t type, uint32_t variation) {
@@ -306,6 +311,8 @@ host::element_header_record element_store::observed_header(const host::guid& gui
 
 bool passes_test(const stored_element& e, uint32_t bits, int16_t layer_flags) {
   namespace lf = layer_flags;
+  if ((bits & host::element_test::in_view) && !covering_services::passes_view_filter(e.guid()))
+    return false;
   const bool layer_blocks = layer_flags & (lf::hidden | lf::locked | lf::outside_workspace);
   if ((bits & host::element_test::editable) && (e.locked || layer_blocks)) return false;
   return !(bits & host::element_test::visible_layer) || !(layer_flags & lf::hidden);

@@ -29,9 +29,10 @@ struct memo_part {
   bool pointer;  // a plain block, not a handle
 };
 namespace memo_bits {
-constexpr uint32_t coords = 1u << 0, contour_ends = 1u << 1, arcs = 1u << 2, vertex_ids = 1u << 3,
-                   parameters = 1u << 4, gables = 1u << 5, roof_edges = 1u << 6, z_values = 1u << 7,
-                   mesh_level_coords = 1u << 8, mesh_level_ends = 1u << 9,
+// The parameter part is the one of value 4: the covering code changes parameters with that mask.
+constexpr uint32_t coords = 1u << 0, contour_ends = 1u << 1, parameters = 1u << 2,
+                   vertex_ids = 1u << 3, arcs = 1u << 4, gables = 1u << 5, roof_edges = 1u << 6,
+                   z_values = 1u << 7, mesh_level_coords = 1u << 8, mesh_level_ends = 1u << 9,
                    dimension_points = 1u << 10, text = 1u << 11, cut_line = 1u << 12;
 constexpr uint32_t all_known = (1u << 13) - 1;
 }  // namespace memo_bits
@@ -152,6 +153,7 @@ class element_store {
   // observed until the batch ends.
   void begin_batch() { ++batches_; }
   void end_batch();
+  bool in_batch() const { return batches_ > 0; }
 
   // ---- Edits by code, in the order they were asked (the flag byte at 4 and the elements).
   struct edit_request {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "hostsim/attributes.h"
+#include "hostsim/covering_services.h"
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
 #include "hostsim/element_links.h"
@@ -21,6 +22,8 @@
 #include "hostsim/stories.h"
 #include "hostsim/root_memory.h"
 #include "hostsim/teamwork.h"
+#include "hostsim/solid_links.h"
+#include "hostsim/user_actions.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -48,6 +51,9 @@ void Host::reset_libraries() {
   root_memory::reset();
   geometry::reset();
   element_links::reset();
+  solid_links::reset();
+  user_actions::reset();
+  covering_services::reset();
   faults::reset();
   teamwork::reset();
 }
@@ -65,6 +71,7 @@ Host::Host(options opts) : opts_(opts) {
   library::install(*this);
   stories::install(*this);
   teamwork::install(*this);
+  covering_services::install(*this);
   g_current = this;
 }
 

@@ -219,6 +219,7 @@ class Host {
   std::string shown_name() const;
   static void reset_libraries();
   int32_t family_call(int32_t slot, host::fourcc code, void* par1, void* par2, void* par3);
+  int32_t project_links(const host::guid& element, host::handle* links, int32_t* count);
   std::vector<std::string> read_strings(int16_t list) const;
 
   options opts_;

@@ -75,7 +75,7 @@ int32_t Host::op_element_get_links(const void* guid, host::handle* links, int32_
   std::memcpy(asked.bytes.data(), guid, asked.bytes.size());
   element_links::note_asked(asked);
   const element_links::entry* e = element_links::find(asked);
-  if (!e) return host::err_deleted;
+  if (!e) return project_links(asked, links, count);
   if (!e->linked.empty()) {
     const auto size = static_cast<int32_t>(e->linked.size() * sizeof(host::guid));
     *links = BMAllocateHandle(size, 0, 0);
@@ -84,6 +84,21 @@ int32_t Host::op_element_get_links(const void* guid, host::handle* links, int32_
       std::memcpy(**links + i * sizeof(host::guid), e->linked[i].bytes.data(), sizeof(host::guid));
   }
   *count = e->reported_count;
+  return host::no_error;
+}
+
+// The links the project keeps from an element of the store.
+int32_t Host::project_links(const host::guid& element, host::handle* links, int32_t* count) {
+  if (!elements_->find(element)) return host::err_deleted;
+  const std::vector<element_links::link>& from = element_links::from(element);
+  if (from.empty()) return host::no_error;
+  std::vector<host::guid> targets;
+  targets.reserve(from.size());
+  for (const element_links::link& l : from) targets.push_back(l.to);
+  *links = hand_out_handle(targets.data(), targets.size() * sizeof(host::guid),
+                           elements_->short_by("element_get_links"));
+  if (!*links) return host::err_memory_full;
+  *count = int32_t(targets.size());
   return host::no_error;
 }
 

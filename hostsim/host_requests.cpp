@@ -76,8 +76,11 @@ bool Host::element_batch(const std::vector<host::notification_record>& records) 
   return all;
 }
 
+// The add-on's changes while it follows the user's action belong to that action's step.
 int32_t Host::may_change() const {
-  return undo_open_ || opts_.changes_outside_undo ? host::no_error : host::err_bad_parameter;
+  return undo_open_ || opts_.changes_outside_undo || elements_->in_batch()
+             ? host::no_error
+             : host::err_bad_parameter;
 }
 
 }  // namespace hostsim

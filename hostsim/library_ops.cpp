@@ -5,6 +5,7 @@
 
 #include "host/lib/memory.h"
 #include "hostsim/elements.h"
+#include "hostsim/parameters.h"
 #include "hostsim/host.h"
 #include "hostsim/library.h"
 
@@ -73,7 +74,7 @@ int32_t Host::op_libpart_get_parameters(int32_t index, double* a, double* b, int
 
 int32_t Host::op_dispose_parameter_list(host::handle* parameters) {
   if (!parameters) return host::err_bad_parameter;
-  if (*parameters) BMKillHandle(parameters);
+  dispose_parameter_list(*parameters);  // with the array handles the list owns
   *parameters = nullptr;
   return host::no_error;
 }

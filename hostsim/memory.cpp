@@ -19,6 +19,7 @@ struct state {
   std::vector<std::string> bad;
   uint64_t serial = 0;
   uint64_t allocations = 0;
+  uint64_t bytes_moved = 0;
   bool host_side = false;
   bool started = false;
   int32_t start_value = 0;
@@ -69,6 +70,7 @@ struct handle_block {
   char* data;
   std::size_t size;
   int32_t state;
+  std::size_t capacity;
 };
 
 handle_block* as_block(GSHandle h) { return reinterpret_cast<handle_block*>(h); }
@@ -100,6 +102,7 @@ void fail_allocation(uint64_t nth) {
                  fault_answer::out_of_memory});
 }
 uint64_t allocation_count() { return st().allocations; }
+uint64_t bytes_moved() { return st().bytes_moved; }
 bool manager_started() { return st().started; }
 int32_t manager_start_value() { return st().start_value; }
 
@@ -196,7 +199,7 @@ GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved) {
     return nullptr;
   }
   auto* hb = new handle_block{static_cast<char*>(std::malloc(size ? size : 1)),
-                              static_cast<std::size_t>(size), 0};
+                              static_cast<std::size_t>(size), 0, static_cast<std::size_t>(size)};
   if (flags & 2) std::memset(hb->data, 0, size ? size : 1);
   track(hb, size, "handle");
   st().last_error = 0;
@@ -213,12 +216,19 @@ GSHandle BMReallocHandle(GSHandle h, int32_t size, int32_t flags, int32_t reserv
     st().last_error = host::err_bad_parameter;
     return nullptr;
   }
+  // The block grows geometrically inside the host: what a handle that grows step by step costs
+  // is the add-on's calls, not the host's copying.
   auto* hb = as_block(h);
-  char* data = static_cast<char*>(std::realloc(hb->data, size ? size : 1));
-  if (!data) return nullptr;
-  if ((flags & 2) && static_cast<std::size_t>(size) > hb->size)
-    std::memset(data + hb->size, 0, size - hb->size);
-  hb->data = data;
+  const auto wanted = static_cast<std::size_t>(size);
+  if (wanted > hb->capacity) {
+    const std::size_t capacity = std::max(wanted, 2 * hb->capacity);
+    char* data = static_cast<char*>(std::realloc(hb->data, capacity ? capacity : 1));
+    if (!data) return nullptr;
+    st().bytes_moved += hb->size;
+    hb->data = data;
+    hb->capacity = capacity;
+  }
+  if ((flags & 2) && wanted > hb->size) std::memset(hb->data + hb->size, 0, wanted - hb->size);
   hb->size = size;
   st().blocks[h].size = size;
   st().last_error = 0;

@@ -38,6 +38,8 @@ std::vector<std::string> bad_releases();
 // Fault injection: the n-th allocation from now (1 = the next) fails; 0 turns it off.
 void fail_allocation(uint64_t nth);
 uint64_t allocation_count();
+// The bytes the host copied while reallocated handles grew beyond their blocks.
+uint64_t bytes_moved();
 
 // Plain blocks of the root library (kind "block"), accounted like the others: null when fault
 // injection fails the allocation (a reallocation counts as one); a failed reallocation keeps the

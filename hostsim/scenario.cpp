@@ -14,6 +14,7 @@
 #include "hostsim/dispatch.h"
 #include "hostsim/faults.h"
 #include "hostsim/host.h"
+#include "hostsim/scenario_model.h"
 
 namespace hostsim::scenario {
 namespace {
@@ -120,7 +121,10 @@ enum class form {
   fourcc,
   boolean,
   codes,
-  kind
+  kind,
+  real,
+  elements,
+  settings
 };
 
 struct attribute {
@@ -170,6 +174,20 @@ std::optional<std::string> misfit(form shape, const std::string& v) {
     case form::kind:
       if (answer_kind(v)) return std::nullopt;
       return "\"" + v + "\" is no answer: code, out-of-memory, processor-fault or absent";
+    case form::real:
+      try {
+        std::size_t used = 0;
+        std::stod(v, &used);
+        if (used == v.size()) return std::nullopt;
+      } catch (...) {
+      }
+      return "not a number: " + v;
+    case form::elements:
+      if (model::element_list(v)) return std::nullopt;
+      return "no elements named";
+    case form::settings:
+      if (model::settings_list(v)) return std::nullopt;
+      return "not a list of d<offset>=, u<offset>= and c<offset>= settings: " + v;
   }
   return std::nullopt;
 }
@@ -198,6 +216,7 @@ struct session {
   Host host;
   std::ostream& out;
   int result = passed;
+  model::names names{};
 
   void failed(const std::string& text) {
     out << "FAIL " << text << '\n';
@@ -301,6 +320,14 @@ bool play_expect_transcript_contains(session& run, const step& s) {
   return true;
 }
 
+// The steps over the project's model (hostsim/scenario_model.h).
+template <std::string (*Play)(Host&, model::names&, const step&)>
+bool play_model(session& run, const step& s) {
+  const std::string failure = Play(run.host, run.names, s);
+  if (!failure.empty()) run.failed(where(s) + ": " + failure);
+  return true;
+}
+
 bool play_unload(session& run, const step&) {
   run.host.unload();
   return true;
@@ -339,6 +366,28 @@ constexpr attribute module_command_attributes[] = {{"command", form::fourcc, tru
 constexpr attribute element_batch_attributes[] = {{"codes", form::codes, true},
                                                   {"type", form::int32, false}};
 constexpr attribute transcript_attributes[] = {{"text", form::text, true}};
+constexpr attribute element_attributes[] = {
+    {"name", form::text, true}, {"type", form::int32, true},  {"x", form::real, false},
+    {"y", form::real, false},   {"level", form::real, false}, {"layer", form::int16, false}};
+constexpr attribute layer_attributes[] = {{"index", form::int16, true},
+                                          {"flags", form::int16, true}};
+constexpr attribute user_copy_attributes[] = {{"elements", form::elements, true},
+                                              {"names", form::text, false},
+                                              {"inherit", form::boolean, false}};
+constexpr attribute user_edit_attributes[] = {{"code", form::text, true},
+                                              {"elements", form::elements, true},
+                                              {"dx", form::real, false},
+                                              {"dy", form::real, false},
+                                              {"angle", form::real, false}};
+constexpr attribute user_settings_attributes[] = {{"element", form::text, true},
+                                                  {"set", form::settings, true}};
+constexpr attribute user_delete_attributes[] = {{"elements", form::elements, true}};
+constexpr attribute expect_link_attributes[] = {
+    {"from", form::text, true}, {"to", form::text, true}, {"flags", form::text, true}};
+constexpr attribute expect_observed_attributes[] = {{"element", form::text, true},
+                                                    {"observed", form::boolean, true}};
+constexpr attribute expect_element_attributes[] = {{"element", form::text, true},
+                                                   {"exists", form::boolean, true}};
 
 const step_kind step_kinds[] = {
     {"absent", absent_attributes, place::before_load, play_absent},
@@ -351,6 +400,18 @@ const step_kind step_kinds[] = {
     {"expect-transcript-contains", transcript_attributes, place::anywhere,
      play_expect_transcript_contains},
     {"unload", {}, place::loaded, play_unload, place::before_load},
+    {"element", element_attributes, place::anywhere, play_model<model::element>},
+    {"layer", layer_attributes, place::anywhere, play_model<model::layer>},
+    {"user-copy", user_copy_attributes, place::loaded, play_model<model::user_copy>},
+    {"user-edit", user_edit_attributes, place::loaded, play_model<model::user_edit>},
+    {"user-settings", user_settings_attributes, place::loaded, play_model<model::user_settings>},
+    {"user-delete", user_delete_attributes, place::loaded, play_model<model::user_delete>},
+    {"expect-link", expect_link_attributes, place::anywhere, play_model<model::expect_link>},
+    {"expect-observed", expect_observed_attributes, place::anywhere,
+     play_model<model::expect_observed>},
+    {"expect-element", expect_element_attributes, place::anywhere,
+     play_model<model::expect_element>},
+    {"expect-layer", layer_attributes, place::anywhere, play_model<model::expect_layer>},
 };
 
 const step_kind* kind_of(const step& s) {

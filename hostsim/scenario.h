@@ -15,6 +15,9 @@
 //     <element-batch codes="3 5" type="2"/>   -1, one notification per code, -2
 //     <expect-transcript-contains text="..."/>
 //     <unload/>
+//     ... and the steps over the project's model of hostsim/scenario_model.h (elements, the
+//     user's copies, edits, settings changes and deletions, layers, checks of links, observers
+//     and elements).
 //   </scenario>
 //
 // The whole scenario is checked before anything plays: an unknown step or attribute, a value of

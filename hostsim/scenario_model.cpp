@@ -1,0 +1,260 @@
+#include "hostsim/scenario_model.h"
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "host/element_records.h"
+#include "host/records.h"
+#include "hostsim/attributes.h"
+#include "hostsim/element_links.h"
+#include "hostsim/elements.h"
+#include "hostsim/host.h"
+#include "hostsim/user_actions.h"
+
+namespace hostsim::scenario::model {
+namespace {
+
+namespace eh = host::element_header;
+namespace ep = host::edit_params;
+
+std::string where(const step& s) { return "line " + std::to_string(s.line) + " <" + s.name + ">"; }
+
+std::string attr(const step& s, const char* name, const char* fallback = nullptr) {
+  auto it = s.attributes.find(name);
+  if (it != s.attributes.end()) return it->second;
+  if (fallback) return fallback;
+  throw std::runtime_error(where(s) + ": missing attribute " + name);
+}
+
+double real(const step& s, const char* name, const char* fallback = "0") {
+  const std::string text = attr(s, name, fallback);
+  try {
+    std::size_t used = 0;
+    const double v = std::stod(text, &used);
+    if (used == text.size() && std::isfinite(v)) return v;
+  } catch (...) {
+  }
+  throw std::runtime_error(where(s) + ": " + name + ": not a number: " + text);
+}
+
+int64_t whole(const step& s, const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const int64_t v = std::stoll(text, &used, 0);
+    if (used == text.size()) return v;
+  } catch (...) {
+  }
+  throw std::runtime_error(where(s) + ": not a number: " + text);
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// "type#index" of a reference, when it has that form.
+bool type_and_index(const std::string& ref, uint32_t& type, int32_t& index) {
+  const auto hash = ref.find('#');
+  if (hash == std::string::npos || hash == 0 || hash + 1 == ref.size()) return false;
+  for (std::size_t i = 0; i < ref.size(); ++i)
+    if (i != hash && !std::isdigit(static_cast<unsigned char>(ref[i]))) return false;
+  try {
+    type = uint32_t(std::stoul(ref.substr(0, hash)));
+    index = int32_t(std::stol(ref.substr(hash + 1)));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+// The GUID a reference names: a live element by type and index, or a name (whose element may be
+// gone).
+host::guid resolve(Host& h, const names& named, const step& s, const std::string& ref) {
+  uint32_t type = 0;
+  int32_t index = 0;
+  if (type_and_index(ref, type, index)) {
+    if (stored_element* e = h.elements().find(type, index)) return e->guid();
+    throw std::runtime_error(where(s) + ": no element " + ref);
+  }
+  auto it = named.find(ref);
+  if (it == named.end()) throw std::runtime_error(where(s) + ": no element named " + ref);
+  return it->second;
+}
+
+std::vector<host::guid> resolve_all(Host& h, const names& named, const step& s,
+                                    const std::string& refs) {
+  std::vector<host::guid> out;
+  for (const std::string& r : words(refs)) out.push_back(resolve(h, named, s, r));
+  return out;
+}
+
+bool truth(const step& s, const char* name) {
+  const std::string v = attr(s, name, "true");
+  if (v != "true" && v != "false")
+    throw std::runtime_error(where(s) + ": " + name + ": neither true nor false: " + v);
+  return v == "true";
+}
+
+std::string shown(Host& h, const host::guid& g) {
+  if (const stored_element* e = h.elements().find(g))
+    return std::to_string(e->type()) + "#" + std::to_string(e->index());
+  return "an element gone";
+}
+
+}  // namespace
+
+bool element_list(const std::string& text) { return !words(text).empty(); }
+
+bool settings_list(const std::string& text) {
+  for (const std::string& w : words(text)) {
+    const auto eq = w.find('=');
+    if (w.size() < 4 || eq == std::string::npos || eq < 2 || eq + 1 == w.size()) return false;
+    if (w[0] != 'd' && w[0] != 'u' && w[0] != 'c') return false;
+    for (std::size_t i = 1; i < eq; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(w[i]))) return false;
+    if (w[0] == 'c' && w.size() - eq - 1 != 4) return false;
+  }
+  return !words(text).empty();
+}
+
+std::string element(Host& h, names& named, const step& s) {
+  const std::string name = attr(s, "name");
+  const int64_t type = whole(s, attr(s, "type"));
+  if (!element_store::known_type(uint32_t(type)))
+    throw std::runtime_error(where(s) + ": no element type " + std::to_string(type));
+  host::element_record r;
+  r.set<eh::type>(uint32_t(type));
+  r.set<eh::layer>(int16_t(whole(s, attr(s, "layer", "1"))));
+  memo_parts memo;
+  const double x = real(s, "x"), y = real(s, "y"), level = real(s, "level");
+  if (type == 8) {
+    r.set<host::field<double, 128>>(level);
+    std::vector<unsigned char> coords(16 * 5, 0);
+    const double points[4][2] = {{x, y}, {x + 4, y}, {x + 4, y + 3}, {x, y}};
+    for (int i = 0; i < 4; ++i) std::memcpy(coords.data() + 16 * (i + 1), points[i], 16);
+    memo[host::element_memo::coords::offset] = coords;
+  }
+  named[name] = h.elements().add(r, memo).guid();
+  return {};
+}
+
+std::string layer(Host& h, names&, const step& s) {
+  h.attributes().set_layer_flags(int32_t(whole(s, attr(s, "index"))),
+                                 int16_t(whole(s, attr(s, "flags"))));
+  return {};
+}
+
+std::string user_copy(Host& h, names& named, const step& s) {
+  const std::vector<host::guid> sources = resolve_all(h, named, s, attr(s, "elements"));
+  const std::vector<std::string> copy_names = words(attr(s, "names", ""));
+  if (!copy_names.empty() && copy_names.size() != sources.size())
+    throw std::runtime_error(where(s) + ": one name for each copy");
+  user_actions::current_options().copies_inherit = attr(s, "inherit", "false") == "true";
+  std::vector<host::guid> copies;
+  const bool delivered = user_actions::copy(h, sources, &copies);
+  user_actions::current_options().copies_inherit = false;
+  for (std::size_t i = 0; i < copy_names.size() && i < copies.size(); ++i)
+    named[copy_names[i]] = copies[i];
+  return delivered ? std::string() : "the add-on did not take the batch";
+}
+
+std::string user_edit(Host& h, names& named, const step& s) {
+  const std::string code = attr(s, "code");
+  host::edit_params_record p;
+  if (code == "DRAG") {
+    p.set<ep::edit_code>('DRAG');
+    p.set<ep::second_x>(real(s, "dx"));
+    p.set<ep::second_y>(real(s, "dy"));
+  } else if (code == "ROTZ") {
+    const double a = real(s, "angle");
+    p.set<ep::edit_code>('ROTZ');
+    p.set<ep::first_x>(1);
+    p.set<ep::second_x>(std::cos(a));
+    p.set<ep::second_y>(std::sin(a));
+  } else {
+    throw std::runtime_error(where(s) + ": code: DRAG or ROTZ, not " + code);
+  }
+  const bool delivered = user_actions::edit(h, resolve_all(h, named, s, attr(s, "elements")), p);
+  return delivered ? std::string() : "the add-on did not take the batch";
+}
+
+std::string user_settings(Host& h, names& named, const step& s) {
+  const host::guid g = resolve(h, named, s, attr(s, "element"));
+  const std::string settings = attr(s, "set");
+  if (!settings_list(settings)) throw std::runtime_error(where(s) + ": set: " + settings);
+  const bool delivered = user_actions::change_settings(h, g, [&](host::element_record& r) {
+    for (const std::string& w : words(settings)) {
+      const auto eq = w.find('=');
+      const auto offset = std::size_t(std::stoul(w.substr(1, eq - 1)));
+      const std::string value = w.substr(eq + 1);
+      if (offset + 8 > host::element::size)
+        throw std::runtime_error(where(s) + ": offset beyond the record: " + w);
+      if (w[0] == 'd') {
+        const double v = std::stod(value);
+        std::memcpy(r.data() + offset, &v, 8);
+      } else if (w[0] == 'u') {
+        const auto v = uint32_t(whole(s, value));
+        std::memcpy(r.data() + offset, &v, 4);
+      } else {
+        uint32_t v = 0;
+        for (char c : value) v = (v << 8) | static_cast<unsigned char>(c);
+        std::memcpy(r.data() + offset, &v, 4);
+      }
+    }
+  });
+  return delivered ? std::string() : "the add-on did not take the batch";
+}
+
+std::string user_delete(Host& h, names& named, const step& s) {
+  const bool delivered = user_actions::remove(h, resolve_all(h, named, s, attr(s, "elements")));
+  return delivered ? std::string() : "the add-on did not take the batch";
+}
+
+std::string expect_link(Host& h, names& named, const step& s) {
+  const host::guid from = resolve(h, named, s, attr(s, "from"));
+  const host::guid to = resolve(h, named, s, attr(s, "to"));
+  const std::string want = attr(s, "flags");
+  const auto flags = element_links::flags(from, to);
+  const std::string got = flags ? std::to_string(*flags) : "none";
+  const std::string expected = want == "none" ? want : std::to_string(whole(s, want));
+  if (got == expected) return {};
+  return "link " + shown(h, from) + " -> " + shown(h, to) + ": flags " + got + ", expected " +
+         expected;
+}
+
+std::string expect_observed(Host& h, names& named, const step& s) {
+  const host::guid g = resolve(h, named, s, attr(s, "element"));
+  const bool want = truth(s, "observed");
+  if (h.elements().is_observed(g) == want) return {};
+  return shown(h, g) + (want ? " is not observed" : " is observed");
+}
+
+std::string expect_element(Host& h, names& named, const step& s) {
+  const std::string ref = attr(s, "element");
+  const bool want = truth(s, "exists");
+  bool exists = false;
+  uint32_t type = 0;
+  int32_t index = 0;
+  if (type_and_index(ref, type, index))
+    exists = h.elements().find(type, index) != nullptr;
+  else
+    exists = h.elements().find(resolve(h, named, s, ref)) != nullptr;
+  if (exists == want) return {};
+  return ref + (want ? " does not exist" : " exists");
+}
+
+std::string expect_layer(Host& h, names&, const step& s) {
+  const auto index = int32_t(whole(s, attr(s, "index")));
+  const auto want = int16_t(whole(s, attr(s, "flags")));
+  const int16_t got = h.attributes().layer_flags_of(index);
+  if (got == want) return {};
+  return "layer " + std::to_string(index) + " has flags " + std::to_string(got) + ", expected " +
+         std::to_string(want);
+}
+
+}  // namespace hostsim::scenario::model

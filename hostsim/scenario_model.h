@@ -1,0 +1,49 @@
+// Scenario steps over the project's model: elements seeded by name, the user's copies, edits,
+// settings changes and deletions, layer flags, and checks of links, observers and elements.
+// An element is named by the name a step gave it or as "type#index" ("6#2": the second object).
+//
+//   <element name="slab1" type="8" x="0" y="0" level="0" layer="1"/>
+//                             a slab gets a 4 x 3 outline from (x, y); other kinds a bare record
+//   <layer index="1" flags="9"/>                        a layer's flags word
+//   <user-copy elements="slab1 6#1" names="slab2 cover2" inherit="false"/>
+//   <user-edit code="DRAG" elements="6#1" dx="1" dy="0"/>     (ROTZ: angle="0.5" about 0, 0)
+//   <user-settings element="slab1" set="d128=2.5 u264=2 c4=VWCV"/>
+//                             doubles (d), 32-bit numbers (u), four-character codes (c) at offsets
+//   <user-delete elements="6#1"/>
+//   <expect-link from="slab1" to="6#1" flags="1"/>      flags="none": no such link
+//   <expect-observed element="slab1" observed="true"/>
+//   <expect-element element="6#1" exists="false"/>
+//   <expect-layer index="1" flags="9"/>
+#pragma once
+#include <map>
+#include <string>
+
+#include "host/record.h"
+#include "hostsim/scenario.h"
+
+namespace hostsim {
+class Host;
+}
+
+namespace hostsim::scenario::model {
+
+using names = std::map<std::string, host::guid>;
+
+// Each plays one step; the text of a failed check, or empty. A step the model cannot play (an
+// unknown element, a malformed value) throws std::runtime_error naming it.
+std::string element(Host& host, names& named, const step& s);
+std::string layer(Host& host, names& named, const step& s);
+std::string user_copy(Host& host, names& named, const step& s);
+std::string user_edit(Host& host, names& named, const step& s);
+std::string user_settings(Host& host, names& named, const step& s);
+std::string user_delete(Host& host, names& named, const step& s);
+std::string expect_link(Host& host, names& named, const step& s);
+std::string expect_observed(Host& host, names& named, const step& s);
+std::string expect_element(Host& host, names& named, const step& s);
+std::string expect_layer(Host& host, names& named, const step& s);
+
+// Whether a text is a list of element references, or a list of typed settings ("d128=2.5").
+bool element_list(const std::string& text);
+bool settings_list(const std::string& text);
+
+}  // namespace hostsim::scenario::model
