@@ -12,6 +12,7 @@
 #include "hostsim/covering_services.h"
 #include "hostsim/element_links.h"
 #include "hostsim/solid_links.h"
+#include "hostsim/walls.h"
 
 namespace hostsim {
 namespace {
@@ -46,6 +47,8 @@ const std::vector<memo_part>& memo_part_table() {
       {em::dimension_points::offset, b::dimension_points, false},
       {em::text::offset, b::text, false},
       {em::cut_line::offset, b::cut_line, true},
+      {em::windows::offset, wall_bits::windows, true},
+      {em::doors::offset, wall_bits::doors, true},
   };
   return table;
 }
@@ -238,6 +241,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     r.set<eh::layer>(1);
     r.set<eh::story>(0);
     outline_defaults(r);
+    wall_defaults(r);
   }
   return it->second.first;
 }

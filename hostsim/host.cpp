@@ -19,6 +19,7 @@
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
+#include "hostsim/walls.h"
 #include "hostsim/stories.h"
 #include "hostsim/root_memory.h"
 #include "hostsim/teamwork.h"
@@ -67,6 +68,7 @@ Host::Host(options opts) : opts_(opts) {
   progress::install(*this);
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
+  install_walls(*this);
   attributes_ = std::make_unique<attribute_tables>();
   library::install(*this);
   stories::install(*this);

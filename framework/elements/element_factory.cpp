@@ -3,6 +3,7 @@
 #include "framework/construction/line.h"
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
+#include "framework/construction/wall.h"
 
 namespace Archi_frame {
 namespace {
@@ -14,7 +15,7 @@ struct factory_entry {
 
 // The 32 types with an element class. Types 27, 31, 34 and 36 to 42 have none.
 constexpr factory_entry factory_table[] = {
-    {1, nullptr},  // wall
+    {1, &Archi_wall::creator},
     {2, nullptr},  // column
     {3, nullptr},  // beam
     {4, nullptr},  // window

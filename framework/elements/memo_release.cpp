@@ -31,6 +31,8 @@ void release_memo(host::element_memo_record& memo) {
     kill_part<em::dimension_points>(memo);
     kill_part<em::text>(memo);
     if (char* block = memo.get<em::cut_line>()) BMKillPtr(&block);
+    if (char* block = memo.get<em::windows>()) BMKillPtr(&block);
+    if (char* block = memo.get<em::doors>()) BMKillPtr(&block);
   }
   memo.clear();
 }
