@@ -153,7 +153,6 @@ void wall_stored(element_store& store, stored_element& e) {
   e.record.set<wl::coord_count>(std::max(entries(f.coords, host::coord::size) - 1, 0));
   e.record.set<wl::contour_count>(std::max(entries(f.ends, 4) - 1, 0));
   e.record.set<wl::arc_count>(entries(f.arcs, host::arc::size));
-  follow_openings(store, e);
 }
 
 memo_parts memo_handed_out(element_store& store, const stored_element& e) {

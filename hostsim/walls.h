@@ -28,9 +28,9 @@ struct wall_footprint {
 wall_footprint footprint_of(const stored_element& wall);
 
 // After a wall is stored (created, changed, seeded): its key and its footprint's counts go into
-// its record, its has-doors and has-windows bytes follow its openings, and any door or window
-// list handed in with its memo is dropped (the host derives them). After a door or window is
-// stored or deleted: its owner's bytes follow. Other types are left as they are.
+// its record, and any door or window list handed in with its memo is dropped (the host derives
+// them); its has-doors and has-windows bytes stay as written. After a door or window is stored
+// or deleted: its owner's bytes follow its openings. Other types are left as they are.
 void wall_stored(element_store& store, stored_element& element);
 // A wall's memo as the host hands it out: its stored parts and the GUID lists of its doors and
 // of its windows (those it has); another element's stored parts.
