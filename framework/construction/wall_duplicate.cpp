@@ -50,6 +50,14 @@ bool copy_openings(Archi_wall& source, Archi_wall& copy) {
   return true;
 }
 
+// The caller's object of the new wall; without one the new wall leaves the host again, so that
+// a null answer never leaves a wall behind.
+Archi_wall* handed_over(Archi_wall& made) {
+  Archi_wall* out = new (std::nothrow) Archi_wall(made);
+  if (!out) made.erase();
+  return out;
+}
+
 }  // namespace
 
 Archi_wall* Archi_wall::duplicate(bool with_openings) {
@@ -63,7 +71,7 @@ Archi_wall* Archi_wall::duplicate(bool with_openings) {
   } else if (!copy_openings(*this, copy)) {
     return nullptr;
   }
-  return new (std::nothrow) Archi_wall(copy);
+  return handed_over(copy);
 }
 
 Archi_wall* Archi_wall::duplicate_at(const Archi_point& p) {
@@ -75,8 +83,11 @@ Archi_wall* Archi_wall::duplicate_at(const Archi_point& p) {
   copy.clear_identity();
   if (!copy.create(nullptr)) return nullptr;
   if (!copy_openings(*this, copy)) return nullptr;
-  if (!copy.reload()) return nullptr;
-  return new (std::nothrow) Archi_wall(copy);
+  if (!copy.reload()) {
+    copy.erase();
+    return nullptr;
+  }
+  return handed_over(copy);
 }
 
 bool Archi_wall::copy_opening_to(const host::guid& wall, const host::guid& opening, uint32_t type) {

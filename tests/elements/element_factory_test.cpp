@@ -4,6 +4,7 @@
 #include <set>
 
 #include "framework/construction/line.h"
+#include "framework/construction/wall.h"
 #include "framework/elements/element_factory.h"
 #include "framework/elements/element_types.h"
 #include "framework/elements/plan.h"
@@ -20,6 +21,7 @@ TEST_F(element_factory_test, the_first_drawing_fills_the_map_with_the_built_clas
   Archi_plan plan(nullptr, 0, true);
   ASSERT_TRUE(element_factory::filled());
   EXPECT_EQ(element_factory::creator(19), &Archi_line::creator);
+  EXPECT_EQ(element_factory::creator(1), &Archi_wall::creator);
   for (uint32_t type : {0u, 3u, 6u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
     EXPECT_EQ(element_factory::creator(type), nullptr) << type;
 
