@@ -82,9 +82,9 @@ wall_footprint band(const stored_element& w) {
     const xy u = unit(e - b);
     const double h = std::sqrt((e - b).x * (e - b).x + (e - b).y * (e - b).y) / 2;
     const xy c = (b + e) * 0.5 + xy{-u.y, u.x} * (h / std::tan(sweep / 2));
-    const double right = sweep > 0 ? 1 : -1;  // the right of a counter-clockwise arc is outward
-    nb = unit(b - c) * (right * sign);
-    ne = unit(e - c) * (right * sign);
+    // Outward for codes 1 and 2 whichever way the arc turns, as the add-on's centre arc reads it.
+    nb = unit(b - c) * sign;
+    ne = unit(e - c) * sign;
   }
   wall_footprint f;
   put_coord(f.coords, {0, 0});
