@@ -27,7 +27,8 @@ using origin_y = field<double, 248>;
 using angle = field<double, 256>;
 }  // namespace column
 
-// A placed object (element type 6; lamps, doors and windows place the same way).
+// A placed object (element type 6; lamps place the same way). Doors and windows stand in a wall
+// (host/wall_records.h).
 namespace placed_object {
 constexpr uint32_t type = 6;
 using mirrored = field<unsigned char, 123>;
