@@ -10,6 +10,7 @@
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/outlines.h"
+#include "hostsim/placed_parts.h"
 
 namespace hostsim {
 namespace {
@@ -129,8 +130,10 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (!record) return host::err_bad_parameter;
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
+  if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
   derive_outline_counts(e);
+  placed_parts::run_script(e);
   e.record.copy_to(record);
   say("element", "created " + shown(e));
   covering_services::element_created(*this, e);
@@ -147,8 +150,10 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     if (!element_store::known_type(host::read<eh::type>(subs + i * sub::size)))
       return host::err_bad_parameter;
 
+  if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
   derive_outline_counts(owner);
+  placed_parts::run_script(owner);
   owner.record.copy_to(record);
   say("element", "created " + shown(owner));
   const host::guid owner_guid = owner.guid();
@@ -184,6 +189,7 @@ int32_t Host::op_element_change(const void* record, const void* mask, const void
     return true;
   });
   replace_parts(e->memo, std::move(given));
+  placed_parts::run_script(*e);
   e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
   derive_outline_counts(*e);
   say("element", "changed " + shown(*e));
@@ -206,6 +212,7 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
     replace_parts(e->memo, given);
     e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
     derive_outline_counts(*e);
+    placed_parts::run_script(*e);
     say("element", "changed " + shown(*e));
   }
   return host::no_error;
