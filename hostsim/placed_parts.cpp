@@ -64,6 +64,7 @@ void defaults(host::element_record& record, memo_parts& memo) {
   const uint32_t type = record.get<eh::type>();
   if (type == ob::type) {
     const int32_t index = default_part();
+    record.set<eh::has_memo>(1);  // a placed part always has its parameters
     record.set<ob::library_index>(index);
     record.set<ob::x_ratio>(1.0);
     record.set<ob::y_ratio>(1.0);
