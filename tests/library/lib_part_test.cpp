@@ -246,4 +246,25 @@ TEST_F(lib_part_kind_test, a_subtype_never_found_matches_nothing_and_is_never_se
   EXPECT_EQ(Archi_lib_part::standard_id(Archi_lib_part::light_kind), "");
 }
 
+TEST_F(lib_part_test, assignment_takes_element_parameters_gables_and_library_index) {
+  const hostsim::stored_element& stored = seed_object();
+  Archi_object source(stored.record, &plan_, nullptr);
+  ASSERT_TRUE(source.memo_load());
+  host::libpart_record record;
+  record.set<host::libpart::library_index>(4);
+  Archi_object target(record);
+  Archi_lib_part& part = target;
+  part = source;
+  EXPECT_EQ(target.get_guid(), source.get_guid());
+  EXPECT_EQ(target.get_drawing(), &plan_);
+  EXPECT_EQ(target.library_index(), general_object);
+  EXPECT_EQ(target.record_library_index(), 4) << "the record copy is the subclass's";
+  ASSERT_NE(target.parameter(0), nullptr);
+  EXPECT_NE(target.parameter(0), source.parameter(0)) << "clones";
+  EXPECT_EQ(target.gables().size(), 2u);
+  const Archi_lib_part& same = part;
+  part = same;
+  EXPECT_EQ(target.gables().size(), 2u);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -206,6 +207,10 @@ TEST_F(object_element_test, fields_the_id_text_and_the_attribute_slots) {
   object.set_id_string("12345678901234567890");
   EXPECT_EQ(object.get_id_string(), "123456789012345");
   EXPECT_EQ(object.get_record().data()[ob::id_offset + 15], 0);
+  auto unterminated = object.get_record();
+  std::memset(unterminated.data() + ob::id_offset, 'x', ob::id_size);
+  object.take_record(unterminated);
+  EXPECT_EQ(object.get_id_string(), std::string(ob::id_size, 'x')) << "read within its field";
 
   auto record = object.get_record();
   record.set<ob::pen_1>(3);
