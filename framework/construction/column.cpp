@@ -1,5 +1,6 @@
 #include "framework/construction/column.h"
 
+#include "framework/elements/id_text.h"
 #include "framework/library/fill_attribute.h"
 
 namespace Archi_frame {
@@ -141,17 +142,10 @@ bool Archi_column::get_position(Archi_point& position) {
   return true;
 }
 
-std::string Archi_column::get_id_string() {
-  const char* text = reinterpret_cast<const char*>(record_.data() + co::id_offset);
-  return std::string(text, strnlen(text, co::id_size));
-}
+std::string Archi_column::get_id_string() { return read_id_text(record_.data() + co::id_offset); }
 
 void Archi_column::set_id_string(const std::string& id) {
-  unsigned char* field = record_.data() + co::id_offset;
-  const std::size_t n = strnlen(id.c_str(), co::id_size - 1);
-  std::memcpy(field, id.c_str(), n);
-  field[n] = 0;
-  field[co::id_size - 1] = 0;
+  write_id_text(record_.data() + co::id_offset, id);
   set_modified();
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/app/application.h"
 #include "framework/app/project.h"
+#include "framework/elements/id_text.h"
 #include "framework/elements/memo_release.h"
 #include "framework/geometry/polar.h"
 #include "framework/library/attribute.h"
@@ -108,6 +109,17 @@ host::element_record Archi_object::full_record() const {
 
 void Archi_object::take_back(const host::element_record& full) { from_full(full, record_); }
 
+template <class F>
+bool Archi_object::with_write_memo(bool copy_back, F write_op) {
+  host::element_memo_record memo;
+  if (!write_memo(memo)) return false;
+  host::element_record full = full_record();
+  const bool ok = write_op(full, memo);
+  if (copy_back) take_back(full);
+  release_memo(memo);
+  return ok;
+}
+
 bool Archi_object::write_memo(host::element_memo_record& memo) {
   memo.clear();
   if (memo_fill(memo)) return true;
@@ -132,32 +144,21 @@ bool Archi_object::write_record(const host::element_record* source,
 }
 
 bool Archi_object::create_record(Archi_drawing* drawing) {
-  host::element_memo_record memo;
-  if (!write_memo(memo)) return false;
-  host::element_record full = full_record();
-  const bool ok = write_new(full, &memo, drawing);
-  take_back(full);
-  release_memo(memo);
-  return ok;
+  return with_write_memo(true, [&](host::element_record& full, host::element_memo_record& memo) {
+    return write_new(full, &memo, drawing);
+  });
 }
 
 bool Archi_object::change_full(Archi_drawing* drawing) {
-  host::element_memo_record memo;
-  if (!write_memo(memo)) return false;
-  host::element_record full = full_record();
-  const bool ok = write_change(full, &memo, drawing);
-  take_back(full);
-  release_memo(memo);
-  return ok;
+  return with_write_memo(true, [&](host::element_record& full, host::element_memo_record& memo) {
+    return write_change(full, &memo, drawing);
+  });
 }
 
 bool Archi_object::store_as_tool_defaults(Archi_drawing* drawing) {
-  host::element_memo_record memo;
-  if (!write_memo(memo)) return false;
-  host::element_record full = full_record();
-  const bool ok = store_as_defaults(full, &memo, drawing);
-  release_memo(memo);
-  return ok;
+  return with_write_memo(false, [&](host::element_record& full, host::element_memo_record& memo) {
+    return store_as_defaults(full, &memo, drawing);
+  });
 }
 
 bool Archi_object::store_as_part_defaults(bool tool_defaults_too) {
@@ -321,17 +322,10 @@ bool Archi_object::get_position(Archi_point& position) {
   return true;
 }
 
-std::string Archi_object::get_id_string() {
-  const char* text = reinterpret_cast<const char*>(record_.data() + ob::id_offset);
-  return std::string(text, strnlen(text, ob::id_size));
-}
+std::string Archi_object::get_id_string() { return read_id_text(record_.data() + ob::id_offset); }
 
 void Archi_object::set_id_string(const std::string& id) {
-  unsigned char* field = record_.data() + ob::id_offset;
-  const std::size_t n = strnlen(id.c_str(), ob::id_size - 1);
-  std::memcpy(field, id.c_str(), n);
-  field[n] = 0;
-  field[ob::id_size - 1] = 0;
+  write_id_text(record_.data() + ob::id_offset, id);
   set_modified();
 }
 

@@ -129,6 +129,10 @@ class Archi_object : public Archi_lib_part {
  private:
   // The memo a write takes when it is given none: filled, else the host's.
   bool write_memo(host::element_memo_record& memo);
+  // Runs the write with the full record and such a memo, releases the memo, and with copy_back
+  // takes the record's leading bytes back.
+  template <class F>
+  bool with_write_memo(bool copy_back, F write_op);
   host::element_record full_record() const;
   void take_back(const host::element_record& full);
 
