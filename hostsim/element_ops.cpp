@@ -11,6 +11,7 @@
 #include "hostsim/host.h"
 #include "hostsim/outlines.h"
 #include "hostsim/walls.h"
+#include "hostsim/placed_parts.h"
 
 namespace hostsim {
 namespace {
@@ -131,8 +132,10 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (!record) return host::err_bad_parameter;
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
+  if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
   derive_outline_counts(e);
+  placed_parts::run_script(e);
   wall_stored(*elements_, e);
   e.record.copy_to(record);
   say("element", "created " + shown(e));
@@ -150,8 +153,10 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     if (!element_store::known_type(host::read<eh::type>(subs + i * sub::size)))
       return host::err_bad_parameter;
 
+  if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
   derive_outline_counts(owner);
+  placed_parts::run_script(owner);
   wall_stored(*elements_, owner);
   owner.record.copy_to(record);
   say("element", "created " + shown(owner));
@@ -189,6 +194,7 @@ int32_t Host::op_element_change(const void* record, const void* mask, const void
     return true;
   });
   replace_parts(e->memo, std::move(given));
+  placed_parts::run_script(*e);
   e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
   derive_outline_counts(*e);
   wall_stored(*elements_, *e);
@@ -212,6 +218,7 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
     replace_parts(e->memo, given);
     e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
     derive_outline_counts(*e);
+    placed_parts::run_script(*e);
     wall_stored(*elements_, *e);
     say("element", "changed " + shown(*e));
   }

@@ -9,6 +9,7 @@
 #include "hostsim/attributes.h"
 #include "hostsim/parameters.h"
 #include "hostsim/outlines.h"
+#include "hostsim/placed_parts.h"
 #include "hostsim/covering_services.h"
 #include "hostsim/element_links.h"
 #include "hostsim/solid_links.h"
@@ -242,6 +243,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     r.set<eh::story>(0);
     outline_defaults(r);
     wall_defaults(r);
+    placed_parts::defaults(r, it->second.second);
   }
   return it->second.first;
 }

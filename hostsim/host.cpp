@@ -14,6 +14,7 @@
 #include "hostsim/geometry_lib.h"
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
+#include "hostsim/placed_parts.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
@@ -47,6 +48,7 @@ void Host::reset_libraries() {
   polygon2d::reset();
   // After the files: the library's parts name file locations.
   library::reset();
+  placed_parts::reset();
   stories::reset();
   module_data::reset();
   root_memory::reset();
