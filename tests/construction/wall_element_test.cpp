@@ -242,8 +242,6 @@ TEST_F(wall_element_duplicate, without_openings_the_copy_says_it_has_none) {
 // No class wraps doors or windows yet: each is looked up and none is copied.
 TEST_F(wall_element_duplicate, with_openings_the_doors_are_looked_up_before_the_windows) {
   with_openings();
-  host::guid nowhere;
-  nowhere.bytes[3] = 3;
   auto w = wrap(*source_);
   spy();
   const std::unique_ptr<Archi_wall> d(w->duplicate(true));
@@ -257,6 +255,16 @@ TEST_F(wall_element_duplicate, with_openings_the_doors_are_looked_up_before_the_
   ASSERT_NE(moved, nullptr);
   EXPECT_THAT(asked_, ElementsAre(door_1_, door_2_, window_, moved->get_guid()))
       << "then the reload";
+}
+
+TEST_F(wall_element_duplicate, an_opening_that_names_no_element_or_no_class_is_not_copied) {
+  with_openings();
+  auto w = wrap(*source_);
+  host::guid nowhere;
+  nowhere.bytes[3] = 3;
+  EXPECT_FALSE(w->copy_opening_to(w->get_guid(), nowhere, op::door_type));
+  EXPECT_FALSE(w->copy_opening_to(w->get_guid(), door_1_, op::door_type)) << "no door class yet";
+  EXPECT_EQ(store().count(op::door_type), 2);
 }
 
 TEST_F(wall_element_duplicate, a_copy_whose_openings_cannot_be_listed_is_erased) {
