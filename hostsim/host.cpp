@@ -17,6 +17,7 @@
 #include "hostsim/placed_parts.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
+#include "hostsim/parameter_exchange.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
@@ -59,6 +60,7 @@ void Host::reset_libraries() {
   covering_services::reset();
   faults::reset();
   teamwork::reset();
+  parameter_exchange::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -75,6 +77,7 @@ Host::Host(options opts) : opts_(opts) {
   library::install(*this);
   stories::install(*this);
   teamwork::install(*this);
+  parameter_exchange::install(*this);
   covering_services::install(*this);
   g_current = this;
 }
