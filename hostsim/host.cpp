@@ -14,6 +14,8 @@
 #include "hostsim/geometry_lib.h"
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
+#include "hostsim/pictures.h"
+#include "hostsim/uc.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
@@ -72,6 +74,8 @@ Host::Host(options opts) : opts_(opts) {
   stories::install(*this);
   teamwork::install(*this);
   covering_services::install(*this);
+  pictures::install(*this);
+  uc::install(*this);
   g_current = this;
 }
 
