@@ -15,8 +15,6 @@ using hostsim::library_call;
 
 namespace {
 
-constexpr host::fourcc picture_resource = 'PICT';
-
 list_view_state* view_of(int16_t dialog, int16_t item) {
   item_state* i = item_of_type(dialog, item, list_view_type);
   return i ? &i->list_view : nullptr;
@@ -31,7 +29,7 @@ list_view_row* row_of(list_view_state* v, int16_t row) {
 
 bool picture_resource_known(int16_t id) {
   for (const auto& m : hostsim::resources::registered())
-    if (hostsim::resources::find(m.id, picture_resource, id)) return true;
+    if (hostsim::resources::find(m.id, hostsim::resources::picture_resource, id)) return true;
   return false;
 }
 
