@@ -1,5 +1,6 @@
 #include "hostsim/uc.h"
 
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -90,6 +91,12 @@ std::vector<std::string> problems() {
       out.push_back("user data of item " + std::to_string(k.second) +
                     " left at the close of dialog " + std::to_string(k.first));
   return out;
+}
+
+void forget_problems() {
+  st().problems.clear();
+  for (auto it = st().data.begin(); it != st().data.end();)
+    it = dg::find(it->first.first) ? std::next(it) : st().data.erase(it);
 }
 
 void install(Host& h) {

@@ -29,6 +29,8 @@ void call_back_with(int16_t dialog, int16_t item, void* record);
 // User data still held for dialogs that are no longer open, calls of entries the library does
 // not offer.
 std::vector<std::string> problems();
+// Forgets the problems and the user data held for closed dialogs (the add-on's own memory).
+void forget_problems();
 
 void install(Host& host);
 
