@@ -269,3 +269,33 @@ TEST_F(material_picker_test, material_picker_colours_and_names_from_the_host_sta
   EXPECT_GE(texture.size(), (952u - 440u) / 2);
   EXPECT_EQ(texture.find_first_not_of('T'), std::string::npos);
 }
+
+namespace {
+
+int32_t claimed_count = 0;
+int32_t claimed_attribute_count(host::module_token, int32_t, int32_t* count) {
+  *count = claimed_count;
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(material_picker_test, material_picker_negative_or_huge_counts_write_nothing) {
+  // The host claims a count of its own: this program's forwarders see a table with that slot.
+  host::operation_table table = host().table();
+  table[std::size_t(host::slot::attribute_count)] =
+      reinterpret_cast<void*>(static_cast<host::fn::attribute_count>(&claimed_attribute_count));
+  host::import_table(table.data());
+  dialog_.attach_material_picker(picker_, {});
+  claimed_count = -5;
+  EXPECT_EQ(hostsim::uc::call_back(id(), picker_, 1, 0, nullptr), 176)
+      << "a negative count lists nothing";
+  claimed_count = 40000;
+  EXPECT_EQ(hostsim::uc::call_back(id(), picker_, 1, 7, nullptr), 7) << "beyond 16-bit indices";
+  host::import_table(host().table().data());
+
+  host::uc_callback_record record;
+  record.set<host::uc_callback::list_size>(7);
+  EXPECT_EQ(material_picker_size(record.data(), INT32_MAX), -1);
+  EXPECT_EQ(record.get<host::uc_callback::list_size>(), 7) << "a size past 32 bits is not written";
+}
