@@ -87,18 +87,12 @@ void Archi_dialog::list_select_text(int16_t item, const std::string& text, int16
 }
 
 int16_t Archi_dialog::list_sorted_position(int16_t item, const std::string& text) {
-  const int32_t count = list_count(item);
-  for (int32_t row = 1; row <= count; ++row)
-    if (compare_texts(text, list_item_text(item, int16_t(row)), 1, 0) <= 0) return int16_t(row);
-  return -1;
+  return sorted_row(list_count(item), text, [&](int16_t row) { return list_item_text(item, row); });
 }
 
 int16_t Archi_dialog::list_find_text(int16_t item, const std::string& text) {
-  const std::string sought = lower_copy(text);
-  const int32_t count = list_count(item);
-  for (int32_t row = 1; row <= count; ++row)
-    if (lower_copy(list_item_text(item, int16_t(row))) == sought) return int16_t(row);
-  return -1;
+  return row_without_case(list_count(item), text,
+                          [&](int16_t row) { return list_item_text(item, row); });
 }
 
 void Archi_dialog::list_insert(int16_t item, const std::string& text, Archi_image* picture,

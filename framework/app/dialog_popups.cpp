@@ -47,18 +47,13 @@ DGUserData Archi_dialog::popup_item_data(int16_t item, int16_t row) {
 }
 
 int16_t Archi_dialog::popup_sorted_position(int16_t item, const std::string& text) {
-  const int32_t count = popup_count(item);
-  for (int32_t row = 1; row <= count; ++row)
-    if (compare_texts(text, popup_item_text(item, int16_t(row)), 1, 0) <= 0) return int16_t(row);
-  return -1;
+  return sorted_row(popup_count(item), text,
+                    [&](int16_t row) { return popup_item_text(item, row); });
 }
 
 int16_t Archi_dialog::popup_find_text(int16_t item, const std::string& text) {
-  const std::string sought = lower_copy(text);
-  const int32_t count = popup_count(item);
-  for (int32_t row = 1; row <= count; ++row)
-    if (lower_copy(popup_item_text(item, int16_t(row))) == sought) return int16_t(row);
-  return -1;
+  return row_without_case(popup_count(item), text,
+                          [&](int16_t row) { return popup_item_text(item, row); });
 }
 
 void Archi_dialog::popup_insert(int16_t item, const std::string& text, int16_t row,
