@@ -1,10 +1,10 @@
 // The host's comparison of two narrow texts: byte order of the code page, case folded by the
-// host's own case map for case type 1.
+// host's own case map for case type 1. Like the other table lookups of the character set it
+// takes no faults.
 #include <algorithm>
 #include <string_view>
 
 #include "host/lib/charset.h"
-#include "hostsim/library_call.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ std::string_view text_of(const char* text, int32_t length) {
 }  // namespace
 
 int32_t CHCompareTexts(const char* first, int32_t first_length, const char* second,
-                       int32_t second_length, int32_t case_type, int32_t char_code) {
-  hostsim::library_call call(hostsim::library_call::no_failure{}, "CHCompareTexts", case_type,
-                             char_code);
+                       int32_t second_length, int32_t case_type, int32_t) {
   const std::string_view a = text_of(first, first_length);
   const std::string_view b = text_of(second, second_length);
   const std::size_t n = std::min(a.size(), b.size());

@@ -8,7 +8,6 @@
 #include "host/user_control_records.h"
 #include "hostsim/dg.h"
 #include "hostsim/host.h"
-#include "hostsim/library_call.h"
 
 namespace hostsim::uc {
 namespace {
@@ -27,12 +26,10 @@ state& st() {
 }
 
 void set_callback(int16_t dialog, int16_t item, UCCallBack callback) {
-  library_call call(library_call::no_failure{}, "ucFt[0]", dialog, item);
   st().callbacks[{dialog, item}] = callback;
 }
 
 void set_user_data(int16_t dialog, int16_t item, void* data) {
-  library_call call(library_call::no_failure{}, "ucFt[10]", dialog, item);
   if (data)
     st().data[{dialog, item}] = data;
   else
@@ -41,7 +38,6 @@ void set_user_data(int16_t dialog, int16_t item, void* data) {
 
 // The data goes back to the add-on, which frees it.
 void* get_user_data(int16_t dialog, int16_t item) {
-  library_call call(library_call::no_failure{}, "ucFt[11]", dialog, item);
   auto it = st().data.find({dialog, item});
   if (it == st().data.end()) return nullptr;
   void* data = it->second;
