@@ -15,6 +15,8 @@
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
 #include "hostsim/placed_parts.h"
+#include "hostsim/pictures.h"
+#include "hostsim/uc.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
 #include "hostsim/parameter_exchange.h"
@@ -79,6 +81,8 @@ Host::Host(options opts) : opts_(opts) {
   teamwork::install(*this);
   parameter_exchange::install(*this);
   covering_services::install(*this);
+  pictures::install(*this);
+  uc::install(*this);
   g_current = this;
 }
 
