@@ -35,9 +35,9 @@ std::string hand_dialog() {
   return b;
 }
 
-class dg_resources : public testkit::hostsim_fixture {};
+class pick_dialog_resource : public testkit::hostsim_fixture {};
 
-TEST_F(dg_resources, the_add_on_s_dialog_comes_from_its_module) {
+TEST_F(pick_dialog_resource, the_add_on_s_dialog_comes_from_its_module) {
   const int32_t previous = hostsim::resources::active();
   ASSERT_TRUE(hostsim::resources::activate(host().addon_resource_module()));
   DGModalDialog(32600, &answer_nothing, 0);
@@ -53,7 +53,7 @@ TEST_F(dg_resources, the_add_on_s_dialog_comes_from_its_module) {
   EXPECT_THAT(dg::errors(), ::testing::ElementsAre("dialog resource 32600 does not exist"));
 }
 
-TEST_F(dg_resources, a_hand_made_dialog_and_every_cut_of_it) {
+TEST_F(pick_dialog_resource, a_hand_made_dialog_and_every_cut_of_it) {
   const std::string whole = hand_dialog();
   for (std::size_t size = 0; size <= whole.size(); ++size) {
     SCOPED_TRACE(size);
