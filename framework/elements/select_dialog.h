@@ -51,7 +51,12 @@ class Archi_select_dialog : public Archi_dialog {
   Archi_select& set_;
   bool cancelled_ = false;
   int16_t host_id_ = 0;
-  std::optional<Archi_list_box> list_;
+  // Destroyed as itself: the control family has no virtual destructor.
+  class pick_list final : public Archi_list_box {
+   public:
+    using Archi_list_box::Archi_list_box;
+  };
+  std::optional<pick_list> list_;
 };
 
 }  // namespace Archi_frame

@@ -57,6 +57,11 @@ class counting_dialog : public Archi_select_dialog {
   std::vector<int16_t> clicks;
 };
 
+class list_box final : public Archi_list_box {
+ public:
+  using Archi_list_box::Archi_list_box;
+};
+
 // Its list has fewer rows than the set has picks.
 class short_list_dialog : public Archi_select_dialog {
  public:
@@ -65,7 +70,7 @@ class short_list_dialog : public Archi_select_dialog {
     list.emplace(host_id(), list_item, int16_t{1}, int16_t{3});
     add_item(*list, false);
   }
-  std::optional<Archi_list_box> list;
+  std::optional<list_box> list;
 };
 
 class pick_dialog : public testkit::hostsim_fixture {
