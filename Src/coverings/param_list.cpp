@@ -57,8 +57,8 @@ int64_t cells_held(const char* record) { return handle_bytes(values_of(record)) 
 // The value handle sized to `cells` doubles, new bytes zeroed; a null handle gets a new one.
 // False, with the record untouched, when the host refuses.
 bool size_values(char* record, int64_t cells) {
+  if (cells < 0 || cells > INT32_MAX / cell_size) return false;
   const int64_t bytes = cells * cell_size;
-  if (cells < 0 || bytes > INT32_MAX) return false;
   GSHandle values = values_of(record);
   GSHandle sized = values ? BMReallocHandle(values, int32_t(bytes), 2, 0)
                           : BMAllocateHandle(int32_t(bytes), 2, 0);
@@ -201,8 +201,9 @@ int32_t set_polygon_row(GSHandle list, int32_t& cache, const char* name, int32_t
   if (columns < width) {
     // Widened and grown in one step: a new zeroed handle receives every old row at the start of
     // its new row; the rows the growth would add stay zero.
+    if (width > INT32_MAX / cell_size || wanted_rows > INT32_MAX / cell_size / width)
+      return own_failure;
     const int64_t bytes = wanted_rows * width * cell_size;
-    if (wanted_rows > INT32_MAX || bytes > INT32_MAX) return own_failure;
     GSHandle widened = BMAllocateHandle(int32_t(bytes), 2, 0);
     if (!widened) return own_failure;
     const int64_t held = cells_held(r);

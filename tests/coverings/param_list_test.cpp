@@ -296,6 +296,13 @@ TEST_F(param_list, counts_beyond_the_values_stay_within_them) {
   const std::vector<double> widened = cells(1);
   ASSERT_EQ(widened.size(), 28u);
   EXPECT_THAT(std::vector<double>(widened.begin() + 7, widened.begin() + 10), ElementsAre(4, 0, 0));
+  // Sizes no handle can hold are refused before anything changes.
+  const auto kept = state(0);
+  EXPECT_EQ(resize_array_param(list_, "ac_a", INT32_MAX, INT32_MAX), own_failure);
+  EXPECT_EQ(set_array_row2(list_, a, "ac_a", INT32_MAX - 1, 1, 2), own_failure);
+  int32_t a2 = -1;
+  EXPECT_EQ(set_polygon_row(list_, a2, "ac_a", INT32_MAX - 1, 0, 3, triangle.data()), own_failure);
+  EXPECT_EQ(state(0), kept);
   // An array without values gets them when it grows, and not before.
   EXPECT_EQ(set_memo_array_cell(memo_.data(), "ac_c", 2, 2, 5), own_failure);
   EXPECT_EQ(set_array_row2(list_, c, "ac_c", 3, 1, 2), 0);
