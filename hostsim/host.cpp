@@ -15,6 +15,7 @@
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
 #include "hostsim/memory.h"
+#include "hostsim/model3d.h"
 #include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -56,6 +57,7 @@ void Host::reset_libraries() {
   covering_services::reset();
   faults::reset();
   teamwork::reset();
+  model3d::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
