@@ -1,6 +1,7 @@
 // A 3D body's mesh: ownership, the index maps beside the ordered lists, copying, the clean-up
 // after reading and the transforms of its vertices.
 #include <algorithm>
+#include <unordered_map>
 
 #include "framework/elements/model_parts.h"
 
@@ -17,9 +18,8 @@ void drop_if(std::vector<std::unique_ptr<T>>& list, P marked) {
 
 // The index map entry of an object that goes.
 template <class T>
-void forget(std::unordered_map<int32_t, T*>& at, T& object) {
-  auto it = at.find(object.index());
-  if (it != at.end() && it->second == &object) at.erase(it);
+void forget(model_index_map<T>& at, T& object) {
+  at.erase(object.index(), &object);
 }
 
 }  // namespace
@@ -58,36 +58,41 @@ void Archi_3d_body::clear() {
 Archi_3d_edge* Archi_3d_body::append_edge(std::unique_ptr<Archi_3d_edge> edge) {
   Archi_3d_edge* e = edge.get();
   edges_.push_back(std::move(edge));
-  edge_at_.emplace(e->index(), e);
+  edge_at_.insert(e->index(), e);
   return e;
 }
 
 Archi_3d_vertex* Archi_3d_body::append_vertex(std::unique_ptr<Archi_3d_vertex> vertex) {
   Archi_3d_vertex* v = vertex.get();
   vertices_.push_back(std::move(vertex));
-  vertex_at_.emplace(v->index(), v);
+  vertex_at_.insert(v->index(), v);
   return v;
 }
 
 bool Archi_3d_body::link_edge(int32_t index, bool reversed, Archi_3d_polygon* polygon) {
-  auto it = edge_at_.find(index);
-  if (it == edge_at_.end()) return false;
-  it->second->add_polygon(polygon);
-  polygon->add_edge_ptr(it->second, reversed);
+  Archi_3d_edge* edge = edge_at_.find(index);
+  if (!edge) return false;
+  edge->add_polygon(polygon);
+  polygon->add_edge_ptr(edge, reversed);
   return true;
 }
 
 bool Archi_3d_body::link_vertex(int32_t index, Archi_3d_edge* edge) {
-  auto it = vertex_at_.find(index);
-  if (it == vertex_at_.end()) return false;
-  it->second->add_edge(edge);
-  edge->add_vertex(it->second);
+  Archi_3d_vertex* vertex = vertex_at_.find(index);
+  if (!vertex) return false;
+  vertex->add_edge(edge);
+  edge->add_vertex(vertex);
   return true;
 }
 
 // ---------------------------------------------------------------- copying
 
 bool Archi_3d_body::copy_topology(const Archi_3d_body& other) {
+  polygons_.reserve(other.polygons_.size());
+  edges_.reserve(other.edges_.size());
+  vertices_.reserve(other.vertices_.size());
+  edge_at_.reserve(other.edges_.size());
+  vertex_at_.reserve(other.vertices_.size());
   for (const auto& source : other.polygons_) {
     Archi_3d_polygon* face = add_polygon_copy(*source);
     for (const auto& ptr : source->edge_ptrs())
@@ -146,11 +151,14 @@ bool Archi_3d_body::drop_short_edges() {
 // hold it, so the first of them in list order is the first face of the list that holds it.
 bool Archi_3d_body::dissolve_two_edge_polygons() {
   std::unordered_map<const Archi_3d_polygon*, std::size_t> position;
-  for (std::size_t i = 0; i < polygons_.size(); ++i) position.emplace(polygons_[i].get(), i);
-  std::vector<bool> gone(polygons_.size(), false);
+  std::vector<bool> gone;
   for (std::size_t t = 0; t < polygons_.size(); ++t) {
     Archi_3d_polygon* face = polygons_[t].get();
     if (face->edge_count() != 2) continue;
+    if (gone.empty()) {
+      for (std::size_t i = 0; i < polygons_.size(); ++i) position.emplace(polygons_[i].get(), i);
+      gone.assign(polygons_.size(), false);
+    }
     const Archi_3d_edge_ptr e0 = face->edge_ptrs()[0], e1 = face->edge_ptrs()[1];
     Archi_3d_polygon* next = nullptr;
     for (Archi_3d_polygon* p : e0.edge()->polygons())
@@ -165,6 +173,7 @@ bool Archi_3d_body::dissolve_two_edge_polygons() {
     e1.edge()->remove_polygon(face);
     gone[t] = true;
   }
+  if (gone.empty()) return true;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < polygons_.size(); ++i)
     if (!gone[i]) polygons_[kept++] = std::move(polygons_[i]);

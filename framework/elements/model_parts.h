@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "framework/elements/model_index_map.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/plane.h"
 #include "framework/geometry/point.h"
@@ -253,8 +253,8 @@ class Archi_3d_body {
   std::vector<std::unique_ptr<Archi_3d_edge>> edges_;
   std::vector<std::unique_ptr<Archi_3d_vertex>> vertices_;
   std::vector<std::unique_ptr<Archi_3d_polygon>> polygons_;
-  std::unordered_map<int32_t, Archi_3d_edge*> edge_at_;
-  std::unordered_map<int32_t, Archi_3d_vertex*> vertex_at_;
+  model_index_map<Archi_3d_edge> edge_at_;
+  model_index_map<Archi_3d_vertex> vertex_at_;
 };
 
 }  // namespace Archi_frame
