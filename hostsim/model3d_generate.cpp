@@ -125,8 +125,8 @@ std::vector<body> generate(const stored_element& e) {
     const double ux = r.get<rf::end_x>() - s.origin.x, uy = r.get<rf::end_y>() - s.origin.y;
     const double len = std::sqrt(ux * ux + uy * uy);
     if (len == 0) return {};
-    // The right of the pivot line for side 1 and a positive pitch; the sign turns it over.
-    const bool right = (r.get<rf::side>() == 1) != (r.get<rf::pitch>() < 0);
+    // The right of the pivot line for side 0 and a positive pitch; the sign turns it over.
+    const bool right = (r.get<rf::side>() == 0) != (r.get<rf::pitch>() < 0);
     s.rise = right ? point2{uy / len, -ux / len} : point2{-uy / len, ux / len};
     s.slope = std::tan(std::fabs(r.get<rf::pitch>()));
   } else {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/app/application.h"
+#include "framework/construction/roof.h"
 #include "framework/elements/model_3d.h"
 #include "framework/geometry/polygon.h"
 #include "host/forwarders.h"
@@ -101,7 +102,7 @@ TEST_F(model3d_test, a_slab_is_its_outline_with_holes_extruded_under_its_story_l
   EXPECT_EQ(outward, 8);
 }
 
-TEST_F(model3d_test, a_roof_slopes_up_from_its_pivot_line_towards_its_rising_side) {
+TEST_F(model3d_test, a_roof_slopes_from_its_pivot_line_as_the_roof_element_finds_its_heights) {
   host::element_record r = plate_record();
   namespace rf = host::roof;
   r.set<rf::pivot_level>(3.0);
@@ -118,14 +119,28 @@ TEST_F(model3d_test, a_roof_slopes_up_from_its_pivot_line_towards_its_rising_sid
   EXPECT_EQ(b.polygons().size(), 6u);
   const auto top = faces_of(b, 4);
   ASSERT_EQ(top.size(), 1u);
-  EXPECT_EQ(top[0]->normal(), Archi_point(0, -std::sqrt(0.5), std::sqrt(0.5)));
+  EXPECT_EQ(top[0]->normal(), Archi_point(0, std::sqrt(0.5), std::sqrt(0.5)));
   for (const auto& e : top[0]->edge_ptrs()) {
     const Archi_point p = e.get_origin_point();
-    EXPECT_NEAR(p.z(), 3.5 + p.y(), 1e-9);
+    EXPECT_NEAR(p.z(), 3.5 - p.y(), 1e-9);
+  }
+  // The add-on's roof finds the same heights, for either side and pitch sign.
+  for (auto [side, pitch] : {std::pair{0, 0.5}, {1, 0.5}, {0, -0.5}, {1, -0.5}}) {
+    SCOPED_TRACE(side);
+    SCOPED_TRACE(pitch);
+    r.set<rf::side>(uint8_t(side));
+    r.set<rf::pitch>(pitch);
+    const auto& turned =
+        seed(rf::type, r, to_parts(outline_arrays().contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}})));
+    Archi_3d_description model;
+    ASSERT_TRUE(model.load(turned.index(), rf::type));
+    const Archi_roof roof(turned.record.full(), nullptr, nullptr);
+    for (const auto& e : faces_of(model.bodies()[0], 4)[0]->edge_ptrs())
+      EXPECT_NEAR(e.get_origin_point().z(), roof.height_at(e.get_origin_point()), 1e-9);
   }
   for (const auto& e : faces_of(b, 5)[0]->edge_ptrs()) {
     const Archi_point p = e.get_origin_point();
-    EXPECT_NEAR(p.z(), 3.3 + p.y(), 1e-9);
+    EXPECT_NEAR(p.z(), 3.3 - p.y(), 1e-9);
   }
 }
 
