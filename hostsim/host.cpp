@@ -18,6 +18,7 @@
 #include "hostsim/pictures.h"
 #include "hostsim/uc.h"
 #include "hostsim/memory.h"
+#include "hostsim/model3d.h"
 #include "hostsim/module_data.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/polygon2d.h"
@@ -63,6 +64,7 @@ void Host::reset_libraries() {
   faults::reset();
   teamwork::reset();
   parameter_exchange::reset();
+  model3d::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
