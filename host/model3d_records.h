@@ -64,13 +64,4 @@ using material_value = field<uint16_t, 20>;
 }  // namespace component_3d
 using component_3d_record = record<component_3d::size>;
 
-// What carries the model of a door (type 5) or window (type 4), given in its own frame, into the
-// plan: its height above its wall's base, its place along the wall and the wall.
-namespace opening {
-constexpr uint32_t window_type = 4, door_type = 5;
-using height = field<double, 136>;
-using position = field<double, 264>;
-using owner = field<host::guid, 272>;
-}  // namespace opening
-
 }  // namespace host

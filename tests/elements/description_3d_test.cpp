@@ -10,6 +10,7 @@
 #include "framework/elements/model_3d.h"
 #include "host/construction_records.h"
 #include "host/forwarders.h"
+#include "host/wall_records.h"
 #include "hostsim/model3d.h"
 #include "hostsim/stories.h"
 #include "kit/element_fixture.h"
@@ -340,8 +341,8 @@ TEST_F(description_3d_test, door_and_window_models_land_in_their_wall) {
     w.set<host::wall::end_y>(c.wall[3]);
     const auto& wall = seed(host::wall::type, w);
     host::element_record o;
-    o.set<host::opening::position>(c.position);
-    o.set<host::opening::height>(c.height);
+    o.set<host::opening::location>(c.position);
+    o.set<host::opening::sill>(c.height);
     if (c.owned) o.set<host::opening::owner>(wall.guid());
     const auto& opening = seeded({window_body()}, c.type, o);
     Archi_3d_description d;
