@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "construction/wall_fixture.h"
 #include "elements/element_support.h"
@@ -141,6 +142,38 @@ TEST_F(wall_element_test, attribute_slots_test_and_replace_every_field_of_the_ki
   EXPECT_EQ(w.record().get<wl::line_type>(), 5);
   EXPECT_EQ(w.record().get<wl::pen_1>(), 4) << "one field each";
   EXPECT_TRUE(w.is_modified());
+}
+
+TEST_F(wall_element_test, each_put_writes_its_field_and_marks_the_wall_modified) {
+  const struct {
+    const char* name;
+    std::function<void(Archi_wall&)> put;
+    std::function<double(const Archi_wall&)> field;
+    double value;
+  } cases[] = {
+      {"fill index", [](Archi_wall& w) { w.put_fill_index(-2); },
+       [](const Archi_wall& w) { return w.record().get<wl::structure>(); }, -2},
+      {"thickness", [](Archi_wall& w) { w.put_thickness(0.45); },
+       [](const Archi_wall& w) { return w.thickness(); }, 0.45},
+      {"end thickness", [](Archi_wall& w) { w.put_end_thickness(0.15); },
+       [](const Archi_wall& w) { return w.end_thickness(); }, 0.15},
+      {"offset", [](Archi_wall& w) { w.put_offset(0.05); },
+       [](const Archi_wall& w) { return w.Archi_wall::get_offset(); }, 0.05},
+      {"material 1", [](Archi_wall& w) { w.put_material_1(4); },
+       [](const Archi_wall& w) { return w.record().get<wl::material_1>(); }, 4},
+      {"material 2", [](Archi_wall& w) { w.put_material_2(5); },
+       [](const Archi_wall& w) { return w.record().get<wl::material_2>(); }, 5},
+      {"material 3", [](Archi_wall& w) { w.put_material_3(6); },
+       [](const Archi_wall& w) { return w.record().get<wl::material_3>(); }, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Archi_wall w(wall_record({0, 0, 4, 0}), nullptr, nullptr);
+    ASSERT_FALSE(w.is_modified());
+    c.put(w);
+    EXPECT_EQ(c.field(w), c.value);
+    EXPECT_TRUE(w.is_modified());
+  }
 }
 
 TEST_F(wall_element_test, the_id_text_keeps_fifteen_characters) {
