@@ -1,6 +1,8 @@
 #include "framework/elements/element_factory.h"
 
+#include "framework/construction/beam.h"
 #include "framework/construction/line.h"
+#include "framework/construction/mesh.h"
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
 
@@ -16,14 +18,14 @@ struct factory_entry {
 constexpr factory_entry factory_table[] = {
     {1, nullptr},  // wall
     {2, nullptr},  // column
-    {3, nullptr},  // beam
+    {3, &Archi_beam::creator},
     {4, nullptr},  // window
     {5, nullptr},  // door
     {6, nullptr},  // object
     {7, nullptr},  // lamp
     {8, &Archi_slab::creator},
     {9, &Archi_roof::creator},
-    {10, nullptr},  // mesh
+    {10, &Archi_mesh::creator},
     {11, nullptr},  // dimension
     {12, nullptr},  // radial dimension
     {13, nullptr},  // level dimension

@@ -20,7 +20,7 @@ TEST_F(element_factory_test, the_first_drawing_fills_the_map_with_the_built_clas
   Archi_plan plan(nullptr, 0, true);
   ASSERT_TRUE(element_factory::filled());
   EXPECT_EQ(element_factory::creator(19), &Archi_line::creator);
-  for (uint32_t type : {0u, 1u, 3u, 6u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
+  for (uint32_t type : {0u, 1u, 4u, 6u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
     EXPECT_EQ(element_factory::creator(type), nullptr) << type;
 
   host::element_record rec;
