@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "framework/base/host_handle.h"
-#include "host/forwarders.h"
 #include "host/lib/memory.h"
 
 namespace Archi_frame {
@@ -108,7 +107,7 @@ bool Archi_text_memo::read_text(host::element_memo_record& memo) {
       BMModifyHandleState(h, 3, 0);
     }
   }
-  host_dispose_element_memo(memo.data());
+  release_memo(memo);
   return true;
 }
 

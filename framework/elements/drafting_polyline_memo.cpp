@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "framework/base/handle_view.h"
 #include "framework/elements/drafting_memos.h"
 #include "framework/geometry/rounding.h"
 #include "host/lib/memory.h"
@@ -16,7 +17,7 @@ namespace cd = host::coord;
 namespace ar = host::arc;
 
 bool holds(GSHandle h, int64_t count, std::size_t size) {
-  return h && *h && count * int64_t(size) <= int64_t(BMGetHandleSize(h));
+  return Archi_handle_view(h, size).entries() >= count;
 }
 
 void set_state(GSHandle h, int32_t state) {
@@ -136,9 +137,10 @@ bool Archi_polyline_memo::read_path(host::polygon_counts_record& counts,
   set_state(coords, 3);
   set_state(arcs, 3);
   set_state(z, 3);
-  if (!ok) return false;
+  // A read that gives no point keeps the held path: a failed read changes nothing.
+  if (!ok || !result || result->point_count() == 0) return false;
   path_ = *result;
-  return has_path();
+  return true;
 }
 
 bool Archi_polyline_memo::write_path(host::polygon_counts_record& counts,

@@ -1,7 +1,10 @@
 #include "framework/elements/mesh_memo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
+#include "framework/base/handle_view.h"
 #include "host/lib/memory.h"
 
 namespace Archi_frame {
@@ -10,11 +13,6 @@ namespace {
 namespace em = host::element_memo;
 namespace lc = host::mesh_level_counts;
 namespace mc = host::mesh_level_coord;
-
-// Whether the handle holds `count` entries of `size` bytes.
-bool holds(GSHandle h, int32_t count, std::size_t size) {
-  return h && *h && int64_t(count) * int64_t(size) <= int64_t(BMGetHandleSize(h));
-}
 
 }  // namespace
 
@@ -60,7 +58,10 @@ bool Archi_mesh_memo::read_level_lines(const host::mesh_level_counts_record& cou
   if (coord_count < 1 || line_count < 1) return true;
   GSHandle coords = memo.get<em::mesh_level_coords>();
   GSHandle ends = memo.get<em::mesh_level_ends>();
-  if (!holds(coords, coord_count, mc::size) || !holds(ends, line_count, sizeof(uint32_t)))
+  // The counts come in the record and the arrays in the memo: parts shorter than the counts
+  // say are refused before anything is read.
+  if (Archi_handle_view(coords, mc::size).entries() < coord_count ||
+      Archi_handle_view(ends, sizeof(uint32_t)).entries() < line_count)
     return false;
 
   lines_.clear();
@@ -88,13 +89,15 @@ bool Archi_mesh_memo::write_level_lines(host::mesh_level_counts_record& counts,
                                         host::element_memo_record& memo) {
   if (lines_.empty()) return true;
   if (!level_lines_valid()) return false;
-  int32_t total = 0;
+  int64_t total = 0;
   for (const auto& line : lines_) total += line->point_count();
+  // The host's sizes are 32-bit: more points than that are no storage to be had.
+  if (total * int64_t(mc::size) > std::numeric_limits<int32_t>::max()) return false;
   counts.clear();
   counts.set<lc::lines>(level_line_count());
-  counts.set<lc::coords>(total);
+  counts.set<lc::coords>(int32_t(total));
 
-  GSHandle coords = BMAllocateHandle(int32_t(int64_t(total) * int64_t(mc::size)), 2, 0);
+  GSHandle coords = BMAllocateHandle(int32_t(total * int64_t(mc::size)), 2, 0);
   if (!coords) return false;
   memo.set<em::mesh_level_coords>(coords);
   GSHandle ends = BMAllocateHandle(int32_t(lines_.size() * sizeof(uint32_t)), 2, 0);

@@ -8,35 +8,14 @@
 #include "framework/elements/dimension_base.h"
 #include "framework/elements/drafting_memos.h"
 #include "framework/elements/memo.h"
+#include "elements/element_support.h"
 #include "host/outline_records.h"
 
 namespace memo_classes {
 
 using namespace Archi_frame;
 
-template <class Mixin, std::size_t N, class Base = Archi_element>
-class memo_element : public Base, public Mixin {
- public:
-  using part = host::record<N>;
-  memo_element(const host::element_record& record, Archi_drawing* drawing)
-      : Base(host::element_header_record(record.data()), drawing, nullptr),
-        record_(record.data()) {}
-
-  bool memo_load() override { return protocol().load(); }
-  bool memo_reload() override { return protocol().reload(); }
-  bool memo_read() override { return protocol().read(); }
-  bool memo_fill(host::element_memo_record& memo) override { return protocol().fill(memo); }
-  bool store(const host::element_record* source, host::element_memo_record* memo) override {
-    return protocol().store(record_, source, memo);
-  }
-  bool create(Archi_drawing* drawing) override { return protocol().create(record_, drawing); }
-  bool reload() override { return protocol().reload_record(record_); }
-  part& record() { return record_; }
-
- protected:
-  virtual memo_protocol protocol() = 0;
-  part record_;
-};
+using element_support::memo_element;
 
 // A section marker (type 25) or an elevation (33): the cut line's count is the u16 at 1288.
 class cut_plane : public memo_element<Archi_cutplane_memo, 1496> {
