@@ -225,7 +225,7 @@ class plan_geometry_memo : public testkit::element_fixture {
       std::memcpy(*coords_ + 16 * (i + 1) + 8, &points[i].y, 8);
     }
     ends_ = BMAllocateHandle(int32_t(4 * ends.size()), 2, 0);
-    std::memcpy(*ends_, ends.data(), 4 * ends.size());
+    if (!ends.empty()) std::memcpy(*ends_, ends.data(), 4 * ends.size());
     arcs_ = BMAllocateHandle(int32_t(16 * arcs.size()), 2, 0);
     for (std::size_t i = 0; i < arcs.size(); ++i) std::memcpy(*arcs_ + 16 * i, arcs[i].data(), 16);
     memo_.set<host::element_memo::coords>(coords_);
