@@ -1,7 +1,8 @@
-// What slabs and roofs share: a byte copy of the leading part of the host record, an outline
-// memo, the memo protocol over the record's polygon counts, the outline's measures, the element
-// ID text and the attribute fields (pens, line type, fill or composite, materials). The kind
-// gives its record layout, its memo mixin and the memo's test, reader and writer.
+// What slabs, roofs and meshes share: a byte copy of the leading part of the host record, an
+// outline memo, the memo protocol over the record's polygon counts, the outline's measures, the
+// element ID text and the attribute fields (pens, line type, fill or composite, materials). The
+// kind gives its record layout with its attribute fields, its memo mixins and the memo's test,
+// reader and writer.
 #pragma once
 #include <cstring>
 #include <string>
