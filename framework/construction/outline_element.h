@@ -10,16 +10,11 @@
 #include "framework/construction/id_text.h"
 #include "framework/elements/memo.h"
 #include "framework/elements/polygon_memo.h"
+#include "framework/library/fill_attribute.h"
 #include "host/outline_records.h"
 #include "host/slab_roof_records.h"
 
 namespace Archi_frame {
-
-// The attribute a fill field holds, from the project's attribute cache: a negative value the
-// composite of index -value, any other the fill of that index; null when the cache has none.
-Archi_attribute* cached_fill(int16_t value);
-// Its name; empty when there is none.
-std::string fill_name_of(const Archi_attribute* fill);
 
 // The attribute fields of slabs and roofs, as a layout names them.
 struct plate_fields {
