@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/construction/id_text.h"
+#include "framework/elements/id_text.h"
 
 namespace Archi_frame {
 namespace {
@@ -74,10 +74,10 @@ bool Archi_beam::get_position(Archi_point& position) {
   return true;
 }
 
-std::string Archi_beam::get_id_string() { return id_text<bm::id_offset>(record_); }
+std::string Archi_beam::get_id_string() { return read_id_text(record_.data() + bm::id_offset); }
 
 void Archi_beam::set_id_string(const std::string& id) {
-  put_id_text<bm::id_offset>(record_, id);
+  write_id_text(record_.data() + bm::id_offset, id);
   set_modified();
 }
 

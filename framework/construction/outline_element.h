@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/construction/id_text.h"
+#include "framework/elements/id_text.h"
 #include "framework/elements/memo.h"
 #include "framework/elements/polygon_memo.h"
 #include "framework/library/fill_attribute.h"
@@ -68,10 +68,10 @@ class Archi_outline_element : public Archi_element, public Memo, public More... 
     if (p) position = p->bounding_box().centre();
     return p != nullptr;
   }
-  std::string get_id_string() override { return id_text<Layout::id_offset>(record_); }
+  std::string get_id_string() override { return read_id_text(record_.data() + Layout::id_offset); }
   // The first 15 characters (the text ends at a zero), terminated, and the field's last byte 0.
   void set_id_string(const std::string& id) override {
-    put_id_text<Layout::id_offset>(record_, id);
+    write_id_text(record_.data() + Layout::id_offset, id);
     set_modified();
   }
 
