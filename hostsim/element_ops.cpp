@@ -7,6 +7,8 @@
 #include "host/lib/memory.h"
 #include "hostsim/attributes.h"
 #include "hostsim/covering_services.h"
+#include "hostsim/beams_meshes.h"
+#include "hostsim/drafting_parts.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/outlines.h"
@@ -58,6 +60,13 @@ std::string shown(const stored_element& e) {
 bool fits(host::handle list, int32_t count, std::size_t entry) {
   if (count < 0 || (count > 0 && !list)) return false;
   return count == 0 || int64_t(count) * int64_t(entry) <= int64_t(BMGetHandleSize(list));
+}
+
+// What the store derives from an element's memo after every create and change.
+void derive_from_memo(stored_element& e) {
+  derive_outline_counts(e);
+  derive_mesh_counts(e);
+  take_cut_line(e);
 }
 
 }  // namespace
@@ -134,7 +143,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
-  derive_outline_counts(e);
+  derive_from_memo(e);
   placed_parts::run_script(e);
   wall_stored(*elements_, e);
   e.record.copy_to(record);
@@ -155,7 +164,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
 
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
-  derive_outline_counts(owner);
+  derive_from_memo(owner);
   placed_parts::run_script(owner);
   wall_stored(*elements_, owner);
   owner.record.copy_to(record);
@@ -170,7 +179,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     stored_element& m = elements_->add(marker, read_memo(s + sub::memo_offset));
     m.owner = owner_guid;
     m.marker_kind = host::read<sub::kind>(s);
-    derive_outline_counts(m);
+    derive_from_memo(m);
     wall_stored(*elements_, m);
     m.record.copy_to(s + sub::record_offset);
     say("element", "created " + shown(m) + " (marker " + std::to_string(m.marker_kind) + ")");
@@ -196,7 +205,7 @@ int32_t Host::op_element_change(const void* record, const void* mask, const void
   replace_parts(e->memo, std::move(given));
   placed_parts::run_script(*e);
   e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
-  derive_outline_counts(*e);
+  derive_from_memo(*e);
   wall_stored(*elements_, *e);
   say("element", "changed " + shown(*e));
   return host::no_error;
@@ -217,7 +226,7 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
     merge(e->record, source, mask);
     replace_parts(e->memo, given);
     e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
-    derive_outline_counts(*e);
+    derive_from_memo(*e);
     placed_parts::run_script(*e);
     wall_stored(*elements_, *e);
     say("element", "changed " + shown(*e));

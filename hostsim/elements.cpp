@@ -13,6 +13,7 @@
 #include "hostsim/covering_services.h"
 #include "hostsim/element_links.h"
 #include "hostsim/solid_links.h"
+#include "hostsim/beams_meshes.h"
 #include "hostsim/walls.h"
 
 namespace hostsim {
@@ -242,6 +243,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     r.set<eh::layer>(1);
     r.set<eh::story>(0);
     outline_defaults(r);
+    beam_mesh_defaults(r);
     wall_defaults(r);
     placed_parts::defaults(r, it->second.second);
   }

@@ -29,12 +29,16 @@ void derive_outline_counts(stored_element& e) {
   const std::size_t at = outline_counts_offset(e.type());
   if (!at) return;
   host::element_record r = e.record.full();
-  host::polygon_counts_record counts;
-  counts.set<pc::coords>(std::max(entries(e.memo, em::coords::offset, host::coord::size) - 1, 0));
-  counts.set<pc::contours>(std::max(entries(e.memo, em::contour_ends::offset, 4) - 1, 0));
-  counts.set<pc::arcs>(entries(e.memo, em::arcs::offset, host::arc::size));
-  std::memcpy(r.data() + at, counts.data(), counts.size);
+  put_polygon_counts(r, e.memo, at);
   e.record = r;
+}
+
+void put_polygon_counts(host::element_record& r, const memo_parts& memo, std::size_t at) {
+  host::polygon_counts_record counts;
+  counts.set<pc::coords>(std::max(entries(memo, em::coords::offset, host::coord::size) - 1, 0));
+  counts.set<pc::contours>(std::max(entries(memo, em::contour_ends::offset, 4) - 1, 0));
+  counts.set<pc::arcs>(entries(memo, em::arcs::offset, host::arc::size));
+  std::memcpy(r.data() + at, counts.data(), counts.size);
 }
 
 void outline_defaults(host::element_record& r) {

@@ -22,6 +22,9 @@ std::size_t outline_counts_offset(uint32_t type);
 // contours one less than their parts' entries (element 0 is none), arcs as many as their part
 // holds. Other types are left as they are.
 void derive_outline_counts(stored_element& element);
+// Writes the polygon counts at the given record offset from the outline parts of the memo, as
+// derive_outline_counts does (meshes keep theirs elsewhere).
+void put_polygon_counts(host::element_record& record, const memo_parts& memo, std::size_t at);
 // The fields a new default slab or roof carries; other types are left as they are.
 void outline_defaults(host::element_record& record);
 

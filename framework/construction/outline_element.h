@@ -1,11 +1,13 @@
-// What slabs and roofs share: a byte copy of the leading part of the host record, an outline
-// memo, the memo protocol over the record's polygon counts, the outline's measures, the element
-// ID text and the attribute fields (pens, line type, fill or composite, materials). The kind
-// gives its record layout, its memo mixin and the memo's test, reader and writer.
+// What slabs, roofs and meshes share: a byte copy of the leading part of the host record, an
+// outline memo, the memo protocol over the record's polygon counts, the outline's measures, the
+// element ID text and the attribute fields (pens, line type, fill or composite, materials). The
+// kind gives its record layout with its attribute fields, its memo mixins and the memo's test,
+// reader and writer.
 #pragma once
 #include <cstring>
 #include <string>
 
+#include "framework/elements/id_text.h"
 #include "framework/elements/memo.h"
 #include "framework/elements/polygon_memo.h"
 #include "framework/library/fill_attribute.h"
@@ -14,9 +16,23 @@
 
 namespace Archi_frame {
 
-// Layout: size (the bytes kept), id_offset and counts_offset.
-template <class Memo, class Layout>
-class Archi_outline_element : public Archi_element, public Memo {
+// The attribute fields of slabs and roofs, as a layout names them.
+struct plate_fields {
+  using pen_1 = host::plate::pen_1;
+  using pen_2 = host::plate::pen_2;
+  using pen_3 = host::plate::pen_3;
+  using pen_4 = host::plate::pen_4;
+  using line_type = host::plate::line_type;
+  using fill = host::plate::fill;
+  using material_1 = host::plate::material_1;
+  using material_2 = host::plate::material_2;
+  using material_3 = host::plate::material_3;
+};
+
+// Layout: size (the bytes kept), id_offset, counts_offset and the attribute fields of
+// plate_fields. More: further memo mixins beside the outline's (a mesh's level lines).
+template <class Memo, class Layout, class... More>
+class Archi_outline_element : public Archi_element, public Memo, public More... {
  public:
   using part_record = host::record<Layout::size>;
 
@@ -34,9 +50,11 @@ class Archi_outline_element : public Archi_element, public Memo {
 
   // The part is not used: the kind has one fill field.
   Archi_attribute* get_fill(uint32_t) override {
-    return cached_fill(record_.template get<host::plate::fill>());
+    return cached_fill(record_.template get<typename Layout::fill>());
   }
-  int16_t get_fill_index(uint32_t) override { return record_.template get<host::plate::fill>(); }
+  int16_t get_fill_index(uint32_t) override {
+    return record_.template get<typename Layout::fill>();
+  }
   std::string fill_name() { return fill_name_of(get_fill(0)); }
   // A copy of the outline at the end; true also when there is none.
   bool get_outline(Archi_poly_collection& outline) override {
@@ -50,60 +68,53 @@ class Archi_outline_element : public Archi_element, public Memo {
     if (p) position = p->bounding_box().centre();
     return p != nullptr;
   }
-  std::string get_id_string() override {
-    const char* text = reinterpret_cast<const char*>(record_.data() + Layout::id_offset);
-    return std::string(text, strnlen(text, host::plate::id_size));
-  }
+  std::string get_id_string() override { return read_id_text(record_.data() + Layout::id_offset); }
   // The first 15 characters (the text ends at a zero), terminated, and the field's last byte 0.
   void set_id_string(const std::string& id) override {
-    unsigned char* field = record_.data() + Layout::id_offset;
-    const std::size_t n = strnlen(id.c_str(), host::plate::id_size - 1);
-    std::memcpy(field, id.c_str(), n);
-    field[n] = 0;
-    field[host::plate::id_size - 1] = 0;
+    write_id_text(record_.data() + Layout::id_offset, id);
     set_modified();
   }
 
   bool uses_pen(const Archi_attribute& a) override {
-    return slots_use<Layout::size, host::plate::pen_1, host::plate::pen_2, host::plate::pen_3,
-                     host::plate::pen_4>(record_, a);
+    return slots_use<Layout::size, typename Layout::pen_1, typename Layout::pen_2,
+                     typename Layout::pen_3, typename Layout::pen_4>(record_, a);
   }
   bool uses_material(const Archi_attribute& a) override {
-    return slots_use<Layout::size, host::plate::material_1, host::plate::material_2,
-                     host::plate::material_3>(record_, a);
+    return slots_use<Layout::size, typename Layout::material_1, typename Layout::material_2,
+                     typename Layout::material_3>(record_, a);
   }
   bool uses_line_type(const Archi_attribute& a) override {
-    return slots_use<Layout::size, host::plate::line_type>(record_, a);
+    return slots_use<Layout::size, typename Layout::line_type>(record_, a);
   }
   bool uses_fill(const Archi_attribute& a) override {
-    return slots_use<Layout::size, host::plate::fill>(record_, a);
+    return slots_use<Layout::size, typename Layout::fill>(record_, a);
   }
   bool uses_composite(const Archi_attribute& a) override {
-    return slots_use<Layout::size, host::plate::fill>(record_, a);
+    return slots_use<Layout::size, typename Layout::fill>(record_, a);
   }
   void replace_pen(const Archi_attribute& a) override {
-    slots_replace<Layout::size, host::plate::pen_1, host::plate::pen_2, host::plate::pen_3,
-                  host::plate::pen_4>(record_, a);
+    slots_replace<Layout::size, typename Layout::pen_1, typename Layout::pen_2,
+                  typename Layout::pen_3, typename Layout::pen_4>(record_, a);
   }
   void replace_material(const Archi_attribute& a) override {
-    slots_replace<Layout::size, host::plate::material_1, host::plate::material_2,
-                  host::plate::material_3>(record_, a);
+    slots_replace<Layout::size, typename Layout::material_1, typename Layout::material_2,
+                  typename Layout::material_3>(record_, a);
   }
-  void replace_line_type(const Archi_attribute& a) override { put<host::plate::line_type>(a); }
-  void replace_fill(const Archi_attribute& a) override { put<host::plate::fill>(a); }
-  void replace_composite(const Archi_attribute& a) override { put<host::plate::fill>(a); }
+  void replace_line_type(const Archi_attribute& a) override { put<typename Layout::line_type>(a); }
+  void replace_fill(const Archi_attribute& a) override { put<typename Layout::fill>(a); }
+  void replace_composite(const Archi_attribute& a) override { put<typename Layout::fill>(a); }
 
   // The kind's own virtual operations: one field each, then the modified flag.
-  virtual void set_fill(const Archi_attribute& a) { put<host::plate::fill>(a); }
-  virtual void set_composite(const Archi_attribute& a) { put<host::plate::fill>(a); }
-  virtual void set_line_type(const Archi_attribute& a) { put<host::plate::line_type>(a); }
-  virtual void set_material_1(const Archi_attribute& a) { put<host::plate::material_1>(a); }
-  virtual void set_material_2(const Archi_attribute& a) { put<host::plate::material_2>(a); }
-  virtual void set_material_3(const Archi_attribute& a) { put<host::plate::material_3>(a); }
-  virtual void set_pen_1(const Archi_attribute& a) { put<host::plate::pen_1>(a); }
-  virtual void set_pen_2(const Archi_attribute& a) { put<host::plate::pen_2>(a); }
-  virtual void set_pen_3(const Archi_attribute& a) { put<host::plate::pen_3>(a); }
-  virtual void set_pen_4(const Archi_attribute& a) { put<host::plate::pen_4>(a); }
+  virtual void set_fill(const Archi_attribute& a) { put<typename Layout::fill>(a); }
+  virtual void set_composite(const Archi_attribute& a) { put<typename Layout::fill>(a); }
+  virtual void set_line_type(const Archi_attribute& a) { put<typename Layout::line_type>(a); }
+  virtual void set_material_1(const Archi_attribute& a) { put<typename Layout::material_1>(a); }
+  virtual void set_material_2(const Archi_attribute& a) { put<typename Layout::material_2>(a); }
+  virtual void set_material_3(const Archi_attribute& a) { put<typename Layout::material_3>(a); }
+  virtual void set_pen_1(const Archi_attribute& a) { put<typename Layout::pen_1>(a); }
+  virtual void set_pen_2(const Archi_attribute& a) { put<typename Layout::pen_2>(a); }
+  virtual void set_pen_3(const Archi_attribute& a) { put<typename Layout::pen_3>(a); }
+  virtual void set_pen_4(const Archi_attribute& a) { put<typename Layout::pen_4>(a); }
 
   const part_record& record() const { return record_; }
   part_record& record() { return record_; }

@@ -24,7 +24,7 @@ class record_field_ref {
   host::record<N>& record_;
 };
 
-struct roof_layout {
+struct roof_layout : plate_fields {
   static constexpr std::size_t size = host::roof::copied_size;
   static constexpr std::size_t id_offset = host::roof::id_offset;
   static constexpr std::size_t counts_offset = host::roof::counts_offset;

@@ -6,7 +6,7 @@
 
 namespace Archi_frame {
 
-struct slab_layout {
+struct slab_layout : plate_fields {
   static constexpr std::size_t size = host::slab::copied_size;
   static constexpr std::size_t id_offset = host::slab::id_offset;
   static constexpr std::size_t counts_offset = host::slab::counts_offset;

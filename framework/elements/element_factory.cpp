@@ -1,7 +1,9 @@
 #include "framework/elements/element_factory.h"
 
+#include "framework/construction/beam.h"
 #include "framework/construction/column.h"
 #include "framework/construction/line.h"
+#include "framework/construction/mesh.h"
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
 #include "framework/construction/wall.h"
@@ -19,14 +21,14 @@ struct factory_entry {
 constexpr factory_entry factory_table[] = {
     {1, &Archi_wall::creator},
     {2, &Archi_column::creator},
-    {3, nullptr},  // beam
+    {3, &Archi_beam::creator},
     {4, nullptr},  // window
     {5, nullptr},  // door
     {6, &Archi_object::creator},
     {7, nullptr},  // lamp
     {8, &Archi_slab::creator},
     {9, &Archi_roof::creator},
-    {10, nullptr},  // mesh
+    {10, &Archi_mesh::creator},
     {11, nullptr},  // dimension
     {12, nullptr},  // radial dimension
     {13, nullptr},  // level dimension

@@ -43,7 +43,8 @@ class Archi_memo {
 class memo_protocol {
  public:
   using test_fn = std::function<bool()>;
-  using reader_fn = std::function<bool(const host::element_memo_record&)>;
+  // The memo a reader gets is the protocol's own: a reader may release it (the text's does).
+  using reader_fn = std::function<bool(host::element_memo_record&)>;
   using writer_fn = std::function<bool(host::element_memo_record&)>;
 
   memo_protocol(Archi_element& element, Archi_memo& memo, test_fn test, reader_fn reader,

@@ -3,8 +3,10 @@
 
 #include <set>
 
+#include "framework/construction/beam.h"
 #include "framework/construction/column.h"
 #include "framework/construction/line.h"
+#include "framework/construction/mesh.h"
 #include "framework/construction/wall.h"
 #include "framework/elements/element_factory.h"
 #include "framework/elements/element_types.h"
@@ -26,7 +28,9 @@ TEST_F(element_factory_test, the_first_drawing_fills_the_map_with_the_built_clas
   EXPECT_EQ(element_factory::creator(1), &Archi_wall::creator);
   EXPECT_EQ(element_factory::creator(2), &Archi_column::creator);
   EXPECT_EQ(element_factory::creator(6), &Archi_object::creator);
-  for (uint32_t type : {0u, 3u, 7u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
+  EXPECT_EQ(element_factory::creator(3), &Archi_beam::creator);
+  EXPECT_EQ(element_factory::creator(10), &Archi_mesh::creator);
+  for (uint32_t type : {0u, 4u, 7u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
     EXPECT_EQ(element_factory::creator(type), nullptr) << type;
 
   host::element_record rec;

@@ -6,6 +6,7 @@
 #include "framework/elements/drawing.h"
 #include "framework/elements/element.h"
 #include "framework/elements/gable_memo.h"
+#include "framework/elements/memo.h"
 #include "framework/library/attribute.h"
 
 namespace element_support {
@@ -93,12 +94,14 @@ class recording_element : public plain_element {
 #undef RECORDING_KIND
 };
 
-// An element class with a gable memo, following the memo protocol as every class does.
-class gabled_element : public Archi_element, public Archi_gable_memo {
+// A test-local element class over a memo mixin, as the element classes use one: a record copy
+// of N bytes and the memo protocol with the class's test, reader and writer.
+template <class Mixin, std::size_t N, class Base = Archi_element>
+class memo_element : public Base, public Mixin {
  public:
-  using part = host::record<328>;
-  gabled_element(const host::element_record& record, Archi_drawing* drawing)
-      : Archi_element(host::element_header_record(record.data()), drawing, nullptr),
+  using part = host::record<N>;
+  memo_element(const host::element_record& record, Archi_drawing* drawing)
+      : Base(host::element_header_record(record.data()), drawing, nullptr),
         record_(record.data()) {}
 
   bool memo_load() override { return protocol().load(); }
@@ -112,13 +115,22 @@ class gabled_element : public Archi_element, public Archi_gable_memo {
   bool reload() override { return protocol().reload_record(record_); }
   part& record() { return record_; }
 
- private:
-  memo_protocol protocol() {
+ protected:
+  virtual memo_protocol protocol() = 0;
+  part record_;
+};
+
+// An element class with a gable memo.
+class gabled_element : public memo_element<Archi_gable_memo, 328> {
+ public:
+  using memo_element::memo_element;
+
+ protected:
+  memo_protocol protocol() override {
     return {*this, *this, [this] { return load_default(); },
             [this](const host::element_memo_record& m) { return read_gables(m); },
             [this](host::element_memo_record& m) { return write_gables(m); }};
   }
-  part record_;
 };
 
 }  // namespace element_support

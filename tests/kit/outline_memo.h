@@ -128,7 +128,9 @@ class handed_memo {
   handed_memo(const handed_memo&) = delete;
   handed_memo& operator=(const handed_memo&) = delete;
   host::element_memo_record& get() { return memo_; }
-  outline_arrays arrays() const { return from_parts(hostsim::read_memo(memo_.data())); }
+  outline_arrays arrays() const { return from_parts(parts()); }
+  // What the memo holds now, as parts.
+  hostsim::memo_parts parts() const { return hostsim::read_memo(memo_.data()); }
 
  private:
   host::element_memo_record memo_;
