@@ -205,6 +205,8 @@ TEST_F(edit_mode_test, the_window_reads_code_after_a_clean_exchange) {
 TEST_F(edit_mode_test, texts_and_names_that_do_not_fit_are_refused_before_the_host) {
   EXPECT_EQ(project_->set_edit_mode_text(u"Cut", std::string(255, 'a')), host::no_error);
   EXPECT_EQ(kept("EditModeStrVal").text(), std::u16string(255, u'a'));
+  EXPECT_EQ(project_->set_edit_mode_integer(std::u16string(255, u'n'), 1), host::no_error);
+  EXPECT_EQ(kept("EditModeName").text(), std::u16string(255, u'n'));
   mark();
   EXPECT_EQ(project_->set_edit_mode_text(u"Cut", std::string(256, 'a')), host::err_bad_parameter);
   EXPECT_EQ(project_->set_edit_mode_integer(std::u16string(256, u'n'), 1), host::err_bad_parameter);
