@@ -2,6 +2,7 @@
 #pragma once
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/codes.h"
 #include "host/record.h"
@@ -60,6 +61,12 @@ inline std::u16string name_at(const libpart_record& r, std::size_t offset) {
     text.push_back(unit);
   }
   return text;
+}
+// At most 255 units of the text into a cleared name field, so the terminator stays.
+inline void put_name_at(libpart_record& r, std::size_t offset, std::u16string_view text) {
+  const std::size_t n = text.size() < name_units - 1 ? text.size() : name_units - 1;
+  std::memset(r.data() + offset, 0, 2 * name_units);
+  std::memcpy(r.data() + offset, text.data(), 2 * n);
 }
 inline std::string id_at(const libpart_record& r, std::size_t offset) {
   const char* at = reinterpret_cast<const char*>(r.data() + offset);

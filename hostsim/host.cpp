@@ -15,7 +15,10 @@
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
 #include "hostsim/placed_parts.h"
+#include "hostsim/pictures.h"
+#include "hostsim/uc.h"
 #include "hostsim/memory.h"
+#include "hostsim/model3d.h"
 #include "hostsim/module_data.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/polygon2d.h"
@@ -61,6 +64,7 @@ void Host::reset_libraries() {
   faults::reset();
   teamwork::reset();
   parameter_exchange::reset();
+  model3d::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -79,6 +83,8 @@ Host::Host(options opts) : opts_(opts) {
   teamwork::install(*this);
   parameter_exchange::install(*this);
   covering_services::install(*this);
+  pictures::install(*this);
+  uc::install(*this);
   g_current = this;
 }
 

@@ -346,6 +346,8 @@ std::vector<record_row> make_records() {
        {
            {"count", at(0, k::i32), defined<host::library_info::count>()},
            {"locations", at(8, k::pointer), defined<host::library_info::locations>()},
+           {"single", at(23, k::u8), defined<host::library_info::single>()},
+           {"single location", at(24, k::pointer), defined<host::library_info::single_location>()},
            {"index", at(32, k::i32), defined<host::library_info::index>()},
        }},
       {"menu_item_text_GMIT", 256, host::menu_item_text_size, {}},
