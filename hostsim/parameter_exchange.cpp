@@ -1,7 +1,6 @@
 #include "hostsim/parameter_exchange.h"
 
 #include <cstring>
-#include <map>
 
 #include "host/element_records.h"
 #include "host/library_records.h"
@@ -24,13 +23,8 @@ constexpr uint32_t boolean_type = 13;
 constexpr uint32_t separator_type = 14;
 constexpr uint32_t title_type = 15;
 
-struct store {
-  state exchange;
-  std::map<int32_t, parameter_list> defaults;
-};
-
-store& st() {
-  static store s;
+state& st() {
+  static state s;
   return s;
 }
 
@@ -49,7 +43,7 @@ void put_text(host::parameter_record& r, const std::u16string& text) {
 
 // Takes one change into the open exchange's list; the answer the host gives for it.
 int32_t apply(const change& c) {
-  parameter_list& list = st().exchange.working;
+  parameter_list& list = st().working;
   const stored_parameter* found = c.name.empty() ? nullptr : find_parameter(list, c.name);
   if (!found) return host::err_bad_parameter;
   stored_parameter& p = list[std::size_t(found - list.data())];
@@ -85,17 +79,7 @@ bool read_request(const void* record, change& out) {
 
 }  // namespace
 
-state& current() { return st().exchange; }
-
-const parameter_list& defaults_of(int32_t library_index) {
-  static const parameter_list none;
-  auto it = st().defaults.find(library_index);
-  return it == st().defaults.end() ? none : it->second;
-}
-
-void set_defaults(int32_t library_index, parameter_list parameters) {
-  st().defaults[library_index] = std::move(parameters);
-}
+state& current() { return st(); }
 
 int32_t add_edit_mode_part() {
   library::part_spec spec;
@@ -103,26 +87,26 @@ int32_t add_edit_mode_part() {
   spec.file_name = u"velt_edit_mode.gsm";
   spec.own_id = "{5E1D0C3A-7B2F-4C19-9A64-0D3E2F1B8C70}-{00000000-0000-0000-0000-000000000000}";
   spec.parent_id = host::standard_subtype::general_object;
-  const int32_t index = library::add(spec).index();
-  set_defaults(index, {single(string_type, "EditModeName"), single(string_type, "EditModeType"),
-                       single(integer_type, "EditModeIntVal"), single(real_type, "EditModeRealVal"),
-                       single(string_type, "EditModeStrVal"), single(boolean_type, "EditModeSet")});
-  return index;
+  library::part& part = library::add(spec);
+  part.parameters = {single(string_type, "EditModeName"),    single(string_type, "EditModeType"),
+                     single(integer_type, "EditModeIntVal"), single(real_type, "EditModeRealVal"),
+                     single(string_type, "EditModeStrVal"),  single(boolean_type, "EditModeSet")};
+  return part.index();
 }
 
-bool is_open() { return st().exchange.open.has_value(); }
+bool is_open() { return st().open.has_value(); }
 
 int32_t open(int32_t library_index, uint32_t type) {
-  state& ex = st().exchange;
-  if (ex.open || type != host::object_element::type || !library::find(library_index))
-    return host::err_bad_parameter;
+  state& ex = st();
+  const library::part* part = library::find(library_index);
+  if (ex.open || type != host::object_element::type || !part) return host::err_bad_parameter;
   ex.open = library_index;
-  ex.working = defaults_of(library_index);
+  ex.working = part->parameters;
   return host::no_error;
 }
 
 int32_t read(void* record, int32_t short_by) {
-  state& ex = st().exchange;
+  state& ex = st();
   if (!record || !ex.open) return host::err_bad_parameter;
   if (ex.hand_out_no_list) {
     host::write<pe::parameters>(record, host::handle(nullptr));
@@ -135,9 +119,10 @@ int32_t read(void* record, int32_t short_by) {
 }
 
 int32_t close() {
-  state& ex = st().exchange;
+  state& ex = st();
   if (!ex.open) return host::err_bad_parameter;
-  set_defaults(*ex.open, std::move(ex.working));
+  // A part the test took away meanwhile keeps nothing.
+  if (library::part* part = library::find(*ex.open)) part->parameters = std::move(ex.working);
   ex.working.clear();
   ex.open.reset();
   ++ex.closed;
@@ -149,12 +134,12 @@ void install(Host& h) {
     if (!p1) return host::err_bad_parameter;
     change c;
     const bool whole = read_request(p1, c);
-    c.answer = !st().exchange.open || !whole ? host::err_bad_parameter : apply(c);
-    st().exchange.changes.push_back(c);
+    c.answer = !st().open || !whole ? host::err_bad_parameter : apply(c);
+    st().changes.push_back(c);
     return c.answer;
   });
 }
 
-void reset() { st() = store{}; }
+void reset() { st() = state{}; }
 
 }  // namespace hostsim::parameter_exchange

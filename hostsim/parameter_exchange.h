@@ -1,7 +1,7 @@
 // Parameter exchanges on a library part's default parameters: 'OPAR' with a library index opens
 // one, 'GPAR' hands out the part's parameters as they stand, 'CHGP' changes one of them by name,
-// 'CPAR' closes it and keeps the changes as the part's defaults. One exchange at a time, shared
-// with the element store's editing session.
+// 'CPAR' closes it and keeps the changes as the part's defaults (`library::part::parameters`). One
+// exchange at a time, shared with the element store's editing session.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -34,10 +34,6 @@ struct state {
 };
 
 state& current();
-
-// The default parameters of a library part (empty for a part that has none).
-const parameter_list& defaults_of(int32_t library_index);
-void set_defaults(int32_t library_index, parameter_list parameters);
 
 // The library part "velt_edit_mode" with its six parameters: EditModeName, EditModeType and
 // EditModeStrVal (texts), EditModeIntVal (integer), EditModeRealVal (real) and EditModeSet

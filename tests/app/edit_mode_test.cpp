@@ -32,12 +32,11 @@ class edit_mode_test : public project_host_test {
     project_host_test::SetUp();
     part_ = ex::add_edit_mode_part();
     // Values the other types must leave as they are.
-    hostsim::parameter_list defaults = ex::defaults_of(part_);
+    hostsim::parameter_list& defaults = defaults_of_part();
     for (auto& p : defaults) {
       if (p.name() == "EditModeIntVal") p.record.set<host::parameter::number>(41.0);
       if (p.name() == "EditModeRealVal") p.record.set<host::parameter::number>(-0.5);
     }
-    ex::set_defaults(part_, defaults);
     initial_ = defaults;
     project_.emplace(0, nullptr);
     project_->get_plan();
@@ -48,10 +47,11 @@ class edit_mode_test : public project_host_test {
     project_host_test::TearDown();
   }
 
+  hostsim::parameter_list& defaults_of_part() { return hostsim::library::find(part_)->parameters; }
   void window(uint32_t kind) { host().elements().dbs().window.kind = kind; }
   const std::vector<std::string>& redraws() { return host().elements().dbs().requests; }
   const hostsim::stored_parameter& kept(const char* name) {
-    return *hostsim::find_parameter(ex::defaults_of(part_), name);
+    return *hostsim::find_parameter(defaults_of_part(), name);
   }
   // The exchange's calls: its family codes and the list releases, in order.
   strings exchange_calls() {
@@ -102,7 +102,7 @@ TEST_F(edit_mode_test, each_type_writes_four_parameters_in_one_exchange) {
   for (const type_case& c : type_cases) {
     SCOPED_TRACE(c.name);
     ex::current().changes.clear();
-    ex::set_defaults(part_, initial_);
+    defaults_of_part() = initial_;
     host().elements().dbs().requests.clear();
     mark();
     EXPECT_EQ(c.set(*project_), host::no_error);
@@ -183,7 +183,7 @@ TEST_F(edit_mode_test, the_first_failure_of_the_exchange_is_answered_after_close
   for (const failure_case& c : cases) {
     SCOPED_TRACE(c.name);
     if (ex::is_open()) ex::close();
-    ex::set_defaults(part_, initial_);
+    defaults_of_part() = initial_;
     host().elements().dbs().requests.clear();
     host().inject({"utility_call", c.code, c.nth, refused});
     mark();
@@ -205,6 +205,8 @@ TEST_F(edit_mode_test, the_window_reads_code_after_a_clean_exchange) {
 TEST_F(edit_mode_test, texts_and_names_that_do_not_fit_are_refused_before_the_host) {
   EXPECT_EQ(project_->set_edit_mode_text(u"Cut", std::string(255, 'a')), host::no_error);
   EXPECT_EQ(kept("EditModeStrVal").text(), std::u16string(255, u'a'));
+  EXPECT_EQ(project_->set_edit_mode_integer(std::u16string(255, u'n'), 1), host::no_error);
+  EXPECT_EQ(kept("EditModeName").text(), std::u16string(255, u'n'));
   mark();
   EXPECT_EQ(project_->set_edit_mode_text(u"Cut", std::string(256, 'a')), host::err_bad_parameter);
   EXPECT_EQ(project_->set_edit_mode_integer(std::u16string(256, u'n'), 1), host::err_bad_parameter);

@@ -10,6 +10,7 @@
 #include "host/lib/memory.h"
 #include "host/library_records.h"
 #include "hostsim/elements.h"
+#include "hostsim/library.h"
 #include "hostsim/memory.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/parameters.h"
@@ -81,7 +82,7 @@ TEST_F(edit_mode_exchange, a_library_index_opens_the_parts_defaults_and_close_ke
   ASSERT_EQ(close(), host::no_error);
   EXPECT_EQ(close(), host::err_bad_parameter);
 
-  const auto& defaults = ex::defaults_of(part_);
+  const auto& defaults = hostsim::library::find(part_)->parameters;
   EXPECT_EQ(hostsim::find_parameter(defaults, "EditModeName")->text(), u"Cut");
   EXPECT_EQ(hostsim::find_parameter(defaults, "EditModeRealVal")->number(), 2.5);
   EXPECT_EQ(hostsim::find_parameter(defaults, "EditModeIntVal")->number(), 0.0);
@@ -113,7 +114,7 @@ TEST_F(edit_mode_exchange, refusals_change_nothing) {
   for (const row& r : rows)
     EXPECT_EQ(change(r.name, r.kind, 7.0, r.text), host::err_bad_parameter) << r.what;
   ASSERT_EQ(close(), host::no_error);
-  for (const auto& p : ex::defaults_of(part_)) {
+  for (const auto& p : hostsim::library::find(part_)->parameters) {
     EXPECT_EQ(p.number(), 0.0) << p.name();
     EXPECT_EQ(p.text(), u"") << p.name();
   }
