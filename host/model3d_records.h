@@ -1,6 +1,6 @@
-// The records of an element's 3D model: the 3D info naming the element's bodies, the 984-byte
+// The records of an element's 3D model: the 3D info naming the element's bodies and the 984-byte
 // component record of its bodies, polygons, polygon-edge references, edges, vertices, vectors and
-// materials, and the fields of a door or window that carry its model into the plan.
+// materials.
 #pragma once
 #include <cstdint>
 
@@ -63,14 +63,5 @@ using z = field<double, 32>;
 using material_value = field<uint16_t, 20>;
 }  // namespace component_3d
 using component_3d_record = record<component_3d::size>;
-
-// What carries the model of a door (type 5) or window (type 4), given in its own frame, into the
-// plan: its height above its wall's base, its place along the wall and the wall.
-namespace opening {
-constexpr uint32_t window_type = 4, door_type = 5;
-using height = field<double, 136>;
-using position = field<double, 264>;
-using owner = field<host::guid, 272>;
-}  // namespace opening
 
 }  // namespace host

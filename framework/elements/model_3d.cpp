@@ -6,7 +6,8 @@
 #include "framework/app/project.h"
 #include "framework/base/text_helpers.h"
 #include "framework/library/story_list.h"
-#include "host/construction_records.h"
+#include "host/model3d_records.h"
+#include "host/wall_records.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 
@@ -62,8 +63,8 @@ bool Archi_3d_description::place_opening(int32_t index, uint32_t type) {
   double position = 0, height = 0;
   if (type == host::opening::window_type || type == host::opening::door_type) {
     owner = opening.get<host::opening::owner>();
-    position = opening.get<host::opening::position>();
-    height = opening.get<host::opening::height>();
+    position = opening.get<host::opening::location>();
+    height = opening.get<host::opening::sill>();
   }
   if (owner.is_null()) return false;
   host::element_record wall;

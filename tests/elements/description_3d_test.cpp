@@ -8,7 +8,7 @@
 #include "elements/element_support.h"
 #include "framework/app/application.h"
 #include "framework/elements/model_3d.h"
-#include "host/construction_records.h"
+#include "host/wall_records.h"
 #include "host/forwarders.h"
 #include "hostsim/model3d.h"
 #include "hostsim/stories.h"
@@ -340,8 +340,8 @@ TEST_F(description_3d_test, door_and_window_models_land_in_their_wall) {
     w.set<host::wall::end_y>(c.wall[3]);
     const auto& wall = seed(host::wall::type, w);
     host::element_record o;
-    o.set<host::opening::position>(c.position);
-    o.set<host::opening::height>(c.height);
+    o.set<host::opening::location>(c.position);
+    o.set<host::opening::sill>(c.height);
     if (c.owned) o.set<host::opening::owner>(wall.guid());
     const auto& opening = seeded({window_body()}, c.type, o);
     Archi_3d_description d;
