@@ -10,6 +10,7 @@
 #include "host/wall_records.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
+#include "host/wall_records.h"
 
 namespace Archi_frame {
 namespace {

@@ -10,6 +10,7 @@
 #include "framework/elements/model_3d.h"
 #include "host/wall_records.h"
 #include "host/forwarders.h"
+#include "host/wall_records.h"
 #include "hostsim/model3d.h"
 #include "hostsim/stories.h"
 #include "kit/element_fixture.h"
