@@ -1,6 +1,6 @@
-// The records of an element's 3D model: the 3D info naming the element's bodies, the 984-byte
+// The records of an element's 3D model: the 3D info naming the element's bodies and the 984-byte
 // component record of its bodies, polygons, polygon-edge references, edges, vertices, vectors and
-// materials, and the fields of a door or window that carry its model into the plan.
+// materials.
 #pragma once
 #include <cstdint>
 

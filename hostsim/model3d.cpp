@@ -8,9 +8,11 @@
 
 #include "host/codes.h"
 #include "host/model3d_records.h"
+#include "host/wall_records.h"
 #include "hostsim/elements.h"
 #include "hostsim/guid_map.h"
 #include "hostsim/host.h"
+#include "hostsim/walls.h"
 
 namespace hostsim::model3d {
 namespace {
@@ -23,6 +25,7 @@ struct model {
   int32_t first = 1, last = 0;
   host::element_record record;  // what a made model was made from
   memo_parts memo;
+  std::vector<host::element_record> openings;  // a wall's doors and windows
 };
 
 struct state {
@@ -48,11 +51,19 @@ void place(model& m, std::vector<body> bodies) {
   m.last = int32_t(st().bodies.size());
 }
 
-const model& model_of(const stored_element& e) {
+std::vector<host::element_record> openings_now(element_store& store, const stored_element& e) {
+  std::vector<host::element_record> out;
+  if (e.type() == host::wall::type)
+    for (const stored_element* o : openings_of(store, e)) out.push_back(o->record.full());
+  return out;
+}
+
+const model& model_of(element_store& store, const stored_element& e) {
   model* m = st().models.find(e.guid());
   if (m && m->seeded) return *m;
   const host::element_record record = e.record.full();
-  if (m && record == m->record && e.memo == m->memo) return *m;
+  std::vector<host::element_record> openings = openings_now(store, e);
+  if (m && record == m->record && e.memo == m->memo && openings == m->openings) return *m;
   if (!m) {
     st().models.put(e.guid(), model{});
     m = st().models.find(e.guid());
@@ -61,8 +72,9 @@ const model& model_of(const stored_element& e) {
   }
   m->record = record;
   m->memo = e.memo;
+  m->openings = std::move(openings);
   ++m->generations;
-  place(*m, generate(e));
+  place(*m, generate(store, e));
   return *m;
 }
 
@@ -175,7 +187,7 @@ int32_t Host::op_element_get_3d_info(uint32_t type, int32_t index, void* info) {
   if (!element_store::known_type(type) || index < 1) return host::err_bad_parameter;
   const stored_element* e = elements_->find(type, index);
   if (!e) return host::err_deleted;
-  const auto& m = model3d::model_of(*e);
+  const auto& m = model3d::model_of(*elements_, *e);
   host::write<host::info_3d::first_body>(info, m.first);
   host::write<host::info_3d::last_body>(info, m.last);
   return host::no_error;

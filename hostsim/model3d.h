@@ -14,6 +14,7 @@
 
 namespace hostsim {
 class Host;
+class element_store;
 struct stored_element;
 }  // namespace hostsim
 
@@ -77,7 +78,9 @@ void seed(const host::guid& element, std::vector<body> bodies);
 uint64_t generations(const host::guid& element);
 void reset();
 
-// The model made from the record and memo of a slab or roof (no body for other kinds).
-std::vector<body> generate(const stored_element& element);
+// The model made from the record and memo of a slab or roof, or from a straight or trapezoid
+// wall's record and its doors and windows (no body for other kinds).
+std::vector<body> generate(element_store& store, const stored_element& element);
+std::vector<body> generate_wall(element_store& store, const stored_element& wall);
 
 }  // namespace hostsim::model3d

@@ -6,6 +6,7 @@
 
 #include "host/element_records.h"
 #include "host/slab_roof_records.h"
+#include "host/wall_records.h"
 #include "hostsim/elements.h"
 #include "hostsim/model3d.h"
 #include "hostsim/stories.h"
@@ -106,7 +107,8 @@ body extrude(const plate& s) {
 
 }  // namespace
 
-std::vector<body> generate(const stored_element& e) {
+std::vector<body> generate(element_store& store, const stored_element& e) {
+  if (e.type() == host::wall::type) return generate_wall(store, e);
   namespace pl = host::plate;
   const host::element_record r = e.record.full();
   plate s{};

@@ -6,9 +6,9 @@
 #include "framework/app/project.h"
 #include "framework/base/text_helpers.h"
 #include "framework/library/story_list.h"
-#include "host/construction_records.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
+#include "host/model3d_records.h"
 #include "host/wall_records.h"
 
 namespace Archi_frame {

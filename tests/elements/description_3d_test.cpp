@@ -8,7 +8,6 @@
 #include "elements/element_support.h"
 #include "framework/app/application.h"
 #include "framework/elements/model_3d.h"
-#include "host/construction_records.h"
 #include "host/forwarders.h"
 #include "host/wall_records.h"
 #include "hostsim/model3d.h"

@@ -14,6 +14,8 @@
 #include "host/slab_roof_records.h"
 #include "hostsim/model3d.h"
 #include "hostsim/stories.h"
+#include "hostsim/walls.h"
+#include "host/wall_records.h"
 #include "kit/element_fixture.h"
 #include "kit/model3d_shapes.h"
 #include "kit/outline_memo.h"
@@ -166,6 +168,94 @@ TEST_F(model3d_test, a_model_is_made_again_only_after_its_element_changed) {
   Archi_3d_description again;
   ASSERT_TRUE(again.load(index, host::slab::type));
   EXPECT_EQ(m3::generations(g), 2u);
+}
+
+// A wall from (0, 0) to (10, 0), 0.3 thick on the left of its line, 3 high over the story at
+// 1.0 and a base offset of 0.5, with one opening 1.2 wide centred at 5 along it.
+struct opening_case {
+  const char* label;
+  uint32_t type;
+  double sill;
+  std::size_t faces, reveals;
+};
+
+TEST_F(model3d_test, a_wall_model_carries_its_openings) {
+  namespace wl = host::wall;
+  namespace op = host::opening;
+  hostsim::stories::current().stories = {{0, 0.0, "Ground Floor"}, {1, 1.0, "First Floor"}};
+  const opening_case cases[] = {
+      {"a_window_is_a_hole_with_four_reveals", op::window_type, 0.9, 10, 4},
+      {"a_door_is_a_notch_with_three_reveals", op::door_type, 0, 10, 3},
+  };
+  for (const opening_case& c : cases) {
+    SCOPED_TRACE(c.label);
+    host::element_record w;
+    w.set<eh::story>(1);
+    w.set<wl::base_level>(0.5);
+    w.set<wl::end_x>(10.0);
+    w.set<wl::height>(3.0);
+    w.set<wl::thickness>(0.3);
+    w.set<wl::material_1>(11);
+    w.set<wl::material_2>(12);
+    w.set<wl::material_3>(13);
+    auto& wall = store().add(
+        [&] {
+          w.set<eh::type>(wl::type);
+          return w;
+        }(),
+        {});
+    hostsim::wall_stored(store(), wall);
+    host::element_record o;
+    o.set<eh::type>(c.type);
+    o.set<op::owner>(wall.guid());
+    o.set<op::location>(5.0);
+    o.set<op::width>(1.2);
+    o.set<op::sill>(c.sill);
+    o.set<op::height>(1.5);
+    const auto& opening = store().add(o, {});
+    const host::guid wall_guid = wall.guid(), opening_guid = opening.guid();
+
+    Archi_3d_description d;
+    ASSERT_TRUE(d.load(wall.index(), wl::type));
+    ASSERT_EQ(d.bodies().size(), 1u);
+    const Archi_3d_body& b = d.bodies()[0];
+    EXPECT_EQ(b.polygons().size(), c.faces);
+    for (const auto& e : b.edges()) EXPECT_EQ(e->polygons().size(), 2u) << "a closed body";
+    // Material 1 on the side at -d (the line itself), material 2 on the side at t - d.
+    const auto m1 = faces_of(b, 11), m2 = faces_of(b, 12), m3 = faces_of(b, 13);
+    ASSERT_EQ(m1.size(), 1u);
+    ASSERT_EQ(m2.size(), 1u);
+    EXPECT_EQ(m3.size(), c.faces - 2);
+    for (const auto& e : m1[0]->edge_ptrs()) EXPECT_NEAR(e.get_origin_point().y(), 0, 1e-12);
+    for (const auto& e : m2[0]->edge_ptrs()) EXPECT_NEAR(e.get_origin_point().y(), 0.3, 1e-12);
+    EXPECT_EQ(m1[0]->normal(), Archi_point(0, -1, 0));
+    EXPECT_EQ(m2[0]->normal(), Archi_point(0, 1, 0));
+    std::size_t reveals = 0;
+    for (const auto* f : m3) {
+      bool inside = true;
+      for (const auto& e : f->edge_ptrs()) {
+        const Archi_point p = e.get_origin_point();
+        inside = inside && p.x() > 4.39 && p.x() < 5.61 && p.z() > 1.5 + c.sill - 1e-9 &&
+                 p.z() < 3.0 + c.sill + 1e-9;
+      }
+      reveals += inside;
+    }
+    EXPECT_EQ(reveals, c.reveals);
+
+    // Read again only after the wall or its opening changed.
+    EXPECT_EQ(m3::generations(wall_guid), 1u);
+    for (const host::guid& changed : {opening_guid, wall_guid}) {
+      Archi_3d_description same;
+      ASSERT_TRUE(same.load(wall.index(), wl::type));
+      const uint64_t before = m3::generations(wall_guid);
+      host::element_record r = store().find(changed)->record.full();
+      r.set<host::field<int16_t, 120>>(int16_t(r.get<host::field<int16_t, 120>>() + 1));
+      ASSERT_EQ(host_element_change(r.data(), nullptr, nullptr, 0, false), host::no_error);
+      Archi_3d_description again;
+      ASSERT_TRUE(again.load(wall.index(), wl::type));
+      EXPECT_EQ(m3::generations(wall_guid), before + 1);
+    }
+  }
 }
 
 TEST_F(model3d_test, answers_past_the_ends_and_refusals) {
