@@ -47,11 +47,14 @@ struct item_state {
   int16_t font = 0;
   int16_t image_id = 0;
   DGImage image = 0;
+  uint64_t image_bytes = 0;  // of the picture read when the image was set
   std::vector<int16_t> enabled_messages;
   // Of list boxes, tree views and pop-ups.
   list_state list;
   tree_state tree;
   popup_state popup;
+  list_view_state list_view;
+  push_menu_state push_menu;
 };
 
 struct dialog_state {
@@ -158,6 +161,10 @@ void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y);
 void override_answer(std::string call_name, int64_t value);
 // What DGGetTabPageRect answers for a page (else the page's tab control item's rectangle).
 void set_tab_page_rect(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom);
+
+// An open dialog's item for a test to set what the resource or the user would: push-menu
+// entries, a list view's shared image and layout counts. Null without the item.
+item_state* test_item(int16_t dialog, int16_t item);
 
 // A fresh dialog manager: no dialogs, scripts or transcript; ids start at 1 again.
 // Every Host does this when it is made and when it goes.

@@ -3,6 +3,7 @@
 
 #include "host/lib/dg.h"
 #include "hostsim/dg_manager.h"
+#include "hostsim/dg_pictures.h"
 #include "hostsim/library_call.h"
 
 using namespace hostsim::dg;
@@ -242,7 +243,12 @@ int16_t DGGetItemImageId(int16_t dialog, int16_t item) {
 void DGSetItemImage(int16_t dialog, int16_t item, DGImage image) {
   log_call("DGSetItemImage", dialog, item, image);
   library_call call(library_call::no_failure{}, "DGSetItemImage", dialog, item, image);
-  if (item_state* i = item_mut(dialog, item)) i->image = image;
+  item_state* i = item_mut(dialog, item);
+  if (!i) return;
+  i->image = image;
+  i->image_bytes = 0;
+  if (image)
+    if (auto bytes = picture_at_place("DGSetItemImage", image)) i->image_bytes = *bytes;
 }
 DGImage DGGetItemImage(int16_t dialog, int16_t item) {
   log_call("DGGetItemImage", dialog, item);

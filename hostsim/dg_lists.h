@@ -17,6 +17,8 @@ namespace hostsim::dg {
 constexpr int16_t list_box_type = 4;
 constexpr int16_t popup_type = 8;
 constexpr int16_t tree_view_type = 22;
+constexpr int16_t list_view_type = 23;
+constexpr int16_t push_menu_type = 24;
 
 // Three 16-bit components.
 struct colour {
@@ -70,6 +72,39 @@ struct popup_entry {
 
 struct popup_state {
   std::vector<popup_entry> entries;  // entry 1 first
+};
+
+// A list-view row. Pictures are read when they are set: the row keeps their size, never a
+// pointer into them.
+struct list_view_row {
+  std::string text;
+  DGUserData user_data = 0;  // never freed by the host
+  int16_t image_kind = 0;    // of the last picture, image id, index or owner-draw flag set
+  DGImage image = 0;         // as passed
+  uint64_t image_bytes = 0;  // of the picture read at the call
+  int16_t image_id = 0;
+  int16_t image_index = 0;
+  bool owner_draw = false;
+  int16_t style = 0;
+  std::optional<colour> colour_;
+  bool selected = false;
+};
+
+struct list_view_state {
+  std::vector<list_view_row> rows;  // row 1 first
+  bool draw_disabled = false;
+  int16_t item_width = 0, item_height = 0;
+  // The shared image as the add-on set it, and the layout counts a test sets.
+  int16_t shared_kind = 0;
+  DGImage shared_image = 0;
+  uint64_t shared_bytes = 0;
+  int16_t shared_first = 0, shared_second = 0;
+  int16_t layout_first = 0, layout_second = 0;
+};
+
+struct push_menu_state {
+  std::vector<std::string> entries;  // entry 1 first
+  int16_t selected = 0;
 };
 
 }  // namespace hostsim::dg

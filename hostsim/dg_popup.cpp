@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/lib/dg.h"
+#include "host/lib/dg_list_view.h"
 #include "hostsim/dg_manager.h"
 #include "hostsim/library_call.h"
 
@@ -16,7 +17,9 @@ item_state* popup_of(int16_t dialog, int16_t item) {
   return item_of_type(dialog, item, popup_type);
 }
 
+// Row 65535 (-1) is the last entry.
 popup_entry* entry_of(item_state* i, int16_t row) {
+  if (i && row == -1 && !i->popup.entries.empty()) return &i->popup.entries.back();
   if (!i || row < 1 || static_cast<std::size_t>(row) > i->popup.entries.size()) return nullptr;
   return &i->popup.entries[static_cast<std::size_t>(row) - 1];
 }
@@ -82,7 +85,11 @@ int32_t DGPopUpGetItemText(int16_t dialog, int16_t item, int16_t row, char* buff
                     size);
   if (call.failed()) return 0;
   const popup_entry* e = entry_of(popup_of(dialog, item), row);
-  return answered("DGPopUpGetItemText", e ? copy_row_text(e->text, buffer, size) : 0);
+  // Without a buffer the length counts the terminator.
+  const int32_t own = !e       ? 0
+                      : buffer ? copy_row_text(e->text, buffer, size)
+                               : static_cast<int32_t>(e->text.size() + 1);
+  return answered("DGPopUpGetItemText", own);
 }
 
 void DGPopUpSetItemIconId(int16_t dialog, int16_t item, int16_t row, int16_t icon) {
@@ -111,4 +118,20 @@ DGUserData DGPopUpGetItemUserData(int16_t dialog, int16_t item, int16_t row) {
   if (call.failed()) return 0;
   const popup_entry* e = entry_of(popup_of(dialog, item), row);
   return answered("DGPopUpGetItemUserData", e ? e->user_data : DGUserData{0});
+}
+
+int16_t DGPopUpGetSelected(int16_t dialog, int16_t item) {
+  log_call("DGPopUpGetSelected", dialog, item);
+  library_call call("DGPopUpGetSelected", dialog, item);
+  if (call.failed()) return 0;
+  const item_state* i = popup_of(dialog, item);
+  return answered("DGPopUpGetSelected", i ? static_cast<int16_t>(i->value_long) : int16_t{0});
+}
+
+void DGPopUpSelectItem(int16_t dialog, int16_t item, int16_t row) {
+  log_call("DGPopUpSelectItem", dialog, item, row);
+  library_call call(library_call::no_failure{}, "DGPopUpSelectItem", dialog, item, row);
+  item_state* i = popup_of(dialog, item);
+  if (!i || !entry_of(i, row)) return;
+  i->value_long = row == -1 ? static_cast<int32_t>(i->popup.entries.size()) : row;
 }

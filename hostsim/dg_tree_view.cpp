@@ -118,7 +118,11 @@ int32_t DGTreeViewGetItemText(int16_t dialog, int16_t item, int32_t tree_item_id
                     static_cast<const void*>(buffer), size);
   if (call.failed()) return 0;
   const tree_item* i = user_item(dialog, item, tree_item_id);
-  return answered("DGTreeViewGetItemText", i ? copy_row_text(i->text, buffer, size) : 0);
+  // Without a buffer the length counts the terminator.
+  const int32_t own = !i       ? 0
+                      : buffer ? copy_row_text(i->text, buffer, size)
+                               : static_cast<int32_t>(i->text.size() + 1);
+  return answered("DGTreeViewGetItemText", own);
 }
 
 void DGTreeViewSetItemText(int16_t dialog, int16_t item, int32_t tree_item_id, const char* text) {

@@ -1,6 +1,7 @@
 // Observation: the transcript, the problems, and the add-on's strings as the host shows them.
 #include <algorithm>
 
+#include "hostsim/uc.h"
 #include "hostsim/cp1252.h"
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
@@ -23,12 +24,14 @@ std::vector<std::string> Host::problems() const {
   auto out = problems_;
   auto bad = memory::bad_releases();
   for (std::size_t i = bad_releases_taken_; i < bad.size(); ++i) out.push_back(bad[i]);
+  for (auto& p : uc::problems()) out.push_back(p);
   return out;
 }
 
 std::vector<std::string> Host::take_problems() {
   auto out = problems();
   problems_.clear();
+  uc::forget_problems();
   bad_releases_taken_ = memory::bad_releases().size();
   return out;
 }

@@ -94,6 +94,27 @@ std::vector<block_info> live(origin from) {
   return out;
 }
 
+bool within_live_block(const void* start, uint64_t bytes) {
+  const auto at = reinterpret_cast<uintptr_t>(start);
+  for (auto& [p, b] : st().blocks) {
+    uintptr_t begin = reinterpret_cast<uintptr_t>(p);
+    uint64_t size = b.size;
+    if (b.kind == "handle") {
+      begin = reinterpret_cast<uintptr_t>(
+          as_block(reinterpret_cast<GSHandle>(const_cast<void*>(p)))->data);
+      size = as_block(reinterpret_cast<GSHandle>(const_cast<void*>(p)))->size;
+    }
+    if (at >= begin && at - begin <= size && bytes <= size - (at - begin)) return true;
+  }
+  return false;
+}
+
+std::optional<uint64_t> live_handle_size(const void* handle) {
+  auto it = st().blocks.find(handle);
+  if (it == st().blocks.end() || it->second.kind != "handle") return std::nullopt;
+  return as_block(reinterpret_cast<GSHandle>(const_cast<void*>(handle)))->size;
+}
+
 std::vector<std::string> bad_releases() { return st().bad; }
 void fail_allocation(uint64_t nth) {
   faults::disarm(allocation_calls);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class host_side {
 // Live blocks in allocation order, optionally only those of one origin.
 std::vector<block_info> live();
 std::vector<block_info> live(origin from);
+// Whether [start, start + bytes) lies within one live block's data: a handle's data block, a
+// pointer block or an object. For the libraries that read what the add-on points them at.
+bool within_live_block(const void* start, uint64_t bytes);
+// The data size of a live handle, or none when the value is no live handle.
+std::optional<uint64_t> live_handle_size(const void* handle);
 // Releases of blocks that were not live (double or foreign releases).
 std::vector<std::string> bad_releases();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "hostsim/library_call.h"
@@ -16,7 +17,7 @@ struct laid_list {
 
 struct state {
   std::vector<module_info> modules;
-  std::map<std::pair<int32_t, int32_t>, laid_list> laid;  // (module, list id)
+  std::map<std::tuple<int32_t, host::fourcc, int32_t>, laid_list> laid;  // (module, type, id)
   int32_t next_id = 1;
   int32_t active = host_module;
 };
@@ -50,10 +51,8 @@ bool activate(int32_t id) {
 }
 
 const host::resource_entry* find(int32_t module, host::fourcc type, int32_t id) {
-  if (type == host::resource_string_list) {
-    auto it = st().laid.find({module, id});
-    if (it != st().laid.end() && is_registered(module)) return &it->second.entry;
-  }
+  auto laid = st().laid.find({module, type, id});
+  if (laid != st().laid.end() && is_registered(module)) return &laid->second.entry;
   for (auto& m : st().modules) {
     if (m.id != module) continue;
     for (uint32_t i = 0; i < m.module->count; ++i) {
@@ -83,13 +82,19 @@ std::vector<std::string> string_items(const host::resource_entry& entry) {
 }
 
 void lay_string_list(int32_t module, int32_t id, const std::vector<std::string>& items) {
-  laid_list& l = st().laid[{module, id}];
+  laid_list& l = st().laid[{module, host::resource_string_list, id}];
   l.bytes.clear();
   for (const std::string& item : items) {
     l.bytes.insert(l.bytes.end(), item.begin(), item.end());
     l.bytes.push_back(0);
   }
   l.entry = {host::resource_string_list, id, l.bytes.data(), uint32_t(l.bytes.size())};
+}
+
+void lay_picture(int32_t module, int32_t id, const std::string& bytes) {
+  laid_list& l = st().laid[{module, picture_resource, id}];
+  l.bytes.assign(bytes.begin(), bytes.end());
+  l.entry = {picture_resource, id, l.bytes.data(), uint32_t(l.bytes.size())};
 }
 
 void reset() { st() = state{}; }

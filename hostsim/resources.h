@@ -38,6 +38,11 @@ std::vector<std::string> string_items(const host::resource_entry& entry);
 // own lists. For callers that are handed the id of a list the add-on's resources do not hold.
 void lay_string_list(int32_t module, int32_t id, const std::vector<std::string>& items);
 
+// Picture resources (type 'PICT'), laid over a registered module in the same way: the ids a
+// list view's image of kind 3 names.
+constexpr host::fourcc picture_resource = 'PICT';
+void lay_picture(int32_t module, int32_t id, const std::string& bytes = "picture");
+
 // Forgets every module and makes the host's own module active (a fresh host).
 void reset();
 

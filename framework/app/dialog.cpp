@@ -35,6 +35,7 @@ Archi_dialog::Archi_dialog(int16_t resource_id, bool embedded)
 
 Archi_dialog::~Archi_dialog() {
   if (dialog_id_ != 0 && !embedded_) close_modeless();
+  release_row_pictures();
 }
 
 // ---- Default handlers ----
@@ -196,6 +197,8 @@ int16_t Archi_dialog::dispatch(Archi_dialog& d, const Archi_dialog_message& mess
       for (Archi_dialog* page : d.tab_pages_)
         if (page) page->on_close(item);
       d.on_close(item);
+      // The host drops the rows with the dialog, without a word about their user data.
+      d.release_row_pictures();
       d.dialog_id_ = 0;
       return 0;
     case DG_MSG_CLICK:

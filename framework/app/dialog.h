@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 namespace Archi_frame {
 
 class Archi_control;
+class Archi_image;
+class Archi_product_list;
 
 class Archi_dialog : public Archi_task, public Archi_pane {
  public:
@@ -190,6 +193,101 @@ class Archi_dialog : public Archi_task, public Archi_pane {
   // dialog's height (negative when folded).
   int16_t toggle_section(int16_t header, int32_t change, int32_t size, bool keep_size);
 
+  // ---- Pictures, list views, pop-ups, push menus and tree views ----
+  // Rows count from 1; -1 is the selected row where an operation reads, the end where it
+  // inserts, and -2 asks for the sorted position.
+
+  // Loads the picture and shows it in the item; with no picture nothing happens.
+  void set_item_picture(int16_t item, Archi_image* picture);
+
+  std::string list_item_text(int16_t item, int16_t row);
+  int32_t list_count(int16_t item);
+  void list_disable_draw(int16_t item);
+  void list_enable_draw(int16_t item);
+  int16_t list_get_selected(int16_t item, int16_t from);
+  // A row below 1 selects row 1, a row above the count -1.
+  void list_select(int16_t item, int16_t row);
+  void list_deselect(int16_t item, int16_t row);
+  void list_select_text(int16_t item, const std::string& text, int16_t fallback_row);
+  // The first row the text sorts before or equals, without case; -1 for none.
+  int16_t list_sorted_position(int16_t item, const std::string& text);
+  int16_t list_find_text(int16_t item, const std::string& text);
+  // The row owns the picture (which may be null). An empty text shows the picture's name up to
+  // its first '.'.
+  void list_insert(int16_t item, const std::string& text, Archi_image* picture, int16_t row);
+  // Replaces the row's picture, deleting the one the dialog gave it before, and shows it.
+  void list_set_item_image(int16_t item, Archi_image* picture, int16_t row);
+  // The picture the dialog gave the row, or null.
+  Archi_image* list_item_data(int16_t item, int16_t row);
+  // Row 0 deletes every row. The pictures the dialog gave the rows go with them.
+  void list_delete(int16_t item, int16_t row);
+  int32_t list_item_image_id(int16_t item, int16_t row);
+  DGImage list_item_image(int16_t item, int16_t row);
+  void list_set_image(int16_t item, Archi_image* picture, int16_t a, int16_t b);
+  void list_set_item_style(int16_t item, int16_t row, int16_t style);
+  void list_set_item_colour(int16_t item, int16_t row, uint16_t first, uint16_t second,
+                            uint16_t third);
+  // "black", "red", "green" or "blue"; any other name does nothing.
+  void list_set_colour_name(int16_t item, int16_t row, const std::string& name);
+  void list_set_item_size(int16_t item, int16_t width, int16_t height);
+  void list_get_item_size(int16_t item, int16_t& width, int16_t& height);
+  // How many pictures the dialog holds for the rows of a list view.
+  std::size_t list_pictures_held(int16_t item) const;
+
+  std::string popup_item_text(int16_t item, int16_t row);
+  int32_t popup_count(int16_t item);
+  int16_t popup_get_selected(int16_t item);
+  void popup_select(int16_t item, int16_t row);
+  // The row's user data narrowed to 32 bits with its sign, or at full width.
+  int32_t popup_item_value(int16_t item, int16_t row);
+  DGUserData popup_item_data(int16_t item, int16_t row);
+  int16_t popup_sorted_position(int16_t item, const std::string& text);
+  int16_t popup_find_text(int16_t item, const std::string& text);
+  void popup_insert(int16_t item, const std::string& text, int16_t row, DGUserData user_data);
+  void popup_set_icon(int16_t item, int16_t row, int16_t icon_id);
+  // Row 0 deletes every row.
+  void popup_delete(int16_t item, int16_t row);
+  // Compares the rows' texts and the text trimmed of blanks at both ends, with case.
+  void popup_select_text(int16_t item, const std::string& text, int16_t fallback_row);
+  // The project's font names, trimmed, then the selected name selected.
+  void popup_fill_fonts(int16_t item, const std::string& selected_name, bool with_variants);
+  // The charsets of the font in place of the rows, the selected text kept where it is offered.
+  void popup_fill_charsets(int16_t item, const std::string& font_name);
+
+  // Only a row from 1 to the count is selected.
+  void push_menu_select(int16_t item, int16_t row);
+  int16_t push_menu_get_selected(int16_t item);
+
+  std::string tree_item_text(int16_t item, int32_t tree_item);
+  // Appends at most as many ids as the host counted; answers how many.
+  int16_t tree_selection(int16_t item, std::vector<int32_t>& ids);
+  int32_t tree_related_item(int16_t item, int32_t tree_item);
+  bool tree_has_children(int16_t item, int32_t tree_item);
+  // Appends the children in order; answers the list's size, 0 without children.
+  int32_t tree_children(int16_t item, int32_t tree_item, std::vector<int32_t>& children);
+  // DG_TV_FIRST, the child the text follows, or DG_TV_LAST; byte-wise order.
+  int32_t tree_sorted_position(int16_t item, int32_t parent, const std::string& text);
+  // Position 0 is the sorted position.
+  int32_t tree_insert(int16_t item, int32_t parent, const std::string& text, int16_t icon_id,
+                      int32_t position);
+  // Leaves for text and number records, branches for vectors; parent 0 clears the tree first.
+  void tree_fill_products(int16_t item, const Archi_product_list* records, bool with_names,
+                          int32_t parent, int16_t branch_icon, int16_t leaf_icon);
+
+  // ---- User controls and the material picker ----
+
+  void set_user_control_0_1(int16_t item, bool flag);
+  void set_user_control_10_11(int16_t item, bool flag);
+  void set_user_control_12(int16_t item);
+  void set_user_control_13(int16_t item);
+  void set_user_control_14_15(int16_t item, bool flag);
+  void set_user_control_of_8(int16_t item, int32_t choice);
+  void set_user_control_of_4(int16_t item, int32_t choice);
+  // The picker shows the materials of the indices (all readable ones for none); the index list
+  // is the picker's until detach frees it.
+  void attach_material_picker(int16_t item, const std::vector<int32_t>& indices);
+  void detach_material_picker(int16_t item);
+
  protected:
   // For tab pages.
   void set_embedded(bool embedded) { embedded_ = embedded; }
@@ -207,6 +305,13 @@ class Archi_dialog : public Archi_task, public Archi_pane {
   bool embedded_ = false;
   int16_t tab_control_item_ = none;
   int16_t tab_page_index_ = none;
+  // The pictures given to list-view rows, per list view; deleted with their rows and at close.
+  std::map<int16_t, std::set<Archi_image*>> row_pictures_;
+
+  void set_user_control(int16_t item, int32_t type);
+  bool owns_picture(int16_t item, DGUserData data) const;
+  void release_row_picture(int16_t item, int16_t row);
+  void release_row_pictures();
 };
 
 }  // namespace Archi_frame

@@ -19,3 +19,8 @@ namespace GS {
 HOST_LIB char16_t touupper(char16_t unit);
 HOST_LIB char16_t toulower(char16_t unit);
 }  // namespace GS
+
+// Compares two texts of the host's code page byte by byte; a length of -1 runs to the
+// terminator. Case type 1 ignores letter case (the host's case map). Answers -1, 0 or 1.
+HOST_LIB int32_t CHCompareTexts(const char* first, int32_t first_length, const char* second,
+                                int32_t second_length, int32_t case_type, int32_t char_code);

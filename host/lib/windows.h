@@ -139,3 +139,10 @@ HOST_LIB int32_t DrawIconEx(HDC dc, int32_t x, int32_t y, HICON icon, int32_t wi
                             uint32_t step, HBRUSH flicker_free_brush, uint32_t flags);
 // `points` is an array of `count` host::win_point records.
 HOST_LIB int32_t Polygon(HDC dc, const void* points, int32_t count);
+
+// Copies a device-independent bitmap's pixel rows, scaled, into the destination rectangle;
+// `info` is the bitmap information header with the colour table (and masks) behind it.
+HOST_LIB int32_t StretchDIBits(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t source_x, int32_t source_y, int32_t source_width,
+                               int32_t source_height, const void* bits, const void* info,
+                               uint32_t usage, uint32_t operation);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -260,8 +261,15 @@ TEST_F(dg_test, items_keep_their_state) {
   DGSetItemMinDouble(d, a, 0.5);
   DGSetItemValDouble(d, a, 0.25);
   EXPECT_EQ(DGGetItemValDouble(d, a), 0.5);
-  DGSetItemImage(d, a, 0x7fff'0000'1234);
-  EXPECT_EQ(DGGetItemImage(d, a), 0x7fff'0000'1234);
+  // The image value is the place of a picture's handle: read at the call, its size kept.
+  GSHandle picture = BMAllocateHandle(16, 2, 0);
+  GSPtr place = BMAllocatePtr(sizeof picture, 0, 0);
+  std::memcpy(place, &picture, sizeof picture);
+  DGSetItemImage(d, a, reinterpret_cast<DGImage>(place));
+  EXPECT_EQ(DGGetItemImage(d, a), reinterpret_cast<DGImage>(place));
+  EXPECT_EQ(dg::find(d)->item(a)->image_bytes, 16u);
+  BMKillPtr(&place);
+  BMKillHandle(&picture);
   DGEndMoveGrowItems(d);
   EXPECT_EQ(dg::errors().size(), 1u);  // an end without a begin
   hostsim::faults::arm({"DGAppendDialogItem", std::nullopt, 0, 0});
