@@ -50,6 +50,11 @@ using mesh_level_ends = field<handle, 72>;    // u32 each
 using dimension_points = field<handle, 80>;   // 344 bytes each
 using text = field<handle, 96>;               // characters, zero-terminated
 using cut_line = field<char*, 192>;           // a plain block of 16-byte coordinates
+using windows = field<char*, 200>;            // a wall's: a plain block of 16-byte GUIDs
+using doors = field<char*, 208>;              // a wall's: a plain block of 16-byte GUIDs
+// The part masks that ask for a wall's windows and doors.
+constexpr uint32_t windows_part = 0x10000;
+constexpr uint32_t doors_part = 0x20000;
 // Every memo read asks for every part but the one of bit 28.
 constexpr uint32_t all_parts = 0xEFFFFFFF;
 }  // namespace element_memo

@@ -10,6 +10,8 @@
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/outlines.h"
+#include "hostsim/walls.h"
+#include "hostsim/placed_parts.h"
 
 namespace hostsim {
 namespace {
@@ -89,7 +91,8 @@ int32_t Host::op_element_get_memo(const void* guid, void* memo, uint32_t part_ma
   std::memcpy(g.bytes.data(), guid, sizeof g.bytes);
   stored_element* e = elements_->find(g);
   if (!e) return host::err_deleted;
-  if (!hand_out_memo(e->memo, part_mask, memo, elements_->short_by("element_get_memo")))
+  if (!hand_out_memo(memo_handed_out(*elements_, *e), part_mask, memo,
+                     elements_->short_by("element_get_memo")))
     return host::err_memory_full;
   return host::no_error;
 }
@@ -129,8 +132,11 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (!record) return host::err_bad_parameter;
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
+  if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
   derive_outline_counts(e);
+  placed_parts::run_script(e);
+  wall_stored(*elements_, e);
   e.record.copy_to(record);
   say("element", "created " + shown(e));
   covering_services::element_created(*this, e);
@@ -147,8 +153,11 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     if (!element_store::known_type(host::read<eh::type>(subs + i * sub::size)))
       return host::err_bad_parameter;
 
+  if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
   derive_outline_counts(owner);
+  placed_parts::run_script(owner);
+  wall_stored(*elements_, owner);
   owner.record.copy_to(record);
   say("element", "created " + shown(owner));
   const host::guid owner_guid = owner.guid();
@@ -162,6 +171,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     m.owner = owner_guid;
     m.marker_kind = host::read<sub::kind>(s);
     derive_outline_counts(m);
+    wall_stored(*elements_, m);
     m.record.copy_to(s + sub::record_offset);
     say("element", "created " + shown(m) + " (marker " + std::to_string(m.marker_kind) + ")");
   }
@@ -184,8 +194,10 @@ int32_t Host::op_element_change(const void* record, const void* mask, const void
     return true;
   });
   replace_parts(e->memo, std::move(given));
+  placed_parts::run_script(*e);
   e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
   derive_outline_counts(*e);
+  wall_stored(*elements_, *e);
   say("element", "changed " + shown(*e));
   return host::no_error;
 }
@@ -206,6 +218,8 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
     replace_parts(e->memo, given);
     e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
     derive_outline_counts(*e);
+    placed_parts::run_script(*e);
+    wall_stored(*elements_, *e);
     say("element", "changed " + shown(*e));
   }
   return host::no_error;
@@ -221,8 +235,16 @@ int32_t Host::op_element_delete(host::handle headers, int32_t count) {
     if (std::find(targets.begin(), targets.end(), e) == targets.end()) targets.push_back(e);
   }
   for (stored_element* e : targets) {
+    if (!e->alive) continue;  // an opening that went with its wall
     say("element", "deleted " + shown(*e));
+    // A wall's doors and windows go with it; an opening's wall follows.
+    const std::vector<stored_element*> openings = openings_of(*elements_, *e);
     elements_->remove(*e);
+    for (stored_element* o : openings) {
+      say("element", "deleted " + shown(*o));
+      elements_->remove(*o);
+    }
+    wall_stored(*elements_, *e);
   }
   return host::no_error;
 }

@@ -9,9 +9,11 @@
 #include "hostsim/attributes.h"
 #include "hostsim/parameters.h"
 #include "hostsim/outlines.h"
+#include "hostsim/placed_parts.h"
 #include "hostsim/covering_services.h"
 #include "hostsim/element_links.h"
 #include "hostsim/solid_links.h"
+#include "hostsim/walls.h"
 
 namespace hostsim {
 namespace {
@@ -46,6 +48,8 @@ const std::vector<memo_part>& memo_part_table() {
       {em::dimension_points::offset, b::dimension_points, false},
       {em::text::offset, b::text, false},
       {em::cut_line::offset, b::cut_line, true},
+      {em::windows::offset, wall_bits::windows, true},
+      {em::doors::offset, wall_bits::doors, true},
   };
   return table;
 }
@@ -238,6 +242,8 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     r.set<eh::layer>(1);
     r.set<eh::story>(0);
     outline_defaults(r);
+    wall_defaults(r);
+    placed_parts::defaults(r, it->second.second);
   }
   return it->second.first;
 }

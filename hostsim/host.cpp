@@ -15,12 +15,14 @@
 #include "hostsim/gdi.h"
 #include "hostsim/library.h"
 #include "hostsim/pictures.h"
+#include "hostsim/placed_parts.h"
 #include "hostsim/uc.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
+#include "hostsim/walls.h"
 #include "hostsim/stories.h"
 #include "hostsim/root_memory.h"
 #include "hostsim/teamwork.h"
@@ -48,6 +50,7 @@ void Host::reset_libraries() {
   polygon2d::reset();
   // After the files: the library's parts name file locations.
   library::reset();
+  placed_parts::reset();
   stories::reset();
   module_data::reset();
   root_memory::reset();
@@ -69,6 +72,7 @@ Host::Host(options opts) : opts_(opts) {
   progress::install(*this);
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
+  install_walls(*this);
   attributes_ = std::make_unique<attribute_tables>();
   library::install(*this);
   stories::install(*this);

@@ -13,6 +13,7 @@
 
 #include "host/library_records.h"
 #include "host/records.h"
+#include "hostsim/parameters.h"
 
 namespace hostsim {
 class Host;
@@ -30,7 +31,8 @@ using section_key = std::pair<host::fourcc, int16_t>;  // type, sub-identifier
 struct part {
   host::libpart_record record;  // index and location are the host's
   host::libpart_details_record details;
-  double a = 0.0, b = 0.0;  // default sizes
+  double a = 0.0, b = 0.0;    // default sizes
+  parameter_list parameters;  // default parameters, handed out by libpart_get_parameters
   std::map<section_key, section> sections;
   int32_t read_error = 0;  // not 0: the record cannot be read and libpart_get answers this
   std::unique_ptr<host::file_location_record> location;  // what the pointer at 1072 names

@@ -69,6 +69,10 @@ int32_t Host::op_libpart_get_parameters(int32_t index, double* a, double* b, int
   if (!p) return answer;
   *a = p->a;
   *b = p->b;
+  *parameters =
+      hand_out_parameter_list(p->parameters, elements_->short_by("libpart_get_parameters"));
+  if (!*parameters) return host::err_memory_full;
+  *count = int32_t(p->parameters.size());
   return host::no_error;
 }
 

@@ -134,7 +134,10 @@ const stored_parameter* find_parameter(const parameter_list& list, std::string_v
 // The values part: per record a byte saying whether it named an array handle, the data's size
 // (u32) and the data.
 void keep_parameters(GSHandle list, memo_parts& parts) {
-  const parameter_list kept = copy_parameter_list(list);
+  keep_parameter_list(copy_parameter_list(list), parts);
+}
+
+void keep_parameter_list(const parameter_list& kept, memo_parts& parts) {
   auto& records = parts[host::element_memo::parameters::offset];
   auto& values = parts[parameter_values_part];
   records.clear();

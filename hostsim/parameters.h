@@ -50,6 +50,8 @@ constexpr std::size_t parameter_values_part =
     host::element_memo::size + host::element_memo::parameters::offset;
 // Keeps a list the add-on wrote into a memo as both parts.
 void keep_parameters(GSHandle list, memo_parts& parts);
+// Keeps a list of the host's own as both parts.
+void keep_parameter_list(const parameter_list& list, memo_parts& parts);
 // The kept list (empty when the parts hold none); records without kept array data name no
 // array handle.
 parameter_list kept_parameters(const memo_parts& parts);

@@ -8,16 +8,11 @@
 
 #include "framework/elements/memo.h"
 #include "framework/elements/polygon_memo.h"
+#include "framework/library/fill_attribute.h"
 #include "host/outline_records.h"
 #include "host/slab_roof_records.h"
 
 namespace Archi_frame {
-
-// The attribute a fill field holds, from the project's attribute cache: a negative value the
-// composite of index -value, any other the fill of that index; null when the cache has none.
-Archi_attribute* cached_fill(int16_t value);
-// Its name; empty when there is none.
-std::string fill_name_of(const Archi_attribute* fill);
 
 // Layout: size (the bytes kept), id_offset and counts_offset.
 template <class Memo, class Layout>

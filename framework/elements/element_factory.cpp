@@ -1,8 +1,11 @@
 #include "framework/elements/element_factory.h"
 
+#include "framework/construction/column.h"
 #include "framework/construction/line.h"
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
+#include "framework/construction/wall.h"
+#include "framework/library/object.h"
 
 namespace Archi_frame {
 namespace {
@@ -14,12 +17,12 @@ struct factory_entry {
 
 // The 32 types with an element class. Types 27, 31, 34 and 36 to 42 have none.
 constexpr factory_entry factory_table[] = {
-    {1, nullptr},  // wall
-    {2, nullptr},  // column
+    {1, &Archi_wall::creator},
+    {2, &Archi_column::creator},
     {3, nullptr},  // beam
     {4, nullptr},  // window
     {5, nullptr},  // door
-    {6, nullptr},  // object
+    {6, &Archi_object::creator},
     {7, nullptr},  // lamp
     {8, &Archi_slab::creator},
     {9, &Archi_roof::creator},

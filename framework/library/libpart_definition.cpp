@@ -5,6 +5,7 @@
 #include "framework/app/application.h"
 #include "framework/app/project.h"
 #include "framework/base/handle_view.h"
+#include "framework/elements/memo_release.h"
 #include "framework/library/library.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -28,20 +29,77 @@ Archi_libpart_definition::Archi_libpart_definition(const host::libpart_record& r
     : record_(record), details_(details) {}
 
 Archi_libpart_definition::Archi_libpart_definition(const Archi_libpart_definition& other)
-    : default_a_(other.default_a_),
+    : host::host_allocated(other),
+      Archi_parameter_memo(other),
+      default_a_(other.default_a_),
       default_b_(other.default_b_),
       record_(other.record_),
-      details_(other.details_) {}
+      details_(other.details_) {
+  // The copy reads its defaults again on first use.
+  set_loaded(false);
+}
 
 Archi_libpart_definition::~Archi_libpart_definition() = default;
 
-double Archi_libpart_definition::default_a() { return default_a_; }
-double Archi_libpart_definition::default_b() { return default_b_; }
+double Archi_libpart_definition::default_a() { return memo_load() ? default_a_ : 0.0; }
+double Archi_libpart_definition::default_b() { return memo_load() ? default_b_ : 0.0; }
 bool Archi_libpart_definition::spare_slot(int32_t) { return false; }
 
 std::unique_ptr<Archi_libpart_definition> Archi_libpart_definition::clone() const {
   return std::unique_ptr<Archi_libpart_definition>(new (std::nothrow)
                                                        Archi_libpart_definition(*this));
+}
+
+bool Archi_libpart_definition::memo_load() {
+  if (loaded()) return true;
+  if (index() == 0) {
+    set_loaded(has_parameters());
+    return loaded();
+  }
+  return memo_read();
+}
+
+bool Archi_libpart_definition::memo_reload() {
+  if (index() == 0) {
+    set_loaded(has_parameters());
+    return loaded();
+  }
+  return memo_read();
+}
+
+bool Archi_libpart_definition::memo_read() {
+  if (index() == 0) return memo_load();
+  set_loaded(false);
+  int32_t count = 0;
+  host::handle list = nullptr;
+  if (host_libpart_get_parameters(index(), &default_a_, &default_b_, &count, &list) ==
+      host::no_error) {
+    host::element_memo_record memo;
+    memo.set<host::element_memo::parameters>(list);
+    set_loaded(read_parameters(memo, count));
+  }
+  release_parameter_list(list);
+  return loaded();
+}
+
+bool Archi_libpart_definition::memo_fill(host::element_memo_record& memo) {
+  if (!memo_load()) return false;
+  memo.clear();
+  return write_parameters(memo);
+}
+
+bool Archi_libpart_definition::load_parameters_from(GSHandle list) {
+  set_loaded(read_parameters_from(list));
+  return loaded();
+}
+
+bool Archi_libpart_definition::write_parameters() {
+  if (!loaded()) return false;
+  host::element_memo_record memo;
+  bool ok = memo_fill(memo);
+  if (ok) ok = write_section(memo);
+  release_memo(memo);
+  return ok;
 }
 
 void Archi_libpart_definition::clear() {

@@ -1,5 +1,6 @@
-// One library part as the library describes it: the host's record and details of the part and
-// its default sizes, in the class of the part's standard subtype.
+// One library part as the library describes it: the host's record and details of the part, its
+// default sizes and default parameters (read on first use), in the class of the part's standard
+// subtype.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/library/parameter_memo.h"
 #include "host/codes.h"
 #include "host/element_records.h"
 #include "host/lib/memory.h"
@@ -22,7 +24,7 @@ class Archi_libpart_definition;
 using libpart_definition_creator = std::unique_ptr<Archi_libpart_definition> (*)(
     const host::libpart_record& record, const host::libpart_details_record& details);
 
-class Archi_libpart_definition : public host::host_allocated {
+class Archi_libpart_definition : public host::host_allocated, public Archi_parameter_memo {
  public:
   // An empty definition: no parameters, record and details zero.
   Archi_libpart_definition() = default;
@@ -37,12 +39,21 @@ class Archi_libpart_definition : public host::host_allocated {
   Archi_libpart_definition& operator=(const Archi_libpart_definition&) = delete;
   virtual ~Archi_libpart_definition();
 
-  // The part's default sizes, read with its parameters.
+  // A definition is no placed part: a changed parameter marks nothing.
+  void set_modified() override {}
+  // The part's default sizes, read with its parameters; 0.0 when they cannot be read.
   virtual double default_a();
   virtual double default_b();
   virtual bool spare_slot(int32_t);
   // A new copy of the same class, owned by the caller; null when the host has no memory for it.
   virtual std::unique_ptr<Archi_libpart_definition> clone() const;
+
+  // The default parameters with A and B, read from the host once; an index 0 definition counts
+  // as loaded when it holds parameters.
+  bool memo_load() override;
+  bool memo_reload() override;
+  bool memo_read() override;
+  bool memo_fill(host::element_memo_record& memo) override;
 
   // Record and details zero.
   void clear();
@@ -67,6 +78,11 @@ class Archi_libpart_definition : public host::host_allocated {
   // Appends the header of every section of the part; answers their number, 0 when the host
   // fails.
   int32_t section_list(std::vector<host::section_header_record>& headers) const;
+  // Replaces the parameters by those of the host list; the loaded flag takes the result.
+  bool load_parameters_from(GSHandle list);
+  // The loaded parameters become the part's parameter section; false when they are not loaded.
+  using Archi_parameter_memo::write_parameters;
+  bool write_parameters();
   // Reads a section and writes it back unchanged; true when the host takes it.
   bool rewrite_section(host::fourcc type, int16_t sub_id) const;
   // Makes the parameter list of the memo, with the default sizes, the part's parameter section;
@@ -122,6 +138,7 @@ class Archi_macro_definition
   using libpart_definition_kind::libpart_definition_kind;
   double default_a() override { return 0.0; }
   double default_b() override { return 0.0; }
+  bool memo_load() override { return false; }
 };
 
 class Archi_property_definition

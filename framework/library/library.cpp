@@ -217,6 +217,10 @@ const char* Archi_library::standard_subtype_id(uint32_t type) {
 // Through the host's Unicode-to-ANSI conversion; the text ends at its first NUL.
 std::string narrow_string(std::u16string_view text) { return narrow(std::u16string(text)); }
 
+std::string& assign_narrow(std::string& target, const std::u16string& text) {
+  return narrow_to(target, text);
+}
+
 std::u16string& assign_wide(std::u16string& target, const char* text) {
   target = text ? wide_from_c(text) : std::u16string();
   return target;

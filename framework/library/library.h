@@ -90,6 +90,8 @@ class Archi_library : public Archi_database {
 
 // Wide text as narrow text in the host's ANSI code page.
 std::string narrow_string(std::u16string_view text);
+// The target becomes the narrow form of the wide text; answers the target.
+std::string& assign_narrow(std::string& target, const std::u16string& text);
 // The target becomes the wide form of the narrow text; answers the target.
 std::u16string& assign_wide(std::u16string& target, const char* text);
 // At most count units from the position; empty when the source does not reach past it.

@@ -109,7 +109,7 @@ bool Archi_parameter_memo::clear_array(std::string name) {
   return true;
 }
 
-// Library parts are not built yet: every memo names an empty part.
+// Placed library parts answer their part's name.
 std::string Archi_parameter_memo::lib_part_name() const { return std::string(); }
 
 template <class P>

@@ -52,8 +52,8 @@ class Archi_parameter_memo : public virtual Archi_memo {
   bool resize(std::string name, int32_t rows, int32_t columns);
   // Clears every cell of the named parameter; throws Archi_except_param when it is missing.
   bool clear_array(std::string name);
-  // The owning library part's name for the exception texts.
-  std::string lib_part_name() const;
+  // The owning library part's name for the exception texts; empty unless a library part says.
+  virtual std::string lib_part_name() const;
 
   // Typed access. A missing name, or a parameter of another kind, throws Archi_except_param; a
   // missing cell gives the zero value, or false from a setter. A successful set marks the memo

@@ -61,7 +61,7 @@ class drawing_walk_test : public drawing_test {
  protected:
   void SetUp() override {
     drawing_test::SetUp();
-    seed(1);  // a wall: no element class yet
+    seed(31);  // a type without an element class
     l1 = seed_line(0, 0, 1, 0).guid();
     seed_line(0, 0, 2, 0);
     l3 = seed_line(0, 0, 3, 0).guid();
@@ -105,7 +105,7 @@ TEST_F(drawing_walk_test, last_starts_at_type_27_and_walks_back) {
   EXPECT_LE(*std::max_element(types.begin(), types.end()), 27u) << "never above 27";
   ASSERT_TRUE(plan.previous());
   EXPECT_EQ(plan.current_record().get<eh::guid>(), l1);
-  EXPECT_FALSE(plan.previous()) << "type 1 holds only a wall, then the walk ends";
+  EXPECT_FALSE(plan.previous()) << "no element of a class before it";
   EXPECT_EQ(plan.current_record().get<eh::guid>(), l1);
 }
 
@@ -183,7 +183,7 @@ TEST_F(drawing_walk_test, counting_an_empty_type_turns_the_count_cache_off) {
 
 TEST_F(drawing_walk_test, get_element_answers_the_hosts_type_and_null_for_the_unknown) {
   Archi_plan plan(nullptr, 0, true);
-  ASSERT_TRUE(plan.go_to(1, 1));  // the cursor stands on the wall
+  ASSERT_TRUE(plan.go_to(1, 31));  // the cursor stands on the element without a class
   auto e = plan.get_element(l3, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->get_type(), line);

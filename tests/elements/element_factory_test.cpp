@@ -3,10 +3,13 @@
 
 #include <set>
 
+#include "framework/construction/column.h"
 #include "framework/construction/line.h"
+#include "framework/construction/wall.h"
 #include "framework/elements/element_factory.h"
 #include "framework/elements/element_types.h"
 #include "framework/elements/plan.h"
+#include "framework/library/object.h"
 #include "kit/element_fixture.h"
 
 namespace {
@@ -20,7 +23,10 @@ TEST_F(element_factory_test, the_first_drawing_fills_the_map_with_the_built_clas
   Archi_plan plan(nullptr, 0, true);
   ASSERT_TRUE(element_factory::filled());
   EXPECT_EQ(element_factory::creator(19), &Archi_line::creator);
-  for (uint32_t type : {0u, 1u, 3u, 6u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
+  EXPECT_EQ(element_factory::creator(1), &Archi_wall::creator);
+  EXPECT_EQ(element_factory::creator(2), &Archi_column::creator);
+  EXPECT_EQ(element_factory::creator(6), &Archi_object::creator);
+  for (uint32_t type : {0u, 3u, 7u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
     EXPECT_EQ(element_factory::creator(type), nullptr) << type;
 
   host::element_record rec;

@@ -51,9 +51,9 @@ class drawing_linked_known_element : public testkit::element_fixture {
 TEST_F(drawing_linked_known_element, the_first_wrappable_link_gives_the_type) {
   host::guid unknown;
   unknown.bytes[5] = 5;
-  const host::guid wall = seed(1).guid();
+  const host::guid classless = seed(31).guid();
   const host::guid a = seed_line(0, 0, 1, 1).guid(), b = seed_line(0, 0, 2, 2).guid();
-  g_links = {unknown, wall, a, b};
+  g_links = {unknown, classless, a, b};
   g_asked.clear();
   g_real_get = host_stub<host::fn::element_get>(host::slot::element_get);
   redirect(host::slot::element_get_links, reinterpret_cast<void*>(&links_of));
@@ -66,7 +66,7 @@ TEST_F(drawing_linked_known_element, the_first_wrappable_link_gives_the_type) {
   object.set<eh::type>(6);
   whole_record_element element(object, nullptr);
   EXPECT_EQ(linked_known_element(&element), 19u);
-  EXPECT_THAT(g_asked, ElementsAre(unknown, wall, a)) << "later links are not asked";
+  EXPECT_THAT(g_asked, ElementsAre(unknown, classless, a)) << "later links are not asked";
   EXPECT_EQ(live_objects(), objects) << "the wrapper is deleted";
 }
 

@@ -7,6 +7,7 @@
 #include "host/drafting_records.h"
 #include "host/env_records.h"
 #include "host/forwarders.h"
+#include "host/library_records.h"
 #include "hostsim/elements.h"
 #include "hostsim/memory.h"
 #include "kit/element_fixture.h"
@@ -40,6 +41,8 @@ class element_store_test : public testkit::element_fixture {
   // Creates through the operation; the record as the host wrote it back.
   host::element_record create(uint32_t type, const void* memo = nullptr) {
     host::element_record r = record_of(type);
+    // An object places a loaded part.
+    if (type == host::object_element::type) r.set<host::object_element::library_index>(1);
     EXPECT_EQ(host_element_create(r.data(), memo), host::no_error);
     return r;
   }

@@ -5,6 +5,7 @@
 
 #include "framework/library/parameter_list.h"
 #include "host/forwarders.h"
+#include "host/library_records.h"
 #include "hostsim/memory.h"
 #include "hostsim/parameters.h"
 #include "kit/element_fixture.h"
@@ -70,6 +71,8 @@ class parameter_memo_hostsim : public testkit::element_fixture {
     memo.set<em::parameters>(list);
     host::element_record r;
     r.set<host::element_header::type>(6);
+    r.set<host::object_element::library_index>(1);  // an object places a loaded part
+    r.set<host::object_element::library_index>(1);  // an object places a loaded part
     EXPECT_EQ(host_element_create(r.data(), memo.data()), host::no_error);
     EXPECT_EQ(host_dispose_element_memo(memo.data()), host::no_error);
     return r.get<host::element_header::guid>();

@@ -7,9 +7,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "framework/elements/memo_release.h"
 #include "framework/library/library.h"
 #include "host/forwarders.h"
 #include "hostsim/elements.h"
+#include "hostsim/parameters.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;
@@ -343,6 +345,155 @@ TEST_F(libpart_section_test, write_section_replaces_the_parameter_section_only_w
     EXPECT_EQ(calls("libpart_update_section"), updates_before + f.updates);
   }
   BMKillHandle(&parameters);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Default parameters ----
+
+// The label (4) and the macro (7) with default sizes and a length and an array of lengths.
+class libpart_defaults_test : public libpart_definition_test {
+ protected:
+  void SetUp() override {
+    libpart_definition_test::SetUp();
+    for (int32_t index : {4, 7}) {
+      auto& part = *lib::find(index);
+      part.a = 0.9;
+      part.b = 2.1;
+      part.parameters = {width(0.5), widths({1.0, 2.0})};
+    }
+  }
+  static hostsim::stored_parameter width(double value) {
+    hostsim::stored_parameter p;
+    p.record.set<host::parameter::type_code>(2);
+    std::memcpy(p.record.data() + host::parameter::name_offset, "ac_width", 8);
+    p.record.set<host::parameter::number>(value);
+    return p;
+  }
+  static hostsim::stored_parameter widths(const std::vector<double>& values) {
+    hostsim::stored_parameter p;
+    p.record.set<host::parameter::type_code>(2);
+    std::memcpy(p.record.data() + host::parameter::name_offset, "ac_widths", 9);
+    p.record.set<host::parameter::type_modifier>(host::parameter::array_modifier);
+    p.record.set<host::parameter::rows>(int32_t(values.size()));
+    p.record.set<host::parameter::columns>(1);
+    p.array_data.resize(8 * values.size());
+    std::memcpy(p.array_data.data(), values.data(), p.array_data.size());
+    p.has_array = true;
+    return p;
+  }
+  int reads() const { return calls("libpart_get_parameters"); }
+};
+
+TEST_F(libpart_defaults_test, sizes_and_parameters_are_read_once_on_first_use) {
+  const int before = reads();
+  Archi_libpart_definition label(uint32_t(4));
+  EXPECT_FALSE(label.loaded());
+  EXPECT_EQ(reads(), before) << "nothing is read before it is used";
+  EXPECT_EQ(label.default_a(), 0.9);
+  EXPECT_EQ(label.default_b(), 2.1);
+  EXPECT_EQ(label.get_length_param("AC_WIDTH", 0, 0), 0.5);
+  EXPECT_EQ(label.get_length_param("ac_widths", 1, 0), 2.0);
+  EXPECT_EQ(reads(), before + 1);
+
+  // A clone holds the same parameters and reads them again on its first use.
+  auto copy = label.clone();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->loaded());
+  EXPECT_EQ(copy->parameter_count(), 2);
+  EXPECT_EQ(reads(), before + 2);
+
+  // A reload reads again and takes what the host holds now.
+  lib::find(4)->parameters = {width(0.75)};
+  EXPECT_TRUE(label.memo_reload());
+  EXPECT_EQ(label.parameter_count(), 1);
+  EXPECT_EQ(label.get_length_param("ac_width", 0, 0), 0.75);
+  EXPECT_EQ(reads(), before + 3);
+}
+
+TEST_F(libpart_defaults_test, index_0_and_the_macro_never_ask_the_host) {
+  const int before = reads();
+  Archi_libpart_definition empty;
+  Archi_libpart_definition unknown(u"Nothing Like It");
+  for (Archi_libpart_definition* d : {&empty, &unknown}) {
+    EXPECT_FALSE(d->memo_load());
+    EXPECT_FALSE(d->memo_reload());
+    EXPECT_EQ(d->default_a(), 0.0);
+    EXPECT_EQ(d->default_b(), 0.0);
+    EXPECT_EQ(d->parameter_count(), 0);
+  }
+  // An index 0 definition that holds parameters counts as loaded.
+  auto held = Archi_library().definition(4);
+  ASSERT_NE(held, nullptr);
+  ASSERT_TRUE(held->memo_load());
+  Archi_libpart_definition moved(*held);
+  moved.clear();
+  EXPECT_EQ(moved.index(), 0);
+  EXPECT_TRUE(moved.memo_load());
+  EXPECT_EQ(moved.default_a(), 0.9) << "the sizes came with the copy";
+  const int after_copy = reads();
+
+  auto macro = Archi_library().definition(7);
+  ASSERT_NE(dynamic_cast<Archi_macro_definition*>(macro.get()), nullptr);
+  EXPECT_FALSE(macro->memo_load());
+  EXPECT_EQ(macro->default_a(), 0.0);
+  EXPECT_EQ(macro->default_b(), 0.0);
+  EXPECT_EQ(reads(), after_copy);
+  EXPECT_EQ(after_copy, before + 1);
+}
+
+TEST_F(libpart_defaults_test, a_refused_or_unreadable_list_leaves_the_definition_unloaded) {
+  Archi_libpart_definition label(uint32_t(4));
+  host().inject({"libpart_get_parameters", std::nullopt, 0, host::err_generic});
+  EXPECT_FALSE(label.memo_load());
+  EXPECT_EQ(label.default_a(), 0.0);
+  host().clear_faults();
+
+  // A list shorter than its count is refused whole; every handle handed out is released.
+  host().short_answer("libpart_get_parameters", 1);
+  EXPECT_FALSE(label.memo_read());
+  EXPECT_EQ(label.parameter_count(), 0);
+  host().elements().clear_short_answers();
+  EXPECT_TRUE(label.memo_read());
+  EXPECT_EQ(label.parameter_count(), 2);
+
+  // A part the host does not give is asked by its index like any other.
+  lib::find(4)->read_error = host::err_deleted;
+  Archi_libpart_definition gone(uint32_t(4));
+  EXPECT_TRUE(gone.missing());
+  EXPECT_FALSE(gone.memo_load());
+}
+
+TEST_F(libpart_defaults_test, loaded_parameters_become_the_parameter_section) {
+  lib::find(4)->sections[{host::parameter_section, 0}] = {{1}, u""};
+  Archi_libpart_definition label(uint32_t(4));
+  EXPECT_FALSE(label.write_parameters()) << "not loaded";
+  EXPECT_EQ(calls("libpart_build_parameter_section"), 0);
+  ASSERT_TRUE(label.memo_load());
+  ASSERT_TRUE(label.set_length_param("ac_width", 0.25, 0, 0, false));
+  ASSERT_TRUE(label.write_parameters());
+  lib::parameter_section_view view;
+  ASSERT_TRUE(lib::read_parameter_section(
+      lib::find(4)->sections.at({host::parameter_section, 0}).data, view));
+  EXPECT_EQ(view.a, 0.9);
+  EXPECT_EQ(view.b, 2.1);
+  ASSERT_EQ(view.parameter_bytes.size(), 2 * host::parameter::size);
+  EXPECT_EQ(host::parameter_record(view.parameter_bytes.data()).get<host::parameter::number>(),
+            0.25);
+
+  // The memo it fills holds the parameters; the caller releases it.
+  host::element_memo_record memo;
+  ASSERT_TRUE(label.memo_fill(memo));
+  EXPECT_NE(memo.get<host::element_memo::parameters>(), nullptr);
+  release_memo(memo);
+
+  // Parameters from a list the caller holds.
+  GSHandle list = hostsim::hand_out_parameter_list({width(1.5)});
+  EXPECT_TRUE(label.load_parameters_from(list));
+  EXPECT_EQ(label.get_length_param("ac_width", 0, 0), 1.5);
+  hostsim::dispose_parameter_list(list);
 }
 
 }  // namespace

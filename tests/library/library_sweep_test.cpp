@@ -3,11 +3,13 @@
 // back every handle it received and leaves no object behind.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "framework/library/lib_cache.h"
+#include "hostsim/parameters.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;
@@ -101,6 +103,34 @@ TEST_F(library_sweep, definitions_through_the_cache_and_their_sections) {
     }
   };
   EXPECT_GT(sweep_host_calls([&](uint64_t) { run(); }), 8u);
+  sweep_allocations(run);
+}
+
+TEST_F(library_sweep, a_definitions_default_parameters) {
+  auto& label = *lib::find(4);
+  label.a = 0.5;
+  label.sections[{host::parameter_section, 0}] = {{1}, u""};
+  hostsim::stored_parameter width;
+  width.record.set<host::parameter::type_code>(2);
+  std::memcpy(width.record.data() + host::parameter::name_offset, "w", 1);
+  hostsim::stored_parameter widths = width;
+  widths.record.set<host::parameter::type_modifier>(host::parameter::array_modifier);
+  widths.record.set<host::parameter::rows>(2);
+  widths.record.set<host::parameter::columns>(1);
+  widths.array_data.assign(16, 0);
+  widths.has_array = true;
+  label.parameters = {width, widths};
+  auto run = [] {
+    Archi_lib_cache cache;
+    auto copy = cache.definition(4);
+    if (!copy) return;
+    const double a = copy->default_a();
+    EXPECT_TRUE(a == 0.5 || (a == 0.0 && !copy->loaded()));
+    const int32_t count = copy->parameter_count();
+    EXPECT_EQ(count, copy->loaded() ? 2 : 0);
+    copy->write_parameters();
+  };
+  EXPECT_GT(sweep_host_calls([&](uint64_t) { run(); }), 5u);
   sweep_allocations(run);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/base/exception.h"
 #include "framework/library/parameter_memo.h"
 #include "host/forwarders.h"
+#include "host/library_records.h"
 #include "hostsim/parameters.h"
 #include "kit/element_fixture.h"
 #include "parameter_kit.h"
@@ -373,6 +374,7 @@ TEST_F(parameter_memo_host, a_list_written_into_a_memo_comes_back_equal_from_a_s
   ASSERT_TRUE(m.write_parameters(memo));
   host::element_record r;
   r.set<host::element_header::type>(6);
+  r.set<host::object_element::library_index>(1);  // an object places a loaded part
   ASSERT_EQ(host_element_create(r.data(), memo.data()), host::no_error);
   ASSERT_EQ(host_dispose_element_memo(memo.data()), host::no_error);
 

@@ -1,4 +1,4 @@
-#include "framework/construction/outline_element.h"
+#include "framework/library/fill_attribute.h"
 
 #include "framework/app/application.h"
 #include "framework/app/project.h"
