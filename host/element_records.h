@@ -92,9 +92,11 @@ using order = field<uint32_t, 5884>;  // 0 in the first record, 1 in the second
 using subelement_record = record<subelement::size>;
 static_assert(subelement::memo_offset + element_memo::size <= subelement::kind::offset);
 
-// The parameter-editing session of one element ('OPAR', 'GPAR', 'CPAR').
+// The parameter-editing session of one element ('OPAR', 'GPAR', 'CPAR'). A library index at 0
+// (neither 0 nor -1) opens the defaults of that library part instead, with the type 6.
 namespace parameter_editing {
 constexpr std::size_t size = 32;
+using library_index = field<int32_t, 0>;
 using type = field<uint32_t, 4>;
 using index = field<uint32_t, 12>;
 using parameters = field<handle, 16>;  // 'GPAR': the element's parameter records

@@ -50,11 +50,14 @@ constexpr int32_t floor_plan = 1;
 using database_info_record = record<database_info::size>;
 
 // 'GLIB': the host's library locations, a handle of file locations (host/records.h), which the
-// caller releases.
+// caller releases. With the single-location flag set only the one location the host owns at 24
+// counts, and the list is ignored.
 namespace library_info {
 constexpr std::size_t size = 40;
 using count = field<int32_t, 0>;
 using locations = field<handle, 8>;
+using single = field<unsigned char, 23>;
+using single_location = field<const void*, 24>;
 using index = field<int32_t, 32>;
 }  // namespace library_info
 using library_info_record = record<library_info::size>;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/codes.h"
 #include "host/record.h"
@@ -61,6 +62,12 @@ inline std::u16string name_at(const libpart_record& r, std::size_t offset) {
   }
   return text;
 }
+// At most 255 units of the text into a cleared name field, so the terminator stays.
+inline void put_name_at(libpart_record& r, std::size_t offset, std::u16string_view text) {
+  const std::size_t n = text.size() < name_units - 1 ? text.size() : name_units - 1;
+  std::memset(r.data() + offset, 0, 2 * name_units);
+  std::memcpy(r.data() + offset, text.data(), 2 * n);
+}
 inline std::string id_at(const libpart_record& r, std::size_t offset) {
   const char* at = reinterpret_cast<const char*>(r.data() + offset);
   return std::string(at, strnlen(at, id_size));
@@ -104,6 +111,24 @@ inline constexpr const char* property =
 inline constexpr const char* general_object =
     "{F938E33A-329D-4A36-BE3E-85E126820996}-{521978C3-D372-4DCF-B035-CECAF1886F27}";
 }  // namespace standard_subtype
+
+// A change of one parameter in an open parameter exchange ('CHGP'): the parameter's name and
+// its new value, a number or a wide text.
+namespace parameter_change {
+constexpr std::size_t size = 592;
+using kind = field<uint32_t, 0>;
+constexpr std::size_t name_offset = 8;  // narrow text, zero-terminated within its field
+constexpr std::size_t name_capacity = 64;
+using number = field<double, 72>;        // kind number
+constexpr std::size_t text_offset = 80;  // kind text: UTF-16, at most 255 units and a zero
+constexpr std::size_t text_units = 256;
+constexpr uint32_t no_value = 0;
+constexpr uint32_t number_value = 1;
+constexpr uint32_t text_value = 2;
+static_assert(name_offset + name_capacity == number::offset);
+static_assert(text_offset + 2 * text_units == size);
+}  // namespace parameter_change
+using parameter_change_record = record<parameter_change::size>;
 
 // The element record of a placed object (element type 6): the library index of its part.
 namespace object_element {

@@ -136,3 +136,16 @@ unsigned char CHAnsiToLower(unsigned char b) {
       return b;
   }
 }
+
+int32_t CHCompareASCII(const char* a, const char* b, int32_t mode) {
+  if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  auto fold = [mode](unsigned char c) -> int32_t {
+    return (mode & 1) && c >= 'A' && c <= 'Z' ? c + 32 : c;
+  };
+  for (;; ++a, ++b) {
+    const int32_t x = fold(static_cast<unsigned char>(*a));
+    const int32_t y = fold(static_cast<unsigned char>(*b));
+    if (x != y) return x < y ? -1 : 1;
+    if (!x) return 0;
+  }
+}

@@ -68,13 +68,16 @@ dialog_state* create(dialog_kind kind, int16_t resource_id, DGDialCallBack cb, D
   d->width = empty_dialog_width;
   d->height = empty_dialog_height;
   if (resource_id != 0) {
+    // A test's own definition first, then the active module's.
+    std::optional<dialog_template> from_module;
     auto r = st().resources.find(resource_id);
-    if (r == st().resources.end()) {
+    if (r == st().resources.end()) from_module = module_resource(resource_id);
+    if (r == st().resources.end() && !from_module) {
       error("dialog resource " + std::to_string(resource_id) + " does not exist");
       --st().next_id;
       return nullptr;
     }
-    const dialog_template& t = r->second;
+    const dialog_template& t = from_module ? *from_module : r->second;
     d->title = t.title;
     d->width = t.width;
     d->height = t.height;

@@ -87,6 +87,9 @@ item_state* item_of_type(int16_t dialog, int16_t item, int16_t type);
 
 // A new dialog from its resource (0: an empty one); null when the resource does not exist.
 dialog_state* create(dialog_kind kind, int16_t resource_id, DGDialCallBack cb, DGUserData ud);
+// The dialog resource of the active resource module, or none when it has none or its bytes do
+// not hold a whole dialog.
+std::optional<dialog_template> module_resource(int16_t resource_id);
 // The dialog and its items, line by line, in the transcript.
 void describe(const dialog_state& d, const std::string& what);
 // Takes the dialog and its pages out of the manager, keeping a copy of the dialog.

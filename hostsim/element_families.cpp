@@ -9,6 +9,7 @@
 #include "host/lib/memory.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/parameter_exchange.h"
 #include "hostsim/parameters.h"
 
 namespace hostsim {
@@ -168,15 +169,18 @@ void install_element_families(Host& h) {
     return host::no_error;
   });
 
-  // One parameter-editing session at a time.
+  // One parameter-editing session at a time, of an element or of a library part's defaults.
   h.set_family_handler("utility_call", 'OPAR', [&st](void* p1, void*, void*) {
-    if (!p1 || st.editing) return host::err_bad_parameter;
+    if (!p1 || st.editing || parameter_exchange::is_open()) return host::err_bad_parameter;
+    const int32_t part = host::read<pe::library_index>(p1);
+    if (part != 0 && part != -1) return parameter_exchange::open(part, host::read<pe::type>(p1));
     stored_element* e = st.find(host::read<pe::type>(p1), int32_t(host::read<pe::index>(p1)));
     if (!e) return host::err_deleted;
     st.editing = e->guid();
     return host::no_error;
   });
   h.set_family_handler("utility_call", 'GPAR', [&st](void* p1, void*, void*) {
+    if (parameter_exchange::is_open()) return parameter_exchange::read(p1, st.short_by("GPAR"));
     if (!p1 || !st.editing) return host::err_bad_parameter;
     stored_element* e = st.find(*st.editing);
     if (!e) return host::err_deleted;
@@ -186,6 +190,7 @@ void install_element_families(Host& h) {
     return host::no_error;
   });
   h.set_family_handler("utility_call", 'CPAR', [&st](void*, void*, void*) {
+    if (parameter_exchange::is_open()) return parameter_exchange::close();
     if (!st.editing) return host::err_bad_parameter;
     st.editing.reset();
     return host::no_error;

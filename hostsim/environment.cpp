@@ -7,6 +7,7 @@
 #include "host/lib/files.h"
 #include "host/lib/memory.h"
 #include "hostsim/files.h"
+#include "hostsim/elements.h"
 #include "hostsim/host.h"
 
 namespace hostsim::environment {
@@ -58,23 +59,34 @@ void install(Host& h) {
     std::memcpy(&st().view_attribute, p2, sizeof(int32_t));
     return host::no_error;
   });
-  // The locations go out in a handle the caller releases; each location's folder exists.
+  // The locations go out in a handle the caller releases; each location's folder exists. A
+  // short answer holds fewer whole locations than the count says.
   h.set_family_handler("environment_call", 'GLIB', [](void* p1, void*, void*) {
     if (!p1) return host::err_bad_parameter;
     auto& s = st();
     auto count = int32_t(s.libraries.size());
     GSHandle locations = nullptr;
     if (count) {
-      locations = BMAllocateHandle(count * int32_t(host::file_location::size), 2, 0);
+      const int32_t bytes = count * int32_t(host::file_location::size);
+      const int32_t held = std::max(bytes - Host::current()->elements().short_by("GLIB"), 0);
+      locations = BMAllocateHandle(held, 2, 0);
       if (!locations) return BMError();
       for (int32_t i = 0; i < count; ++i) {
         files::make_folders(s.libraries[i]);
-        IOLocationFromPath(*locations + i * host::file_location::size, s.libraries[i].c_str());
+        if ((i + 1) * int32_t(host::file_location::size) <= held)
+          IOLocationFromPath(*locations + i * host::file_location::size, s.libraries[i].c_str());
       }
     }
     host::write<host::library_info::count>(p1, count);
     host::write<host::library_info::locations>(p1, locations);
     host::write<host::library_info::index>(p1, s.library_index);
+    if (s.single_library) {
+      files::make_folders(*s.single_library);
+      IOLocationFromPath(s.single_record.data(), s.single_library->c_str());
+      host::write<host::library_info::single>(p1, static_cast<unsigned char>(1));
+      host::write<host::library_info::single_location>(
+          p1, static_cast<const void*>(s.single_record.data()));
+    }
     return host::no_error;
   });
 

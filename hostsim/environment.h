@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,10 @@ struct state {
   int32_t stvs = 1;                                             // the 'STVS' switch as last set
   std::vector<std::string> libraries = {"X:\\Host\\Libraries\\Project Library"};
   int32_t library_index = 0;  // the location 'GLIB' reports to use
+  // Set: 'GLIB' raises the single-location flag and names this folder through a location the
+  // host keeps (single_record), besides the list.
+  std::optional<std::string> single_library;
+  host::file_location_record single_record;
 };
 
 state& current();

@@ -86,15 +86,17 @@ class guid_map {
   };
   static_assert(sizeof(slot) == 8);
 
-  // The halves' xor, its high bits folded into the low ones: the store's GUIDs (second half =
-  // first half xor a counter) come out in creation order, so a walk in that order reads the table
-  // in order; any other GUIDs spread as their bits do.
+  // The halves' xor, mixed: the store's GUIDs (second half = first half xor a counter) differ
+  // only in a counter, and left in order they would fill one run of slots, which every miss and
+  // every erase walks to its end.
   static uint64_t hash(const host::guid& key) {
     uint64_t a, b;
     std::memcpy(&a, key.bytes.data(), 8);
     std::memcpy(&b, key.bytes.data() + 8, 8);
-    const uint64_t x = a ^ b;
-    return x ^ (x >> 23) ^ (x >> 47);
+    uint64_t x = a ^ b;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
   }
   static uint32_t tag_of(uint64_t h) { return uint32_t((h * 0x9E3779B97F4A7C15ull) >> 32); }
   std::size_t home(uint64_t h) const { return std::size_t(h) & (slots_.size() - 1); }

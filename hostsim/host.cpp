@@ -18,7 +18,9 @@
 #include "hostsim/placed_parts.h"
 #include "hostsim/uc.h"
 #include "hostsim/memory.h"
+#include "hostsim/model3d.h"
 #include "hostsim/module_data.h"
+#include "hostsim/parameter_exchange.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
 #include "hostsim/resources.h"
@@ -61,6 +63,8 @@ void Host::reset_libraries() {
   covering_services::reset();
   faults::reset();
   teamwork::reset();
+  parameter_exchange::reset();
+  model3d::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -77,6 +81,7 @@ Host::Host(options opts) : opts_(opts) {
   library::install(*this);
   stories::install(*this);
   teamwork::install(*this);
+  parameter_exchange::install(*this);
   covering_services::install(*this);
   pictures::install(*this);
   uc::install(*this);

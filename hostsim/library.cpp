@@ -176,8 +176,11 @@ int32_t search(const host::libpart_record& query) {
     if (!id.empty())
       hit = p.own_id() == id;
     else if (!document.empty())
-      hit = same_name(p.document_name(), document) &&
-            (type != host::libpart::picture_type || p.type() == type);
+      // A document name also finds the part whose file is so named (a name listed from a
+      // library folder), of the query's type when it gives one.
+      hit = (same_name(p.document_name(), document) &&
+             (type != host::libpart::picture_type || p.type() == type)) ||
+            (same_name(p.file_name(), document) && (type == 0 || p.type() == type));
     else
       hit = !file.empty() && same_name(p.file_name(), file);
     if (hit) return p.index();

@@ -5,6 +5,7 @@
 
 #include "hostsim/edit_engine.h"
 #include "hostsim/element_links.h"
+#include "hostsim/guid_map.h"
 #include "hostsim/host.h"
 #include "hostsim/solid_links.h"
 
@@ -24,6 +25,7 @@ struct notified_element {
 struct state {
   options opts;
   std::vector<notified_element> batch;
+  guid_map<std::size_t> place;  // of each element's first record in the batch
   host::guid current;
 };
 
@@ -57,6 +59,8 @@ bool deliver(Host& host, std::vector<notified_element> batch) {
     }
   }
   st().batch = std::move(batch);
+  st().place.clear();
+  for (std::size_t i = 0; i < st().batch.size(); ++i) st().place.insert(st().batch[i].guid, i);
   // The records go out one by one; the notified element is known to the parent query.
   std::size_t next = 0;
   host.elements().begin_batch();
@@ -74,6 +78,7 @@ bool deliver(Host& host, std::vector<notified_element> batch) {
   }
   host.elements().end_batch();
   st().batch.clear();
+  st().place.clear();
   return all;
 }
 
@@ -179,9 +184,8 @@ bool remove(Host& host, const std::vector<host::guid>& elements) {
 }
 
 const parent* parent_of(const host::guid& element) {
-  for (const notified_element& n : st().batch)
-    if (n.guid == element) return &n.before;
-  return nullptr;
+  const std::size_t* at = st().place.find(element);
+  return at ? &st().batch[*at].before : nullptr;
 }
 
 host::guid notified() { return st().current; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Src/coverings/param_list.h"
 #include "Src/coverings/plan_geometry.h"
 #include "Src/coverings/report_lines.h"
 #include "host/construction_records.h"
@@ -216,12 +217,11 @@ void refresh_object_parameters(const host::element_record& record,
   host_utility_call('CPAR', nullptr, nullptr, nullptr);
   GSHandle list = computed.get<pe::parameters>();
   if (got != host::no_error || !list) {
-    if (list && host_dispose_parameter_list(&list) != host::no_error && list) BMKillHandle(&list);
+    release_parameter_list(list);
     return;
   }
   GSHandle replaced = memo.get<host::element_memo::parameters>();
-  if (replaced && host_dispose_parameter_list(&replaced) != host::no_error && replaced)
-    BMKillHandle(&replaced);
+  release_parameter_list(replaced);
   memo.set<host::element_memo::parameters>(list);
   change_flag(1);
   host::element_record no_mask;

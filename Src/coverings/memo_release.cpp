@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Src/coverings/param_list.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 
@@ -37,8 +38,7 @@ void release_memo(host::element_memo_record& memo) {
     if (h) BMKillHandle(&h);
   }
   GSHandle parameters = memo.get<em::parameters>();
-  if (parameters && host_dispose_parameter_list(&parameters) != host::no_error && parameters)
-    BMKillHandle(&parameters);
+  release_parameter_list(parameters);
   GSPtr cut_line = memo.get<em::cut_line>();
   if (cut_line) BMKillPtr(&cut_line);
   memo.clear();

@@ -14,12 +14,13 @@ namespace Archi_frame {
 class Archi_event {
  public:
   uint32_t kind() const { return kind_; }
-  // Returned to the host by the entry operation; nothing changes it.
+  // Returned to the host by the entry operation; only a dialog message's handler changes it.
   uint32_t result() const { return result_; }
 
  protected:
   explicit Archi_event(uint32_t kind) : kind_(kind) {}
   void set_kind(uint32_t kind) { kind_ = kind; }
+  void store_result(uint32_t result) { result_ = result; }
 
  private:
   uint32_t kind_;
@@ -216,6 +217,8 @@ class Archi_dialog_message : public Archi_event {
   int16_t get_dialog_id() const { return dialog_id_; }
   int16_t get_item() const { return item_id_; }
   int64_t get_data() const { return second_word_; }
+  // The answer the host gets for the message.
+  void set_result(uint32_t result) { store_result(result); }
 
  private:
   int16_t message_;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/lib/memory.h"
 
@@ -19,6 +20,7 @@ class Archi_product_database;
 class Archi_product_context;
 class Archi_product_query;
 class Archi_product_ref;
+struct Archi_edit_mode_value;
 
 class Archi_project : public host::host_allocated {
  public:
@@ -55,6 +57,17 @@ class Archi_project : public host::host_allocated {
   int32_t find_product(Archi_product_query* query);
   bool product_database_loaded() const { return product_database_loaded_; }
   bool has_product_database() const { return product_database_ != nullptr; }
+
+  // ---- The tool edit mode (project_edit_mode.cpp): the value is written into the parameters
+  // of the library part "velt_edit_mode", then the views are redrawn. Each setter fills a value
+  // and answers apply_edit_mode's code. A name or text longer than 255 characters, or an unknown
+  // type, is refused with 0x81060068 before the host is asked; a missing part gives 0x810600cc.
+  // Otherwise the first failure of the parameter exchange is answered, else the code of reading
+  // the current window.
+  int32_t set_edit_mode_text(const std::u16string& name, const std::string& value);
+  int32_t set_edit_mode_real(const std::u16string& name, double value);
+  int32_t set_edit_mode_integer(const std::u16string& name, int32_t value);
+  int32_t apply_edit_mode(const Archi_edit_mode_value& value);
 
   // Which members exist, without making them.
   bool has_plan() const { return plan_ != nullptr; }

@@ -7,15 +7,6 @@
 #include "host/forwarders.h"
 
 namespace Archi_frame {
-namespace {
-
-// Copies at most 255 units, zero-terminated, into a name field.
-void put_wide(host::libpart_record& record, std::size_t offset, std::u16string_view text) {
-  const std::size_t n = std::min(text.size(), host::libpart::name_units - 1);
-  std::memcpy(record.data() + offset, text.data(), 2 * n);
-}
-
-}  // namespace
 
 Archi_library::Archi_library(Archi_project* project) : Archi_database(project) {
   set_filter(0, nullptr, std::u16string());
@@ -135,10 +126,10 @@ int32_t Archi_library::find_index(const char* id) {
 int32_t Archi_library::find_file_index(std::u16string_view text, uint32_t type) {
   host::libpart_record record;
   if (text.find(wide_char(u'.')) == std::u16string_view::npos) {
-    put_wide(record, host::libpart::document_name_offset, text);
+    host::libpart::put_name_at(record, host::libpart::document_name_offset, text);
     if (type == host::libpart::picture_type) record.set<host::libpart::type_code>(type);
   } else {
-    put_wide(record, host::libpart::file_name_offset, text);
+    host::libpart::put_name_at(record, host::libpart::file_name_offset, text);
   }
   if (host_libpart_search(record.data(), false) != host::no_error) return 0;
   return record.get<host::libpart::library_index>();

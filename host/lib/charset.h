@@ -9,6 +9,9 @@ HOST_LIB bool CHUnicodeToAnsi(char16_t unit, unsigned char* byte);
 // Case mapping of a narrow byte within the code page.
 HOST_LIB unsigned char CHAnsiToUpper(unsigned char byte);
 HOST_LIB unsigned char CHAnsiToLower(unsigned char byte);
+// Compares two zero-terminated narrow texts as strcmp does (<0, 0, >0); mode 1 takes the ASCII
+// letters without case, mode 0 compares byte for byte.
+HOST_LIB int32_t CHCompareASCII(const char* a, const char* b, int32_t mode);
 
 // Case mapping of a UTF-16 unit over the whole of Unicode; a unit without another case (a
 // surrogate among them) is answered unchanged.

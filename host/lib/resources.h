@@ -27,6 +27,11 @@ struct resource_module {
 };
 
 constexpr fourcc resource_string_list = 'STR#';
+// 'DLOG': a dialog: its title ended by a zero byte, the 16-bit width and height of its client
+// area, then its items, numbered from 1 in order, each seven 16-bit values (type, subtype, a
+// third code, x, y, width, height) followed by its text ended by a zero byte. Numbers in memory
+// order; texts in Windows-1252.
+constexpr fourcc resource_dialog = 'DLOG';
 constexpr fourcc resource_module_id = 'MDID';
 // Longest string item, without its terminator.
 constexpr int32_t resource_string_max = 255;

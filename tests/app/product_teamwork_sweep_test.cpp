@@ -14,6 +14,7 @@
 #include "framework/app/teamwork_panel.h"
 #include "framework/io/product_query.h"
 #include "hostsim/memory.h"
+#include "hostsim/parameter_exchange.h"
 #include "hostsim/teamwork.h"
 #include "product_context_fixture.h"
 #include "project_host_fixture.h"
@@ -130,6 +131,17 @@ TEST_F(product_context_sweep, the_value_lookup) {
            app.close_project();
            app.set_product_context(nullptr);
          }});
+}
+
+TEST_F(product_context_sweep, the_edit_mode) {
+  namespace ex = hostsim::parameter_exchange;
+  ex::add_edit_mode_part();
+  sweep({[&] {
+           if (ex::is_open()) ex::close();
+           project_.emplace(0, nullptr);
+         },
+         [&] { return project_->set_edit_mode_text(u"Cut", "Gr\xfcn") == host::no_error; },
+         [&] { project_.reset(); }});
 }
 
 class teamwork_sweep : public product_context_sweep {

@@ -114,6 +114,9 @@ TEST_F(library_cursor_hostsim, search_by_id_document_name_or_file_name) {
       {"file, case aside", by_file, 3},
       {"id wins over the name", by_id_and_name, 11},
       {"255 units", too_long, 12},
+      {"document name naming a file", query_document(u"light.GSM"), 3},
+      {"document name naming a file, its type", query_document(u"Light.gsm", 5), 3},
+      {"document name naming a file, another type", query_document(u"Light.gsm", 4), 0},
       {"unknown", query_document(u"Nothing"), 0},
       {"empty query", by_nothing, 0},
   };

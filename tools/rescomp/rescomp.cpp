@@ -109,6 +109,26 @@ std::string quoted(const std::string& line, const std::string& where) {
   return *narrow;
 }
 
+void put_i16(std::vector<unsigned char>& bytes, const std::string& word, const std::string& where) {
+  auto v = number(word);
+  if (!v || *v < -32768 || *v > 32767) fail(where, "expected a 16-bit number: " + word);
+  const auto value = int16_t(*v);
+  unsigned char b[2];
+  std::memcpy(b, &value, 2);
+  bytes.insert(bytes.end(), b, b + 2);
+}
+
+// A line of numbers followed by one quoted text: the numbers, then the text.
+std::pair<std::vector<std::string>, std::string> numbers_and_text(const std::string& line,
+                                                                  const std::string& where) {
+  auto q = line.find('"');
+  if (q == std::string::npos) fail(where, "expected a quoted text at the end of the line");
+  std::vector<std::string> w;
+  std::istringstream in(line.substr(0, q));
+  for (std::string word; in >> word;) w.push_back(word);
+  return {w, quoted(trim(line.substr(q)), where)};
+}
+
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
@@ -133,6 +153,15 @@ void parse(const std::string& file, std::vector<resource>& out) {
         open = nullptr;
         continue;
       }
+      if (open->type == "DLOG") {
+        auto [w, text] = numbers_and_text(t, where);
+        if (w.size() != 7)
+          fail(where, "expected: <type> <subtype> <code> <x> <y> <width> <height> \"<text>\"");
+        for (const auto& word : w) put_i16(open->bytes, word, where);
+        open->bytes.insert(open->bytes.end(), text.begin(), text.end());
+        open->bytes.push_back(0);
+        continue;
+      }
       std::string item = quoted(t, where);
       open->bytes.insert(open->bytes.end(), item.begin(), item.end());
       open->bytes.push_back(0);
@@ -142,6 +171,17 @@ void parse(const std::string& file, std::vector<resource>& out) {
     if (w[0] == "STR#") {
       if (w.size() != 2) fail(where, "expected: STR# <id>");
       out.push_back({"STR#", resource_id(w[1], where), {}, where});
+      open = &out.back();
+      open_where = where;
+    } else if (w[0] == "DLOG") {
+      auto [head, title] = numbers_and_text(t.substr(4), where);
+      if (head.size() != 3) fail(where, "expected: DLOG <id> <width> <height> \"<title>\"");
+      resource r{"DLOG", resource_id(head[0], where), {}, where};
+      r.bytes.insert(r.bytes.end(), title.begin(), title.end());
+      r.bytes.push_back(0);
+      put_i16(r.bytes, head[1], where);
+      put_i16(r.bytes, head[2], where);
+      out.push_back(std::move(r));
       open = &out.back();
       open_where = where;
     } else if (w[0] == "MDID") {
@@ -171,7 +211,7 @@ void parse(const std::string& file, std::vector<resource>& out) {
       fail(where, "unknown resource type: " + w[0]);
     }
   }
-  if (open) fail(open_where, "string list without its end");
+  if (open) fail(open_where, open->type + " block without its end");
 }
 
 std::string emit(const std::string& name, const std::vector<resource>& res,
