@@ -4,6 +4,7 @@
 // mean different things per element kind live with that kind (host/drafting_records.h ...).
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "host/record.h"
 #include "host/types.h"
@@ -32,6 +33,16 @@ constexpr std::size_t header_size = element_header::size;
 constexpr uint32_t last_type = 42;
 }  // namespace element
 using element_record = record<element::size>;
+
+// A change mask naming every field of an element record.
+inline const element_record& full_element_mask() {
+  static const element_record mask = [] {
+    element_record m;
+    std::memset(m.data(), 0xFF, element::size);
+    return m;
+  }();
+  return mask;
+}
 
 // The memo: handles of the element's variable-size parts (one plain pointer), owned by whoever
 // filled it and released with the memo disposer.

@@ -20,16 +20,6 @@ namespace co = host::covering_object;
 namespace po = host::placed_object;
 namespace ep = host::edit_params;
 namespace pe = host::parameter_editing;
-using editing_marker = host::field<int32_t, 0>;
-
-const host::element_record& full_mask() {
-  static const host::element_record mask = [] {
-    host::element_record m;
-    std::memset(m.data(), 0xFF, host::element::size);
-    return m;
-  }();
-  return mask;
-}
 
 void change_flag(unsigned char value) { host_set_element_change_flag('SECF', &value); }
 
@@ -147,14 +137,16 @@ int32_t store_covering(const store_request& r, host::guid& covering, uint32_t& i
       result = host::err_memory_full;
     } else {
       std::memcpy(*named, rec.data(), eh::size);
-      result = host_element_change_several(named, 1, rec.data(), r.memo.data(), full_mask().data());
+      result = host_element_change_several(named, 1, rec.data(), r.memo.data(),
+                                           host::full_element_mask().data());
       release(named);
     }
   } else {
     change_flag(1);
     rec.set<co::change_a>(0);
     rec.set<co::change_b>(0);
-    result = host_element_change(rec.data(), full_mask().data(), r.memo.data(), 4, true);
+    result =
+        host_element_change(rec.data(), host::full_element_mask().data(), r.memo.data(), 4, true);
     change_flag(0);
   }
   covering = rec.get<eh::guid>();
@@ -208,7 +200,7 @@ void transfer_links(const host::guid& host_guid, const host::guid& covering) {
 void refresh_object_parameters(const host::element_record& record,
                                host::element_memo_record& memo) {
   host::parameter_editing_record open;
-  open.set<editing_marker>(-1);
+  open.set<pe::library_index>(-1);
   open.set<pe::type>(record.get<eh::type>());
   open.set<pe::index>(uint32_t(record.get<eh::index>()));
   if (host_utility_call('OPAR', open.data(), nullptr, nullptr) != host::no_error) return;

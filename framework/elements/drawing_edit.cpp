@@ -14,15 +14,6 @@ namespace {
 namespace eh = host::element_header;
 namespace sub = host::subelement;
 
-const host::element_record& full_mask() {
-  static const host::element_record mask = [] {
-    host::element_record m;
-    std::memset(m.data(), 0xFF, host::element::size);
-    return m;
-  }();
-  return mask;
-}
-
 bool has_memo(const host::element_record& record) { return record.get<eh::has_memo>() != 0; }
 
 // A memo the operation read for itself: disposed by an explicit call on every way out; the
@@ -77,7 +68,7 @@ static_assert(sizeof(host::subelement_record) == sub::size, "records lie back to
 void fill_subelement(host::subelement_record& s, const host::element_record& marker,
                      const host::element_memo_record* memo, uint32_t kind, uint32_t order) {
   std::memcpy(s.data() + sub::record_offset, marker.data(), host::element::size);
-  std::memcpy(s.data() + sub::mask_offset, full_mask().data(), host::element::size);
+  std::memcpy(s.data() + sub::mask_offset, host::full_element_mask().data(), host::element::size);
   if (memo) std::memcpy(s.data() + sub::memo_offset, memo->data(), host::element_memo::size);
   s.set<sub::kind>(kind);
   s.set<sub::order>(order);
@@ -128,16 +119,17 @@ bool Archi_drawing::change_element(host::element_record& record, const host::ele
   host_handle headers(eh::size);
   if (!headers.ok()) return read.done(false);
   headers.put(0, record.data(), eh::size);
-  return read.done(
-      host_element_change_several(headers.get(), 1, (source ? source : &record)->data(),
-                                  has_memo(record) ? memo->data() : nullptr,
-                                  (mask ? mask : &full_mask())->data()) == host::no_error);
+  return read.done(host_element_change_several(
+                       headers.get(), 1, (source ? source : &record)->data(),
+                       has_memo(record) ? memo->data() : nullptr,
+                       (mask ? mask : &host::full_element_mask())->data()) == host::no_error);
 }
 
 bool Archi_drawing::change_element_full(host::element_record& record,
                                         host::element_memo_record* memo) {
-  return host_element_change(record.data(), full_mask().data(), memo ? memo->data() : nullptr,
-                             host::element_memo::all_parts, true) == host::no_error;
+  return host_element_change(record.data(), host::full_element_mask().data(),
+                             memo ? memo->data() : nullptr, host::element_memo::all_parts,
+                             true) == host::no_error;
 }
 
 bool Archi_drawing::refresh_record(host::element_record& record) {
@@ -158,7 +150,7 @@ bool Archi_drawing::delete_elements(const std::vector<host::element_header_recor
 
 bool Archi_drawing::set_defaults(host::element_record& record, host::element_memo_record* memo) {
   return host_element_change_defaults(record.data(), memo ? memo->data() : nullptr,
-                                      full_mask().data()) == host::no_error;
+                                      host::full_element_mask().data()) == host::no_error;
 }
 
 bool Archi_drawing::get_parameters(const host::element_header_record& header,
