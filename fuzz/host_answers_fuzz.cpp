@@ -27,6 +27,7 @@
 #include "host/lib/memory.h"
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
+#include "fuzz/fuzz_host.h"
 
 namespace {
 
@@ -131,8 +132,7 @@ void attribute_lists(hostsim::Host& host, FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   hostsim::Host host;
-  host::import_table(host.table().data());
-  host::set_token(host.token());
+  fuzz_host::connect(host);
   try {
     switch (in.ConsumeIntegralInRange<int>(0, 3)) {
       case 0:
@@ -151,9 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const host::out_of_memory&) {
   } catch (const User_abort_err&) {
   }
-  // Whatever the host answered, what it handed over was released once.
-  if (!hostsim::memory::live(hostsim::memory::origin::addon).empty()) __builtin_trap();
-  if (!hostsim::memory::bad_releases().empty()) __builtin_trap();
+  fuzz_host::trap_unless_released();
   host::reset_table();
   return 0;
 }

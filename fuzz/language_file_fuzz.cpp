@@ -10,6 +10,7 @@
 #include "host/forwarders.h"
 #include "hostsim/files.h"
 #include "hostsim/host.h"
+#include "fuzz/fuzz_host.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::reset_table();
   {
     hostsim::Host h;
-    host::import_table(h.table().data());
-    host::set_token(h.token());
+    fuzz_host::connect(h);
     const std::string path = Archi_frame::narrow(Archi_language_file::user_file_path());
     hostsim::files::put_file(path, std::string(reinterpret_cast<const char*>(data), size));
     Archi_language_file language;

@@ -18,6 +18,7 @@
 #include "hostsim/host.h"
 #include "hostsim/library.h"
 #include "hostsim/memory.h"
+#include "fuzz/fuzz_host.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ void part_record(FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   hostsim::Host host;
-  host::import_table(host.table().data());
-  host::set_token(host.token());
+  fuzz_host::connect(host);
   try {
     if (in.ConsumeBool())
       stories(host, in);
@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       part_record(in);
   } catch (const host::out_of_memory&) {
   }
-  if (!hostsim::memory::live(hostsim::memory::origin::addon).empty()) __builtin_trap();
-  if (!hostsim::memory::bad_releases().empty()) __builtin_trap();
+  fuzz_host::trap_unless_released();
   host::reset_table();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/model3d.h"
+#include "fuzz/fuzz_host.h"
 
 namespace {
 
@@ -94,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   host::reset_table();
   {
     hostsim::Host host;
-    host::import_table(host.table().data());
-    host::set_token(host.token());
+    fuzz_host::connect(host);
     host::element_record r;
     r.set<host::element_header::type>(6);
     const auto& e = host.elements().add(r, {});

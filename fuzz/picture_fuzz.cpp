@@ -12,11 +12,11 @@
 #include "hostsim/gdi.h"
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
+#include "fuzz/fuzz_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hostsim::Host host;
-  host::import_table(host.table().data());
-  host::set_token(host.token());
+  fuzz_host::connect(host);
   hostsim::files::put_file("X:\\Pictures\\input.bmp",
                            std::string(reinterpret_cast<const char*>(data), size));
   {
@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!hostsim::gdi::problems().empty()) __builtin_trap();
     hostsim::gdi::close_dc(dc);
   }
-  if (!hostsim::memory::live(hostsim::memory::origin::addon).empty()) __builtin_trap();
-  if (!hostsim::memory::bad_releases().empty()) __builtin_trap();
+  fuzz_host::trap_unless_released();
   host::reset_table();
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "hostsim/module_data.h"
+#include "fuzz/fuzz_host.h"
 
 using namespace Archi_frame;
 
@@ -25,8 +26,7 @@ namespace {
 hostsim::Host& simulated_host() {
   static hostsim::Host host;
   static bool connected = [] {
-    host::import_table(host.table().data());
-    host::set_token(host.token());
+    fuzz_host::connect(host);
     return true;
   }();
   (void)connected;

@@ -22,6 +22,7 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "hostsim/walls.h"
+#include "fuzz/fuzz_host.h"
 
 namespace {
 
@@ -122,8 +123,7 @@ void opening_lists(hostsim::Host& host, FuzzedDataProvider& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   hostsim::Host host;
-  host::import_table(host.table().data());
-  host::set_token(host.token());
+  fuzz_host::connect(host);
   try {
     if (in.ConsumeBool())
       opening_lists(host, in);
@@ -133,9 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const Archi_err&) {  // the geometry's of a degenerate outline
   }
   Archi_frame::the_application().close_project();
-  // Whatever the host answered, what it handed over was released once.
-  if (!hostsim::memory::live(hostsim::memory::origin::addon).empty()) __builtin_trap();
-  if (!hostsim::memory::bad_releases().empty()) __builtin_trap();
+  fuzz_host::trap_unless_released();
   host::reset_table();
   return 0;
 }
