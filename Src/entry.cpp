@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Src/accessory_update.h"
+#include "Src/coverings/covering_command.h"
 #include "Src/column_accessory.h"
 #include "Src/gs_accessory.h"
 #include "Src/menus.h"
@@ -153,6 +154,7 @@ int32_t initialize() {
 }
 
 int32_t free_data() {
+  coverings::release_batch_copies();
   the_application().exit();
   return 0;
 }

@@ -16,6 +16,7 @@ using cursor_set = std::array<int32_t, 8>;
 namespace point_input {
 constexpr fourcc code = 'IPOI';
 constexpr std::size_t size = 448;
+using flag_256 = field<uint8_t, 256>;
 using flag = field<uint8_t, 257>;
 using cursors = field<cursor_set, 280>;
 using x = field<double, 360>;
@@ -70,7 +71,10 @@ using first_x = field<double, 320>;
 using first_y = field<double, 328>;
 using first_z = field<double, 336>;
 using vertices = field<char**, 344>;
+using arcs = field<char**, 352>;  // 16-byte arc records: i32 first point, i32 second, f64 sweep
 using count = field<int32_t, 360>;
+using arc_count = field<int32_t, 364>;
+using open = field<uint8_t, 412>;  // non-zero: the polyline was left open
 }  // namespace polygon_input
 using polygon_input_record = record<polygon_input::size>;
 

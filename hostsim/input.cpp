@@ -90,6 +90,20 @@ void input_script::polygon_entries(std::vector<std::pair<double, double>> entrie
   state_->answers.push_back(a);
 }
 
+void input_script::polyline(std::vector<std::pair<double, double>> entries,
+                            std::vector<polyline_arc> arcs, bool open, int32_t count,
+                            int32_t arc_count) {
+  answer a;
+  a.code = host::polygon_input::code;
+  a.polyline = true;
+  a.count = count < 0 ? int32_t(entries.size()) : count;
+  a.entries = std::move(entries);
+  a.arcs = std::move(arcs);
+  a.open = open;
+  a.arc_count = arc_count < 0 ? int32_t(a.arcs.size()) : arc_count;
+  state_->answers.push_back(a);
+}
+
 void input_script::cancel(int32_t code) {
   answer a;
   a.code = 0;
@@ -108,7 +122,10 @@ int32_t input_script::state::respond(host::fourcc code, void* record) {
     host->add_to_transcript("input", "cancelled");
     return answer_code;
   };
-  if (answers.empty()) return refuse(host::err_cancel);
+  if (answers.empty()) {
+    ++unscripted;
+    return refuse(host::err_cancel);
+  }
   answer a = answers.front();
   if (a.code == 0) {
     answers.pop_front();
@@ -165,6 +182,26 @@ int32_t input_script::state::respond(host::fourcc code, void* record) {
       }
       host::write<po::vertices>(rec, h);
       host::write<po::count>(rec, count);
+      if (a.polyline) {
+        // The arc records are the add-on's to release too; none given, no handle.
+        GSHandle arcs = nullptr;
+        if (!a.arcs.empty()) {
+          arcs = BMAllocateHandle(int32_t(16 * a.arcs.size()), 2, 0);
+          if (!arcs) {
+            BMKillHandle(&h);
+            host::write<po::vertices>(rec, nullptr);
+            return refuse(BMError());
+          }
+          for (std::size_t i = 0; i < a.arcs.size(); ++i) {
+            std::memcpy(*arcs + 16 * i, &a.arcs[i].begin, 4);
+            std::memcpy(*arcs + 16 * i + 4, &a.arcs[i].end, 4);
+            std::memcpy(*arcs + 16 * i + 8, &a.arcs[i].sweep, 8);
+          }
+        }
+        host::write<po::arcs>(rec, arcs);
+        host::write<po::arc_count>(rec, a.arc_count);
+        host::write<po::open>(rec, uint8_t(a.open ? 1 : 0));
+      }
       break;
     }
   }

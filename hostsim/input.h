@@ -29,6 +29,15 @@ class input_script {
   void polygon(std::vector<std::pair<double, double>> rest);
   // Entries 1 .. n exactly as given, and the count the host reports.
   void polygon_entries(std::vector<std::pair<double, double>> entries, int32_t count);
+  // A polyline exactly as given: entries 1 .. n, arc records (first point, second point, sweep),
+  // the open byte, and the count the host reports (-1: the number of entries); an arc count
+  // above the records given is reported as it stands, as a faulty host would.
+  struct polyline_arc {
+    int32_t begin, end;
+    double sweep;
+  };
+  void polyline(std::vector<std::pair<double, double>> entries, std::vector<polyline_arc> arcs,
+                bool open, int32_t count = -1, int32_t arc_count = -1);
   // The next request, of any kind, answers this code (the user cancelled, by default).
   void cancel(int32_t code = host::err_cancel);
 
@@ -41,6 +50,8 @@ class input_script {
   std::size_t pending() const { return state_->answers.size(); }
   // Requests that met an answer of another kind: they were cancelled, the answer kept.
   const std::vector<std::string>& mismatches() const { return state_->mismatches; }
+  // Requests that found nothing scripted (and were cancelled).
+  std::size_t unscripted() const { return state_->unscripted; }
 
  private:
   struct answer {
@@ -51,12 +62,17 @@ class input_script {
     host::neig_record picked;
     std::vector<std::pair<double, double>> entries;
     int32_t count = -1;  // -1: the closed form of `entries`
+    bool polyline = false;
+    std::vector<polyline_arc> arcs;
+    bool open = false;
+    int32_t arc_count = -1;
   };
   struct state {
     Host* host;
     std::deque<answer> answers;
     std::vector<request> requests;
     std::vector<std::string> mismatches;
+    std::size_t unscripted = 0;
     int32_t respond(host::fourcc code, void* record);
   };
   std::shared_ptr<state> state_;

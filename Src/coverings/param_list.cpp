@@ -308,6 +308,25 @@ int32_t set_memo_array_cell(void* memo, const char* name, int32_t row, int32_t c
   return own_failure;
 }
 
+int32_t set_memo_array_param(void* memo, const char* name, int32_t rows, int32_t columns,
+                             const double* values) {
+  GSHandle list = list_of(memo);
+  const int64_t i = find_record(list, name, is_array);
+  if (i < 0 || rows < 0 || columns < 0 || (!values && int64_t(rows) * columns > 0))
+    return own_failure;
+  char* r = record_at(list, i);
+  const int64_t count = int64_t(rows) * columns;
+  if (!size_values(r, count)) return own_failure;
+  if (count > 0) {
+    double* all = cells(r, 0, count);
+    if (!all) return own_failure;
+    write_cells(list, all, values, count);
+  }
+  host::write<hp::rows>(r, rows);
+  host::write<hp::columns>(r, columns);
+  return 0;
+}
+
 bool guid_in_list(const host::guid& g, int32_t n, GSHandle list) {
   if (n < 1) return false;
   const int64_t entries = std::min<int64_t>(n, handle_bytes(list) / 16);

@@ -52,6 +52,11 @@ int32_t resize_memo_array_param(void* memo, const char* name, int32_t rows, int3
 // growing it to the row. Answers 0, or own_failure when no array took the value.
 int32_t set_memo_array_cell(void* memo, const char* name, int32_t row, int32_t column,
                             double value);
+// The first array with the name (type other than 12) becomes rows x columns with the values, row
+// by row, found and sized once: the result of resizing it and writing every cell in turn.
+// Answers 0, or own_failure when there is none or its values cannot be sized.
+int32_t set_memo_array_param(void* memo, const char* name, int32_t rows, int32_t columns,
+                             const double* values);
 
 // Whether the GUID is one of the first n 16-byte entries of the handle (read within it).
 bool guid_in_list(const host::guid& g, int32_t n, GSHandle list);
