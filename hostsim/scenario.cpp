@@ -415,7 +415,6 @@ constexpr attribute input_poly_attributes[] = {{"points", form::points, true},
                                                {"count", form::int32, false},
                                                {"arc-count", form::int32, false}};
 constexpr attribute input_cancel_attributes[] = {{"code", form::code, false}};
-constexpr attribute select_attributes[] = {{"elements", form::text, true}};
 constexpr attribute slab_attributes[] = {
     {"name", form::text, true},      {"x", form::real, false}, {"y", form::real, false},
     {"w", form::real, false},        {"h", form::real, false}, {"level", form::real, false},
@@ -454,7 +453,6 @@ const step_kind step_kinds[] = {
     {"input-line", input_point_attributes, place::anywhere, play_input<coverings::input_line>},
     {"input-poly", input_poly_attributes, place::anywhere, play_input<coverings::input_poly>},
     {"input-cancel", input_cancel_attributes, place::anywhere, play_input<coverings::input_cancel>},
-    {"select", select_attributes, place::anywhere, play_model<coverings::select>},
     {"slab", slab_attributes, place::anywhere, play_model<coverings::slab>},
     {"roof", roof_attributes, place::anywhere, play_model<coverings::roof>},
     {"expect-parameter", expect_parameter_attributes, place::anywhere,

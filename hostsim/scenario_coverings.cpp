@@ -120,24 +120,6 @@ std::string add_plate(Host& h, model::names& named, const step& s, host::element
   return {};
 }
 
-// The neig type a selection names an element of these kinds by; 0 for other kinds.
-uint32_t neig_type_of(uint32_t type) {
-  switch (type) {
-    case 1:
-      return 1;
-    case 2:
-      return 5;
-    case 6:
-      return 13;
-    case 8:
-      return 15;
-    case 9:
-      return 17;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 bool point_list(const std::string& text) { return list_of(text, 2); }
@@ -174,21 +156,6 @@ std::string input_poly(Host& host, script& input, const step& s) {
 
 std::string input_cancel(Host& host, script& input, const step& s) {
   script_of(host, input).cancel(int32_t(std::stoll(attr(s, "code", "0x81060003"), nullptr, 0)));
-  return {};
-}
-
-std::string select(Host& h, model::names& named, const step& s) {
-  element_store& store = h.elements();
-  store.clear_selection();
-  for (const std::string& ref : words(attr(s, "elements"))) {
-    stored_element* e = store.find(resolve(h, named, s, ref));
-    if (!e) return "no element " + ref + " to select";
-    host::neig_record n;
-    n.set<host::neig::type>(neig_type_of(e->type()));
-    n.set<host::neig::guid>(e->guid());
-    n.set<host::neig::point>(uint16_t(1));
-    store.select(*e, n);
-  }
   return {};
 }
 

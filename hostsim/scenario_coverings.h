@@ -1,12 +1,11 @@
-// Scenario steps of the slab and roof coverings: the user's input, answered in order, the
-// selection, slabs and roofs with rectangular outlines, and checks of written parameters.
+// Scenario steps of the slab and roof coverings: the user's input, answered in order,
+// slabs and roofs with rectangular outlines, and checks of written parameters.
 //
 //   <input-point x="1" y="2" z="0"/>                    the next point asked for
 //   <input-line x="4" y="0"/>                           the end of the next line
 //   <input-poly points="0,0 4,0 4,3 0,0" arcs="2,3,1.57" open="false" count="4"
 //               arc-count="1"/>                         a polyline as the host hands it over
 //   <input-cancel code="0x81060003"/>                   the next request is refused
-//   <select elements="slab1 roof1"/>                    the selection, replaced
 //   <slab name="s1" x="0" y="0" w="4" h="3" level="1.5" thickness="0.3"/>
 //   <roof name="r1" x="0" y="0" w="4" h="3" pitch="30" height="3" thickness="0.2" slope="1"/>
 //                                                       the pivot line is the outline's first edge
@@ -31,7 +30,6 @@ std::string input_point(Host& host, script& input, const step& s);
 std::string input_line(Host& host, script& input, const step& s);
 std::string input_poly(Host& host, script& input, const step& s);
 std::string input_cancel(Host& host, script& input, const step& s);
-std::string select(Host& host, model::names& named, const step& s);
 std::string slab(Host& host, model::names& named, const step& s);
 std::string roof(Host& host, model::names& named, const step& s);
 std::string expect_parameter(Host& host, model::names& named, const step& s);

@@ -68,8 +68,13 @@ bool ask_polyline(int16_t prompt, int32_t mode, const plan_point& start, drawn_p
   const int32_t result = host_interface_call(po::code, r.data(), nullptr, nullptr);
   out.coords = r.get<po::vertices>();
   out.arcs = r.get<po::arcs>();
-  out.count = r.get<po::count>();
-  out.arc_count = r.get<po::arc_count>();
+  // Counts beyond the handles are cut to what they hold: entry 0 of the points is unused.
+  auto entries = [](GSHandle h, int64_t size) -> int64_t {
+    return h && *h ? std::max<int32_t>(BMGetHandleSize(h), 0) / size : 0;
+  };
+  out.count = int32_t(std::clamp<int64_t>(r.get<po::count>(), 0,
+                                          std::max<int64_t>(entries(out.coords, 16) - 1, 0)));
+  out.arc_count = int32_t(std::clamp<int64_t>(r.get<po::arc_count>(), 0, entries(out.arcs, 16)));
   out.open = r.get<po::open>();
   return result == host::no_error;
 }

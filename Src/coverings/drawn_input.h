@@ -22,7 +22,8 @@ bool ask_point(const point_request& request, plan_point& picked);
 bool ask_line(int16_t prompt, const plan_point& start, plan_point& end);
 
 // A polyline the host handed over: its coordinate and arc handles (the add-on's to free), its
-// point and arc counts as the host gave them, and its open byte.
+// point and arc counts as the host gave them but never beyond what the handles hold, and its open
+// byte.
 struct drawn_polyline {
   GSHandle coords = nullptr;
   GSHandle arcs = nullptr;

@@ -317,6 +317,17 @@ TEST_F(slab_covering, a_drawn_outline_with_an_arc_keeps_it) {
   EXPECT_THAT(cells(made[0], "ac_coords"), ElementsAreArray(plain_rows(same)));
 }
 
+TEST_F(slab_covering, a_polyline_whose_counts_exceed_its_handles_is_read_within_them) {
+  hostsim::input_script script(host());
+  script.point(0, 0);
+  script.polyline({{0, 0}, {4, 0}, {4, 3}, {0, 0}}, {}, false, 40, 3);
+  menu(3);
+  const auto made = coverings_now();
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_THAT(cells(made[0], "ac_coords"),
+              ElementsAre(0.0254, 0, 0, 0.0254, 4, 0, 0.0254, 4, 3, 0.0508, 0, 0));
+}
+
 TEST_F(slab_covering, an_arc_buffer_that_cannot_be_had_stores_nothing_and_reports) {
   testkit::outline_arrays outline = rectangle(0, 0, 4, 3);
   outline.arcs.push_back({2, 3, pi / 2});
