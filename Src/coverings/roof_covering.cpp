@@ -62,18 +62,23 @@ class temporary_line {
     release_memo(memo);
     return shown_;
   }
-  // Deletes the line through a one-entry header list; item 11 when the list cannot be had.
+  // Deletes the line through a one-entry header list, asking twice when the list cannot be had
+  // or the host refuses once: a pivot line left behind would stay in the user's project. Item 11
+  // when the list cannot be had either time.
   void remove() {
     if (!shown_) return;
     shown_ = false;
-    GSHandle headers = BMAllocateHandle(int32_t(eh::size), 2, 0);
-    if (!headers) {
-      report_line(memory_short, 1);
-      return;
+    bool listed = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      GSHandle headers = BMAllocateHandle(int32_t(eh::size), 2, 0);
+      if (!headers) continue;
+      listed = true;
+      std::memcpy(*headers, line_.data(), eh::size);
+      const int32_t result = host_element_delete(headers, 1);
+      BMKillHandle(&headers);
+      if (result == host::no_error) return;
     }
-    std::memcpy(*headers, line_.data(), eh::size);
-    host_element_delete(headers, 1);
-    BMKillHandle(&headers);
+    if (!listed) report_line(memory_short, 1);
   }
 
  private:

@@ -70,6 +70,7 @@ inline param* find(std::vector<param>& list, const std::string& name) {
 // A parameter list handle in the add-on's name, as a library part's list holds it.
 inline GSHandle make_list(const std::vector<param>& params) {
   GSHandle list = BMAllocateHandle(int32_t(hp::size * params.size()), 2, 0);
+  if (!list) return nullptr;  // a sweep fails this allocation too
   for (std::size_t i = 0; i < params.size(); ++i) {
     const param& p = params[i];
     char* r = *list + i * hp::size;
@@ -113,10 +114,12 @@ inline int32_t scripted_chooser(int32_t, host::element_record& record,
   chosen_settings& s = next_settings();
   ++s.calls;
   if (s.cancel) return -1;
+  GSHandle list = make_list(s.params);
+  if (!list) return -1;
   record = testkit::test_covering::settings();
   record.set<host::element_header::variation>(s.variation);
   memo.clear();
-  memo.set<em::parameters>(make_list(s.params));
+  memo.set<em::parameters>(list);
   return 1;
 }
 
