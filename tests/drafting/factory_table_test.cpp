@@ -1,0 +1,51 @@
+// The element factory hands out the drafting classes: one row per host element type, each over
+// an element in the simulated store read back through a drawing.
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/construction/line.h"
+#include "framework/elements/plan.h"
+#include "kit/element_fixture.h"
+
+namespace {
+
+using namespace Archi_frame;
+
+struct factory_row {
+  uint32_t type;
+  const char* class_name;
+  std::function<bool(Archi_element*)> is_class;
+};
+
+template <class T>
+std::function<bool(Archi_element*)> of_class() {
+  return [](Archi_element* e) { return T::from_element(e) != nullptr; };
+}
+
+const factory_row factory_rows[] = {
+    {19, "Archi_line", of_class<Archi_line>()},
+};
+
+class element_pattern_factory : public testkit::element_fixture {};
+
+TEST_F(element_pattern_factory, stored_elements_come_back_as_their_classes) {
+  for (const factory_row& row : factory_rows) {
+    SCOPED_TRACE(row.class_name);
+    const host::guid g = seed(row.type).guid();
+    Archi_plan plan(nullptr, 0, false);
+    const std::unique_ptr<Archi_element> e = plan.get_element(g, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(row.is_class(e.get()));
+    EXPECT_EQ(e->get_type(), row.type);
+    EXPECT_EQ(e->get_guid(), g);
+    EXPECT_EQ(e->get_drawing(), &plan);
+    for (const factory_row& other : factory_rows)
+      if (other.type != row.type) {
+        EXPECT_FALSE(other.is_class(e.get())) << other.class_name;
+      }
+  }
+}
+
+}  // namespace
