@@ -7,6 +7,7 @@
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
 #include "framework/construction/wall.h"
+#include "framework/drafting/text.h"
 #include "framework/library/object.h"
 
 namespace Archi_frame {
@@ -33,7 +34,7 @@ constexpr factory_entry factory_table[] = {
     {12, nullptr},  // radial dimension
     {13, nullptr},  // level dimension
     {14, nullptr},  // angle dimension
-    {15, nullptr},  // text
+    {15, &Archi_text::creator},
     {16, nullptr},  // label
     {17, nullptr},  // zone
     {18, nullptr},  // hatch
