@@ -7,6 +7,7 @@
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
 #include "framework/construction/wall.h"
+#include "framework/drafting/label.h"
 #include "framework/drafting/text.h"
 #include "framework/library/object.h"
 
@@ -35,7 +36,7 @@ constexpr factory_entry factory_table[] = {
     {13, nullptr},  // level dimension
     {14, nullptr},  // angle dimension
     {15, &Archi_text::creator},
-    {16, nullptr},  // label
+    {16, &Archi_label::creator},
     {17, nullptr},  // zone
     {18, nullptr},  // hatch
     {19, &Archi_line::creator},

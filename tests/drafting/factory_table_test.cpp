@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/construction/line.h"
+#include "framework/drafting/label.h"
 #include "framework/drafting/text.h"
 #include "framework/elements/plan.h"
 #include "kit/element_fixture.h"
@@ -28,6 +29,7 @@ std::function<bool(Archi_element*)> of_class() {
 const factory_row factory_rows[] = {
     {19, "Archi_line", of_class<Archi_line>()},
     {15, "Archi_text", of_class<Archi_text>()},
+    {16, "Archi_label", of_class<Archi_label>()},
 };
 
 class element_pattern_factory : public testkit::element_fixture {};
