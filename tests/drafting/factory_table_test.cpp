@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/construction/line.h"
+#include "framework/drafting/dimension.h"
 #include "framework/drafting/label.h"
 #include "framework/drafting/text.h"
 #include "framework/elements/plan.h"
@@ -28,6 +29,10 @@ std::function<bool(Archi_element*)> of_class() {
 
 const factory_row factory_rows[] = {
     {19, "Archi_line", of_class<Archi_line>()},
+    {11, "Archi_dimension", of_class<Archi_dimension>()},
+    {12, "Archi_dimension_radial", of_class<Archi_dimension_radial>()},
+    {13, "Archi_dimension_level", of_class<Archi_dimension_level>()},
+    {14, "Archi_dimension_angle", of_class<Archi_dimension_angle>()},
     {15, "Archi_text", of_class<Archi_text>()},
     {16, "Archi_label", of_class<Archi_label>()},
 };
