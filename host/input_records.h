@@ -71,10 +71,13 @@ using first_x = field<double, 320>;
 using first_y = field<double, 328>;
 using first_z = field<double, 336>;
 using vertices = field<char**, 344>;
-using arcs = field<char**, 352>;  // 16-byte arc records: i32 first point, i32 second, f64 sweep
 using count = field<int32_t, 360>;
+// The polyline form (mode 3): its arcs (host::arc records, the caller's to release), their
+// count, and a byte that is 0 when the polyline was closed.
+using arcs = field<char**, 352>;
 using arc_count = field<int32_t, 364>;
-using open = field<uint8_t, 412>;  // non-zero: the polyline was left open
+using open = field<uint8_t, 412>;
+constexpr int32_t polyline_mode = 3;
 }  // namespace polygon_input
 using polygon_input_record = record<polygon_input::size>;
 

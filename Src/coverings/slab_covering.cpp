@@ -7,6 +7,7 @@
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "host/forwarders.h"
+#include "host/input_records.h"
 #include "host/slab_roof_fields.h"
 #include "host/slab_roof_records.h"
 
@@ -19,7 +20,7 @@ namespace sf = host::slab_fields;
 
 constexpr int16_t first_point_prompt = 6;
 constexpr int16_t polygon_prompt = 7;
-constexpr int32_t slab_polygon_mode = 3;
+constexpr int32_t slab_polygon_mode = host::polygon_input::polyline_mode;
 
 const covering_command& slab_command() {
   static const covering_command command{1,
