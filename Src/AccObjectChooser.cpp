@@ -144,10 +144,16 @@ int16_t file_of(int32_t kind) { return files[kind]; }
 
 void copy_parameter_handle(GSHandle& copy, GSHandle source) {
   copy = nullptr;
-  if (handle_bytes(source) == 0) return;
+  const int64_t bytes = handle_bytes(source);
+  if (bytes == 0) return;
   GSHandle made = nullptr;
   if (BMHandleToHandle(source, &made) != host::no_error || !made) throw std::bad_alloc();
-  const int64_t n = std::min(handle_bytes(source), handle_bytes(made)) / int64_t(hp::size);
+  // A copy of another size cannot be told apart from the source's values: it goes alone.
+  if (handle_bytes(made) != bytes) {
+    BMKillHandle(&made);
+    throw std::bad_alloc();
+  }
+  const int64_t n = bytes / int64_t(hp::size);
   // Until its own copy is made, a record names no values: a copy given up frees only its own.
   for (int64_t i = 0; i < n; ++i) {
     char* rec = *made + i * int64_t(hp::size);

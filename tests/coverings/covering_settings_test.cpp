@@ -14,6 +14,7 @@
 #include "host/lib/memory.h"
 #include "host/library_records.h"
 #include "hostsim/attributes.h"
+#include "hostsim/builtin_library.h"
 #include "hostsim/dg.h"
 #include "hostsim/parameters.h"
 #include "hostsim/settings_dialog.h"
@@ -135,6 +136,71 @@ TEST_F(covering_settings_chooser, a_failing_dialog_answers_minus_1) {
   EXPECT_FALSE(covering_settings::cached(covering_kind::wall).valid);
 }
 
+// ---- The first use of a kind resets the object type's defaults from the built-in part.
+
+struct first_use_case {
+  const char* label;
+  int32_t kind;
+  host::fourcc signature;
+  int16_t file;
+};
+void PrintTo(const first_use_case& c, std::ostream* out) { *out << c.label; }
+
+class covering_settings_first_use : public covering_settings_chooser,
+                                    public ::testing::WithParamInterface<first_use_case> {
+ protected:
+  hostsim::memo_parts& defaults_memo() {
+    return host().elements().default_memo(6, GetParam().signature);
+  }
+  // "ZZYZX" of the object type's defaults, as an earlier session of the user left it.
+  void set_default_height(double value) {
+    hostsim::parameter_list list = hostsim::kept_parameters(defaults_memo());
+    for (auto& p : list)
+      if (p.name() == "ZZYZX") p.record.set<host::parameter::number>(value);
+    hostsim::keep_parameter_list(list, defaults_memo());
+  }
+  double default_height() {
+    const auto list = hostsim::kept_parameters(defaults_memo());
+    const auto* p = hostsim::find_parameter(list, "ZZYZX");
+    return p ? p->number() : -1;
+  }
+  double chosen_height() {
+    const auto list = hostsim::copy_parameter_list(memo_.get<host::element_memo::parameters>());
+    const auto* p = hostsim::find_parameter(list, "ZZYZX");
+    return p ? p->number() : -1;
+  }
+};
+
+TEST_P(covering_settings_first_use, resets_until_a_choice_succeeds) {
+  const auto& c = GetParam();
+  const int32_t part = hostsim::builtin_library::part_of_resource(c.file);
+  ASSERT_GT(part, 0);
+  set_default_height(7);
+
+  sd::script(cancelled());
+  EXPECT_EQ(choose(c.kind), -1);
+  EXPECT_EQ(default_height(), 1) << "reset from the part before the dialog";
+  EXPECT_EQ(host().elements().defaults(6, c.signature).get<library_index_field>(), part);
+
+  set_default_height(7);
+  sd::script(ok_on(coverings_layer));
+  EXPECT_EQ(choose(c.kind), part);
+  EXPECT_EQ(chosen_height(), 1) << "a cancelled first use resets again";
+  Archi_frame::release_memo(memo_);
+
+  set_default_height(7);
+  sd::script(ok_on(coverings_layer));
+  EXPECT_EQ(choose(c.kind), part);
+  EXPECT_EQ(chosen_height(), 7) << "after a choice the dialog starts from the user's settings";
+}
+
+INSTANTIATE_TEST_SUITE_P(kinds, covering_settings_first_use,
+                         ::testing::Values(first_use_case{"wall", 0, 'VWCV', 132},
+                                           first_use_case{"slab", 1, 'VSCV', 133},
+                                           first_use_case{"roof", 2, 'VRCV', 134},
+                                           first_use_case{"column", 3, 'VCCV', 137}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // ---- The layer chosen in the dialog.
 
 struct layer_case {
@@ -169,7 +235,7 @@ const std::string both_text =
     "layer.";
 
 class covering_settings_layers : public covering_settings_chooser,
-                     public ::testing::WithParamInterface<layer_case> {};
+                                 public ::testing::WithParamInterface<layer_case> {};
 
 TEST_P(covering_settings_layers, alert_and_answer) {
   const auto& c = GetParam();
