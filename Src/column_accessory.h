@@ -5,6 +5,7 @@
 class column_accessory : public accessory_base {
  public:
   column_accessory()
-      : accessory_base({1, 1, 5, 2, "Column (NZ Accessory)", "Column Covering", 'VCCV', 137}) {}
+      : accessory_base(
+            {1, 1, 5, 2, "Column (NZ Accessory)", "Veltrane Column Footing", 'VCCV', 137}) {}
   std::string name() const override { return "Column Accessory"; }
 };
