@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "Src/AccObjectChooser.h"
 #include "Src/accessory_update.h"
 #include "Src/coverings/covering_command.h"
 #include "Src/column_accessory.h"
@@ -155,6 +156,7 @@ int32_t initialize() {
 
 int32_t free_data() {
   coverings::release_batch_copies();
+  covering_settings::release_cache();
   the_application().exit();
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "Src/AccObjectChooser.h"
 #include "Src/coverings/covering_command.h"
 #include "Src/gs_accessory.h"
 #include "framework/app/event.h"
@@ -121,7 +122,7 @@ class slab_project {
     ok_ = ok_ && host_install_element_event_handler(&shell_handler) == host::no_error;
   }
   ~slab_project() {
-    coverings::covering_settings_chooser() = nullptr;
+    coverings::covering_settings_chooser() = &choose_covering_settings;
     if (host_->loaded()) host_->unload();
     host::reset_table();
   }

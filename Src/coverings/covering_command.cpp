@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Src/AccObjectChooser.h"
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "framework/app/event.h"
@@ -21,7 +22,7 @@ bool is_host_neig(const covering_command& c, uint32_t type) {
 }  // namespace
 
 settings_chooser& covering_settings_chooser() {
-  static settings_chooser chooser = nullptr;
+  static settings_chooser chooser = &choose_covering_settings;
   return chooser;
 }
 

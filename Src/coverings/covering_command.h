@@ -17,7 +17,8 @@ namespace coverings {
 // user cancelled or anything failed; the record and memo are filled only on success.
 using settings_chooser = int32_t (*)(int32_t kind, host::element_record& record,
                                      host::element_memo_record& memo);
-// The settings dialog of the covering object types; tests may put another chooser in its place.
+// choose_covering_settings, the settings dialog of the covering object types; tests may put
+// another chooser in its place.
 settings_chooser& covering_settings_chooser();
 
 // A writer of a covering from its host's record and memo (the tail of the rebuild callback).

@@ -139,14 +139,17 @@ class project : public link_engine_kit::project {
   void SetUp() override {
     link_engine_kit::project::SetUp();
     next_settings() = {};
+    dialog_ = coverings::covering_settings_chooser();
     coverings::covering_settings_chooser() = &scripted_chooser;
     ASSERT_EQ(host_install_element_event_handler(&shell_handler), 0);
   }
   void TearDown() override {
-    coverings::covering_settings_chooser() = nullptr;
+    coverings::covering_settings_chooser() = dialog_;
     next_settings() = {};
     link_engine_kit::project::TearDown();
   }
+
+  coverings::settings_chooser dialog_ = nullptr;  // put back at the end
 
   // A slab or roof with the outline and the record's fields (its counts set from the outline).
   host::guid plate(uint32_t type, const testkit::outline_arrays& outline,

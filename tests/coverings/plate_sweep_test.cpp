@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Src/AccObjectChooser.h"
 #include "hostsim/element_links.h"
 #include "hostsim/memory.h"
 #include "kit/element_fixture.h"
@@ -125,7 +126,7 @@ std::vector<std::string> session(hostsim::Host& h, Arm arm) {
   for (int32_t i = 1; i <= h.elements().count(19); ++i)
     if (h.elements().find(19, i)) wrong.push_back("a temporary line was left");
   for (auto& w : one_way_links(h)) wrong.push_back(w);
-  coverings::covering_settings_chooser() = nullptr;
+  coverings::covering_settings_chooser() = &choose_covering_settings;
   h.unload();
   host::reset_table();
   for (auto& leak : testkit::live_addon_blocks()) wrong.push_back("leak: " + leak);
