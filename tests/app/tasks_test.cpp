@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "Src/AccObjectChooser.h"
 #include "Src/accessory_update.h"
 #include "Src/column_accessory.h"
+#include "Src/coverings/covering_command.h"
 #include "Src/gs_accessory.h"
 #include "framework/app/application.h"
 #include "simulated_host.h"
@@ -31,6 +33,10 @@ host::notification_record notification(int32_t code, int32_t element_type) {
 class covering_tasks : public host_table_test {
  protected:
   covering_tasks() {
+    // The slab and roof commands ask their settings first: cancelled here, as these tests are
+    // about routing, not about coverings.
+    coverings::covering_settings_chooser() = [](int32_t, host::element_record&,
+                                                host::element_memo_record&) { return -1; };
     app_.add_task(column_, false);
     app_.add_task(gs_, false);
     app_.add_task(update_, false);
@@ -44,6 +50,7 @@ class covering_tasks : public host_table_test {
     // The column tool's command reads the selection through the add-on's own application,
     // whose project must go before the host does.
     the_application().close_project();
+    coverings::covering_settings_chooser() = &choose_covering_settings;
     host_table_test::TearDown();
   }
   std::array<Archi_task*, 3> tasks() const { return {column_, gs_, update_}; }

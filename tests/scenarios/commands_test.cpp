@@ -15,6 +15,7 @@
 #include "hostsim/dg.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/settings_cancel.h"
 #include "kit/linked_task.h"
 #include "kit/transcript_lines.h"
 
@@ -40,6 +41,7 @@ class menu_routes : public commands, public ::testing::WithParamInterface<route_
 
 TEST_P(menu_routes, each_command_runs_inside_its_tool_s_undo_step) {
   const auto& c = GetParam();
+  testkit::cancel_settings_dialogs(1);
   const std::size_t from = host().transcript().size();
   EXPECT_EQ(host().menu_command(c.list, c.item), 0);
   EXPECT_THAT(lines(host(), {"menu", "undo"}, from), ElementsAreArray(c.seen));

@@ -17,6 +17,7 @@
 #include "host/forwarders.h"
 #include "hostsim/dg.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/settings_cancel.h"
 #include "kit/linked_task.h"
 #include "kit/transcript_lines.h"
 
@@ -38,6 +39,7 @@ class destructor_faults_base : public testkit::hostsim_fixture {
   void SetUp() override {
     hostsim_fixture::SetUp();
     host().set_call_log(true);
+    testkit::cancel_settings_dialogs(2);
   }
   // The step the add-on could not close stays open; the host closes it and says so.
   void expect_only_the_step_left_open() {
