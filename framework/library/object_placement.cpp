@@ -12,6 +12,7 @@
 #include "framework/app/project.h"
 #include "framework/base/host_handle.h"
 #include "framework/elements/memo_release.h"
+#include "framework/elements/neig_point.h"
 #include "framework/elements/plan.h"
 #include "framework/geometry/rounding.h"
 #include "framework/library/attribute.h"
@@ -23,7 +24,6 @@
 namespace Archi_frame {
 namespace {
 
-namespace dp = host::dimension_point;
 namespace ob = host::object;
 namespace eh = host::element_header;
 namespace ep = host::edit_params;
@@ -183,20 +183,8 @@ Archi_object* object_of(const host::object_settings_record& settings) {
 // ---- Hotspots
 
 bool Archi_object::get_hotspot(int32_t n, Archi_dimension_point& out) {
-  host::dimension_point_record r;
-  r.set<dp::element_type>(ob::type);
-  r.set<dp::flag_a>(0);
-  r.set<dp::flag_b>(0);
-  r.set<dp::element_index>(get_index());
-  r.set<dp::point_index>(uint32_t(n));
-  host::neig_record neig = hotspot_neig(get_guid(), n);
-  if (host_utility_call('NTOC', neig.data(), r.data() + dp::position_offset, nullptr) !=
-      host::no_error)
-    return false;
-  std::memcpy(r.data() + dp::second_position_offset, r.data() + dp::position_offset, 16);
-  r.set<dp::flag_c>(0);
-  out = Archi_dimension_point(r);
-  return true;
+  return neig_point(host::object_hotspot::neig_type, get_guid(), ob::type, get_index(), uint32_t(n),
+                    out);
 }
 
 bool Archi_object::hotspot_left_bottom(Archi_dimension_point& out, int32_t limit) {

@@ -32,20 +32,6 @@ namespace os = hostsim::object_settings;
 
 constexpr uint64_t most_runs = 600;
 
-bool project_made() {
-  try {
-    Archi_project& project = the_application().get_project();
-    project.get_plan();
-    project.get_library();
-    project.get_lib_cache();
-    project.get_spec_cache();
-    return true;
-  } catch (...) {
-    the_application().close_project();
-    return false;
-  }
-}
-
 // The placement: a missing layer first ("Choose Layer"), then a locked one ("Unlock Layer").
 void placement_session(hostsim::Host& h) {
   lib::find(general_object)->parameters = {length("ac_length", 1.0), length("ac_width", 0.0)};
@@ -61,7 +47,7 @@ void placement_session(hostsim::Host& h) {
   hostsim::dg::script_alert("Choose Layer");
   hostsim::dg::script_alert("Unlock Layer");
   Archi_lib_part::forget_standard_subtypes();
-  if (!project_made()) return;
+  if (!project_made(true)) return;
   host_undo_open(u"Sweep");
   {
     host::element_record record;
@@ -86,7 +72,7 @@ void element_set_session(hostsim::Host& h) {
   const host::element_record first = h.elements().add(r, {}).record.full();
   const host::element_record second = h.elements().add(r, {}).record.full();
   element_support::whole_record_element a(first, nullptr), b(second, nullptr);
-  if (project_made()) {
+  if (project_made(true)) {
     auto data = std::make_unique<element_set_user_data>(1);
     if (GSHandle bytes = BMAllocateHandle(4, 2, 0)) {
       data->set_data(bytes);
