@@ -3,10 +3,12 @@
 // ends the check with nothing changed, and only the flags the user agreed to clear are written.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "elements/element_support.h"
+#include "host/attribute_records.h"
 #include "hostsim/attributes.h"
 #include "hostsim/dg.h"
 #include "kit/element_fixture.h"
@@ -154,6 +156,29 @@ TEST_F(layer_check_write, a_refused_write_back_still_answers_the_third_button) {
   dg::script_alert("Unlock Layer");
   EXPECT_EQ(element.check_layer(), 3);
   EXPECT_EQ(tables.layer_flags_of(walls), locked);
+}
+
+// A layer name that fills its field without a terminator is read within the field.
+int32_t unterminated_layer(host::module_token, void* record) {
+  host::attribute_record r(record);
+  r.set<host::attribute_header::flags>(locked);
+  std::memset(r.data() + host::attribute_header::name::offset, 'n',
+              host::attribute_header::name_size);
+  std::memcpy(record, r.data(), host::attribute::size);
+  return host::no_error;
+}
+
+TEST_F(layer_check_write, a_layer_name_without_terminator_is_read_within_its_field) {
+  redirect(host::slot::attribute_get, reinterpret_cast<void*>(&unterminated_layer));
+  host::element_record record;
+  record.set<host::element_header::type>(19);
+  record.set<host::element_header::layer>(1);
+  element_support::whole_record_element element(record, nullptr);
+  dg::script_alert("Cancel");
+  EXPECT_EQ(element.check_layer(), 2);
+  const std::string name(host::attribute_header::name_size, 'n');
+  EXPECT_THAT(testkit::lines(host(), {"alert"}),
+              ::testing::ElementsAre(::testing::HasSubstr("\"" + name + "\" is locked.")));
 }
 
 }  // namespace
