@@ -34,6 +34,8 @@
 #include "hostsim/teamwork.h"
 #include "hostsim/solid_links.h"
 #include "hostsim/user_actions.h"
+#include "hostsim/grouping.h"
+#include "hostsim/wall_joins.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -69,6 +71,8 @@ void Host::reset_libraries() {
   teamwork::reset();
   parameter_exchange::reset();
   model3d::reset();
+  wall_joins::reset();
+  grouping::reset();
   // Element sets, components, object hotspots and the object settings dialog.
   element_sets::reset();
   components::reset();
@@ -89,6 +93,7 @@ Host::Host(options opts) : opts_(opts) {
   attributes_ = std::make_unique<attribute_tables>();
   library::install(*this);
   stories::install(*this);
+  grouping::install(*this);
   teamwork::install(*this);
   parameter_exchange::install(*this);
   covering_services::install(*this);
