@@ -31,6 +31,7 @@
 #include "hostsim/solid_links.h"
 #include "hostsim/user_actions.h"
 #include "hostsim/grouping.h"
+#include "hostsim/scenario_model.h"
 #include "hostsim/wall_joins.h"
 #include "hostsim/windows.h"
 
@@ -69,6 +70,7 @@ void Host::reset_libraries() {
   model3d::reset();
   wall_joins::reset();
   grouping::reset();
+  scenario::model::forget_input();
 }
 
 Host::Host(options opts) : opts_(opts) {
