@@ -38,6 +38,7 @@
 #include "hostsim/solid_links.h"
 #include "hostsim/user_actions.h"
 #include "hostsim/grouping.h"
+#include "hostsim/scenario_model.h"
 #include "hostsim/wall_joins.h"
 #include "hostsim/windows.h"
 
@@ -81,6 +82,7 @@ void Host::reset_libraries() {
   components::reset();
   object_hotspots::reset();
   object_settings::reset();
+  scenario::model::forget_input();
 }
 
 Host::Host(options opts) : opts_(opts) {
