@@ -10,6 +10,7 @@
 #include "hostsim/beams_meshes.h"
 #include "hostsim/drafting_parts.h"
 #include "hostsim/elements.h"
+#include "hostsim/grouping.h"
 #include "hostsim/host.h"
 #include "hostsim/outlines.h"
 #include "hostsim/walls.h"
@@ -162,6 +163,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   derive_from_memo(e);
   placed_parts::run_script(e);
   wall_stored(*elements_, e);
+  grouping::element_created(e);
   e.record.copy_to(record);
   say("element", "created " + shown(e));
   covering_services::element_created(*this, e);
