@@ -142,11 +142,15 @@ std::size_t point_key_hash::operator()(const point_key& k) const {
 // A point of the plane's frame as the section sees it: x along the plane, y the height.
 Archi_point along_plane(const Archi_point& p) { return {p.x(), p.z(), 0.0}; }
 
-// The first polygon of the collection that holds the polygon; -1 when none does.
-int32_t first_container(const Archi_poly_collection& collection, const Archi_polygon& p) {
+// A copy of the polygon becomes the hole of the first polygon of the collection that holds it;
+// false when none does.
+bool into_first_container(Archi_poly_collection& collection, const Archi_polygon& p) {
   for (int32_t k = 0; k < collection.count(); ++k)
-    if (collection[k]->contains(p)) return k;
-  return -1;
+    if (collection[k]->contains(p)) {
+      collection[k]->add_hole(std::make_unique<Archi_polygon>(p));
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -368,23 +372,25 @@ std::vector<Archi_3d_edge*> Archi_3d_description::slice::cut_edges(const Archi_p
   return edges;
 }
 
+template <class Place>
+bool Archi_3d_description::slice::chain_loops(chain_list& list, Place place) const {
+  while (!list.empty()) {
+    Archi_polygon p;
+    if (!next_polygon(list, p)) return false;
+    place(p);
+  }
+  return true;
+}
+
 bool Archi_3d_description::slice::add_section_polygons(Archi_plane plane,
                                                        Archi_poly_collection& out) {
   std::vector<Archi_3d_edge*> edges = cut_edges(plane);
   if (edges.empty()) return false;
   out.clear();
   chain_list list(std::move(edges));
-  bool closed = true;
-  while (!list.empty() && closed) {
-    Archi_polygon p;
-    closed = next_polygon(list, p);
-    if (!closed) break;
-    const int32_t k = first_container(out, p);
-    if (k >= 0)
-      out[k]->add_hole(std::make_unique<Archi_polygon>(p));
-    else
-      out.add(p);
-  }
+  const bool closed = chain_loops(list, [&](const Archi_polygon& p) {
+    if (!into_first_container(out, p)) out.add(p);
+  });
   out.nest_holes();
   return closed;
 }
@@ -394,17 +400,9 @@ bool Archi_3d_description::slice::merge_section_polygons(Archi_plane plane,
   std::vector<Archi_3d_edge*> edges = cut_edges(plane);
   if (edges.empty()) return false;
   chain_list list(std::move(edges));
-  bool closed = true;
-  while (!list.empty() && closed) {
-    Archi_polygon p;
-    closed = next_polygon(list, p);
-    if (!closed) break;
-    const int32_t k = first_container(out, p);
-    if (k >= 0) {
-      // Only the new loop moves: polygons already held stay, whatever lies inside it.
-      out[k]->add_hole(std::make_unique<Archi_polygon>(p));
-      continue;
-    }
+  return chain_loops(list, [&](Archi_polygon& p) {
+    // Only the new loop moves: polygons already held stay, whatever lies inside it.
+    if (into_first_container(out, p)) return;
     Archi_poly_collection rest;
     for (int32_t i = 0; i < out.count(); ++i) {
       const Archi_polygon& q = *out[i];
@@ -415,8 +413,7 @@ bool Archi_3d_description::slice::merge_section_polygons(Archi_plane plane,
     }
     rest.add(p);
     out = rest;
-  }
-  return closed;
+  });
 }
 
 bool Archi_3d_description::slice::section_bounds(Archi_plane plane, Archi_rect& out) {
