@@ -41,7 +41,7 @@ class curved_wall_host {
     index_ = e.index();
     const int64_t half = vertices / 2;
     const double length = 0.9 * 2 * 3.141592653589793 * radius;
-    std::vector<testkit::face_point> outline;
+    std::vector<testkit::outline_corner> outline;
     for (int64_t i = 0; i < half; ++i)
       outline.push_back({length * double(i) / double(half - 1), 0});
     for (int64_t i = half - 1; i >= 0; --i)
@@ -62,10 +62,11 @@ class curved_wall_host {
   curved_wall_host& operator=(const curved_wall_host&) = delete;
 
   int32_t trace() {
-    outline_points out;
+    face_outline out;
+    out.create();
     host::info_3d_record info;
     const int32_t code = trace_face_outline(index_, face_, 3, 0, true, info.data(), out);
-    release_outline(out);
+    out.release();
     return code;
   }
 

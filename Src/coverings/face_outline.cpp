@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "Src/coverings/model_cache.h"
+#include "Src/coverings/param_list.h"
 #include "host/codes.h"
 #include "host/forwarders.h"
 #include "host/model3d_records.h"
@@ -71,6 +72,16 @@ int32_t find_start(const face_edges& edges, const face_line& face, double sweep,
 }
 
 }  // namespace
+
+int32_t append_outline_point(face_outline& outline, double s, double z) {
+  const int32_t count = outline.count + 1;
+  if (count >= outline.capacity && !outline.grow_to(count + 6)) return own_failure;
+  face_point* p = outline.at(count);
+  if (!p) return own_failure;
+  *p = face_point{s, z};
+  outline.count = count;
+  return 0;
+}
 
 double face_line::sweep() const {
   const plan_point u{begin.x - centre.x, begin.y - centre.y, 0};
@@ -214,7 +225,7 @@ int32_t find_continuing_edge(const face_edges& edges, const face_line& face, dou
 }
 
 int32_t trace_face_outline(int32_t wall_index, const face_line& face, double top_z, double bottom_z,
-                           bool strict, void* info, outline_points& outline) {
+                           bool strict, void* info, face_outline& outline) {
   int32_t code = host_element_get_3d_info(1, wall_index, info);
   if (code != host::no_error) return code;
   const int64_t first = host::read<host::info_3d::first_body>(info);
@@ -236,7 +247,7 @@ int32_t trace_face_outline(int32_t wall_index, const face_line& face, double top
     // A failed read keeps the edges collected before it.
     if (collect_face_edges(body.data(), face, tolerance, edges) == -1) {
       edges.release();
-      return -1111;
+      return own_failure;
     }
     start = find_start(edges, face, sweep, top_z, s0, z0);
     if (start == 0) edges.release();
@@ -262,8 +273,8 @@ int32_t trace_face_outline(int32_t wall_index, const face_line& face, double top
     }
     if (current == 0) break;
     if ((current < 0 ? -current : current) == (start < 0 ? -start : start)) {
-      double last_s = 0, last_z = 0;
-      if (outline_point(outline, outline.count, last_s, last_z) && std::fabs(s - last_s) > 1e-6)
+      const face_point* last = outline.at(outline.count);
+      if (last && std::fabs(s - last->s) > 1e-6)
         result = append_outline_point(outline, s, z - bottom_z);
       if (result == 0 && outline.top_start == 0) outline.top_start = outline.count;
       break;

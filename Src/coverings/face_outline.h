@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Src/coverings/outline_points.h"
 #include "Src/coverings/plan_geometry.h"
+#include "Src/coverings/wall_tables.h"
 #include "host/lib/memory.h"
 
 namespace coverings {
@@ -94,6 +94,10 @@ int32_t find_continuing_edge(const face_edges& edges, const face_line& face, dou
 // a failed 3D information read is passed on. With strict clear, edges marked soft are walked
 // through when nothing else continues.
 int32_t trace_face_outline(int32_t wall_index, const face_line& face, double top_z, double bottom_z,
-                           bool strict, void* info, outline_points& outline);
+                           bool strict, void* info, face_outline& outline);
+
+// Appends a point: the count grows first; reaching the capacity, the block grows to count + 6
+// points. -1111 when it cannot grow (the outline as it was).
+int32_t append_outline_point(face_outline& outline, double s, double z);
 
 }  // namespace coverings

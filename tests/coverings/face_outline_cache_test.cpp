@@ -52,19 +52,19 @@ class face_outline_cache_test : public testkit::element_fixture {
     rebuild_model_cache().clear();
     std::vector<double> out;
     for (bool strict : {true, false}) {
-      outline_points outline;
+      face_outline outline;
+      outline.create();
       host::info_3d_record info;
       out.push_back(trace_face_outline(wall, face, 3, 0, strict, info.data(), outline));
       for (int32_t i = 1; i <= outline.count; ++i) {
-        double s = 0, z = 0;
-        outline_point(outline, i, s, z);
-        out.push_back(s);
-        out.push_back(z);
+        const face_point* p = outline.at(i);
+        out.push_back(p ? p->s : -1);
+        out.push_back(p ? p->z : -1);
       }
       out.push_back(outline.bottom_end);
       out.push_back(outline.right_end);
       out.push_back(outline.top_start);
-      release_outline(outline);
+      outline.release();
     }
     rebuild_model_cache().clear();
     return out;
@@ -73,7 +73,7 @@ class face_outline_cache_test : public testkit::element_fixture {
 
 TEST_F(face_outline_cache_test, a_rebuild_asks_each_component_once_and_traces_the_same_outline) {
   constexpr double radius = 5;
-  std::vector<testkit::face_point> arc;
+  std::vector<testkit::outline_corner> arc;
   for (int32_t i = 0; i <= 12; ++i) arc.push_back({0.25 * i, 0});
   for (int32_t i = 12; i >= 0; --i) arc.push_back({0.25 * i, i % 2 ? 2.5 : 3});
   hostsim::model3d::body curved = testkit::extruded_face(arc, testkit::curved_place(radius));

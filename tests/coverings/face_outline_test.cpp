@@ -21,12 +21,12 @@
 namespace {
 
 using namespace coverings;
-using testkit::face_point;
+using testkit::outline_corner;
 namespace m3 = hostsim::model3d;
 
 struct traced {
   int32_t answer = 0;
-  std::vector<face_point> points;
+  std::vector<outline_corner> points;
   int32_t bottom_end = 0, right_end = 0, top_start = 0;
 };
 
@@ -50,19 +50,20 @@ class face_outline_test : public testkit::element_fixture {
   traced trace(int32_t wall, const face_line& face, bool strict, double top = 3,
                double bottom = 0) {
     rebuild_model_cache().clear();
-    outline_points out;
+    face_outline out;
+    out.create();
     host::info_3d_record info;
     traced t;
     t.answer = trace_face_outline(wall, face, top, bottom, strict, info.data(), out);
     for (int32_t i = 1; i <= out.count; ++i) {
-      face_point p{};
-      EXPECT_TRUE(outline_point(out, i, p.s, p.z));
-      t.points.push_back(p);
+      const face_point* p = out.at(i);
+      EXPECT_NE(p, nullptr) << i;
+      if (p) t.points.push_back({p->s, p->z});
     }
     t.bottom_end = out.bottom_end;
     t.right_end = out.right_end;
     t.top_start = out.top_start;
-    release_outline(out);
+    out.release();
     rebuild_model_cache().clear();
     return t;
   }
@@ -74,17 +75,17 @@ MATCHER_P(at, expected, "") {
   return std::fabs(arg.s - expected.s) < 1e-9 && std::fabs(arg.z - expected.z) < 1e-9;
 }
 
-std::vector<::testing::Matcher<face_point>> points_at(const std::vector<face_point>& ps) {
-  std::vector<::testing::Matcher<face_point>> out;
-  for (const face_point& p : ps) out.push_back(at(p));
+std::vector<::testing::Matcher<outline_corner>> points_at(const std::vector<outline_corner>& ps) {
+  std::vector<::testing::Matcher<outline_corner>> out;
+  for (const outline_corner& p : ps) out.push_back(at(p));
   return out;
 }
 
 TEST_F(face_outline_test, outlines_of_straight_faces) {
   struct row {
     const char* name;
-    std::vector<face_point> body;  // the front face, counter-clockwise
-    std::vector<face_point> expected;
+    std::vector<outline_corner> body;  // the front face, counter-clockwise
+    std::vector<outline_corner> expected;
     int32_t bottom_end, right_end, top_start;
   };
   const std::vector<row> rows = {
@@ -144,7 +145,7 @@ void mark_far_end(m3::body& b, uint32_t status) {
 }
 
 TEST_F(face_outline_test, soft_edges_stop_only_the_strict_pass) {
-  const std::vector<face_point> rectangle = {{0, 0}, {5, 0}, {5, 3}, {0, 3}};
+  const std::vector<outline_corner> rectangle = {{0, 0}, {5, 0}, {5, 3}, {0, 3}};
   for (uint32_t status : {edge_soft, edge_ignored}) {
     m3::body b = testkit::extruded_face(rectangle, testkit::straight_place);
     mark_far_end(b, status);
@@ -187,7 +188,7 @@ TEST_F(face_outline_test, a_curved_face_takes_vertices_within_two_centimetres_of
     int32_t answer;
   };
   for (const row& r : {row{0.02, 0}, row{0.020001 - 1e-9, 0}, row{0.0201, -1}}) {
-    std::vector<face_point> outline;
+    std::vector<outline_corner> outline;
     constexpr int32_t facets = 8;
     for (int32_t i = 0; i <= facets; ++i)
       outline.push_back({length * i / facets, 0, i == facets / 2 ? r.off : 0});

@@ -12,7 +12,7 @@
 
 namespace testkit {
 
-struct face_point {
+struct outline_corner {
   double s, z;
   double off = 0;  // the front vertex's distance off the face, towards the back
 };
@@ -20,12 +20,12 @@ struct face_point {
 // outline: counter-clockwise seen from the front, no repeat of the first point. place maps
 // (s, z, depth) to a model point.
 inline hostsim::model3d::body extruded_face(
-    const std::vector<face_point>& outline,
+    const std::vector<outline_corner>& outline,
     const std::function<hostsim::model3d::vertex(double, double, double)>& place,
     double thickness = 0.3) {
   hostsim::model3d::mesh_builder b;
   std::vector<int32_t> front, back;
-  for (const face_point& p : outline) {
+  for (const outline_corner& p : outline) {
     const auto f = place(p.s, p.z, p.off), k = place(p.s, p.z, thickness);
     front.push_back(b.add_vertex(f.x, f.y, f.z));
     back.push_back(b.add_vertex(k.x, k.y, k.z));
