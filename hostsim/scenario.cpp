@@ -126,9 +126,7 @@ enum class form {
   kind,
   real,
   elements,
-  settings,
-  points,
-  arcs
+  settings
 };
 
 struct attribute {
@@ -192,12 +190,6 @@ std::optional<std::string> misfit(form shape, const std::string& v) {
     case form::settings:
       if (model::settings_list(v)) return std::nullopt;
       return "not a list of d<offset>=, u<offset>= and c<offset>= settings: " + v;
-    case form::points:
-      if (coverings::point_list(v)) return std::nullopt;
-      return "not a list of x,y points: " + v;
-    case form::arcs:
-      if (coverings::arc_list(v)) return std::nullopt;
-      return "not a list of first,second,sweep arcs: " + v;
   }
   return std::nullopt;
 }
@@ -227,7 +219,6 @@ struct session {
   std::ostream& out;
   int result = passed;
   model::names names{};
-  coverings::script input{};
 
   void failed(const std::string& text) {
     out << "FAIL " << text << '\n';
@@ -339,14 +330,6 @@ bool play_model(session& run, const step& s) {
   return true;
 }
 
-// The steps of the slab and roof coverings (hostsim/scenario_coverings.h).
-template <std::string (*Play)(Host&, coverings::script&, const step&)>
-bool play_input(session& run, const step& s) {
-  const std::string failure = Play(run.host, run.input, s);
-  if (!failure.empty()) run.failed(where(s) + ": " + failure);
-  return true;
-}
-
 bool play_unload(session& run, const step&) {
   run.host.unload();
   return true;
@@ -414,13 +397,18 @@ constexpr attribute settings_dialog_attributes[] = {
 constexpr attribute alert_answer_attributes[] = {{"button", form::int16, false},
                                                  {"text", form::text, false}};
 
-constexpr attribute input_point_attributes[] = {
+constexpr attribute input_point_attributes[] = {{"x", form::real, true}, {"y", form::real, true}};
+constexpr attribute input_polyline_attributes[] = {
+    {"points", form::text, true}, {"arcs", form::text, false}, {"open", form::boolean, false}};
+constexpr attribute automatic_grouping_attributes[] = {{"on", form::boolean, true}};
+constexpr attribute expect_parameter_attributes[] = {{"element", form::text, true},
+                                                     {"name", form::text, true},
+                                                     {"value", form::real, true},
+                                                     {"tolerance", form::real, false}};
+constexpr attribute expect_group_attributes[] = {{"element", form::text, true},
+                                                 {"group", form::text, true}};
+constexpr attribute input_line_attributes[] = {
     {"x", form::real, true}, {"y", form::real, true}, {"z", form::real, false}};
-constexpr attribute input_poly_attributes[] = {{"points", form::points, true},
-                                               {"arcs", form::arcs, false},
-                                               {"open", form::boolean, false},
-                                               {"count", form::int32, false},
-                                               {"arc-count", form::int32, false}};
 constexpr attribute input_cancel_attributes[] = {{"code", form::code, false}};
 constexpr attribute slab_attributes[] = {
     {"name", form::text, true},      {"x", form::real, false}, {"y", form::real, false},
@@ -430,7 +418,7 @@ constexpr attribute roof_attributes[] = {
     {"name", form::text, true},    {"x", form::real, false},         {"y", form::real, false},
     {"w", form::real, false},      {"h", form::real, false},         {"pitch", form::real, false},
     {"height", form::real, false}, {"thickness", form::real, false}, {"slope", form::real, false}};
-constexpr attribute expect_parameter_attributes[] = {
+constexpr attribute expect_cells_attributes[] = {
     {"element", form::text, true}, {"name", form::text, true}, {"values", form::text, true}};
 
 const step_kind step_kinds[] = {
@@ -456,18 +444,23 @@ const step_kind step_kinds[] = {
     {"expect-element", expect_element_attributes, place::anywhere,
      play_model<model::expect_element>},
     {"expect-layer", layer_attributes, place::anywhere, play_model<model::expect_layer>},
-    {"input-point", input_point_attributes, place::anywhere, play_input<coverings::input_point>},
-    {"input-line", input_point_attributes, place::anywhere, play_input<coverings::input_line>},
-    {"input-poly", input_poly_attributes, place::anywhere, play_input<coverings::input_poly>},
-    {"input-cancel", input_cancel_attributes, place::anywhere, play_input<coverings::input_cancel>},
+    {"input-line", input_line_attributes, place::anywhere, play_model<coverings::input_line>},
+    {"input-cancel", input_cancel_attributes, place::anywhere, play_model<coverings::input_cancel>},
     {"slab", slab_attributes, place::anywhere, play_model<coverings::slab>},
     {"roof", roof_attributes, place::anywhere, play_model<coverings::roof>},
-    {"expect-parameter", expect_parameter_attributes, place::anywhere,
-     play_model<coverings::expect_parameter>},
+    {"expect-cells", expect_cells_attributes, place::anywhere, play_model<coverings::expect_cells>},
     {"select", select_attributes, place::anywhere, play_model<model::select>},
     {"settings-dialog", settings_dialog_attributes, place::anywhere,
      play_model<model::settings_dialog>},
     {"alert-answer", alert_answer_attributes, place::anywhere, play_model<model::alert_answer>},
+    {"input-point", input_point_attributes, place::anywhere, play_model<model::input_point>},
+    {"input-polyline", input_polyline_attributes, place::anywhere,
+     play_model<model::input_polyline>},
+    {"automatic-grouping", automatic_grouping_attributes, place::anywhere,
+     play_model<model::automatic_grouping>},
+    {"expect-parameter", expect_parameter_attributes, place::anywhere,
+     play_model<model::expect_parameter>},
+    {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
 };
 
 const step_kind* kind_of(const step& s) {
@@ -576,15 +569,6 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
   }
   for (const fault& f : run.host.unfired_faults())
     if (!f.may_not_fire) run.failed(f.origin + ": the fault never fired");
-  if (run.input) {
-    // Scripted input is strict: every request met its answer, and every answer its request.
-    if (run.input->unscripted())
-      run.failed(std::to_string(run.input->unscripted()) +
-                 " input requests found nothing scripted");
-    if (run.input->pending())
-      run.failed(std::to_string(run.input->pending()) + " scripted inputs were never asked for");
-    for (const std::string& m : run.input->mismatches()) run.failed("input: " + m);
-  }
   run.host.unload();
   run.tell();
   out << (run.result == passed ? "PASSED" : "FAILED") << '\n';

@@ -8,6 +8,7 @@
 
 #include "host/element_records.h"
 #include "hostsim/host.h"
+#include "hostsim/input.h"
 #include "hostsim/parameters.h"
 
 namespace hostsim::scenario::coverings {
@@ -42,34 +43,6 @@ std::vector<std::string> words(const std::string& text) {
   std::vector<std::string> out;
   for (std::string w; in >> w;) out.push_back(w);
   return out;
-}
-
-// The comma-separated numbers of one word, when there are exactly n of them.
-bool numbers_of(const std::string& word, std::size_t n, std::vector<double>& out) {
-  out.clear();
-  std::istringstream in(word);
-  for (std::string part; std::getline(in, part, ',');) {
-    try {
-      std::size_t used = 0;
-      out.push_back(std::stod(part, &used));
-      if (used != part.size()) return false;
-    } catch (...) {
-      return false;
-    }
-  }
-  return out.size() == n;
-}
-
-bool list_of(const std::string& text, std::size_t n) {
-  std::vector<double> v;
-  for (const std::string& w : words(text))
-    if (!numbers_of(w, n, v)) return false;
-  return true;
-}
-
-input_script& script_of(Host& host, script& input) {
-  if (!input) input = std::make_unique<input_script>(host);
-  return *input;
 }
 
 host::guid resolve(Host& h, const model::names& named, const step& s, const std::string& ref) {
@@ -122,40 +95,14 @@ std::string add_plate(Host& h, model::names& named, const step& s, host::element
 
 }  // namespace
 
-bool point_list(const std::string& text) { return list_of(text, 2); }
-bool arc_list(const std::string& text) { return list_of(text, 3); }
-
-std::string input_point(Host& host, script& input, const step& s) {
-  script_of(host, input).point(real(s, "x"), real(s, "y"), real(s, "z"));
+std::string input_line(Host& host, model::names&, const step& s) {
+  model::scripted_input(host).line_end(real(s, "x"), real(s, "y"), real(s, "z"));
   return {};
 }
 
-std::string input_line(Host& host, script& input, const step& s) {
-  script_of(host, input).line_end(real(s, "x"), real(s, "y"), real(s, "z"));
-  return {};
-}
-
-std::string input_poly(Host& host, script& input, const step& s) {
-  std::vector<std::pair<double, double>> points;
-  std::vector<double> v;
-  for (const std::string& w : words(attr(s, "points"))) {
-    if (!numbers_of(w, 2, v)) throw std::runtime_error(where(s) + ": not a point: " + w);
-    points.emplace_back(v[0], v[1]);
-  }
-  std::vector<input_script::polyline_arc> arcs;
-  for (const std::string& w : words(attr(s, "arcs", ""))) {
-    if (!numbers_of(w, 3, v)) throw std::runtime_error(where(s) + ": not an arc: " + w);
-    arcs.push_back({int32_t(v[0]), int32_t(v[1]), v[2]});
-  }
-  const int32_t count = int32_t(real(s, "count", "-1"));
-  const int32_t arc_count = int32_t(real(s, "arc-count", "-1"));
-  script_of(host, input)
-      .polyline(points, arcs, attr(s, "open", "false") == "true", count, arc_count);
-  return {};
-}
-
-std::string input_cancel(Host& host, script& input, const step& s) {
-  script_of(host, input).cancel(int32_t(std::stoll(attr(s, "code", "0x81060003"), nullptr, 0)));
+std::string input_cancel(Host& host, model::names&, const step& s) {
+  model::scripted_input(host).cancel(
+      int32_t(std::stoll(attr(s, "code", "0x81060003"), nullptr, 0)));
   return {};
 }
 
@@ -182,7 +129,7 @@ std::string roof(Host& h, model::names& named, const step& s) {
   return add_plate(h, named, s, r, 216);
 }
 
-std::string expect_parameter(Host& h, model::names& named, const step& s) {
+std::string expect_cells(Host& h, model::names& named, const step& s) {
   const stored_element* e = h.elements().find(resolve(h, named, s, attr(s, "element")));
   const std::string name = attr(s, "name");
   if (!e) return "no element " + attr(s, "element");

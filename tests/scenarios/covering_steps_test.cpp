@@ -1,5 +1,5 @@
-// The scenario steps of the slab and roof coverings: malformed input steps are refused before
-// anything plays, scripted input is strict, and parameter checks name what they found.
+// The scenario steps of the slab and roof coverings: malformed steps are refused before anything
+// plays, and array checks name what they found.
 #include <gmock/gmock.h>
 
 #include <sstream>
@@ -23,27 +23,19 @@ struct step_case {
 void PrintTo(const step_case& c, std::ostream* out) { *out << c.name; }
 
 const step_case cases[] = {
-    {"points_of_the_wrong_form",
-     "<scenario>\n<load/>\n<input-poly points='0,0 4'/>\n</scenario>",
-     sc::load_error,
-     {"ERROR line 3 <input-poly>: points: not a list of x,y points: 0,0 4"}},
-    {"arcs_of_the_wrong_form",
-     "<scenario>\n<load/>\n<input-poly points='0,0 4,0' arcs='2,3'/>\n</scenario>",
-     sc::load_error,
-     {"ERROR line 3 <input-poly>: arcs: not a list of first,second,sweep arcs: 2,3"}},
     {"a_point_without_y",
      "<scenario>\n<input-point x='1'/>\n<load/>\n</scenario>",
      sc::load_error,
      {"ERROR line 2 <input-point>: missing attribute y"}},
-    {"input_never_asked_for",
-     "<scenario>\n<load/>\n<input-point x='1' y='2'/>\n<input-cancel/>\n</scenario>",
-     sc::check_failed,
-     {"FAIL 2 scripted inputs were never asked for", "FAILED"}},
+    {"a_line_without_y",
+     "<scenario>\n<input-line x='1'/>\n<load/>\n</scenario>",
+     sc::load_error,
+     {"ERROR line 2 <input-line>: missing attribute y"}},
     {"a_parameter_check_on_an_element_without_it",
      "<scenario>\n<slab name='s1' x='0' y='0'/>\n<load/>\n"
-     "<expect-parameter element='s1' name='ac_coords' values='1'/>\n</scenario>",
+     "<expect-cells element='s1' name='ac_coords' values='1'/>\n</scenario>",
      sc::check_failed,
-     {"FAIL line 4 <expect-parameter>: no parameter ac_coords"}},
+     {"FAIL line 4 <expect-cells>: no parameter ac_coords"}},
 };
 
 class slab_covering_scenario_steps : public ::testing::TestWithParam<step_case> {};
