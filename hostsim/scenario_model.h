@@ -7,6 +7,7 @@
 //   <layer index="1" flags="9"/>                        a layer's flags word
 //   <user-copy elements="slab1 6#1" names="slab2 cover2" inherit="false"/>
 //   <user-edit code="DRAG" elements="6#1" dx="1" dy="0"/>     (ROTZ: angle="0.5" about 0, 0)
+//             MIRR: x1 y1 x2 y2 (the axis); ELEV: dz; RSIZ, STRE, VSTR, GENE: set="d144=0.6"
 //   <user-settings element="slab1" set="d128=2.5 u264=2 c4=VWCV"/>
 //                             doubles (d), 32-bit numbers (u), four-character codes (c) at offsets
 //   <user-delete elements="6#1"/>
