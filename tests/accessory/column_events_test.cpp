@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "Src/accessory_batch.h"
+#include "Src/plan_switch.h"
+#include "framework/app/project.h"
+#include "framework/elements/plan.h"
 #include "framework/app/application.h"
 #include "host/column_records.h"
 #include "host/construction_records.h"
@@ -36,8 +39,11 @@ class test_tool : public accessory_hooks {
   int noted = 0;
 
   void note_host_event(Archi_element_event&) override { ++noted; }
+  // As the column tool does: on the floor plan, then back.
   void update_coverings(Archi_element_event& event) override {
+    plan_switch on_plan(the_application().get_project(0).get_plan());
     updated.push_back(event.element_guid());
+    on_plan.restore();
   }
 };
 
@@ -198,6 +204,19 @@ TEST_F(column_events, reshaped_or_changed_columns_are_all_recomputed_not_moved) 
   const host::guid c = column(0, 0), d = column(1, 0);
   ASSERT_TRUE(ua::reshape(host(), {c, d}, 0, [](host::element_record&) {}));
   EXPECT_TRUE(tool_.updated.empty()) << "an edit of no known code does nothing";
+}
+
+TEST_F(column_events, a_recomputation_started_in_an_elevation_ends_in_that_elevation) {
+  hostsim::databases& dbs = store().dbs();
+  const hostsim::database elevation{hostsim::database_kind::elevation,
+                                    hostsim::make_database_id(1, 7)};
+  dbs.add(elevation);
+  dbs.current = elevation;
+  const host::guid a = column(0, 0), b = column(5, 0);
+  ASSERT_TRUE(ua::reshape(host(), {a, b}, 'RSIZ', [](host::element_record&) {}));
+  EXPECT_EQ(tool_.updated.size(), 2u);
+  EXPECT_EQ(dbs.current, elevation);
+  EXPECT_EQ(plan_switch::depth(), 0);
 }
 
 TEST_F(column_events, a_covering_reshaped_is_recomputed_from_its_column_unless_skipped) {
