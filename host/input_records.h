@@ -16,6 +16,7 @@ using cursor_set = std::array<int32_t, 8>;
 namespace point_input {
 constexpr fourcc code = 'IPOI';
 constexpr std::size_t size = 448;
+using flag_256 = field<uint8_t, 256>;
 using flag = field<uint8_t, 257>;
 using cursors = field<cursor_set, 280>;
 using x = field<double, 360>;
@@ -71,6 +72,12 @@ using first_y = field<double, 328>;
 using first_z = field<double, 336>;
 using vertices = field<char**, 344>;
 using count = field<int32_t, 360>;
+// The polyline form (mode 3): its arcs (host::arc records, the caller's to release), their
+// count, and a byte that is 0 when the polyline was closed.
+using arcs = field<char**, 352>;
+using arc_count = field<int32_t, 364>;
+using open = field<uint8_t, 412>;
+constexpr int32_t polyline_mode = 3;
 }  // namespace polygon_input
 using polygon_input_record = record<polygon_input::size>;
 

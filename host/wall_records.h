@@ -23,6 +23,9 @@ using material_3 = field<int16_t, 122>;
 using kind = field<uint32_t, 136>;
 constexpr uint32_t straight = 0, trapezoid = 1, polygon = 2;
 using ref_line_location = field<int32_t, 140>;
+// Two fields whose meaning is the host's: a wall with either set is not covered.
+using field_126 = field<int16_t, 126>;
+using field_192 = field<double, 192>;
 using height = field<double, 144>;
 using thickness = field<double, 160>;
 using end_thickness = field<double, 168>;

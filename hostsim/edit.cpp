@@ -13,6 +13,7 @@
 #include "hostsim/edit_engine.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/wall_joins.h"
 
 namespace hostsim {
 namespace {
@@ -159,6 +160,7 @@ int32_t Host::op_element_edit(host::handle neigs, int32_t count, const void* par
   element_store::edit_request request{m.code, p.get<ep::with_delete>(), {}};
   for (stored_element* e : targets) {
     apply(e->record, e->type(), m);
+    wall_joins::wall_changed(*elements_, *e);
     request.elements.push_back(e->guid());
     say("element", "edited type " + std::to_string(e->type()) + " #" + std::to_string(e->index()) +
                        " ('" + code_text(m.code) + "')");

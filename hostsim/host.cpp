@@ -30,6 +30,8 @@
 #include "hostsim/teamwork.h"
 #include "hostsim/solid_links.h"
 #include "hostsim/user_actions.h"
+#include "hostsim/grouping.h"
+#include "hostsim/wall_joins.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -65,6 +67,8 @@ void Host::reset_libraries() {
   teamwork::reset();
   parameter_exchange::reset();
   model3d::reset();
+  wall_joins::reset();
+  grouping::reset();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -80,6 +84,7 @@ Host::Host(options opts) : opts_(opts) {
   attributes_ = std::make_unique<attribute_tables>();
   library::install(*this);
   stories::install(*this);
+  grouping::install(*this);
   teamwork::install(*this);
   parameter_exchange::install(*this);
   covering_services::install(*this);

@@ -9,6 +9,7 @@
 #include "hostsim/guid_map.h"
 #include "hostsim/host.h"
 #include "hostsim/solid_links.h"
+#include "hostsim/wall_joins.h"
 
 namespace hostsim::user_actions {
 namespace {
@@ -149,6 +150,7 @@ bool edit(Host& host, const std::vector<host::guid>& elements,
     if (!e) return false;
     const parent before = state_of(*e);
     apply_edit(*e, params);
+    wall_joins::wall_changed(store, *e);
     host.add_to_transcript(
         "user", "edited type " + std::to_string(e->type()) + " #" + std::to_string(e->index()));
     if (store.is_observed(g)) batch.push_back({g, 4, before});
@@ -173,6 +175,7 @@ bool change_settings(Host& host, const host::guid& element,
   r.set<eh::guid>(e->guid());
   r.set<eh::has_memo>(e->record.get<eh::has_memo>());
   e->record = r;
+  wall_joins::wall_changed(store, *e);
   host.add_to_transcript("user", "changed the settings of type " + std::to_string(e->type()) +
                                      " #" + std::to_string(e->index()));
   std::vector<notified_element> batch;

@@ -7,6 +7,7 @@
 #include "host/outline_records.h"
 #include "host/wall_records.h"
 #include "hostsim/host.h"
+#include "hostsim/wall_joins.h"
 
 namespace hostsim {
 namespace {
@@ -137,6 +138,7 @@ wall_footprint footprint_of(const stored_element& w) {
 }
 
 void wall_stored(element_store& store, stored_element& e) {
+  wall_joins::wall_changed(store, e);
   if (is_opening(e.type())) {
     if (stored_element* owner = store.find(e.record.get<op::owner>()))
       if (owner->type() == wl::type) follow_openings(store, *owner);

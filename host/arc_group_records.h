@@ -1,0 +1,28 @@
+// The drafting arc (element type 21) as the free wall coverings draw it while the user picks a
+// side, and the group element (type 28) that gathers the elements of one command.
+#pragma once
+#include <cstdint>
+
+#include "host/record.h"
+
+namespace host {
+
+namespace arc_element {
+constexpr uint32_t type = 21;
+using pen = field<int16_t, 104>;
+using line_type = field<int16_t, 106>;
+using centre_x = field<double, 184>;
+using centre_y = field<double, 192>;
+using radius = field<double, 200>;
+using field_208 = field<double, 208>;  // 0 for a circular arc
+using ratio = field<double, 216>;      // 1 for a circular arc
+using begin_angle = field<double, 224>;
+using end_angle = field<double, 232>;
+using field_240 = field<uint8_t, 240>;
+}  // namespace arc_element
+
+namespace group_element {
+constexpr uint32_t type = 28;
+}  // namespace group_element
+
+}  // namespace host
