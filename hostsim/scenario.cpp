@@ -374,11 +374,11 @@ constexpr attribute layer_attributes[] = {{"index", form::int16, true},
 constexpr attribute user_copy_attributes[] = {{"elements", form::elements, true},
                                               {"names", form::text, false},
                                               {"inherit", form::boolean, false}};
-constexpr attribute user_edit_attributes[] = {{"code", form::text, true},
-                                              {"elements", form::elements, true},
-                                              {"dx", form::real, false},
-                                              {"dy", form::real, false},
-                                              {"angle", form::real, false}};
+constexpr attribute user_edit_attributes[] = {
+    {"code", form::text, true}, {"elements", form::elements, true}, {"dx", form::real, false},
+    {"dy", form::real, false},  {"angle", form::real, false},       {"x1", form::real, false},
+    {"y1", form::real, false},  {"x2", form::real, false},          {"y2", form::real, false},
+    {"dz", form::real, false},  {"set", form::settings, false}};
 constexpr attribute user_settings_attributes[] = {{"element", form::text, true},
                                                   {"set", form::settings, true}};
 constexpr attribute user_delete_attributes[] = {{"elements", form::elements, true}};

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/construction_records.h"
 #include "host/element_records.h"
 #include "host/records.h"
 #include "hostsim/attributes.h"
@@ -138,6 +139,12 @@ std::string element(Host& h, names& named, const step& s) {
     const double points[4][2] = {{x, y}, {x + 4, y}, {x + 4, y + 3}, {x, y}};
     for (int i = 0; i < 4; ++i) std::memcpy(coords.data() + 16 * (i + 1), points[i], 16);
     memo[host::element_memo::coords::offset] = coords;
+  }
+  if (type == host::column::type) {
+    // A column stands at (x, y) on its base level.
+    r.set<host::column::origin_x>(x);
+    r.set<host::column::origin_y>(y);
+    r.set<host::column::base_level>(level);
   }
   named[name] = h.elements().add(r, memo).guid();
   return {};

@@ -3,7 +3,8 @@
 // An element is named by the name a step gave it or as "type#index" ("6#2": the second object).
 //
 //   <element name="slab1" type="8" x="0" y="0" level="0" layer="1"/>
-//                             a slab gets a 4 x 3 outline from (x, y); other kinds a bare record
+//                             a slab gets a 4 x 3 outline from (x, y), a column its origin there;
+//                             other kinds a bare record
 //   <layer index="1" flags="9"/>                        a layer's flags word
 //   <user-copy elements="slab1 6#1" names="slab2 cover2" inherit="false"/>
 //   <user-edit code="DRAG" elements="6#1" dx="1" dy="0"/>     (ROTZ: angle="0.5" about 0, 0)
