@@ -396,6 +396,10 @@ constexpr attribute settings_dialog_attributes[] = {
 constexpr attribute alert_answer_attributes[] = {{"button", form::int16, false},
                                                  {"text", form::text, false}};
 
+constexpr attribute window_attributes[] = {{"kind", form::int32, true}};
+constexpr attribute expect_database_attributes[] = {{"kind", form::int32, true},
+                                                    {"request", form::text, false}};
+
 const step_kind step_kinds[] = {
     {"absent", absent_attributes, place::before_load, play_absent},
     {"fault", fault_attributes, place::anywhere, play_fault},
@@ -419,6 +423,9 @@ const step_kind step_kinds[] = {
     {"expect-element", expect_element_attributes, place::anywhere,
      play_model<model::expect_element>},
     {"expect-layer", layer_attributes, place::anywhere, play_model<model::expect_layer>},
+    {"window", window_attributes, place::anywhere, play_model<model::window>},
+    {"expect-database", expect_database_attributes, place::anywhere,
+     play_model<model::expect_database>},
     {"select", select_attributes, place::anywhere, play_model<model::select>},
     {"settings-dialog", settings_dialog_attributes, place::anywhere,
      play_model<model::settings_dialog>},

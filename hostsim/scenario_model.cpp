@@ -1,5 +1,6 @@
 #include "hostsim/scenario_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "host/element_records.h"
 #include "host/records.h"
 #include "hostsim/attributes.h"
+#include "hostsim/databases.h"
 #include "hostsim/element_links.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
@@ -291,6 +293,30 @@ std::string expect_layer(Host& h, names&, const step& s) {
   if (got == want) return {};
   return "layer " + std::to_string(index) + " has flags " + std::to_string(got) + ", expected " +
          std::to_string(want);
+}
+
+std::string window(Host& h, names&, const step& s) {
+  const auto kind = uint32_t(whole(s, attr(s, "kind")));
+  databases& dbs = h.elements().dbs();
+  for (const database& d : dbs.all())
+    if (d.kind == kind) {
+      dbs.current = dbs.window = d;
+      return {};
+    }
+  throw std::runtime_error(where(s) + ": no database of kind " + std::to_string(kind));
+}
+
+std::string expect_database(Host& h, names&, const step& s) {
+  const auto kind = uint32_t(whole(s, attr(s, "kind")));
+  const databases& dbs = h.elements().dbs();
+  if (dbs.current.kind != kind)
+    return "the current database is of kind " + std::to_string(dbs.current.kind) + ", expected " +
+           std::to_string(kind);
+  const std::string request = attr(s, "request", "");
+  if (request.empty() ||
+      std::find(dbs.requests.begin(), dbs.requests.end(), request) != dbs.requests.end())
+    return {};
+  return "no request \"" + request + "\" was made";
 }
 
 }  // namespace hostsim::scenario::model

@@ -44,6 +44,11 @@ std::string expect_link(Host& host, names& named, const step& s);
 std::string expect_observed(Host& host, names& named, const step& s);
 std::string expect_element(Host& host, names& named, const step& s);
 std::string expect_layer(Host& host, names& named, const step& s);
+// The window in front and its database:
+//   <window kind="2"/>                                   the first database of that kind
+//   <expect-database kind="2" request="RBLD 1"/>         the current one, and a request made
+std::string window(Host& host, names& named, const step& s);
+std::string expect_database(Host& host, names& named, const step& s);
 
 // The GUIDs of a list of element references; throws std::runtime_error for one that names none.
 std::vector<host::guid> resolve_all(Host& host, const names& named, const step& s,
