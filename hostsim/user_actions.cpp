@@ -86,6 +86,17 @@ bool deliver(Host& host, std::vector<notified_element> batch) {
 
 parent state_of(const stored_element& e) { return {e.record.full(), e.memo}; }
 
+// The record the change writes, with the element's identity kept whatever the change wrote.
+void apply_change(stored_element& e, host::element_record r,
+                  const std::function<void(host::element_record&)>& change) {
+  change(r);
+  r.set<eh::type>(e.type());
+  r.set<eh::index>(e.index());
+  r.set<eh::guid>(e.guid());
+  r.set<eh::has_memo>(e.record.get<eh::has_memo>());
+  e.record = r;
+}
+
 // The transformation the host reports for an edit, as the add-on reads it back to repeat it.
 host::transform_record transform_of(const host::edit_params_record& p) {
   host::transform_record t;
@@ -167,14 +178,7 @@ bool change_settings(Host& host, const host::guid& element,
   stored_element* e = store.find(element);
   if (!e) return false;
   const parent before = state_of(*e);
-  host::element_record r = before.record;
-  change(r);
-  // The host keeps the element's identity whatever the change wrote.
-  r.set<eh::type>(e->type());
-  r.set<eh::index>(e->index());
-  r.set<eh::guid>(e->guid());
-  r.set<eh::has_memo>(e->record.get<eh::has_memo>());
-  e->record = r;
+  apply_change(*e, before.record, change);
   wall_joins::wall_changed(store, *e);
   host.add_to_transcript("user", "changed the settings of type " + std::to_string(e->type()) +
                                      " #" + std::to_string(e->index()));
@@ -191,13 +195,7 @@ bool reshape(Host& host, const std::vector<host::guid>& elements, host::fourcc c
     stored_element* e = store.find(g);
     if (!e) return false;
     const parent before = state_of(*e);
-    host::element_record r = before.record;
-    change(r);
-    r.set<eh::type>(e->type());
-    r.set<eh::index>(e->index());
-    r.set<eh::guid>(e->guid());
-    r.set<eh::has_memo>(e->record.get<eh::has_memo>());
-    e->record = r;
+    apply_change(*e, before.record, change);
     host.add_to_transcript(
         "user", "reshaped type " + std::to_string(e->type()) + " #" + std::to_string(e->index()));
     if (store.is_observed(g)) batch.push_back({g, 4, before});

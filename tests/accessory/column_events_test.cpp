@@ -229,7 +229,7 @@ TEST_F(column_events, a_covering_reshaped_is_recomputed_from_its_column_unless_s
   EXPECT_TRUE(tool_.updated.empty()) << "a vertical stretch skips objects";
 }
 
-TEST_F(column_events, a_settings_change_of_two_columns_recomputes_both) {
+TEST_F(column_events, settings_changes_of_two_columns_recompute_both) {
   const host::guid a = column(0, 0), b = column(5, 0);
   ua::change_settings(host(), a, [](host::element_record&) {});
   ua::change_settings(host(), b, [](host::element_record&) {});
