@@ -375,11 +375,11 @@ constexpr attribute layer_attributes[] = {{"index", form::int16, true},
 constexpr attribute user_copy_attributes[] = {{"elements", form::elements, true},
                                               {"names", form::text, false},
                                               {"inherit", form::boolean, false}};
-constexpr attribute user_edit_attributes[] = {{"code", form::text, true},
-                                              {"elements", form::elements, true},
-                                              {"dx", form::real, false},
-                                              {"dy", form::real, false},
-                                              {"angle", form::real, false}};
+constexpr attribute user_edit_attributes[] = {
+    {"code", form::text, true}, {"elements", form::elements, true}, {"dx", form::real, false},
+    {"dy", form::real, false},  {"angle", form::real, false},       {"x1", form::real, false},
+    {"y1", form::real, false},  {"x2", form::real, false},          {"y2", form::real, false},
+    {"dz", form::real, false},  {"set", form::settings, false}};
 constexpr attribute user_settings_attributes[] = {{"element", form::text, true},
                                                   {"set", form::settings, true}};
 constexpr attribute user_delete_attributes[] = {{"elements", form::elements, true}};
@@ -396,6 +396,9 @@ constexpr attribute settings_dialog_attributes[] = {
 constexpr attribute alert_answer_attributes[] = {{"button", form::int16, false},
                                                  {"text", form::text, false}};
 
+constexpr attribute window_attributes[] = {{"kind", form::int32, true}};
+constexpr attribute expect_database_attributes[] = {{"kind", form::int32, true},
+                                                    {"request", form::text, false}};
 constexpr attribute input_point_attributes[] = {{"x", form::real, true}, {"y", form::real, true}};
 constexpr attribute input_polyline_attributes[] = {
     {"points", form::text, true}, {"arcs", form::text, false}, {"open", form::boolean, false}};
@@ -430,6 +433,9 @@ const step_kind step_kinds[] = {
     {"expect-element", expect_element_attributes, place::anywhere,
      play_model<model::expect_element>},
     {"expect-layer", layer_attributes, place::anywhere, play_model<model::expect_layer>},
+    {"window", window_attributes, place::anywhere, play_model<model::window>},
+    {"expect-database", expect_database_attributes, place::anywhere,
+     play_model<model::expect_database>},
     {"select", select_attributes, place::anywhere, play_model<model::select>},
     {"settings-dialog", settings_dialog_attributes, place::anywhere,
      play_model<model::settings_dialog>},

@@ -2,6 +2,8 @@
 # the add-on's exports, forwarders, covering code and resources, exporting what the add-on does.
 function(add_covering_test_module target)
   file(GLOB coverings_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Src/coverings/*.cpp)
+  # The framework tool's array writers stand on the framework, which these modules leave out.
+  list(FILTER coverings_sources EXCLUDE REGEX "/outline_params\\.cpp$")
   add_library(${target} MODULE
     ${ARGN}
     ${CMAKE_SOURCE_DIR}/tests/kit/module_common/environment.cpp
