@@ -34,8 +34,15 @@ using point_index = field<uint32_t, 12>;
 using x = field<double, 40>;  // the coordinate the query fills
 using y = field<double, 48>;
 constexpr std::size_t position_offset = 40;
+// What a linear dimension gives each point it makes.
+using dimension_value = field<double, 256>;
+using dimension_code = field<uint32_t, 264>;
 using flag_c = field<unsigned char, 268>;
 constexpr std::size_t second_position_offset = 272;
+using second_x = field<double, 272>;
+using second_y = field<double, 280>;
+// The element reference a point copied from another point keeps: its leading bytes.
+constexpr std::size_t reference_size = 40;
 }  // namespace dimension_point
 using dimension_point_record = record<dimension_point::size>;
 

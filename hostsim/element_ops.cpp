@@ -67,7 +67,20 @@ bool fits(host::handle list, int32_t count, std::size_t entry) {
 void derive_from_memo(stored_element& e) {
   derive_outline_counts(e);
   derive_mesh_counts(e);
+  derive_dimension_count(e);
   take_cut_line(e);
+}
+
+// The has-memo byte the store keeps: as written for the types that keep it, whose memo then
+// counts only with the byte 1; else whether the element holds any memo part.
+bool memo_counts(uint32_t type, const void* written) {
+  return !keeps_written_memo_byte(type) || host::read<eh::has_memo>(written) == 1;
+}
+void settle_memo_byte(stored_element& e, const void* written) {
+  if (keeps_written_memo_byte(e.type()))
+    e.record.set<eh::has_memo>(host::read<eh::has_memo>(written));
+  else
+    e.record.set<eh::has_memo>(e.memo.empty() ? 0 : 1);
 }
 
 }  // namespace
@@ -143,7 +156,10 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
-  stored_element& e = elements_->add(host::element_record(record), read_memo(memo));
+  const uint32_t type = host::read<eh::type>(record);
+  stored_element& e = elements_->add(host::element_record(record),
+                                     memo_counts(type, record) ? read_memo(memo) : memo_parts{});
+  settle_memo_byte(e, record);
   derive_from_memo(e);
   placed_parts::run_script(e);
   wall_stored(*elements_, e);
@@ -198,7 +214,7 @@ int32_t Host::op_element_change(const void* record, const void* mask, const void
   stored_element* e = elements_->find_header(record);
   if (!e) return host::err_deleted;
   merge(e->record, record, mask);
-  memo_parts given = read_memo(memo);
+  memo_parts given = memo_counts(e->type(), record) ? read_memo(memo) : memo_parts{};
   std::erase_if(given, [&](const auto& part) {
     for (const memo_part& p : memo_part_table())
       if (p.offset == part.first) return !(part_mask & p.bit);
@@ -206,7 +222,7 @@ int32_t Host::op_element_change(const void* record, const void* mask, const void
   });
   replace_parts(e->memo, std::move(given));
   placed_parts::run_script(*e);
-  e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
+  settle_memo_byte(*e, record);
   derive_from_memo(*e);
   wall_stored(*elements_, *e);
   say("element", "changed " + shown(*e));
@@ -226,8 +242,8 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
   const memo_parts given = read_memo(memo);
   for (stored_element* e : targets) {
     merge(e->record, source, mask);
-    replace_parts(e->memo, given);
-    e->record.set<eh::has_memo>(e->memo.empty() ? 0 : 1);
+    if (memo_counts(e->type(), source)) replace_parts(e->memo, given);
+    settle_memo_byte(*e, source);
     derive_from_memo(*e);
     placed_parts::run_script(*e);
     wall_stored(*elements_, *e);

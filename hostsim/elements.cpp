@@ -15,6 +15,7 @@
 #include "hostsim/solid_links.h"
 #include "hostsim/beams_meshes.h"
 #include "hostsim/walls.h"
+#include "hostsim/drafting_parts.h"
 
 namespace hostsim {
 namespace {
@@ -246,6 +247,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     beam_mesh_defaults(r);
     wall_defaults(r);
     placed_parts::defaults(r, it->second.second);
+    drafting_defaults(r, it->second.second);
   }
   return it->second.first;
 }

@@ -17,6 +17,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/record.h"
 #include "hostsim/scenario.h"
@@ -57,6 +58,10 @@ std::string input_polyline(Host& host, names& named, const step& s);
 std::string automatic_grouping(Host& host, names& named, const step& s);
 std::string expect_parameter(Host& host, names& named, const step& s);
 std::string expect_group(Host& host, names& named, const step& s);
+
+// The GUIDs of a list of element references; throws std::runtime_error for one that names none.
+std::vector<host::guid> resolve_all(Host& host, const names& named, const step& s,
+                                    const std::string& refs);
 
 // Whether a text is a list of element references, or a list of typed settings ("d128=2.5").
 bool element_list(const std::string& text);

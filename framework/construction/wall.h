@@ -160,6 +160,24 @@ class Archi_wall : public Archi_element, public Archi_gable_memo {
   bool centre_arc(Archi_arc_edge& arc, bool core);
   double core_thickness();
 
+  // ---- Sections cut from the wall's 3D model (wall_sections.cpp)
+  // The section in the vertical plane through the reference line, the openings' holes in it:
+  // the collection emptied and refilled when the cut meets the model; false when the model is
+  // not loaded, and when a chain of the cut did not close.
+  bool get_outline(Archi_poly_collection& outline) override;
+  // The same section merged into what the collection holds.
+  bool cut_outline(Archi_poly_collection& outline);
+  // The section through the centre line (of the core).
+  bool centre_section(Archi_poly_collection& outline, bool core);
+  // The first section polygon of a temporary copy of the wall with copies of its openings;
+  // false when the copy cannot be made or cut. The copy is gone from the host afterwards.
+  bool perimeter(Archi_polygon& out);
+  // The outline, laid flat, of the plane halfway through the wall (or its core): one polygon per
+  // body of a temporary wall whose one face lies on that plane. Empty when the temporary wall
+  // cannot be made; throws without a fill, or with fewer than two materials, in the project
+  // (and passes on a missing composite of the core). The temporary wall is gone afterwards.
+  Archi_poly_collection centre_plan(bool core, bool clear_openings);
+
   const wall_record& record() const { return record_; }
   wall_record& record() { return record_; }
 

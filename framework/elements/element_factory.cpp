@@ -7,6 +7,9 @@
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
 #include "framework/construction/wall.h"
+#include "framework/drafting/dimension.h"
+#include "framework/drafting/label.h"
+#include "framework/drafting/text.h"
 #include "framework/library/object.h"
 
 namespace Archi_frame {
@@ -29,12 +32,12 @@ constexpr factory_entry factory_table[] = {
     {8, &Archi_slab::creator},
     {9, &Archi_roof::creator},
     {10, &Archi_mesh::creator},
-    {11, nullptr},  // dimension
-    {12, nullptr},  // radial dimension
-    {13, nullptr},  // level dimension
-    {14, nullptr},  // angle dimension
-    {15, nullptr},  // text
-    {16, nullptr},  // label
+    {11, &Archi_dimension::creator},
+    {12, &Archi_dimension_radial::creator},
+    {13, &Archi_dimension_level::creator},
+    {14, &Archi_dimension_angle::creator},
+    {15, &Archi_text::creator},
+    {16, &Archi_label::creator},
     {17, nullptr},  // zone
     {18, nullptr},  // hatch
     {19, &Archi_line::creator},

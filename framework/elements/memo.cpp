@@ -37,10 +37,15 @@ bool memo_protocol::fill(host::element_memo_record& memo) {
 
 // A fill that failed part way leaves handles in the memo: they are disposed before the host's
 // memo is fetched into it.
-bool memo_protocol::local_memo(host::element_memo_record& local) {
-  if (memo_.memo_fill(local)) return true;
+bool fill_or_fetch_memo(Archi_element& element, Archi_memo& memo,
+                        host::element_memo_record& local) {
+  if (memo.memo_fill(local)) return true;
   if (local != host::element_memo_record()) release_memo(local);
-  return element_.fetch_memo(local);
+  return element.fetch_memo(local);
+}
+
+bool memo_protocol::local_memo(host::element_memo_record& local) {
+  return fill_or_fetch_memo(element_, memo_, local);
 }
 
 }  // namespace Archi_frame

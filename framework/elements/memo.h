@@ -37,6 +37,10 @@ class Archi_memo {
   bool loaded_ = false;
 };
 
+// A memo the element fills, else the host's stored one: false when neither can be had (nothing
+// is then left to release).
+bool fill_or_fetch_memo(Archi_element& element, Archi_memo& memo, host::element_memo_record& local);
+
 // The protocol, written once: a class hands over its element, its memo, its test for a new
 // element, its reader and its writer (a class with several mixins combines theirs, each later
 // one only after the earlier ones succeeded).

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "framework/elements/model_parts.h"
+#include "framework/geometry/plane.h"
+#include "framework/geometry/poly_collection.h"
+#include "framework/geometry/rect.h"
 
 namespace Archi_frame {
 
@@ -34,6 +37,23 @@ class Archi_3d_description {
   Archi_3d_description& operator*=(const Archi_matrix& m);
 
   void dump(int32_t level) const;
+
+  // ---- Cuts by a vertical plane (slice.cpp). Each works on a copy of the bodies as they
+  // stand: none loads the description. Section polygons lie in the plane's frame: x along the
+  // plane plus the x offset, y the height.
+  class slice;
+  // The collection, emptied first, holds the cut's loops, one inside another as its hole; false
+  // when a chain of cut edges did not close (the loops before it stay) and, with the collection
+  // untouched, when no edge touches or crosses the plane.
+  bool add_section_polygons(Archi_plane plane, Archi_poly_collection& out, double x_offset) const;
+  // The same merged into what the collection holds: a loop inside a held polygon becomes its
+  // hole, held polygons inside an appended loop become the loop's holes.
+  bool merge_section_polygons(Archi_plane plane, Archi_poly_collection& out, double x_offset) const;
+  // The box of the edges' first vertices seen along the plane; false, the box untouched,
+  // without edges.
+  bool section_bounds(Archi_plane plane, Archi_rect& out, double x_offset) const;
+  // Some edge touches or crosses the plane.
+  bool is_cut_by(Archi_plane plane) const;
 
  private:
   bool loaded_ = false;

@@ -1,0 +1,60 @@
+// The element factory hands out the drafting classes: one row per host element type, each over
+// an element in the simulated store read back through a drawing.
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <string>
+
+#include "framework/construction/line.h"
+#include "framework/drafting/dimension.h"
+#include "framework/drafting/label.h"
+#include "framework/drafting/text.h"
+#include "framework/elements/plan.h"
+#include "kit/element_fixture.h"
+
+namespace {
+
+using namespace Archi_frame;
+
+struct factory_row {
+  uint32_t type;
+  const char* class_name;
+  std::function<bool(Archi_element*)> is_class;
+};
+
+template <class T>
+std::function<bool(Archi_element*)> of_class() {
+  return [](Archi_element* e) { return T::from_element(e) != nullptr; };
+}
+
+const factory_row factory_rows[] = {
+    {19, "Archi_line", of_class<Archi_line>()},
+    {11, "Archi_dimension", of_class<Archi_dimension>()},
+    {12, "Archi_dimension_radial", of_class<Archi_dimension_radial>()},
+    {13, "Archi_dimension_level", of_class<Archi_dimension_level>()},
+    {14, "Archi_dimension_angle", of_class<Archi_dimension_angle>()},
+    {15, "Archi_text", of_class<Archi_text>()},
+    {16, "Archi_label", of_class<Archi_label>()},
+};
+
+class element_pattern_factory : public testkit::element_fixture {};
+
+TEST_F(element_pattern_factory, stored_elements_come_back_as_their_classes) {
+  for (const factory_row& row : factory_rows) {
+    SCOPED_TRACE(row.class_name);
+    const host::guid g = seed(row.type).guid();
+    Archi_plan plan(nullptr, 0, false);
+    const std::unique_ptr<Archi_element> e = plan.get_element(g, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(row.is_class(e.get()));
+    EXPECT_EQ(e->get_type(), row.type);
+    EXPECT_EQ(e->get_guid(), g);
+    EXPECT_EQ(e->get_drawing(), &plan);
+    for (const factory_row& other : factory_rows)
+      if (other.type != row.type) {
+        EXPECT_FALSE(other.is_class(e.get())) << other.class_name;
+      }
+  }
+}
+
+}  // namespace
