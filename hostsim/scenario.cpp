@@ -430,6 +430,10 @@ const step_kind step_kinds[] = {
     {"expect-element", expect_element_attributes, place::anywhere,
      play_model<model::expect_element>},
     {"expect-layer", layer_attributes, place::anywhere, play_model<model::expect_layer>},
+    {"select", select_attributes, place::anywhere, play_model<model::select>},
+    {"settings-dialog", settings_dialog_attributes, place::anywhere,
+     play_model<model::settings_dialog>},
+    {"alert-answer", alert_answer_attributes, place::anywhere, play_model<model::alert_answer>},
     {"input-point", input_point_attributes, place::anywhere, play_model<model::input_point>},
     {"input-polyline", input_polyline_attributes, place::anywhere,
      play_model<model::input_polyline>},
@@ -438,10 +442,6 @@ const step_kind step_kinds[] = {
     {"expect-parameter", expect_parameter_attributes, place::anywhere,
      play_model<model::expect_parameter>},
     {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
-    {"select", select_attributes, place::anywhere, play_model<model::select>},
-    {"settings-dialog", settings_dialog_attributes, place::anywhere,
-     play_model<model::settings_dialog>},
-    {"alert-answer", alert_answer_attributes, place::anywhere, play_model<model::alert_answer>},
 };
 
 const step_kind* kind_of(const step& s) {
