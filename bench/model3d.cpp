@@ -7,12 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
-
+#include "bench/model_host.h"
 #include "framework/elements/model_3d.h"
-#include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
 #include "tests/kit/model3d_shapes.h"
 
 namespace {
@@ -20,31 +16,7 @@ namespace {
 using namespace Archi_frame;
 
 // A fresh host holding one object whose model is the prism of F faces.
-class prism_host {
- public:
-  explicit prism_host(int64_t faces) {
-    host::reset_table();
-    host_.emplace();
-    host::import_table(host_->table().data());
-    host::set_token(host_->token());
-    host::element_record r;
-    r.set<host::element_header::type>(6);
-    const auto& e = host_->elements().add(r, {});
-    index_ = e.index();
-    hostsim::model3d::seed(e.guid(), {testkit::prism(int32_t(faces - 2))});
-  }
-  ~prism_host() {
-    host_.reset();
-    host::reset_table();
-  }
-  prism_host(const prism_host&) = delete;
-  prism_host& operator=(const prism_host&) = delete;
-  int32_t index() const { return index_; }
-
- private:
-  std::optional<hostsim::Host> host_;
-  int32_t index_ = 0;
-};
+model_host prism_host(int64_t faces) { return model_host(testkit::prism(int32_t(faces - 2))); }
 
 // F = 250 to 8,000, doubling.
 void doubling(benchmark::internal::Benchmark* b) {
@@ -53,7 +25,7 @@ void doubling(benchmark::internal::Benchmark* b) {
 }
 
 void load_body(benchmark::State& state) {
-  prism_host h(state.range(0));
+  const model_host h(prism_host(state.range(0)));
   for (auto _ : state) {
     Archi_3d_description d;
     if (!d.load(h.index(), 6)) state.SkipWithError("the load failed");
@@ -63,7 +35,7 @@ void load_body(benchmark::State& state) {
 BENCHMARK(load_body)->Apply(doubling);
 
 void copy_body(benchmark::State& state) {
-  prism_host h(state.range(0));
+  const model_host h(prism_host(state.range(0)));
   Archi_3d_description d;
   if (!d.load(h.index(), 6) || d.bodies().size() != 1) state.SkipWithError("the load failed");
   for (auto _ : state) {

@@ -8,44 +8,27 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <optional>
+#include <utility>
 
+#include "bench/model_host.h"
 #include "framework/elements/model_3d.h"
-#include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
 #include "tests/kit/model3d_shapes.h"
 
 namespace {
 
 using namespace Archi_frame;
 
-// A fresh host holding one object whose model is the body, read once.
-class model_host {
+// The model of the body, read once.
+class loaded_model {
  public:
-  explicit model_host(hostsim::model3d::body body) {
-    host::reset_table();
-    host_.emplace();
-    host::import_table(host_->table().data());
-    host::set_token(host_->token());
-    host::element_record r;
-    r.set<host::element_header::type>(6);
-    const auto& e = host_->elements().add(r, {});
-    hostsim::model3d::seed(e.guid(), {std::move(body)});
-    loaded_ = model_.load(e.index(), 6);
+  explicit loaded_model(hostsim::model3d::body body) : host_(std::move(body)) {
+    loaded_ = model_.load(host_.index(), 6);
   }
-  ~model_host() {
-    host_.reset();
-    host::reset_table();
-  }
-  model_host(const model_host&) = delete;
-  model_host& operator=(const model_host&) = delete;
   bool loaded() const { return loaded_; }
   const Archi_3d_description& model() const { return model_; }
 
  private:
-  std::optional<hostsim::Host> host_;
+  model_host host_;
   Archi_3d_description model_;
   bool loaded_ = false;
 };
@@ -56,7 +39,7 @@ void doubling(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
-void cut(benchmark::State& state, const model_host& h) {
+void cut(benchmark::State& state, const loaded_model& h) {
   if (!h.loaded()) state.SkipWithError("the load failed");
   const Archi_plane plane(Archi_point(-1, 0, 0), Archi_point(1, 0, 0), 2);
   for (auto _ : state) {
@@ -69,14 +52,14 @@ void cut(benchmark::State& state, const model_host& h) {
 
 // 4t + 2 faces.
 void comb_cut_along(benchmark::State& state) {
-  const model_host h(testkit::comb(int32_t((state.range(0) - 2) / 4)));
+  const loaded_model h(testkit::comb(int32_t((state.range(0) - 2) / 4)));
   cut(state, h);
 }
 BENCHMARK(comb_cut_along)->Apply(doubling);
 
 // 16 facets around, m segments along: 16 m + 2 faces.
 void cylinder_cut_through_axis(benchmark::State& state) {
-  const model_host h(testkit::lying_cylinder(16, int32_t((state.range(0) - 2) / 16)));
+  const loaded_model h(testkit::lying_cylinder(16, int32_t((state.range(0) - 2) / 16)));
   cut(state, h);
 }
 BENCHMARK(cylinder_cut_through_axis)->Apply(doubling);

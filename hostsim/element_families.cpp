@@ -6,9 +6,11 @@
 
 #include "host/drafting_records.h"
 #include "host/env_records.h"
+#include "host/object_settings_records.h"
 #include "host/lib/memory.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/object_hotspots.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/parameters.h"
 
@@ -31,7 +33,7 @@ void write_database(void* rec, const database& d) {
 constexpr uint32_t neig_types[][2] = {
     {1, 1},   {2, 5},   {4, 9},   {5, 11},  {6, 13},  {7, 14},  {8, 15},  {9, 17},  {10, 20},
     {11, 26}, {12, 27}, {13, 28}, {14, 30}, {15, 31}, {16, 32}, {17, 35}, {18, 38}, {19, 40},
-    {20, 42}, {21, 44}, {22, 46}, {23, 48}, {24, 49}, {25, 51}, {26, 52},
+    {20, 42}, {21, 44}, {22, 46}, {23, 48}, {24, 49}, {25, 51}, {26, 52}, {29, 53},
 };
 
 }  // namespace
@@ -40,6 +42,12 @@ uint32_t element_type_of_neig(uint32_t neig_type) {
   if (neig_type == host::neig::line_point) return host::line::type;
   for (const auto& [element, neig] : neig_types)
     if (neig == neig_type) return element;
+  return 0;
+}
+
+uint32_t neig_type_of_element(uint32_t type) {
+  for (const auto& [element, neig] : neig_types)
+    if (element == type) return neig;
   return 0;
 }
 
@@ -135,10 +143,12 @@ void install_element_families(Host& h) {
     });
   }
 
-  // The coordinate of a line's point: 1 the begin, 2 the end.
+  // The coordinate of a line's point (1 the begin, 2 the end) or of an object's hotspot.
   h.set_family_handler("utility_call", 'NTOC', [&st](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
     const host::neig_record neig(p1);
+    if (neig.get<host::neig::type>() == host::object_hotspot::neig_type)
+      return object_hotspots::coordinate(st, neig, p2);
     if (neig.get<host::neig::type>() != host::neig::line_point) return host::err_bad_parameter;
     stored_element* e = st.find(neig.get<host::neig::guid>());
     if (!e) return host::err_deleted;

@@ -6,7 +6,9 @@
 #include "hostsim/covering_services.h"
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
+#include "hostsim/components.h"
 #include "hostsim/element_links.h"
+#include "hostsim/element_sets.h"
 #include "hostsim/environment.h"
 #include "hostsim/faults.h"
 #include "hostsim/elements.h"
@@ -20,6 +22,8 @@
 #include "hostsim/memory.h"
 #include "hostsim/model3d.h"
 #include "hostsim/module_data.h"
+#include "hostsim/object_hotspots.h"
+#include "hostsim/object_settings.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -28,9 +32,13 @@
 #include "hostsim/stories.h"
 #include "hostsim/root_memory.h"
 #include "hostsim/teamwork.h"
+#include "hostsim/settings_dialog.h"
+#include "hostsim/builtin_library.h"
+#include "hostsim/workspace.h"
 #include "hostsim/solid_links.h"
 #include "hostsim/user_actions.h"
 #include "hostsim/grouping.h"
+#include "hostsim/scenario_model.h"
 #include "hostsim/wall_joins.h"
 #include "hostsim/windows.h"
 
@@ -69,6 +77,12 @@ void Host::reset_libraries() {
   model3d::reset();
   wall_joins::reset();
   grouping::reset();
+  // Element sets, components, object hotspots and the object settings dialog.
+  element_sets::reset();
+  components::reset();
+  object_hotspots::reset();
+  object_settings::reset();
+  scenario::model::forget_input();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -90,6 +104,10 @@ Host::Host(options opts) : opts_(opts) {
   covering_services::install(*this);
   pictures::install(*this);
   uc::install(*this);
+  settings_dialog::install(*this);
+  builtin_library::install(*this);
+  workspace::install(*this);
+  object_settings::install(*this);
   g_current = this;
 }
 

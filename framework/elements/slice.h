@@ -44,6 +44,10 @@ class Archi_3d_description::slice {
   // The next closed loop of the list; false, its edges gone from the list all the same, when
   // the list is empty or the chain does not close.
   bool next_polygon(chain_list& list, Archi_polygon& out) const;
+  // Hands each loop of the list to place, in turn, until the list is empty (true) or a chain
+  // does not close (false).
+  template <class Place>
+  bool chain_loops(chain_list& list, Place place) const;
   // Frame change, collection and screening: the list the loops are chained from.
   std::vector<Archi_3d_edge*> cut_edges(const Archi_plane& plane);
 

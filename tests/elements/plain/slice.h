@@ -27,13 +27,7 @@ class cut {
       Archi_polygon p;
       closed = next_polygon(list, p);
       if (!closed) break;
-      bool held = false;
-      for (int32_t k = 0; k < out.count() && !held; ++k)
-        if (out[k]->contains(p)) {
-          out[k]->add_hole(std::make_unique<Archi_polygon>(p));
-          held = true;
-        }
-      if (!held) out.add(p);
+      if (!held_by_one(out, p)) out.add(p);
     }
     out.nest_holes();
     return closed;
@@ -47,13 +41,7 @@ class cut {
       Archi_polygon p;
       closed = next_polygon(list, p);
       if (!closed) break;
-      bool held = false;
-      for (int32_t k = 0; k < out.count() && !held; ++k)
-        if (out[k]->contains(p)) {
-          out[k]->add_hole(std::make_unique<Archi_polygon>(p));
-          held = true;
-        }
-      if (held) continue;
+      if (held_by_one(out, p)) continue;
       Archi_poly_collection rest;
       for (int32_t k = 0; k < out.count(); ++k) {
         if (p.contains(*out[k]))
@@ -116,6 +104,16 @@ class cut {
   }
 
  private:
+  // The first polygon that contains p takes a copy of it as a hole.
+  static bool held_by_one(Archi_poly_collection& out, const Archi_polygon& p) {
+    for (int32_t k = 0; k < out.count(); ++k)
+      if (out[k]->contains(p)) {
+        out[k]->add_hole(std::make_unique<Archi_polygon>(p));
+        return true;
+      }
+    return false;
+  }
+
   void to_plane_frame(const Archi_plane& plane) {
     for (Archi_3d_body& b : bodies_) {
       b += plane.local_offset();
