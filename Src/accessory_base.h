@@ -1,19 +1,46 @@
 // The covering tool of the framework generation: owns one item of the "Coverings" menu, runs its
-// command inside an undoable operation named by the tool, and follows the host's element
-// notifications batch by batch.
+// command inside an undoable operation named by the tool, collects the selected hosts (the
+// parents of selected section elements too), asks for the covering's settings and hands both to
+// placement; it follows the host's element notifications batch by batch.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Src/menus.h"
 #include "framework/app/task.h"
+#include "host/codes.h"
+#include "host/env_records.h"
+#include "host/record.h"
+
+namespace Archi_frame {
+class Archi_element;
+class Archi_object;
+class Archi_select;
+}  // namespace Archi_frame
 
 class accessory_base : public Archi_frame::Archi_task {
  public:
   static constexpr int16_t coverings_menu = menus::coverings;
+  static constexpr int16_t tool_strings = 32520;
+
+  // What a concrete tool is: its menu item, its texts in string list 32520, its hosts and its
+  // covering.
+  struct description {
+    uint16_t menu_item;
+    int16_t name_index;     // title of the "requires a selection" alert
+    int16_t message_index;  // its text
+    uint32_t host_type;
+    std::string part_name;
+    std::string object_name;
+    host::fourcc signature;
+    uint32_t file_id;
+  };
 
   // Menu 32500 at the tool's own item: the command inside an undoable operation named by the
-  // tool; true, whatever the command's outcome. Any other command: false.
+  // tool; true, whatever the command's outcome. When the host refuses the step the command does
+  // not run. Any other command: false.
   bool on_menu_command(Archi_frame::Archi_menu_event& event) override;
   // Notes the begin (-1) and end (-2) of a batch; never claims a notification.
   bool on_element_event(Archi_frame::Archi_element_event& event) override;
@@ -21,14 +48,32 @@ class accessory_base : public Archi_frame::Archi_task {
 
   // The covering command.
   void run();
+  // True when at least one host of the selection was collected into the set; otherwise the
+  // "requires a selection" alert has been shown.
+  bool check_selection(Archi_frame::Archi_select& set);
 
-  uint16_t menu_item() const { return menu_item_; }
+  // Adds to the set every element of the list that is a host of this tool.
+  virtual void collect_hosts(Archi_frame::Archi_select& set, std::vector<host::guid> guids);
+  // True when the element is a host of this tool (by default: of its host type).
+  virtual bool accept_host(Archi_frame::Archi_element& element);
+  // Places one covering per host of the set from the settings object, which it deletes, and
+  // makes the saved database current again.
+  void place_coverings(Archi_frame::Archi_select& set, Archi_frame::Archi_object* settings);
+
+  uint16_t menu_item() const { return tool_.menu_item; }
+  const description& tool() const { return tool_; }
   bool in_batch() const { return in_batch_; }
+  // The database current when the command started ('GDAT').
+  const host::database_info_record& saved_database() const { return saved_database_; }
 
  protected:
-  explicit accessory_base(uint16_t menu_item) : menu_item_(menu_item) {}
+  explicit accessory_base(description tool) : tool_(std::move(tool)) {}
+
+  bool use_outline_ = false;
+  bool use_polygons_ = false;
 
  private:
-  uint16_t menu_item_;
+  description tool_;
+  host::database_info_record saved_database_;
   bool in_batch_ = false;
 };

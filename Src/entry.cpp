@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "Src/AccObjectChooser.h"
 #include "Src/accessory_update.h"
 #include "Src/column_accessory.h"
 #include "Src/gs_accessory.h"
@@ -153,6 +154,7 @@ int32_t initialize() {
 }
 
 int32_t free_data() {
+  covering_settings::release_cache();
   the_application().exit();
   return 0;
 }

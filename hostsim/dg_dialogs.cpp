@@ -214,6 +214,16 @@ int16_t DGAlert(int16_t kind, const char* title, const char* large_text, const c
   std::vector<std::string> buttons;
   for (const char* b : {button1, button2, button3})
     if (b) buttons.emplace_back(b);
+  return answer_alert(kind, title ? title : "", large_text ? large_text : "",
+                      small_text ? std::optional<std::string>(small_text) : std::nullopt, buttons,
+                      "");
+}
+
+int16_t hostsim::dg::detail::answer_alert(int16_t kind, const std::string& title,
+                                          const std::string& large_text,
+                                          const std::optional<std::string>& small_text,
+                                          const std::vector<std::string>& buttons,
+                                          const std::string& source) {
   int16_t answer = 1;
   auto& q = st().alerts;
   if (!q.empty()) {
@@ -233,13 +243,13 @@ int16_t DGAlert(int16_t kind, const char* title, const char* large_text, const c
     }
   }
   std::ostringstream out;
-  out << "alert "
+  out << "alert " << source
       << (kind == DG_ALERT_ERROR         ? "error"
           : kind == DG_ALERT_WARNING     ? "warning"
           : kind == DG_ALERT_INFORMATION ? "information"
                                          : std::to_string(kind))
-      << " " << quoted(title ? title : "") << ": " << quoted(large_text ? large_text : "");
-  if (small_text) out << " / " << quoted(small_text);
+      << " " << quoted(title) << ": " << quoted(large_text);
+  if (small_text) out << " / " << quoted(*small_text);
   for (auto& b : buttons) out << " [" << b << "]";
   out << " -> " << answer;
   note(out.str(), "alert");

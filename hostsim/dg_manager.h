@@ -51,6 +51,12 @@ void error(std::string line);
 
 std::string quoted(const std::string& text);
 
+// Answers an alert with the next scripted answer (1 when none) and shows it: "alert <source>
+// warning "title": "text" [button]... -> answer"; the source names a resource alert ("32550 ").
+int16_t answer_alert(int16_t kind, const std::string& title, const std::string& large_text,
+                     const std::optional<std::string>& small_text,
+                     const std::vector<std::string>& buttons, const std::string& source);
+
 inline void put(std::ostringstream& out, const char* text) {
   out << (text ? quoted(text) : "null");
 }

@@ -31,7 +31,7 @@ void write_database(void* rec, const database& d) {
 constexpr uint32_t neig_types[][2] = {
     {1, 1},   {2, 5},   {4, 9},   {5, 11},  {6, 13},  {7, 14},  {8, 15},  {9, 17},  {10, 20},
     {11, 26}, {12, 27}, {13, 28}, {14, 30}, {15, 31}, {16, 32}, {17, 35}, {18, 38}, {19, 40},
-    {20, 42}, {21, 44}, {22, 46}, {23, 48}, {24, 49}, {25, 51}, {26, 52},
+    {20, 42}, {21, 44}, {22, 46}, {23, 48}, {24, 49}, {25, 51}, {26, 52}, {29, 53},
 };
 
 }  // namespace
@@ -40,6 +40,12 @@ uint32_t element_type_of_neig(uint32_t neig_type) {
   if (neig_type == host::neig::line_point) return host::line::type;
   for (const auto& [element, neig] : neig_types)
     if (neig == neig_type) return element;
+  return 0;
+}
+
+uint32_t neig_type_of_element(uint32_t type) {
+  for (const auto& [element, neig] : neig_types)
+    if (element == type) return neig;
   return 0;
 }
 

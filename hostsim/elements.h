@@ -207,6 +207,8 @@ class element_store {
 // The element type a neig type names (0: none): the element kinds' neig types and the line
 // point.
 uint32_t element_type_of_neig(uint32_t neig_type);
+// The neig type that names a whole element of the type; 0 for a type without one.
+uint32_t neig_type_of_element(uint32_t type);
 // Installs the four-character codes over the element store on a fresh host.
 void install_element_families(Host& host);
 // The element tool's 'LOCK' and 'ULCK' over a handle of headers.

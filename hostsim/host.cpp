@@ -28,6 +28,9 @@
 #include "hostsim/stories.h"
 #include "hostsim/root_memory.h"
 #include "hostsim/teamwork.h"
+#include "hostsim/settings_dialog.h"
+#include "hostsim/builtin_library.h"
+#include "hostsim/workspace.h"
 #include "hostsim/solid_links.h"
 #include "hostsim/user_actions.h"
 #include "hostsim/grouping.h"
@@ -90,6 +93,9 @@ Host::Host(options opts) : opts_(opts) {
   covering_services::install(*this);
   pictures::install(*this);
   uc::install(*this);
+  settings_dialog::install(*this);
+  builtin_library::install(*this);
+  workspace::install(*this);
   g_current = this;
 }
 

@@ -184,6 +184,8 @@ class Host {
   std::vector<std::string> problems() const;
   // The problems so far, forgotten afterwards: for tests that provoke them on purpose.
   std::vector<std::string> take_problems();
+  // A problem found by one of the host's parts outside this class (an unscripted dialog).
+  void report_problem(std::string text) { problem(std::move(text)); }
   const host::operation_table& table() const { return table_; }
   // The token handed to initialize; null before initialize and after free_data.
   host::module_token token() const { return issued_token_; }

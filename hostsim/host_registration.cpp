@@ -1,6 +1,7 @@
 // Registration and handlers: the operations of register_interface and initialize.
 #include <algorithm>
 
+#include "hostsim/builtin_library.h"
 #include "hostsim/host.h"
 #include "hostsim/host_names.h"
 
@@ -11,6 +12,7 @@ int32_t Host::op_register_builtin_library() {
   if (phase_ != phase::registering) return host::err_bad_parameter;
   builtin_library_ = true;
   say("library", "built-in library registered");
+  builtin_library::load(*this, addon_module_);
   return host::no_error;
 }
 

@@ -170,6 +170,7 @@ int32_t search(const host::libpart_record& query) {
       host::libpart::name_at(query, host::libpart::document_name_offset);
   const std::u16string file = host::libpart::name_at(query, host::libpart::file_name_offset);
   const uint32_t type = query.get<host::libpart::type_code>();
+  const std::string identifier = host::libpart::id_at(query, host::libpart::parent_id_offset);
   for (const auto& p : st().parts) {
     if (p.read_error) continue;
     bool hit;
@@ -181,8 +182,11 @@ int32_t search(const host::libpart_record& query) {
       hit = (same_name(p.document_name(), document) &&
              (type != host::libpart::picture_type || p.type() == type)) ||
             (same_name(p.file_name(), document) && (type == 0 || p.type() == type));
+    else if (!file.empty())
+      hit = same_name(p.file_name(), file);
     else
-      hit = !file.empty() && same_name(p.file_name(), file);
+      // Only the field at 1212 set: the identifier 'GLUI' wrote there names the part.
+      hit = !identifier.empty() && p.own_id() == identifier;
     if (hit) return p.index();
   }
   return 0;

@@ -6,6 +6,7 @@
 #include "host/column_records.h"
 #include "host/library_records.h"
 #include "host/object_records.h"
+#include "hostsim/builtin_library.h"
 #include "hostsim/library.h"
 
 namespace hostsim::placed_parts {
@@ -63,7 +64,9 @@ void run_script(stored_element& element) {
 void defaults(host::element_record& record, memo_parts& memo) {
   const uint32_t type = record.get<eh::type>();
   if (type == ob::type) {
-    const int32_t index = default_part();
+    // A registered object type places the built-in part it was registered with.
+    int32_t index = builtin_library::part_of_object_type(record.get<eh::variation>());
+    if (!index) index = default_part();
     record.set<eh::has_memo>(1);  // a placed part always has its parameters
     record.set<ob::library_index>(index);
     record.set<ob::x_ratio>(1.0);

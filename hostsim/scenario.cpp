@@ -15,6 +15,7 @@
 #include "hostsim/faults.h"
 #include "hostsim/host.h"
 #include "hostsim/scenario_model.h"
+#include "hostsim/scenario_settings.h"
 
 namespace hostsim::scenario {
 namespace {
@@ -388,6 +389,12 @@ constexpr attribute expect_observed_attributes[] = {{"element", form::text, true
                                                     {"observed", form::boolean, true}};
 constexpr attribute expect_element_attributes[] = {{"element", form::text, true},
                                                    {"exists", form::boolean, true}};
+// The covering settings (hostsim/scenario_settings.h).
+constexpr attribute select_attributes[] = {{"elements", form::elements, true}};
+constexpr attribute settings_dialog_attributes[] = {
+    {"answer", form::text, true}, {"layer", form::int16, false}, {"set-param", form::text, false}};
+constexpr attribute alert_answer_attributes[] = {{"button", form::int16, false},
+                                                 {"text", form::text, false}};
 
 const step_kind step_kinds[] = {
     {"absent", absent_attributes, place::before_load, play_absent},
@@ -412,6 +419,10 @@ const step_kind step_kinds[] = {
     {"expect-element", expect_element_attributes, place::anywhere,
      play_model<model::expect_element>},
     {"expect-layer", layer_attributes, place::anywhere, play_model<model::expect_layer>},
+    {"select", select_attributes, place::anywhere, play_model<model::select>},
+    {"settings-dialog", settings_dialog_attributes, place::anywhere,
+     play_model<model::settings_dialog>},
+    {"alert-answer", alert_answer_attributes, place::anywhere, play_model<model::alert_answer>},
 };
 
 const step_kind* kind_of(const step& s) {

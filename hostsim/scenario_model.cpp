@@ -86,13 +86,6 @@ host::guid resolve(Host& h, const names& named, const step& s, const std::string
   return it->second;
 }
 
-std::vector<host::guid> resolve_all(Host& h, const names& named, const step& s,
-                                    const std::string& refs) {
-  std::vector<host::guid> out;
-  for (const std::string& r : words(refs)) out.push_back(resolve(h, named, s, r));
-  return out;
-}
-
 bool truth(const step& s, const char* name) {
   const std::string v = attr(s, name, "true");
   if (v != "true" && v != "false")
@@ -107,6 +100,13 @@ std::string shown(Host& h, const host::guid& g) {
 }
 
 }  // namespace
+
+std::vector<host::guid> resolve_all(Host& h, const names& named, const step& s,
+                                    const std::string& refs) {
+  std::vector<host::guid> out;
+  for (const std::string& r : words(refs)) out.push_back(resolve(h, named, s, r));
+  return out;
+}
 
 bool element_list(const std::string& text) { return !words(text).empty(); }
 

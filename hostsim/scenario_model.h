@@ -17,6 +17,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/record.h"
 #include "hostsim/scenario.h"
@@ -41,6 +42,10 @@ std::string expect_link(Host& host, names& named, const step& s);
 std::string expect_observed(Host& host, names& named, const step& s);
 std::string expect_element(Host& host, names& named, const step& s);
 std::string expect_layer(Host& host, names& named, const step& s);
+
+// The GUIDs of a list of element references; throws std::runtime_error for one that names none.
+std::vector<host::guid> resolve_all(Host& host, const names& named, const step& s,
+                                    const std::string& refs);
 
 // Whether a text is a list of element references, or a list of typed settings ("d128=2.5").
 bool element_list(const std::string& text);

@@ -77,6 +77,14 @@ HOST_LIB int16_t DGAlert(int16_t kind, const char* title, const char* large_text
                          const char* small_text, const char* button1, const char* button2,
                          const char* button3);
 
+// Alerts of the add-on's resources ('GALR': kind, title, text and up to three buttons), read
+// from the active resource module. DGResAlertParam puts its first text in for "%s" in the alert's
+// texts; the add-on's alerts use no other. Both answer the button pressed, 1 for the first, and 0
+// when the alert is not there.
+HOST_LIB int16_t DGResAlert(int16_t resource_id);
+HOST_LIB int16_t DGResAlertParam(int16_t resource_id, const char* param1, const char* param2,
+                                 const char* param3, const char* param4);
+
 // ---- Items ----
 
 // Answers the new item's id.

@@ -33,6 +33,9 @@ constexpr fourcc resource_string_list = 'STR#';
 // order; texts in Windows-1252.
 constexpr fourcc resource_dialog = 'DLOG';
 constexpr fourcc resource_module_id = 'MDID';
+// 'GALR': an alert: its 16-bit kind (-1 error, -2 warning, -3 information), then its title, its
+// text and up to three button texts, each ended by a zero byte.
+constexpr fourcc resource_alert = 'GALR';
 // Longest string item, without its terminator.
 constexpr int32_t resource_string_max = 255;
 

@@ -41,6 +41,9 @@ class covering_tasks : public host_table_test {
       app_.remove_task(task);
       delete task;
     }
+    // The column tool's command reads the selection through the add-on's own application,
+    // whose project must go before the host does.
+    the_application().close_project();
     host_table_test::TearDown();
   }
   std::array<Archi_task*, 3> tasks() const { return {column_, gs_, update_}; }

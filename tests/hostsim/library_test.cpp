@@ -23,6 +23,9 @@ class library_cursor_hostsim : public testkit::hostsim_fixture {
  protected:
   void SetUp() override {
     hostsim_fixture::SetUp();
+    // The walks here cover the standard parts alone, without the add-on's built-in ones.
+    hostsim::library::clear();
+    hostsim::library::add_standard_parts();
     connect_forwarders();
   }
   static host::libpart_record query_document(std::u16string_view name, uint32_t type = 0) {

@@ -16,6 +16,9 @@ class library_fixture : public testkit::hostsim_fixture {
  protected:
   void SetUp() override {
     hostsim_fixture::SetUp();
+    // The walks here cover the standard parts alone, without the add-on's built-in ones.
+    hostsim::library::clear();
+    hostsim::library::add_standard_parts();
     connect_forwarders();
     host().set_call_log(true);
     handles_before_ = live_handles();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -21,12 +22,15 @@
 namespace {
 
 constexpr std::size_t string_max = host::resource_string_max;
+// A folder entry's name field.
+constexpr std::size_t folder_name_size = 262;
 
 struct resource {
   std::string type;  // four characters
   int32_t id;
   std::vector<unsigned char> bytes;
   std::string where;
+  int32_t items = 0;  // texts of a string list or an alert
 };
 
 struct failure {
@@ -150,6 +154,22 @@ void parse(const std::string& file, std::vector<resource>& out) {
     if (t.empty() || t[0] == '#') continue;
     if (open) {
       if (t == "end") {
+        if (open->type == "GALR" && (open->items < 2 || open->items > 5))
+          fail(open_where, "an alert holds a title, a text and at most three buttons");
+        if (open->type == "FLDR" || open->type == "ACP0") {
+          // Led by the byte count of what follows (and a folder by its entry count).
+          std::vector<unsigned char> head;
+          if (open->type == "FLDR") {
+            const auto entries = uint16_t(open->items);
+            head.resize(2);
+            std::memcpy(head.data(), &entries, 2);
+          }
+          const uint32_t bytes = uint32_t(head.size() + open->bytes.size());
+          unsigned char b[4];
+          std::memcpy(b, &bytes, 4);
+          open->bytes.insert(open->bytes.begin(), head.begin(), head.end());
+          open->bytes.insert(open->bytes.begin(), b, b + 4);
+        }
         open = nullptr;
         continue;
       }
@@ -162,9 +182,24 @@ void parse(const std::string& file, std::vector<resource>& out) {
         open->bytes.push_back(0);
         continue;
       }
+      if (open->type == "FLDR") {
+        // "<file name>" <FILE id>: the name NUL-padded to 262 bytes, then the id.
+        auto q = t.rfind('"');
+        if (q == std::string::npos) fail(where, "expected: \"<file name>\" <FILE id>");
+        std::string name = quoted(trim(t.substr(0, q + 1)), where);
+        auto w = words(t.substr(q + 1));
+        if (w.size() != 1) fail(where, "expected: \"<file name>\" <FILE id>");
+        if (name.size() >= folder_name_size) fail(where, "a file name fills at most 261 bytes");
+        name.resize(folder_name_size, '\0');
+        open->bytes.insert(open->bytes.end(), name.begin(), name.end());
+        put_i16(open->bytes, w[0], where);
+        ++open->items;
+        continue;
+      }
       std::string item = quoted(t, where);
       open->bytes.insert(open->bytes.end(), item.begin(), item.end());
       open->bytes.push_back(0);
+      ++open->items;
       continue;
     }
     auto w = words(t);
@@ -184,6 +219,30 @@ void parse(const std::string& file, std::vector<resource>& out) {
       out.push_back(std::move(r));
       open = &out.back();
       open_where = where;
+    } else if (w[0] == "GALR") {
+      if (w.size() != 3) fail(where, "expected: GALR <id> <kind>");
+      resource r{"GALR", resource_id(w[1], where), {}, where};
+      put_i16(r.bytes, w[2], where);
+      out.push_back(std::move(r));
+      open = &out.back();
+      open_where = where;
+    } else if (w[0] == "FLDR" || w[0] == "ACP0") {
+      if (w.size() != 2) fail(where, "expected: " + w[0] + " <id>");
+      out.push_back({w[0], resource_id(w[1], where), {}, where});
+      open = &out.back();
+      open_where = where;
+    } else if (w[0] == "FILE") {
+      // FILE <id> "<path>": the bytes of a file beside the source, as they are.
+      auto [head, path] = numbers_and_text(t.substr(4), where);
+      if (head.size() != 1) fail(where, "expected: FILE <id> \"<path>\"");
+      const auto slash = file.rfind('/');
+      const std::string full =
+          (slash == std::string::npos ? std::string() : file.substr(0, slash + 1)) + path;
+      std::ifstream content(full, std::ios::binary);
+      if (!content) fail(where, "cannot read " + full);
+      resource r{"FILE", resource_id(head[0], where), {}, where};
+      r.bytes.assign(std::istreambuf_iterator<char>(content), std::istreambuf_iterator<char>());
+      out.push_back(std::move(r));
     } else if (w[0] == "MDID") {
       if (w.size() != 4) fail(where, "expected: MDID <id> <developer id> <local id>");
       resource r{"MDID", resource_id(w[1], where), {}, where};
