@@ -82,6 +82,12 @@ void selected_and_sided(benchmark::State& state) {
   state.counters["host_calls_per_wall"] = calls_per_wall;
   state.SetComplexityN(n);
 }
-BENCHMARK(selected_and_sided)->RangeMultiplier(2)->Range(500, 8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(selected_and_sided)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

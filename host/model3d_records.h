@@ -36,6 +36,7 @@ using corner_2_x = field<float, 140>;
 using corner_2_y = field<float, 144>;
 using corner_2_z = field<float, 148>;
 using polygon_count = field<int32_t, 152>;
+using edge_count = field<int32_t, 160>;
 constexpr std::size_t block_offset = 176;
 constexpr std::size_t block_size = 96;
 

@@ -228,6 +228,7 @@ int32_t Host::op_attribute_modify(void* record, void*) {
   a->record.set<ah::reserved>(kept.get<ah::reserved>());
   a->record.set<host::attribute::material::texture>(nullptr);
   put_name(a->record, name);
+  if (type == 2) attributes_->layer_writes.push_back({a->index(), a->flags()});
   return host::no_error;
 }
 

@@ -77,6 +77,13 @@ class attribute_tables {
   // Extended definitions come back without a skin handle.
   bool withhold_skins = false;
 
+  // Every layer attribute_modify wrote, in order: the layer's index and the flags it took.
+  struct layer_write {
+    int32_t index;
+    int16_t flags;
+  };
+  std::vector<layer_write> layer_writes;
+
  private:
   std::array<std::vector<std::optional<stored_attribute>>, host::last_attribute_type + 1> tables_;
   uint64_t unique_ids_ = 1;

@@ -6,9 +6,11 @@
 
 #include "host/drafting_records.h"
 #include "host/env_records.h"
+#include "host/object_settings_records.h"
 #include "host/lib/memory.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/object_hotspots.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/parameters.h"
 
@@ -141,10 +143,12 @@ void install_element_families(Host& h) {
     });
   }
 
-  // The coordinate of a line's point: 1 the begin, 2 the end.
+  // The coordinate of a line's point (1 the begin, 2 the end) or of an object's hotspot.
   h.set_family_handler("utility_call", 'NTOC', [&st](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
     const host::neig_record neig(p1);
+    if (neig.get<host::neig::type>() == host::object_hotspot::neig_type)
+      return object_hotspots::coordinate(st, neig, p2);
     if (neig.get<host::neig::type>() != host::neig::line_point) return host::err_bad_parameter;
     stored_element* e = st.find(neig.get<host::neig::guid>());
     if (!e) return host::err_deleted;

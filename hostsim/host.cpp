@@ -6,7 +6,9 @@
 #include "hostsim/covering_services.h"
 #include "hostsim/dg.h"
 #include "hostsim/dispatch.h"
+#include "hostsim/components.h"
 #include "hostsim/element_links.h"
+#include "hostsim/element_sets.h"
 #include "hostsim/environment.h"
 #include "hostsim/faults.h"
 #include "hostsim/elements.h"
@@ -20,6 +22,8 @@
 #include "hostsim/memory.h"
 #include "hostsim/model3d.h"
 #include "hostsim/module_data.h"
+#include "hostsim/object_hotspots.h"
+#include "hostsim/object_settings.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -34,6 +38,7 @@
 #include "hostsim/solid_links.h"
 #include "hostsim/user_actions.h"
 #include "hostsim/grouping.h"
+#include "hostsim/scenario_model.h"
 #include "hostsim/wall_joins.h"
 #include "hostsim/windows.h"
 
@@ -72,6 +77,12 @@ void Host::reset_libraries() {
   model3d::reset();
   wall_joins::reset();
   grouping::reset();
+  // Element sets, components, object hotspots and the object settings dialog.
+  element_sets::reset();
+  components::reset();
+  object_hotspots::reset();
+  object_settings::reset();
+  scenario::model::forget_input();
 }
 
 Host::Host(options opts) : opts_(opts) {
@@ -96,6 +107,7 @@ Host::Host(options opts) : opts_(opts) {
   settings_dialog::install(*this);
   builtin_library::install(*this);
   workspace::install(*this);
+  object_settings::install(*this);
   g_current = this;
 }
 

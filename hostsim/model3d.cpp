@@ -102,6 +102,7 @@ int32_t fill_body(void* r, int32_t index) {
   std::memcpy(static_cast<unsigned char*>(r) + c3::corner_1_x::offset, b->corners.data(),
               sizeof b->corners);
   host::write<c3::polygon_count>(r, b->polygon_count.value_or(int32_t(b->polygons.size())));
+  host::write<c3::edge_count>(r, b->edge_count.value_or(int32_t(b->edges.size())));
   std::memcpy(static_cast<unsigned char*>(r) + c3::block_offset, b->block.data(), c3::block_size);
   return host::no_error;
 }

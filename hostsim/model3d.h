@@ -45,6 +45,7 @@ struct body {
   std::array<float, 6> corners{};  // first corner x, y, z, then the second
   std::array<unsigned char, 96> block{};
   std::optional<int32_t> polygon_count;  // what the body record says, when not the list's size
+  std::optional<int32_t> edge_count;     // likewise for the edges
   std::vector<polygon> polygons;
   std::vector<int32_t> references;  // edge indices
   std::vector<edge> edges;

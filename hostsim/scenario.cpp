@@ -396,6 +396,17 @@ constexpr attribute settings_dialog_attributes[] = {
 constexpr attribute alert_answer_attributes[] = {{"button", form::int16, false},
                                                  {"text", form::text, false}};
 
+constexpr attribute input_point_attributes[] = {{"x", form::real, true}, {"y", form::real, true}};
+constexpr attribute input_polyline_attributes[] = {
+    {"points", form::text, true}, {"arcs", form::text, false}, {"open", form::boolean, false}};
+constexpr attribute automatic_grouping_attributes[] = {{"on", form::boolean, true}};
+constexpr attribute expect_parameter_attributes[] = {{"element", form::text, true},
+                                                     {"name", form::text, true},
+                                                     {"value", form::real, true},
+                                                     {"tolerance", form::real, false}};
+constexpr attribute expect_group_attributes[] = {{"element", form::text, true},
+                                                 {"group", form::text, true}};
+
 const step_kind step_kinds[] = {
     {"absent", absent_attributes, place::before_load, play_absent},
     {"fault", fault_attributes, place::anywhere, play_fault},
@@ -423,6 +434,14 @@ const step_kind step_kinds[] = {
     {"settings-dialog", settings_dialog_attributes, place::anywhere,
      play_model<model::settings_dialog>},
     {"alert-answer", alert_answer_attributes, place::anywhere, play_model<model::alert_answer>},
+    {"input-point", input_point_attributes, place::anywhere, play_model<model::input_point>},
+    {"input-polyline", input_polyline_attributes, place::anywhere,
+     play_model<model::input_polyline>},
+    {"automatic-grouping", automatic_grouping_attributes, place::anywhere,
+     play_model<model::automatic_grouping>},
+    {"expect-parameter", expect_parameter_attributes, place::anywhere,
+     play_model<model::expect_parameter>},
+    {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
 };
 
 const step_kind* kind_of(const step& s) {

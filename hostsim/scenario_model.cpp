@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +15,12 @@
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/user_actions.h"
+#include "hostsim/grouping.h"
+#include "hostsim/input.h"
+#include "hostsim/parameters.h"
+#include "host/input_records.h"
+#include "host/outline_records.h"
+#include "host/lib/memory.h"
 
 namespace hostsim::scenario::model {
 namespace {
@@ -255,6 +263,130 @@ std::string expect_layer(Host& h, names&, const step& s) {
   if (got == want) return {};
   return "layer " + std::to_string(index) + " has flags " + std::to_string(got) + ", expected " +
          std::to_string(want);
+}
+
+// ---- The drawn input of the free wall coverings, automatic grouping and covering checks.
+namespace {
+
+// The user's scripted points and polylines for the host being played. Polylines answer 'IPOL'
+// in its polyline form (arcs and the open byte); everything else is the input script's.
+struct drawn_input {
+  Host* host = nullptr;
+  std::optional<input_script> points;
+  struct polyline {
+    std::vector<std::pair<double, double>> points;
+    std::vector<std::pair<int32_t, double>> arcs;
+    bool open = true;
+  };
+  std::deque<polyline> drawn;
+};
+
+drawn_input& input() {
+  static drawn_input in;
+  return in;
+}
+
+drawn_input& input_of(Host& h) {
+  drawn_input& in = input();
+  if (in.host != &h) {
+    in = drawn_input{};
+    in.host = &h;
+    in.points.emplace(h);
+    h.set_family_handler("interface_call", 'IPOL', [&h](void* record, void*, void*) {
+      drawn_input& d = input_of(h);
+      if (!record || d.drawn.empty()) return host::err_cancel;
+      const drawn_input::polyline l = d.drawn.front();
+      d.drawn.pop_front();
+      namespace pi = host::polygon_input;
+      std::vector<unsigned char> coords(16 * (l.points.size() + 1), 0), arcs;
+      for (std::size_t i = 0; i < l.points.size(); ++i) {
+        std::memcpy(&coords[16 * (i + 1)], &l.points[i].first, 8);
+        std::memcpy(&coords[16 * (i + 1) + 8], &l.points[i].second, 8);
+      }
+      for (const auto& [first, sweep] : l.arcs) {
+        host::arc_record a;
+        a.set<host::arc::begin>(first);
+        a.set<host::arc::end>(first + 1);
+        a.set<host::arc::angle>(sweep);
+        arcs.insert(arcs.end(), a.data(), a.data() + a.size);
+      }
+      GSHandle c = hand_out_handle(coords.data(), coords.size(), 0);
+      GSHandle a = arcs.empty() ? nullptr : hand_out_handle(arcs.data(), arcs.size(), 0);
+      if (!c || (!arcs.empty() && !a)) {
+        if (c) BMKillHandle(&c);
+        if (a) BMKillHandle(&a);
+        return host::err_memory_full;
+      }
+      host::write<pi::vertices>(record, c);
+      host::write<pi::arcs>(record, a);
+      host::write<pi::count>(record, int32_t(l.points.size()));
+      host::write<pi::arc_count>(record, int32_t(l.arcs.size()));
+      host::write<pi::open>(record, l.open ? 1 : 0);
+      return host::no_error;
+    });
+  }
+  return in;
+}
+
+std::pair<double, double> point_of(const step& s, const std::string& text) {
+  const auto comma = text.find(',');
+  step one = s;
+  one.attributes = {{"x", text.substr(0, comma)},
+                    {"y", comma == std::string::npos ? "" : text.substr(comma + 1)}};
+  return {real(one, "x"), real(one, "y")};
+}
+
+}  // namespace
+
+void forget_input() { input() = drawn_input{}; }
+
+std::string input_point(Host& h, names&, const step& s) {
+  input_of(h).points->point(real(s, "x"), real(s, "y"));
+  return {};
+}
+
+std::string input_polyline(Host& h, names&, const step& s) {
+  drawn_input::polyline l;
+  for (const std::string& p : words(attr(s, "points"))) l.points.push_back(point_of(s, p));
+  for (const std::string& a : words(attr(s, "arcs", ""))) {
+    const auto colon = a.find(':');
+    if (colon == std::string::npos)
+      throw std::runtime_error(where(s) + ": arcs: not first:sweep: " + a);
+    step one = s;
+    one.attributes = {{"sweep", a.substr(colon + 1)}};
+    l.arcs.emplace_back(int32_t(whole(s, a.substr(0, colon))), real(one, "sweep"));
+  }
+  l.open = truth(s, "open");
+  input_of(h).drawn.push_back(std::move(l));
+  return {};
+}
+
+std::string automatic_grouping(Host&, names&, const step& s) {
+  grouping::current().automatic = truth(s, "on");
+  return {};
+}
+
+std::string expect_parameter(Host& h, names& named, const step& s) {
+  const host::guid g = resolve(h, named, s, attr(s, "element"));
+  const stored_element* e = h.elements().find(g);
+  if (!e) return shown(h, g) + " is gone";
+  const std::string name = attr(s, "name");
+  const parameter_list list = parameters_of(*e);
+  const stored_parameter* p = find_parameter(list, name);
+  if (!p) return shown(h, g) + " has no parameter " + name;
+  const double want = real(s, "value");
+  if (std::fabs(p->number() - want) <= real(s, "tolerance", "1e-9")) return {};
+  return shown(h, g) + " " + name + " = " + std::to_string(p->number()) + ", expected " +
+         std::to_string(want);
+}
+
+std::string expect_group(Host& h, names& named, const step& s) {
+  const host::guid g = resolve(h, named, s, attr(s, "element"));
+  const stored_element* e = h.elements().find(g);
+  if (!e) return shown(h, g) + " is gone";
+  const host::guid group = resolve(h, named, s, attr(s, "group"));
+  if (e->record.get<eh::group_guid>() == group) return {};
+  return shown(h, g) + " is not in the group " + shown(h, group);
 }
 
 }  // namespace hostsim::scenario::model

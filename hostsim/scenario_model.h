@@ -46,6 +46,21 @@ std::string expect_layer(Host& host, names& named, const step& s);
 // The GUIDs of a list of element references; throws std::runtime_error for one that names none.
 std::vector<host::guid> resolve_all(Host& host, const names& named, const step& s,
                                     const std::string& refs);
+// The free wall coverings' input and checks:
+//   <input-point x="0" y="0"/>                          the next point the user picks
+//   <input-polyline points="0,0 4,0 4,3" arcs="2:-1.57" open="true"/>
+//                             the next polyline drawn: its points, the sweep of the arc from a
+//                             point to the next, whether it stays open
+//   <automatic-grouping on="true"/>
+//   <expect-parameter element="6#1" name="BEGA" value="1.5708" tolerance="1e-6"/>
+//   <expect-group element="6#1" group="28#1"/>
+std::string input_point(Host& host, names& named, const step& s);
+// A fresh host forgets the input scripted for the one before.
+void forget_input();
+std::string input_polyline(Host& host, names& named, const step& s);
+std::string automatic_grouping(Host& host, names& named, const step& s);
+std::string expect_parameter(Host& host, names& named, const step& s);
+std::string expect_group(Host& host, names& named, const step& s);
 
 // Whether a text is a list of element references, or a list of typed settings ("d128=2.5").
 bool element_list(const std::string& text);

@@ -183,18 +183,22 @@ relations relations_of(element_store& store, const stored_element& wall) {
   if (!joins(wall)) return out;
   const line w = line_of(wall);
   const box b = box_of(w);
-  std::set<int32_t> near_walls(g().oversize.begin(), g().oversize.end());
+  std::vector<int32_t> near_walls(g().oversize.begin(), g().oversize.end());
   if (b.cells() <= most_cells) {
     for (int64_t i = b.i0; i <= b.i1; ++i)
       for (int64_t j = b.j0; j <= b.j1; ++j) {
         auto it = g().cells.find(key_of(i, j));
-        if (it != g().cells.end()) near_walls.insert(it->second.begin(), it->second.end());
+        if (it != g().cells.end())
+          near_walls.insert(near_walls.end(), it->second.begin(), it->second.end());
       }
   } else {
     // A wall over the whole plan: every wall is its neighbour.
-    for (const auto& [index, placed] : g().placed) near_walls.insert(index);
+    for (const auto& [index, placed] : g().placed) near_walls.push_back(index);
   }
-  near_walls.erase(wall.index());
+  // Store order, each wall once, the asked one left out.
+  std::sort(near_walls.begin(), near_walls.end());
+  near_walls.erase(std::unique(near_walls.begin(), near_walls.end()), near_walls.end());
+  std::erase(near_walls, wall.index());
   g().candidates = near_walls.size();
   for (int32_t index : near_walls) {
     const stored_element* other = store.find(wl::type, index);

@@ -31,6 +31,21 @@ int64_t entries_held(GSHandle entries) {
   return entries ? int64_t(BMGetHandleSize(entries)) / entry_size : 0;
 }
 
+// The entries as one computation sees them: the handle's size is asked once.
+class entry_table {
+ public:
+  explicit entry_table(GSHandle entries) : entries_(entries), held_(entries_held(entries)) {}
+  wall_entry* at(int64_t i) const {
+    if (i < 0 || i >= held_) return nullptr;
+    return reinterpret_cast<wall_entry*>(*entries_) + i;
+  }
+  int64_t held() const { return held_; }
+
+ private:
+  GSHandle entries_;
+  int64_t held_;
+};
+
 // The selected walls by GUID: the chaining asks it once per joined wall.
 struct guid_hash {
   std::size_t operator()(const host::guid& g) const {
@@ -44,9 +59,9 @@ using entry_numbers = std::unordered_map<host::guid, int32_t, guid_hash>;
 
 // Room for entries 0 .. n; the block grows geometrically so a long selection costs few
 // reallocations.
-bool reserve_entries(GSHandle& entries, int64_t n) {
-  if (n < entries_held(entries)) return true;
-  int64_t want = std::max<int64_t>(8, entries_held(entries) * 2);
+bool reserve_entries(GSHandle& entries, int64_t& held, int64_t n) {
+  if (n < held) return true;
+  int64_t want = std::max<int64_t>(8, held * 2);
   while (want <= n) want *= 2;
   if (want * entry_size > std::numeric_limits<int32_t>::max()) {
     want = n + 1;
@@ -55,6 +70,7 @@ bool reserve_entries(GSHandle& entries, int64_t n) {
   GSHandle grown = BMReallocHandle(entries, int32_t(want * entry_size), 2, 0);
   if (!grown) return false;
   entries = grown;
+  held = want;
   return true;
 }
 
@@ -82,13 +98,13 @@ struct connected_list {
 
 // Pairs entry i with the first selected wall of the list whose slot is free.
 void pair_with(int32_t i, const connected_list& list, const entry_numbers& numbers,
-               GSHandle entries, bool at_begin) {
+               const entry_table& table, bool at_begin) {
   for (int64_t k = 0; k < list.count; ++k) {
     auto it = numbers.find(list.guid(k));
     if (it == numbers.end() || it->second == i) continue;
     const int32_t j = it->second;
-    wall_entry* e = wall_entry_at(entries, i);
-    wall_entry* o = wall_entry_at(entries, j);
+    wall_entry* e = table.at(i);
+    wall_entry* o = table.at(j);
     if (!e || !o) continue;
     const bool with_its_begin = list.flag(k) != 0;
     if (!with_its_begin && o->next == 0) {
@@ -135,12 +151,12 @@ void consider(best_wall& best, const plan_point& p, const wall_entry& k, int32_t
 // Walks the chain from entry i, marking walls visited, until it comes back to i (answered
 // true), meets a visited wall or ends. `step` (entry, number, direction) is called for each.
 template <class Step>
-bool walk(GSHandle entries, int32_t i, int32_t link, bool forward, Step step) {
+bool walk(const entry_table& table, int32_t i, int32_t link, bool forward, Step step) {
   bool direction = true;
   while (link != 0) {
     const int32_t k = link < 0 ? -link : link;
     if (k == i) return true;
-    wall_entry* e = wall_entry_at(entries, k);
+    wall_entry* e = table.at(k);
     if (!e || e->visited) return false;
     e->visited = 1;
     if (link < 0) direction = !direction;
@@ -161,6 +177,7 @@ bool select_walls(int32_t& count, GSHandle& entries) {
   count = 0;
   entries = BMAllocateHandle(int32_t(entry_size), 2, 0);
   if (!entries) return false;
+  int64_t held_entries = 1;
   auto fail = [&] {
     BMKillHandle(&entries);
     entries = nullptr;
@@ -188,7 +205,7 @@ bool select_walls(int32_t& count, GSHandle& entries) {
       return fail();
     }
     if (!coverable(w)) continue;
-    if (!reserve_entries(entries, int64_t(count) + 1)) {
+    if (!reserve_entries(entries, held_entries, int64_t(count) + 1)) {
       BMKillHandle(&neigs);
       return fail();
     }
@@ -200,7 +217,7 @@ bool select_walls(int32_t& count, GSHandle& entries) {
     e.sweep = w.get<wl::arc_angle>();
     if (std::fabs(e.sweep) > 1e-6) arc_centre(e.begin, e.end, e.sweep, e.centre);
     e.location = uint32_t(w.get<wl::ref_line_location>());
-    *wall_entry_at(entries, count) = e;
+    reinterpret_cast<wall_entry*>(*entries)[count] = e;
   }
   if (neigs) BMKillHandle(&neigs);
   if (count == 0) return true;
@@ -225,45 +242,47 @@ bool select_walls(int32_t& count, GSHandle& entries) {
 }
 
 void link_wall_chain(int32_t count, GSHandle entries) {
+  const entry_table table(entries);
   entry_numbers numbers;
   try {
     numbers.reserve(std::size_t(std::max(count, 0)));
     for (int32_t i = 1; i <= count; ++i)
-      if (const wall_entry* e = wall_entry_at(entries, i)) numbers.emplace(e->guid, i);
+      if (const wall_entry* e = table.at(i)) numbers.emplace(e->guid, i);
   } catch (const std::bad_alloc&) {
     return;  // the walls stay unchained
   }
   for (int32_t i = 1; i <= count; ++i) {
-    wall_entry* e = wall_entry_at(entries, i);
+    wall_entry* e = table.at(i);
     if (!e) break;
     host::wall_relations_record r;
     if (host_element_get_relations(e->guid.bytes.data(), wr::wall_type, r.data()) != 0) continue;
     if (e->previous == 0)
       pair_with(i, connected_list(r, wr::at_begin::offset, wr::at_begin_count::offset), numbers,
-                entries, true);
-    if (wall_entry_at(entries, i)->next == 0)
-      pair_with(i, connected_list(r, wr::at_end::offset, wr::at_end_count::offset), numbers,
-                entries, false);
+                table, true);
+    if (table.at(i)->next == 0)
+      pair_with(i, connected_list(r, wr::at_end::offset, wr::at_end_count::offset), numbers, table,
+                false);
     host_dispose_element_relations(r.data());
   }
 }
 
 void assign_wall_sides(const plan_point& p, int32_t count, GSHandle entries) {
-  count = int32_t(std::min<int64_t>(count, entries_held(entries) - 1));
+  const entry_table table(entries);
+  count = int32_t(std::min<int64_t>(count, table.held() - 1));
   for (int32_t i = 1; i <= count; ++i) {
-    wall_entry* first = wall_entry_at(entries, i);
+    wall_entry* first = table.at(i);
     if (first->visited) continue;
     first->visited = 1;
     best_wall best{i, true, plan_distance(p, first->begin)};
     auto step = [&](const wall_entry& k, int32_t number, bool direction, int32_t) {
       consider(best, p, k, number, direction);
     };
-    if (!walk(entries, i, first->next, true, step)) walk(entries, i, first->previous, false, step);
+    if (!walk(table, i, first->next, true, step)) walk(table, i, first->previous, false, step);
 
     // The wall beside the nearest end may be nearer along its other end.
-    wall_entry* b = wall_entry_at(entries, best.number);
+    wall_entry* b = table.at(best.number);
     const int32_t j = best.forward ? b->previous : b->next;
-    const wall_entry* o = j ? wall_entry_at(entries, j < 0 ? -j : j) : nullptr;
+    const wall_entry* o = j ? table.at(j < 0 ? -j : j) : nullptr;
     if (o && best.forward &&
         plan_distance(p, b->end) > plan_distance(p, j < 0 ? o->end : o->begin)) {
       best = {j < 0 ? -j : j, j < 0, 0};
@@ -271,10 +290,10 @@ void assign_wall_sides(const plan_point& p, int32_t count, GSHandle entries) {
                plan_distance(p, b->begin) > plan_distance(p, j < 0 ? o->begin : o->end)) {
       best = {j < 0 ? -j : j, j > 0, 0};
     }
-    b = wall_entry_at(entries, best.number);
+    b = table.at(best.number);
 
     const int32_t n = best.forward ? b->previous : b->next;
-    const wall_entry* neighbour = n ? wall_entry_at(entries, n < 0 ? -n : n) : nullptr;
+    const wall_entry* neighbour = n ? table.at(n < 0 ? -n : n) : nullptr;
     plan_point q;
     double neighbour_sweep = 0;
     if (neighbour && best.forward) {
@@ -291,9 +310,9 @@ void assign_wall_sides(const plan_point& p, int32_t count, GSHandle entries) {
     b->decided = 1;
   }
 
-  for (int32_t i = 1; i <= count; ++i) wall_entry_at(entries, i)->visited = 0;
+  for (int32_t i = 1; i <= count; ++i) table.at(i)->visited = 0;
   for (int32_t i = 1; i <= count; ++i) {
-    wall_entry* decided = wall_entry_at(entries, i);
+    wall_entry* decided = table.at(i);
     if (!decided->decided) continue;
     decided->visited = 1;
     for (bool forward : {true, false}) {
@@ -305,7 +324,7 @@ void assign_wall_sides(const plan_point& p, int32_t count, GSHandle entries) {
         k.side = side;
         location = k.location;
       };
-      if (walk(entries, i, forward ? decided->next : decided->previous, forward, spread)) break;
+      if (walk(table, i, forward ? decided->next : decided->previous, forward, spread)) break;
     }
   }
 }

@@ -123,35 +123,17 @@ side_line covering_side_line(bool side_flag, const host::element_record& wall) {
   const double t = wall.get<wl::thickness>(), o = wall.get<wl::offset>();
   const double te = trapezoid ? wall.get<wl::end_thickness>() : t;
   const double oe = trapezoid ? wall.get<wl::end_offset>() : o;
-  const plan_point right{n.y, -n.x, 0}, left{-n.y, n.x, 0};
-  plan_point p;
-  double a = 0, b = 0;
-  switch (wall.get<wl::ref_line_location>()) {
-    case 1:
-      p = right;
-      a = side_flag ? -t / 2 : t / 2;
-      b = side_flag ? -te / 2 : te / 2;
-      line.side = side_flag ? 0 : 1;
-      break;
-    case 2:
-      p = right;
-      a = side_flag ? -o : t - o;
-      b = side_flag ? -oe : te - oe;
-      line.side = side_flag ? 0 : 1;
-      break;
-    case 3:
-      p = left;
-      a = side_flag ? -t / 2 : t / 2;
-      b = side_flag ? -te / 2 : te / 2;
-      line.side = side_flag ? 1 : 0;
-      break;
-    default:
-      p = left;
-      a = side_flag ? -o : t - o;
-      b = side_flag ? -oe : te - oe;
-      line.side = side_flag ? 1 : 0;
-      break;
-  }
+  // Codes 1 and 3 centre the reference line, 0 and 2 (and any other) offset it; codes 1 and 2
+  // measure from the right side, the others from the left.
+  const int32_t code = wall.get<wl::ref_line_location>();
+  const bool centred = code == 1 || code == 3, from_right = code == 1 || code == 2;
+  const plan_point p = from_right ? plan_point{n.y, -n.x, 0} : plan_point{-n.y, n.x, 0};
+  auto shift = [&](double thickness, double offset) {
+    const double near = centred ? thickness / 2 : offset;
+    return side_flag ? -near : thickness - near;
+  };
+  const double a = shift(t, o), b = shift(te, oe);
+  line.side = from_right != side_flag ? 1 : 0;
   plan_point q = p;
   if (curved) {
     const double c = std::cos(sweep), s = std::sin(sweep);

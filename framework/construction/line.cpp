@@ -2,6 +2,7 @@
 
 #include "framework/app/application.h"
 #include "framework/app/project.h"
+#include "framework/elements/neig_point.h"
 #include "framework/library/attribute.h"
 #include "framework/library/spec_cache.h"
 #include "host/forwarders.h"
@@ -10,7 +11,6 @@ namespace Archi_frame {
 namespace {
 
 namespace ln = host::line;
-namespace dp = host::dimension_point;
 
 }  // namespace
 
@@ -120,24 +120,7 @@ void Archi_line::set_pen_2(const Archi_attribute& a) {
 }
 
 bool Archi_line::neig_point(uint32_t k, Archi_dimension_point& out) {
-  host::neig_record neig;
-  neig.set<host::neig::type>(host::neig::line_point);
-  neig.set<host::neig::guid>(get_guid());
-  neig.set<host::neig::point>(static_cast<uint16_t>(k));
-  neig.set<host::neig::point_flags>(0);
-  host::dimension_point_record r;
-  r.set<dp::element_type>(ln::type);
-  r.set<dp::flag_a>(0);
-  r.set<dp::flag_b>(0);
-  r.set<dp::element_index>(get_index());
-  r.set<dp::point_index>(k);
-  if (host_utility_call('NTOC', neig.data(), r.data() + dp::position_offset, nullptr) !=
-      host::no_error)
-    return false;
-  std::memcpy(r.data() + dp::second_position_offset, r.data() + dp::position_offset, 16);
-  r.set<dp::flag_c>(0);
-  out = Archi_dimension_point(r);
-  return true;
+  return Archi_frame::neig_point(host::neig::line_point, get_guid(), ln::type, get_index(), k, out);
 }
 
 }  // namespace Archi_frame

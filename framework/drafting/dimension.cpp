@@ -34,18 +34,6 @@ memo_protocol Archi_dimension::protocol() {
           }};
 }
 
-bool Archi_dimension::store(const host::element_record* source, host::element_memo_record* memo) {
-  return write_body(source, memo);
-}
-
-bool Archi_dimension::create(Archi_drawing* drawing) { return create_body(drawing); }
-
-bool Archi_dimension::reload() {
-  if (!reload_body()) return false;
-  set_loaded(false);
-  return true;
-}
-
 bool Archi_dimension::uses_pen(const Archi_attribute& a) {
   return uses<dm::pen_1, dm::pen_2, dm::pen_3>(a);
 }
@@ -105,13 +93,9 @@ bool Archi_dimension::set_points(const std::vector<Archi_dimension_point>& point
 }
 
 bool Archi_dimension::store_as_defaults(Archi_drawing* drawing) {
-  host::element_memo_record local;
-  if (!local_memo(local)) return false;
-  host::element_record full;
-  to_full(record_, full);
-  const bool ok = Archi_element::store_as_defaults(full, &local, drawing);
-  release_memo(local);
-  return ok;
+  return with_own_memo(true, [&](host::element_record& full, host::element_memo_record* memo) {
+    return Archi_element::store_as_defaults(full, memo, drawing);
+  });
 }
 
 }  // namespace Archi_frame

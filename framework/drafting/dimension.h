@@ -24,10 +24,8 @@ class Archi_dimension
   Archi_dimension(const Archi_dimension& other);
   ~Archi_dimension() override;
 
-  bool store(const host::element_record* source, host::element_memo_record* memo) override;
-  bool create(Archi_drawing* drawing) override;
   // The record and header from the host; the points are read again on next use.
-  bool reload() override;
+  bool reload() override { return reload_unloaded(); }
   bool uses_pen(const Archi_attribute& a) override;
   bool uses_font(const Archi_attribute& a) override;
   void replace_pen(const Archi_attribute& a) override;
@@ -70,11 +68,6 @@ class Archi_plain_dimension : public drafting_element<Derived, Archi_dimension_b
   using pattern = drafting_element<Derived, Archi_dimension_base, N>;
 
  public:
-  bool store(const host::element_record* source, host::element_memo_record*) override {
-    return this->write_body(source, nullptr);
-  }
-  bool create(Archi_drawing* drawing) override { return this->create_body(drawing); }
-  bool reload() override { return this->reload_body(); }
   bool uses_pen(const Archi_attribute& a) override { return this->template uses<Pens...>(a); }
   void replace_pen(const Archi_attribute& a) override { this->template put<Pens...>(a); }
   Archi_plain_dimension(const host::element_record& record, Archi_drawing* drawing,

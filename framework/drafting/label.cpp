@@ -111,34 +111,25 @@ bool Archi_label::create(Archi_drawing* drawing) {
   return refreshing_create(drawing, data, [this] { return load_parameters(); });
 }
 
-bool Archi_label::reload() {
-  if (!reload_body()) return false;
-  set_loaded(false);
-  return true;
-}
-
 // The memo of the full change is released before the second write, which fills its own.
 bool Archi_label::change(Archi_drawing* drawing) {
   const bool data = mark_memo_data();
-  host::element_memo_record local;
-  if (data && !local_memo(local)) return false;
-  host::element_record full;
-  to_full(record_, full);
-  const bool ok = write_change(full, data ? &local : nullptr, drawing);
-  from_full(full, record_);
-  if (data) release_memo(local);
-  return ok && write_body(&full, nullptr, data);
+  host::element_record built;
+  return with_own_memo(data,
+                       [&](host::element_record& full, host::element_memo_record* memo) {
+                         const bool ok = write_change(full, memo, drawing);
+                         from_full(full, record_);
+                         built = full;
+                         return ok;
+                       }) &&
+         write_body(&built, nullptr, data);
 }
 
 bool Archi_label::make_default(Archi_drawing* drawing) {
-  const bool data = mark_memo_data();
-  host::element_memo_record local;
-  if (data && !local_memo(local)) return false;
-  host::element_record full;
-  to_full(record_, full);
-  const bool ok = store_as_defaults(full, data ? &local : nullptr, drawing);
-  if (data) release_memo(local);
-  return ok;
+  return with_own_memo(mark_memo_data(),
+                       [&](host::element_record& full, host::element_memo_record* memo) {
+                         return store_as_defaults(full, memo, drawing);
+                       });
 }
 
 // ---------------------------------------------------------------- parameters

@@ -37,7 +37,7 @@ class Archi_label : public drafting_element<Archi_label, Archi_element, host::la
   bool store(const host::element_record* source, host::element_memo_record* memo) override;
   bool create(Archi_drawing* drawing) override;
   // The record and header from the host; the memo data is read again on next use.
-  bool reload() override;
+  bool reload() override { return reload_unloaded(); }
   void set_modified() override { Archi_element::set_modified(); }
   bool uses_pen(const Archi_attribute& a) override;
   bool uses_font(const Archi_attribute& a) override;

@@ -62,6 +62,13 @@ class drafting_element : public Base,
   const part_record& record() const { return record_; }
   part_record& record() { return record_; }
 
+  // The plain bodies; a class whose writing or reading differs overrides them.
+  bool store(const host::element_record* source, host::element_memo_record* memo) override {
+    return write_body(source, memo);
+  }
+  bool create(Archi_drawing* drawing) override { return create_body(drawing); }
+  bool reload() override { return reload_body(); }
+
  protected:
   // A new element of the type; the copy holds the host's defaults or, without them, the header.
   drafting_element(uint32_t type, type_defaults defaults) : Base(type) {
@@ -103,12 +110,23 @@ class drafting_element : public Base,
     return ok;
   }
   bool create_body(Archi_drawing* drawing, bool memo_data = holds_memo) {
+    return with_own_memo(memo_data,
+                         [&](host::element_record& full, host::element_memo_record* memo) {
+                           const bool ok = this->write_new(full, memo, drawing);
+                           this->from_full(full, record_);
+                           return ok;
+                         });
+  }
+  // Runs `write` over a full record built from the copy and a memo of the element's own (none
+  // without memo data), which is released afterwards. False, with nothing written, when no memo
+  // can be had.
+  template <class Write>
+  bool with_own_memo(bool memo_data, Write write) {
     host::element_memo_record local;
     if (memo_data && !local_memo(local)) return false;
     host::element_record full;
     this->to_full(record_, full);
-    const bool ok = this->write_new(full, memo_data ? &local : nullptr, drawing);
-    this->from_full(full, record_);
+    const bool ok = write(full, memo_data ? &local : nullptr);
     if (memo_data) release_memo(local);
     return ok;
   }
@@ -118,6 +136,12 @@ class drafting_element : public Base,
     if (!this->get_element(full)) return false;
     this->from_full(full, record_);
     this->set_head(host::element_header_record(full.data()));
+    return true;
+  }
+  // The same, and the memo data is read again on next use.
+  bool reload_unloaded() {
+    if (!reload_body()) return false;
+    this->set_loaded(false);
     return true;
   }
   // Library parts and labels read their parameters back from the host between two writes.

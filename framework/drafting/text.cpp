@@ -58,18 +58,6 @@ memo_protocol Archi_text::protocol() {
           [this](host::element_memo_record& m) { return write_text(m); }};
 }
 
-bool Archi_text::store(const host::element_record* source, host::element_memo_record* memo) {
-  return write_body(source, memo);
-}
-
-bool Archi_text::create(Archi_drawing* drawing) { return create_body(drawing); }
-
-bool Archi_text::reload() {
-  if (!reload_body()) return false;
-  set_loaded(false);
-  return true;
-}
-
 double Archi_text::box_width() { return record_.get<tx::width>() * plan_scale() / 1000.0; }
 double Archi_text::box_height() { return record_.get<tx::height>() * plan_scale() / 1000.0; }
 

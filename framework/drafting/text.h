@@ -23,10 +23,8 @@ class Archi_text
   Archi_text(const Archi_text& other);
   ~Archi_text() override;
 
-  bool store(const host::element_record* source, host::element_memo_record* memo) override;
-  bool create(Archi_drawing* drawing) override;
   // The record and header from the host; the text is read again on next use.
-  bool reload() override;
+  bool reload() override { return reload_unloaded(); }
   // The plan box around the text box turned about the anchor point; true.
   bool get_bounds(Archi_rect& bounds) override;
   bool uses_pen(const Archi_attribute& a) override;

@@ -19,6 +19,7 @@
 namespace Archi_frame {
 
 class Archi_select;
+class Archi_element_set;
 
 using database_id = std::array<unsigned char, 8>;
 
@@ -99,6 +100,10 @@ class Archi_drawing : public Archi_database {
   // Opens the element's parameter editing, reads the parameters into the output, closes it.
   bool get_parameters(const host::element_header_record& header,
                       host::parameter_editing_record& out);
+
+  // ---- Host element sets (element_set.cpp): those that hold the element (every set for none)
+  // are appended in the host's order; the output's size, or 0 when the host fails.
+  int32_t get_element_sets(std::vector<Archi_element_set>& out, const Archi_element* element);
 
   // ---- Teamwork: the set's elements in one list; false for an empty one.
   bool release_elements(const Archi_select& set);

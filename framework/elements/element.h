@@ -25,6 +25,7 @@ class Archi_drawing;
 class Archi_attribute;
 class Archi_element_event;
 class element_user_data;
+class Archi_component;
 
 // Element wrappers live in the host's memory. The creators allocate with std::nothrow: a failed
 // allocation answers null instead of raising.
@@ -150,6 +151,21 @@ class Archi_element : public host::host_allocated {
   void unlock();
   bool is_grouped() const;
   bool is_selected() const;
+
+  // ---- The layer check (layer_check.cpp). Button numbers: 1 "Choose Layer", 2 "Cancel", 3 the
+  // third button ("Unlock Layer", "Show Layer"); the check answers 3 also when the layer needs
+  // nothing. It stops at the first answer that is not 3, changing nothing; when every alert was
+  // answered 3 it clears only the flags they agreed to and writes the layer back.
+  int16_t check_layer();
+  static int16_t alert_layer_cleared();
+  static int16_t alert_layer_not_in_workspace(const std::string& layer_name);
+  static int16_t alert_layer_locked(const std::string& layer_name);
+  static int16_t alert_layer_hidden(const std::string& layer_name);
+
+  // ---- Components for quantity take-offs (components.cpp), appended to the output in the
+  // host's order; references not listed are skipped. A failing listing read stops the walk and
+  // answers false, the components before it kept.
+  bool get_components(std::vector<Archi_component>& out);
 
  protected:
   // The attribute-slot pattern over a class's fields of one kind, in the class's order: the

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/drafting/dimension_point.h"
 #include "framework/geometry/point.h"
+#include "framework/geometry/rect.h"
 #include "framework/geometry/segment.h"
 #include "framework/library/lib_part.h"
 #include "host/object_records.h"
@@ -125,6 +127,46 @@ class Archi_object : public Archi_lib_part {
   bool store_as_part_defaults(bool tool_defaults_too);
   // The other part's parameters and gables, when it places the same library part.
   bool copy_memo_from(Archi_lib_part& other);
+
+  // ---- Hotspots, moving and interactive placement (object_placement.cpp)
+  // Hotspot n (from 1) of the placed object in plan, as the host reports it; false, out
+  // unchanged, when the host has none of that number.
+  bool get_hotspot(int32_t n, Archi_dimension_point& out);
+  // The extreme hotspot by a first key and, on an exactly equal first key, a second; limit 0
+  // considers every hotspot, another value hotspots 1 to limit. False, out unchanged, when no
+  // hotspot was read.
+  bool hotspot_left_bottom(Archi_dimension_point& out, int32_t limit);
+  bool hotspot_left_top(Archi_dimension_point& out, int32_t limit);
+  bool hotspot_right_bottom(Archi_dimension_point& out, int32_t limit);
+  bool hotspot_right_top(Archi_dimension_point& out, int32_t limit);
+  bool hotspot_top_left(Archi_dimension_point& out, int32_t limit);
+  bool hotspot_top_right(Archi_dimension_point& out, int32_t limit);
+  bool hotspot_bottom_left(Archi_dimension_point& out, int32_t limit);
+  bool hotspot_bottom_right(Archi_dimension_point& out, int32_t limit);
+  // Nearest in plan (the earlier on a tie); by x then y distance, or y then x, at 5 digits.
+  bool hotspot_nearest(const Archi_point& p, Archi_dimension_point& out, int32_t limit);
+  bool hotspot_nearest_x(const Archi_point& p, Archi_dimension_point& out, int32_t limit);
+  bool hotspot_nearest_y(const Archi_point& p, Archi_dimension_point& out, int32_t limit);
+  // The box of hotspots 1 to count (the default box when none was read), and its centre at z 0.
+  Archi_rect hotspot_bounds(int32_t count);
+  Archi_point hotspot_centre(int32_t count);
+  // Drags the placed object to the target in the host; the position follows when it moved.
+  bool move_to(const Archi_point& target);
+
+  // The host's object settings dialog, preset from the object io points to: with check, the
+  // layer chosen is checked and the user asked about a missing, hidden, locked or
+  // out-of-workspace one; with keep, the tool's defaults are put back afterwards. A new object
+  // of the accepted settings, owned by the caller, with io replaced by a copy of it; null when
+  // cancelled, refused or when the part chosen places no object.
+  static Archi_object* edit_settings(Archi_object*& io, bool keep, uint32_t variation, bool check);
+  // The alert of a layer of kind 0 missing, 1 hidden, 2 locked, 4 not in the workspace: true
+  // for its third button; "Cancel" sets the code to 0x81060003.
+  static bool layer_alert(int32_t& code, int32_t kind, const std::string& layer_name);
+  // The object tool's defaults (variation 0) into the record and memo; the memo is the caller's
+  // to release either way.
+  static bool save_tool_defaults(host::element_record& record, host::element_memo_record& memo);
+  static void restore_tool_defaults(const host::element_record& record,
+                                    const host::element_memo_record& memo);
 
  private:
   // The memo a write takes when it is given none: filled, else the host's.

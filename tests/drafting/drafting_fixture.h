@@ -1,6 +1,7 @@
 // The drafting classes' fixture: the attribute fixture's host (call log on, the application's
-// project closed before the leak check) with the floor plan, and what the tests read back of the
-// host: the last call of an operation, and the memo parts of a stored element.
+// project closed before the leak check) with the floor plan; no test may leave the host a
+// problem (a handle released twice among them). What the tests read back of the host: whether
+// the last write carried a memo, the writes since a mark, and the memo parts of a stored element.
 #pragma once
 #include <gmock/gmock.h>
 
@@ -18,19 +19,13 @@ class drafting_fixture : public attribute_test::attribute_fixture {
  protected:
   void TearDown() override {
     plan_.reset();
+    EXPECT_THAT(host().problems(), ::testing::IsEmpty());
     attribute_fixture::TearDown();
   }
 
   Archi_plan& plan() {
     if (!plan_) plan_.emplace(nullptr, 0, true);
     return *plan_;
-  }
-  // The arguments of the last call of the operation since the mark, empty when none.
-  std::string last_args(std::string_view op) {
-    std::string out;
-    for (const auto& c : host().calls())
-      if (c.op == op) out = c.args;
-    return out;
   }
   // Whether the last create or change (any form) since the start carried a memo.
   std::string memo_of_last_write() {

@@ -9,6 +9,7 @@
 #include "framework/drafting/dimension.h"
 #include "framework/drafting/label.h"
 #include "framework/drafting/text.h"
+#include "framework/elements/element_factory.h"
 #include "framework/elements/plan.h"
 #include "kit/element_fixture.h"
 
@@ -54,6 +55,19 @@ TEST_F(element_pattern_factory, stored_elements_come_back_as_their_classes) {
       if (other.type != row.type) {
         EXPECT_FALSE(other.is_class(e.get())) << other.class_name;
       }
+  }
+}
+
+TEST_F(element_pattern_factory, a_creator_whose_allocation_fails_answers_null) {
+  for (const factory_row& row : factory_rows) {
+    SCOPED_TRACE(row.class_name);
+    host::element_record r;
+    r.set<host::element_header::type>(row.type);
+    element_factory::fill();
+    element_creator make = element_factory::creator(row.type);
+    ASSERT_NE(make, nullptr);
+    hostsim::memory::fail_allocation(1);
+    EXPECT_EQ(std::unique_ptr<Archi_element>(make(r, nullptr, nullptr)), nullptr);
   }
 }
 

@@ -24,11 +24,6 @@ class probe_element : public drafting_element<probe_element, Archi_element, 200>
   probe_element() : drafting_element(probe_type, type_defaults::none) {}
   probe_element(const host::element_record& r, Archi_drawing* d, const host::neig_record* n)
       : drafting_element(r, d, n) {}
-  bool store(const host::element_record* source, host::element_memo_record* memo) override {
-    return write_body(source, memo);
-  }
-  bool create(Archi_drawing* drawing) override { return create_body(drawing); }
-  bool reload() override { return reload_body(); }
   bool uses_pen(const Archi_attribute& a) override { return uses<probe_pen_a, probe_pen_b>(a); }
   void replace_pen(const Archi_attribute& a) override { put<probe_pen_a, probe_pen_b>(a); }
   std::string get_id_string() override { return id_text<probe_id>(); }
@@ -39,9 +34,6 @@ class other_probe : public drafting_element<other_probe, Archi_element, 120> {
  public:
   other_probe(const host::element_record& r, Archi_drawing* d, const host::neig_record* n)
       : drafting_element(r, d, n) {}
-  bool store(const host::element_record*, host::element_memo_record*) override { return false; }
-  bool create(Archi_drawing*) override { return false; }
-  bool reload() override { return false; }
 };
 
 element_support::signed_attribute pen(uint16_t index) { return {1, index}; }

@@ -18,21 +18,6 @@ using namespace placed_part_test;
 
 constexpr uint64_t most_runs = 600;
 
-// The project's context raises the host's out-of-memory exception when it cannot be made, as
-// the callback guard expects; the object code under test is swept once it stands.
-bool project_made() {
-  try {
-    Archi_project& project = the_application().get_project();
-    project.get_library();
-    project.get_lib_cache();
-    project.get_spec_cache();
-    return true;
-  } catch (...) {
-    the_application().close_project();
-    return false;
-  }
-}
-
 void session(hostsim::Host&) {
   if (!project_made()) return;
   auto& part = *lib::find(general_object);

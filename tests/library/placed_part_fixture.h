@@ -49,6 +49,23 @@ inline void double_the_length(hostsim::parameter_list& list) {
 
 constexpr int32_t general_object = 9;
 
+// For fault sweeps: the project's context with its library, library cache and attribute cache
+// (and its plan, when asked), which raises the host's out-of-memory exception when it cannot be
+// made, as the callback guard expects; false, with the context closed, when that happened.
+inline bool project_made(bool with_plan = false) {
+  try {
+    Archi_frame::Archi_project& project = Archi_frame::the_application().get_project();
+    if (with_plan) project.get_plan();
+    project.get_library();
+    project.get_lib_cache();
+    project.get_spec_cache();
+    return true;
+  } catch (...) {
+    Archi_frame::the_application().close_project();
+    return false;
+  }
+}
+
 class placed_part_fixture : public attribute_test::attribute_fixture {
  protected:
   void SetUp() override {

@@ -52,16 +52,6 @@ int32_t element_handler(const void* notification) {
 
 }  // namespace
 
-int32_t check_environment(void* env) {
-  if (host::read<host::environment::application_code>(env) != 0) return 0;
-  const int32_t previous = host_resource_module_activate();
-  auto* bytes = static_cast<char*>(env);
-  host_resource_get_string(bytes + host::environment::name_offset, 32000, 1);
-  host_resource_get_string(bytes + host::environment::description_offset, 32000, 2);
-  host_resource_module_restore(previous);
-  return 2;
-}
-
 int32_t register_interface() { return host_register_menu(menu, 32501, 0, 0); }
 
 int32_t initialize() {

@@ -1,0 +1,54 @@
+// The scenario steps of drawn input and of the covering checks: what a malformed polyline or a
+// failed check tells, and a drawn polyline as the host hands it over.
+#include <gmock/gmock.h>
+
+#include <sstream>
+#include <string>
+
+#include "hostsim/scenario.h"
+#include "kit/hostsim_fixture.h"
+
+namespace {
+
+namespace sc = hostsim::scenario;
+using ::testing::HasSubstr;
+
+struct step_case {
+  const char* name;
+  const char* steps;
+  int exit_code;
+  const char* output;
+};
+
+const step_case cases[] = {
+    {"an arc without its sweep", "<load/><input-polyline points='0,0 1,0' arcs='1'/>",
+     sc::load_error, "arcs: not first:sweep: 1"},
+    {"a point that is no number", "<load/><input-polyline points='0,x'/>", sc::load_error,
+     "not a number"},
+    {"a parameter the element lacks",
+     "<load/><element name='o' type='6'/><expect-parameter element='o' name='BEGA' value='1'/>",
+     sc::check_failed, "has no parameter BEGA"},
+    {"an element outside the group",
+     "<load/><element name='o' type='6'/><element name='g' type='28'/>"
+     "<expect-group element='o' group='g'/>",
+     sc::check_failed, "is not in the group"},
+    {"grouping needs its value", "<load/><automatic-grouping/>", sc::load_error,
+     "missing attribute on"},
+    {"scripted input nobody asks for passes",
+     "<load/><input-point x='1' y='2'/>"
+     "<input-polyline points='0,0 1,0 1,1' arcs='2:-0.5' open='false'/>",
+     sc::passed, "PASSED"},
+};
+
+TEST(hostsim_scenario_drawn_input, steps_and_what_they_tell) {
+  for (const step_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream out;
+    const int code = sc::play_text(testkit::probe_module,
+                                   std::string("<scenario>") + c.steps + "</scenario>", out);
+    EXPECT_EQ(code, c.exit_code) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr(c.output));
+  }
+}
+
+}  // namespace

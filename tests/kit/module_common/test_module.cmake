@@ -1,0 +1,17 @@
+# A test module of the covering code: its own entry sources (ARGN), the shared environment check,
+# the add-on's exports, forwarders, covering code and resources, exporting what the add-on does.
+function(add_covering_test_module target)
+  file(GLOB coverings_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Src/coverings/*.cpp)
+  add_library(${target} MODULE
+    ${ARGN}
+    ${CMAKE_SOURCE_DIR}/tests/kit/module_common/environment.cpp
+    ${CMAKE_SOURCE_DIR}/Src/exports.cpp
+    ${CMAKE_SOURCE_DIR}/host/forwarders.cpp
+    ${coverings_sources}
+    $<TARGET_OBJECTS:addon_resources>)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden)
+  target_link_libraries(${target} PRIVATE hostsim)
+  target_link_options(${target} PRIVATE
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/cmake/addon.map -Wl,--no-undefined)
+endfunction()
