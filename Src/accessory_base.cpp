@@ -41,16 +41,7 @@ bool accessory_base::on_menu_command(Archi_menu_event& event) {
 }
 
 bool accessory_base::on_element_event(Archi_element_event& event) {
-  switch (event.event_code()) {
-    case -1:
-      in_batch_ = true;
-      break;
-    case -2:
-      in_batch_ = false;
-      break;
-    default:
-      break;
-  }
+  events_.on_element_event(event);
   return false;
 }
 

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Src/accessory_batch.h"
 #include "Src/menus.h"
 #include "framework/app/task.h"
+#include "framework/geometry/arc_edge.h"
 #include "host/codes.h"
 #include "host/env_records.h"
 #include "host/record.h"
@@ -17,10 +19,13 @@
 namespace Archi_frame {
 class Archi_element;
 class Archi_object;
+class Archi_point;
+class Archi_poly_collection;
+class Archi_polygon;
 class Archi_select;
 }  // namespace Archi_frame
 
-class accessory_base : public Archi_frame::Archi_task {
+class accessory_base : public Archi_frame::Archi_task, public accessory_hooks {
  public:
   static constexpr int16_t coverings_menu = menus::coverings;
   static constexpr int16_t tool_strings = 32520;
@@ -42,7 +47,7 @@ class accessory_base : public Archi_frame::Archi_task {
   // tool; true, whatever the command's outcome. When the host refuses the step the command does
   // not run. Any other command: false.
   bool on_menu_command(Archi_frame::Archi_menu_event& event) override;
-  // Notes the begin (-1) and end (-2) of a batch; never claims a notification.
+  // Follows the host's notifications batch by batch (Src/accessory_batch.h); never claims one.
   bool on_element_event(Archi_frame::Archi_element_event& event) override;
   std::string name() const override { return "Accessory Base"; }
 
@@ -60,14 +65,32 @@ class accessory_base : public Archi_frame::Archi_task {
   // makes the saved database current again.
   void place_coverings(Archi_frame::Archi_select& set, Archi_frame::Archi_object* settings);
 
+  // ---- The current host: the one accept_host took last.
+  // Attaches the host's observer (placement has checked that it has none yet).
+  virtual void observe_host() = 0;
+  virtual void host_guid(host::guid& guid) = 0;
+  virtual double host_level() = 0;
+  virtual int16_t host_story() = 0;
+  // The host's plan outline, which the caller then owns; asked only with use_outline_.
+  virtual Archi_frame::Archi_polygon* host_outline() = 0;
+  virtual void host_placement(Archi_frame::Archi_point& point, double& angle) = 0;
+  // The host's polygons; asked only with use_polygons_. None by default.
+  virtual bool host_polygons(Archi_frame::Archi_poly_collection&) { return false; }
+  // The covering's parameters from the host.
+  virtual void write_parameters(Archi_frame::Archi_object& covering) = 0;
+
   uint16_t menu_item() const { return tool_.menu_item; }
   const description& tool() const { return tool_; }
-  bool in_batch() const { return in_batch_; }
+  bool in_batch() const { return events_.in_batch(); }
+  accessory_batch& events() { return events_; }
+  // The outline edges written last, which "ac_coords" refers to.
+  const std::vector<Archi_frame::Archi_arc_edge>& edges() const { return edges_; }
   // The database current when the command started ('GDAT').
   const host::database_info_record& saved_database() const { return saved_database_; }
 
  protected:
-  explicit accessory_base(description tool) : tool_(std::move(tool)) {}
+  explicit accessory_base(description tool)
+      : tool_(std::move(tool)), events_(*this, tool_.host_type) {}
 
   bool use_outline_ = false;
   bool use_polygons_ = false;
@@ -75,5 +98,6 @@ class accessory_base : public Archi_frame::Archi_task {
  private:
   description tool_;
   host::database_info_record saved_database_;
-  bool in_batch_ = false;
+  accessory_batch events_;
+  std::vector<Archi_frame::Archi_arc_edge> edges_;
 };

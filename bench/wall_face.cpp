@@ -5,6 +5,8 @@
 // asked; time(2S) / time(S) should stay at most 2.2, the next edge being found through the
 // vertex index. trace_with_host: every component asked of the simulated host once; the counter
 // host_calls should grow linearly with S.
+// collect_junctions: one wall with J walls standing on its face, their junctions collected;
+// time(2J) / time(J) at most 2.2, host_calls (two reads per joining wall) linear in J.
 
 #include <benchmark/benchmark.h>
 
@@ -12,14 +14,18 @@
 #include <optional>
 #include <vector>
 
+#include "Src/coverings/face_ends.h"
 #include "Src/coverings/face_outline.h"
 #include "Src/coverings/model_cache.h"
 #include "host/forwarders.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
 #include "hostsim/elements.h"
+#include "hostsim/faults.h"
 #include "hostsim/host.h"
+#include "hostsim/walls.h"
 #include "tests/kit/face_bodies.h"
+#include "tests/kit/joined_walls.h"
 
 namespace {
 
@@ -104,5 +110,61 @@ void trace_with_host(benchmark::State& state) {
   state.counters["host_calls"] = double(calls);
 }
 BENCHMARK(trace_with_host)->Apply(vertex_counts);
+
+// A fresh host holding a wall along x with J walls standing on its face, 4 m apart.
+class joined_wall_host {
+ public:
+  explicit joined_wall_host(int64_t joins) {
+    host::reset_table();
+    host_.emplace();
+    host::import_table(host_->table().data());
+    host::set_token(host_->token());
+    const double length = 4 * double(joins) + 4;
+    const host::guid g = add(0, 0, length, 0);
+    for (int64_t k = 0; k < joins; ++k) add(2 + 4 * double(k), -3, 2 + 4 * double(k), 0);
+    open_wall_tables();
+    host::element_record w;
+    read_joined_wall(g, w, joins_);
+    line_ = covering_side_line(true, w);
+  }
+  ~joined_wall_host() {
+    close_wall_tables();
+    host_.reset();
+    host::reset_table();
+  }
+  joined_wall_host(const joined_wall_host&) = delete;
+  joined_wall_host& operator=(const joined_wall_host&) = delete;
+
+  int32_t collect() {
+    wall_tables().junctions.count = 0;
+    return collect_junctions(joins_, line_.begin, line_.end, line_.begin, line_.end, line_.centre,
+                             line_.r1, line_.side != 0);
+  }
+
+ private:
+  host::guid add(double x1, double y1, double x2, double y2) {
+    return testkit::add_joined_wall(host_->elements(), {x1, y1, x2, y2});
+  }
+  std::optional<hostsim::Host> host_;
+  wall_connections joins_;
+  side_line line_;
+};
+
+void join_counts(benchmark::internal::Benchmark* b) {
+  for (int64_t j = 1; j <= 32; j *= 2) b->Arg(j);
+  b->Unit(benchmark::kMicrosecond);
+}
+
+void junctions(benchmark::State& state) {
+  joined_wall_host h(state.range(0));
+  hostsim::faults::set_call_log(true);
+  const std::size_t before = hostsim::faults::calls().size();
+  if (h.collect() != 0 || wall_tables().junctions.count != state.range(0))
+    state.SkipWithError("the junctions were not all found");
+  state.counters["host_calls"] = double(hostsim::faults::calls().size() - before);
+  hostsim::faults::set_call_log(false);
+  for (auto _ : state) benchmark::DoNotOptimize(h.collect());
+}
+BENCHMARK(junctions)->Apply(join_counts);
 
 }  // namespace

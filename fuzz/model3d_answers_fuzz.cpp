@@ -1,14 +1,17 @@
 // Varies the 3D model the simulated host answers with: the bodies' polygon counts, reference
 // ranges, edge, vertex, vector and material indices (any 32-bit value) and coordinates (NaN and
 // infinities included). The model is loaded, copied and walked: faces laid into the plan and
-// unfolded, every edge classified and cut. A pointer left dangling by the clean-up, or a read
-// past a record, shows under the sanitizers; a face or vertex pointing outside its body traps.
+// unfolded, every edge classified and cut; the whole model, loaded or read in part, is cut by
+// two planes. A pointer left dangling by the clean-up, or a read past a record, shows under the
+// sanitizers; a face or vertex pointing outside its body traps.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <set>
 #include <vector>
 
+#include "framework/base/errors.h"
+#include "framework/base/exception.h"
 #include "framework/elements/model_3d.h"
 #include "framework/geometry/polygon.h"
 #include "host/forwarders.h"
@@ -73,6 +76,21 @@ void check(const Archi_3d_body& b) {
       if (!own.count(e)) __builtin_trap();
 }
 
+// The cut by a plane and its neighbours. A polygon the geometry cannot orient (points of NaN
+// or on one line) may throw the geometry's error: the framework's way to fail, not a fault.
+void cut(const Archi_3d_description& d, const Archi_plane& plane) {
+  try {
+    Archi_poly_collection out;
+    d.add_section_polygons(plane, out, 1.5);
+    d.merge_section_polygons(plane, out, 0);
+    Archi_rect bounds;
+    d.section_bounds(plane, bounds, 0);
+    d.is_cut_by(plane);
+  } catch (const Archi_err&) {
+  } catch (const Archi_exception&) {
+  }
+}
+
 void walk(const Archi_3d_body& b) {
   check(b);
   for (const auto& p : b.polygons()) {
@@ -108,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (const auto& b : d.bodies()) walk(b);
     const Archi_3d_description copy(d);
     for (const auto& b : copy.bodies()) walk(b);
+    cut(d, Archi_plane(Archi_point(0, 0, 0), Archi_point(1, 0, 0), 2));
+    cut(d, Archi_plane(Archi_point(0.5, -2, 0), Archi_point(-1, 3, 0), 2));
   }
   host::reset_table();
   return 0;

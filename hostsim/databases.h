@@ -52,6 +52,8 @@ class databases {
   zoom home_box{0, 0, 20, 20};  // what 'SZOM' without a box goes back to
   // 'RBDB', 'RBLD', 'DOOM' and the scale and zoom changes, in order ("RBLD 1", "CDRS 50" ...).
   std::vector<std::string> requests;
+  // The databases 'CDAT' made current, in order: a command's switches and their way back.
+  std::vector<database> made_current;
   // The id lists of 'GD3D', 'GDDI', 'GEDI', 'GIED', 'GSDI', 'GLDI', 'GMDI' and 'GWDI'.
   std::map<host::fourcc, std::vector<database_id>> id_lists;
 

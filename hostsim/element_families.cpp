@@ -71,6 +71,7 @@ void install_element_families(Host& h) {
     const database* d = db.find(uint32_t(host::read<di::type>(p1)), host::read<di::id>(p1));
     if (!d) return host::err_bad_parameter;
     db.current = *d;
+    db.made_current.push_back(*d);
     return host::no_error;
   });
   h.set_family_handler("action_call", 'CHWD', [&db](void* p1, void*, void*) {

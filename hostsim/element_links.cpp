@@ -84,6 +84,7 @@ void element_deleted(const host::guid& element) {
 }
 
 void keep_dangling_links(bool keep) { st().keep_dangling = keep; }
+bool keeps_dangling_links() { return st().keep_dangling; }
 
 void copy_links(const host::guid& source, const host::guid& copy) {
   const std::vector<link> links = from(source);

@@ -32,6 +32,7 @@ std::vector<stored_link> all();
 // An element left the project: its links go, both ways, unless dangling links are kept.
 void element_deleted(const host::guid& element);
 void keep_dangling_links(bool keep);
+bool keeps_dangling_links();
 // A copy takes over the source's links (to the same elements, with the same flags).
 void copy_links(const host::guid& source, const host::guid& copy);
 

@@ -126,12 +126,19 @@ void dispose_memo(void* memo) {
   std::memset(bytes, 0, em::size);
 }
 
+namespace {
+uint64_t handed_out = 0;
+}  // namespace
+
 char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by) {
   const auto size = int32_t(std::max<int64_t>(0, int64_t(bytes) - short_by));
   GSHandle h = BMAllocateHandle(size, 0, 0);
   if (h && size) std::memcpy(*h, data, size);
+  if (h) handed_out += uint64_t(size);
   return h;
 }
+
+uint64_t handed_out_bytes() { return handed_out; }
 
 stored_record& stored_record::operator=(const host::element_record& r) {
   std::size_t n = host::element::size;

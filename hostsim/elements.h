@@ -221,5 +221,7 @@ bool passes_test(const stored_element& element, uint32_t bits, int16_t layer_fla
 // Hands a list out in the add-on's name: a handle of `bytes` bytes less the short answer,
 // holding the first of `data`'s bytes. Null when the allocation fails.
 char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by);
+// Bytes the lists above have handed out in this process, for the benchmarks' counters.
+uint64_t handed_out_bytes();
 
 }  // namespace hostsim

@@ -87,10 +87,12 @@ int32_t Host::op_element_get_links(const void* guid, host::handle* links, int32_
   return host::no_error;
 }
 
-// The links the project keeps from an element of the store.
+// The links the project keeps from an element of the store, or from one deleted during the
+// batch being delivered whose links are kept until it ends.
 int32_t Host::project_links(const host::guid& element, host::handle* links, int32_t* count) {
-  if (!elements_->find(element)) return host::err_deleted;
   const std::vector<element_links::link>& from = element_links::from(element);
+  if (!elements_->find(element) && (!elements_->in_batch() || from.empty()))
+    return host::err_deleted;
   if (from.empty()) return host::no_error;
   std::vector<host::guid> targets;
   targets.reserve(from.size());

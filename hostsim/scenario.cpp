@@ -376,11 +376,11 @@ constexpr attribute layer_attributes[] = {{"index", form::int16, true},
 constexpr attribute user_copy_attributes[] = {{"elements", form::elements, true},
                                               {"names", form::text, false},
                                               {"inherit", form::boolean, false}};
-constexpr attribute user_edit_attributes[] = {{"code", form::text, true},
-                                              {"elements", form::elements, true},
-                                              {"dx", form::real, false},
-                                              {"dy", form::real, false},
-                                              {"angle", form::real, false}};
+constexpr attribute user_edit_attributes[] = {
+    {"code", form::text, true}, {"elements", form::elements, true}, {"dx", form::real, false},
+    {"dy", form::real, false},  {"angle", form::real, false},       {"x1", form::real, false},
+    {"y1", form::real, false},  {"x2", form::real, false},          {"y2", form::real, false},
+    {"dz", form::real, false},  {"set", form::settings, false}};
 constexpr attribute user_settings_attributes[] = {{"element", form::text, true},
                                                   {"set", form::settings, true}};
 constexpr attribute user_delete_attributes[] = {{"elements", form::elements, true}};
@@ -397,6 +397,9 @@ constexpr attribute settings_dialog_attributes[] = {
 constexpr attribute alert_answer_attributes[] = {{"button", form::int16, false},
                                                  {"text", form::text, false}};
 
+constexpr attribute window_attributes[] = {{"kind", form::int32, true}};
+constexpr attribute expect_database_attributes[] = {{"kind", form::int32, true},
+                                                    {"request", form::text, false}};
 constexpr attribute input_point_attributes[] = {{"x", form::real, true}, {"y", form::real, true}};
 constexpr attribute input_polyline_attributes[] = {
     {"points", form::text, true}, {"arcs", form::text, false}, {"open", form::boolean, false}};
@@ -449,6 +452,9 @@ const step_kind step_kinds[] = {
     {"slab", slab_attributes, place::anywhere, play_model<coverings::slab>},
     {"roof", roof_attributes, place::anywhere, play_model<coverings::roof>},
     {"expect-cells", expect_cells_attributes, place::anywhere, play_model<coverings::expect_cells>},
+    {"window", window_attributes, place::anywhere, play_model<model::window>},
+    {"expect-database", expect_database_attributes, place::anywhere,
+     play_model<model::expect_database>},
     {"select", select_attributes, place::anywhere, play_model<model::select>},
     {"settings-dialog", settings_dialog_attributes, place::anywhere,
      play_model<model::settings_dialog>},

@@ -1,5 +1,6 @@
 #include "hostsim/scenario_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -8,9 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/construction_records.h"
 #include "host/element_records.h"
 #include "host/records.h"
 #include "hostsim/attributes.h"
+#include "hostsim/databases.h"
 #include "hostsim/element_links.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
@@ -147,6 +150,12 @@ std::string element(Host& h, names& named, const step& s) {
     for (int i = 0; i < 4; ++i) std::memcpy(coords.data() + 16 * (i + 1), points[i], 16);
     memo[host::element_memo::coords::offset] = coords;
   }
+  if (type == host::column::type) {
+    // A column stands at (x, y) on its base level.
+    r.set<host::column::origin_x>(x);
+    r.set<host::column::origin_y>(y);
+    r.set<host::column::base_level>(level);
+  }
   named[name] = h.elements().add(r, memo).guid();
   return {};
 }
@@ -171,8 +180,33 @@ std::string user_copy(Host& h, names& named, const step& s) {
   return delivered ? std::string() : "the add-on did not take the batch";
 }
 
+namespace {
+// The typed settings of a step ("d128=2.5 u264=2 c4=VWCV") written into a record.
+void write_settings(const step& s, const std::string& settings, host::element_record& r) {
+  for (const std::string& w : words(settings)) {
+    const auto eq = w.find('=');
+    const auto offset = std::size_t(std::stoul(w.substr(1, eq - 1)));
+    const std::string value = w.substr(eq + 1);
+    if (offset + 8 > host::element::size)
+      throw std::runtime_error(where(s) + ": offset beyond the record: " + w);
+    if (w[0] == 'd') {
+      const double v = std::stod(value);
+      std::memcpy(r.data() + offset, &v, 8);
+    } else if (w[0] == 'u') {
+      const auto v = uint32_t(whole(s, value));
+      std::memcpy(r.data() + offset, &v, 4);
+    } else {
+      uint32_t v = 0;
+      for (char c : value) v = (v << 8) | static_cast<unsigned char>(c);
+      std::memcpy(r.data() + offset, &v, 4);
+    }
+  }
+}
+}  // namespace
+
 std::string user_edit(Host& h, names& named, const step& s) {
   const std::string code = attr(s, "code");
+  const std::vector<host::guid> elements = resolve_all(h, named, s, attr(s, "elements"));
   host::edit_params_record p;
   if (code == "DRAG") {
     p.set<ep::edit_code>('DRAG');
@@ -184,10 +218,32 @@ std::string user_edit(Host& h, names& named, const step& s) {
     p.set<ep::first_x>(1);
     p.set<ep::second_x>(std::cos(a));
     p.set<ep::second_y>(std::sin(a));
+  } else if (code == "MIRR") {
+    // About the axis from (x1, y1) to (x2, y2).
+    p.set<ep::edit_code>('MIRR');
+    p.set<ep::first_x>(real(s, "x1"));
+    p.set<ep::first_y>(real(s, "y1"));
+    p.set<ep::second_x>(real(s, "x2"));
+    p.set<ep::second_y>(real(s, "y2"));
+  } else if (code == "ELEV") {
+    p.set<ep::edit_code>('ELEV');
+    p.set<ep::second_z>(real(s, "dz"));
+  } else if (code == "RSIZ" || code == "STRE" || code == "VSTR" || code == "GENE") {
+    // A reshaping: the records change as the step's settings say.
+    const std::string settings = attr(s, "set", "");
+    if (!settings.empty() && !settings_list(settings))
+      throw std::runtime_error(where(s) + ": set: " + settings);
+    const host::fourcc c =
+        host::fourcc(uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+                     uint32_t(uint8_t(code[2])) << 8 | uint8_t(code[3]));
+    const bool delivered = user_actions::reshape(
+        h, elements, c, [&](host::element_record& r) { write_settings(s, settings, r); });
+    return delivered ? std::string() : "the add-on did not take the batch";
   } else {
-    throw std::runtime_error(where(s) + ": code: DRAG or ROTZ, not " + code);
+    throw std::runtime_error(where(s) + ": code: DRAG, ROTZ, MIRR, ELEV, RSIZ, STRE, VSTR or " +
+                             "GENE, not " + code);
   }
-  const bool delivered = user_actions::edit(h, resolve_all(h, named, s, attr(s, "elements")), p);
+  const bool delivered = user_actions::edit(h, elements, p);
   return delivered ? std::string() : "the add-on did not take the batch";
 }
 
@@ -195,26 +251,8 @@ std::string user_settings(Host& h, names& named, const step& s) {
   const host::guid g = resolve(h, named, s, attr(s, "element"));
   const std::string settings = attr(s, "set");
   if (!settings_list(settings)) throw std::runtime_error(where(s) + ": set: " + settings);
-  const bool delivered = user_actions::change_settings(h, g, [&](host::element_record& r) {
-    for (const std::string& w : words(settings)) {
-      const auto eq = w.find('=');
-      const auto offset = std::size_t(std::stoul(w.substr(1, eq - 1)));
-      const std::string value = w.substr(eq + 1);
-      if (offset + 8 > host::element::size)
-        throw std::runtime_error(where(s) + ": offset beyond the record: " + w);
-      if (w[0] == 'd') {
-        const double v = std::stod(value);
-        std::memcpy(r.data() + offset, &v, 8);
-      } else if (w[0] == 'u') {
-        const auto v = uint32_t(whole(s, value));
-        std::memcpy(r.data() + offset, &v, 4);
-      } else {
-        uint32_t v = 0;
-        for (char c : value) v = (v << 8) | static_cast<unsigned char>(c);
-        std::memcpy(r.data() + offset, &v, 4);
-      }
-    }
-  });
+  const bool delivered = user_actions::change_settings(
+      h, g, [&](host::element_record& r) { write_settings(s, settings, r); });
   return delivered ? std::string() : "the add-on did not take the batch";
 }
 
@@ -263,6 +301,30 @@ std::string expect_layer(Host& h, names&, const step& s) {
   if (got == want) return {};
   return "layer " + std::to_string(index) + " has flags " + std::to_string(got) + ", expected " +
          std::to_string(want);
+}
+
+std::string window(Host& h, names&, const step& s) {
+  const auto kind = uint32_t(whole(s, attr(s, "kind")));
+  databases& dbs = h.elements().dbs();
+  for (const database& d : dbs.all())
+    if (d.kind == kind) {
+      dbs.current = dbs.window = d;
+      return {};
+    }
+  throw std::runtime_error(where(s) + ": no database of kind " + std::to_string(kind));
+}
+
+std::string expect_database(Host& h, names&, const step& s) {
+  const auto kind = uint32_t(whole(s, attr(s, "kind")));
+  const databases& dbs = h.elements().dbs();
+  if (dbs.current.kind != kind)
+    return "the current database is of kind " + std::to_string(dbs.current.kind) + ", expected " +
+           std::to_string(kind);
+  const std::string request = attr(s, "request", "");
+  if (request.empty() ||
+      std::find(dbs.requests.begin(), dbs.requests.end(), request) != dbs.requests.end())
+    return {};
+  return "no request \"" + request + "\" was made";
 }
 
 // ---- The drawn input of the free wall coverings, automatic grouping and covering checks.

@@ -3,10 +3,12 @@
 // An element is named by the name a step gave it or as "type#index" ("6#2": the second object).
 //
 //   <element name="slab1" type="8" x="0" y="0" level="0" layer="1"/>
-//                             a slab gets a 4 x 3 outline from (x, y); other kinds a bare record
+//                             a slab gets a 4 x 3 outline from (x, y), a column its origin there;
+//                             other kinds a bare record
 //   <layer index="1" flags="9"/>                        a layer's flags word
 //   <user-copy elements="slab1 6#1" names="slab2 cover2" inherit="false"/>
 //   <user-edit code="DRAG" elements="6#1" dx="1" dy="0"/>     (ROTZ: angle="0.5" about 0, 0)
+//             MIRR: x1 y1 x2 y2 (the axis); ELEV: dz; RSIZ, STRE, VSTR, GENE: set="d144=0.6"
 //   <user-settings element="slab1" set="d128=2.5 u264=2 c4=VWCV"/>
 //                             doubles (d), 32-bit numbers (u), four-character codes (c) at offsets
 //   <user-delete elements="6#1"/>
@@ -43,6 +45,11 @@ std::string expect_link(Host& host, names& named, const step& s);
 std::string expect_observed(Host& host, names& named, const step& s);
 std::string expect_element(Host& host, names& named, const step& s);
 std::string expect_layer(Host& host, names& named, const step& s);
+// The window in front and its database:
+//   <window kind="2"/>                                   the first database of that kind
+//   <expect-database kind="2" request="RBLD 1"/>         the current one, and a request made
+std::string window(Host& host, names& named, const step& s);
+std::string expect_database(Host& host, names& named, const step& s);
 
 // The GUIDs of a list of element references; throws std::runtime_error for one that names none.
 std::vector<host::guid> resolve_all(Host& host, const names& named, const step& s,

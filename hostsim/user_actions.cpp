@@ -1,5 +1,6 @@
 #include "hostsim/user_actions.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -85,6 +86,45 @@ bool deliver(Host& host, std::vector<notified_element> batch) {
 
 parent state_of(const stored_element& e) { return {e.record.full(), e.memo}; }
 
+// The record the change writes, with the element's identity kept whatever the change wrote.
+void apply_change(stored_element& e, host::element_record r,
+                  const std::function<void(host::element_record&)>& change) {
+  change(r);
+  r.set<eh::type>(e.type());
+  r.set<eh::index>(e.index());
+  r.set<eh::guid>(e.guid());
+  r.set<eh::has_memo>(e.record.get<eh::has_memo>());
+  e.record = r;
+}
+
+// The transformation the host reports for an edit, as the add-on reads it back to repeat it.
+host::transform_record transform_of(const host::edit_params_record& p) {
+  host::transform_record t;
+  const host::fourcc code = p.get<ep::edit_code>();
+  const double ox = p.get<ep::origin_x>(), oy = p.get<ep::origin_y>();
+  const double bx = p.get<ep::first_x>(), by = p.get<ep::first_y>(), bz = p.get<ep::first_z>();
+  const double fx = p.get<ep::second_x>(), fy = p.get<ep::second_y>(), fz = p.get<ep::second_z>();
+  t.set<tr::edit_code>(code);
+  t.set<tr::displacement_x>(fx - bx);
+  t.set<tr::displacement_y>(fy - by);
+  t.set<tr::vertical_displacement>(fz - bz);
+  t.set<tr::origin_x>(ox);
+  t.set<tr::origin_y>(oy);
+  if (code == 'ROTZ') {
+    // The unit vector of the turn from the first to the second point about the origin.
+    const double turn = std::atan2(fy - oy, fx - ox) - std::atan2(by - oy, bx - ox);
+    t.set<tr::rotation_x>(std::cos(turn));
+    t.set<tr::rotation_y>(std::sin(turn));
+  }
+  if (code == 'MIRR') {
+    t.set<tr::origin_x>(bx);
+    t.set<tr::origin_y>(by);
+    t.set<tr::mirror_axis_x>(fx - bx);
+    t.set<tr::mirror_axis_y>(fy - by);
+  }
+  return t;
+}
+
 }  // namespace
 
 options& current_options() { return st().opts; }
@@ -126,13 +166,7 @@ bool edit(Host& host, const std::vector<host::guid>& elements,
         "user", "edited type " + std::to_string(e->type()) + " #" + std::to_string(e->index()));
     if (store.is_observed(g)) batch.push_back({g, 4, before});
   }
-  host::transform_record t;
-  t.set<tr::edit_code>(params.get<ep::edit_code>());
-  t.set<tr::displacement_x>(params.get<ep::second_x>() - params.get<ep::first_x>());
-  t.set<tr::displacement_y>(params.get<ep::second_y>() - params.get<ep::first_y>());
-  t.set<tr::origin_x>(params.get<ep::origin_x>());
-  t.set<tr::origin_y>(params.get<ep::origin_y>());
-  host.set_transform(t);
+  host.set_transform(transform_of(params));
   const bool all = deliver(host, std::move(batch));
   host.clear_transform();
   return all;
@@ -144,20 +178,35 @@ bool change_settings(Host& host, const host::guid& element,
   stored_element* e = store.find(element);
   if (!e) return false;
   const parent before = state_of(*e);
-  host::element_record r = before.record;
-  change(r);
-  // The host keeps the element's identity whatever the change wrote.
-  r.set<eh::type>(e->type());
-  r.set<eh::index>(e->index());
-  r.set<eh::guid>(e->guid());
-  r.set<eh::has_memo>(e->record.get<eh::has_memo>());
-  e->record = r;
+  apply_change(*e, before.record, change);
   wall_joins::wall_changed(store, *e);
   host.add_to_transcript("user", "changed the settings of type " + std::to_string(e->type()) +
                                      " #" + std::to_string(e->index()));
   std::vector<notified_element> batch;
   if (store.is_observed(element)) batch.push_back({element, code, before});
   return deliver(host, std::move(batch));
+}
+
+bool reshape(Host& host, const std::vector<host::guid>& elements, host::fourcc code,
+             const std::function<void(host::element_record&)>& change) {
+  element_store& store = host.elements();
+  std::vector<notified_element> batch;
+  for (const host::guid& g : elements) {
+    stored_element* e = store.find(g);
+    if (!e) return false;
+    const parent before = state_of(*e);
+    apply_change(*e, before.record, change);
+    host.add_to_transcript(
+        "user", "reshaped type " + std::to_string(e->type()) + " #" + std::to_string(e->index()));
+    if (store.is_observed(g)) batch.push_back({g, 4, before});
+  }
+  host::transform_record t;
+  t.set<tr::edit_code>(code);
+  t.set<tr::resize_ratio>(1.0);
+  host.set_transform(t);
+  const bool all = deliver(host, std::move(batch));
+  host.clear_transform();
+  return all;
 }
 
 bool remove(Host& host, const std::vector<host::guid>& elements) {
@@ -173,10 +222,19 @@ bool remove(Host& host, const std::vector<host::guid>& elements) {
     if (store.is_observed(g)) batch.push_back({g, 5, state_of(*e)});
   }
   if (st().opts.deleted_unreadable) {
+    // The element reads are refused, but its links stay listed until the batch ends.
+    const bool kept = element_links::keeps_dangling_links();
+    element_links::keep_dangling_links(true);
     store.begin_batch();
     for (stored_element* e : targets) store.remove(*e);
     const bool all = deliver(host, std::move(batch));
     store.end_batch();
+    element_links::keep_dangling_links(kept);
+    // Then the links of everything deleted meanwhile go, the add-on's own deletions included.
+    if (!kept)
+      for (const element_links::stored_link& l : element_links::all())
+        for (const host::guid& end : {l.from, l.to})
+          if (!store.find(end)) element_links::element_deleted(end);
     return all;
   }
   const bool all = deliver(host, std::move(batch));

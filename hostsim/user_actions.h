@@ -22,7 +22,8 @@ namespace hostsim::user_actions {
 struct options {
   // A copy takes over its source's links and observation (by default it has neither).
   bool copies_inherit = false;
-  // A deleted element is gone before its notification (reads answer 0x8106012e).
+  // A deleted element is gone before its notification (reads answer 0x8106012e); its links
+  // stay listed until the batch ends.
   bool deleted_unreadable = false;
 };
 options& current_options();
@@ -38,6 +39,10 @@ bool edit(Host& host, const std::vector<host::guid>& elements,
 // an edit (4) when a test needs one the edit engine cannot make.
 bool change_settings(Host& host, const host::guid& element,
                      const std::function<void(host::element_record&)>& change, int32_t code = 3);
+// Changes each element's record through the function and reports it as an edit of the code
+// ('RSIZ', 'STRE', 'VSTR', 'GENE'): a reshaping the add-on reads but cannot repeat.
+bool reshape(Host& host, const std::vector<host::guid>& elements, host::fourcc code,
+             const std::function<void(host::element_record&)>& change);
 bool remove(Host& host, const std::vector<host::guid>& elements);
 
 // ---- What `notify_get_parent_element` answers during the batch.

@@ -326,19 +326,35 @@ int32_t corner_direction(const plan_point& point, const plan_point& w, const hos
   return 0;
 }
 
+namespace {
+
+// The other wall of a junction: its record and connections, its bottom and top; the first and
+// last points start as the face's ends. outline is set when it has an outline of two points or
+// more.
+int32_t read_meeting_wall(const plan_point& begin, const plan_point& end, const host::guid& guid,
+                          host::element_record& other, wall_connections& joins, junction_sides& out,
+                          bool& outline) {
+  out.first = begin;
+  out.last = end;
+  const int32_t code = read_joined_wall(guid, other, joins);
+  if (code != host::no_error) return code;
+  outline = joins.count >= 2;
+  out.bottom = base_of(other);
+  out.top = out.bottom + other.get<wl::height>();
+  return 0;
+}
+
+}  // namespace
+
 int32_t junction_from_wall(const plan_point& begin, const plan_point& end, const plan_point& centre,
                            double r1, const host::guid& guid, bool orientation, junction_sides& out,
                            bool& found) {
-  out.first = begin;
-  out.last = end;
   const double sweep = is_curved(r1) ? positive_sweep(begin, end, centre) : 0;
   host::element_record other;
   wall_connections joins;
-  const int32_t code = read_joined_wall(guid, other, joins);
-  if (code != host::no_error) return code;
-  if (joins.count < 2) return 0;
-  out.bottom = base_of(other);
-  out.top = out.bottom + other.get<wl::height>();
+  bool outline = false;
+  const int32_t code = read_meeting_wall(begin, end, guid, other, joins, out, outline);
+  if (code != host::no_error || !outline) return code;
 
   span_choice choice{begin, end, centre, r1, sweep};
   for (int32_t i = 1; i < joins.count; ++i)
@@ -376,17 +392,13 @@ int32_t junction_from_wall(const plan_point& begin, const plan_point& end, const
 int32_t junction_from_crossing(const plan_point& begin, const plan_point& end,
                                const plan_point& centre, double r1, const host::guid& guid,
                                bool side, junction_sides& out, bool& found) {
-  out.first = begin;
-  out.last = end;
   const bool curved_face = is_curved(r1);
   const double sweep = curved_face ? positive_sweep(begin, end, centre) : 0;
   host::element_record other;
   wall_connections joins;
-  const int32_t code = read_joined_wall(guid, other, joins);
-  if (code != host::no_error) return code;
-  if (joins.count < 2) return 0;
-  out.bottom = base_of(other);
-  out.top = out.bottom + other.get<wl::height>();
+  bool outline = false;
+  const int32_t code = read_meeting_wall(begin, end, guid, other, joins, out, outline);
+  if (code != host::no_error || !outline) return code;
 
   plan_arc face_arc;
   if (curved_face) {

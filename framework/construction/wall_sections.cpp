@@ -132,6 +132,7 @@ Archi_poly_collection Archi_wall::centre_plan(bool core, bool clear_openings) {
   double width = 0.001, offset = 0;
   bool keep_offset = false, m1_second = false;
   if (cv == Archi_point()) {
+    // A sliver whose first face lies on the reference line, which is the centre plane.
   } else if (cv.unit() == bv) {
     width = centred ? 2 * along : offset_now + along;
     keep_offset = true;

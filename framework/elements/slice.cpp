@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <cstdint>
 #include <utility>
 
 #include "framework/geometry/rounded_point_index.h"

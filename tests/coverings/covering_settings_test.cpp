@@ -3,6 +3,7 @@
 // it hands out, and the layer checks with their alerts and repairs.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -234,6 +235,16 @@ const std::string both_text =
     "The layer named \"Coverings\" is hidden and locked. Please show & unlock or choose another "
     "layer.";
 
+// A layer with flags in a solo project whose alert is answered by one button.
+layer_case flagged(const char* label, int16_t flags, int alert, const std::string& text,
+                   const char* repair, const char* button, bool chosen, int16_t flags_after) {
+  const auto buttons = three(repair);
+  const int pressed = int(std::find(buttons.begin(), buttons.end(), button) - buttons.begin()) + 1;
+  return layer_case{
+      label,  flags,      false, false, true, {button}, {alert_line(alert, text, buttons, pressed)},
+      chosen, flags_after};
+}
+
 class covering_settings_layers : public covering_settings_chooser,
                                  public ::testing::WithParamInterface<layer_case> {};
 
@@ -285,78 +296,20 @@ INSTANTIATE_TEST_SUITE_P(
         layer_case{"in_the_workspace", 0, false, true, true, {}, {}, true, 0},
         // A solo project has no workspace to ask.
         layer_case{"solo_outside_the_workspace", 4, false, false, true, {}, {}, true, 4},
-        layer_case{"hidden",
-                   1,
-                   false,
-                   false,
-                   true,
-                   {"Cancel"},
-                   {alert_line(32550, hidden_text, three("Show Layer"), 2)},
-                   false,
-                   1},
-        layer_case{"locked",
-                   2,
-                   false,
-                   false,
-                   true,
-                   {"Cancel"},
-                   {alert_line(32551, locked_text, three("Unlock Layer"), 2)},
-                   false,
-                   2},
-        layer_case{"hidden_and_locked",
-                   3,
-                   false,
-                   false,
-                   true,
-                   {"Cancel"},
-                   {alert_line(32553, both_text, three("Show & Unlock Layer"), 2)},
-                   false,
-                   3},
-        layer_case{"hidden_with_another_flag",
-                   5,
-                   false,
-                   false,
-                   true,
-                   {"Cancel"},
-                   {alert_line(32550, hidden_text, three("Show Layer"), 2)},
-                   false,
-                   5},
-        layer_case{"locked_with_another_flag",
-                   6,
-                   false,
-                   false,
-                   true,
-                   {"Cancel"},
-                   {alert_line(32551, locked_text, three("Unlock Layer"), 2)},
-                   false,
-                   6},
-        layer_case{"show_keeps_the_other_bits",
-                   9,
-                   false,
-                   false,
-                   true,
-                   {"Show Layer"},
-                   {alert_line(32550, hidden_text, three("Show Layer"), 3)},
-                   true,
-                   8},
-        layer_case{"unlock_keeps_the_other_bits",
-                   18,
-                   false,
-                   false,
-                   true,
-                   {"Unlock Layer"},
-                   {alert_line(32551, locked_text, three("Unlock Layer"), 3)},
-                   true,
-                   16},
-        layer_case{"show_and_unlock_keeps_the_other_bits",
-                   35,
-                   false,
-                   false,
-                   true,
-                   {"Show & Unlock Layer"},
-                   {alert_line(32553, both_text, three("Show & Unlock Layer"), 3)},
-                   true,
-                   32},
+        flagged("hidden", 1, 32550, hidden_text, "Show Layer", "Cancel", false, 1),
+        flagged("locked", 2, 32551, locked_text, "Unlock Layer", "Cancel", false, 2),
+        flagged("hidden_and_locked", 3, 32553, both_text, "Show & Unlock Layer", "Cancel", false,
+                3),
+        flagged("hidden_with_another_flag", 5, 32550, hidden_text, "Show Layer", "Cancel", false,
+                5),
+        flagged("locked_with_another_flag", 6, 32551, locked_text, "Unlock Layer", "Cancel", false,
+                6),
+        flagged("show_keeps_the_other_bits", 9, 32550, hidden_text, "Show Layer", "Show Layer",
+                true, 8),
+        flagged("unlock_keeps_the_other_bits", 18, 32551, locked_text, "Unlock Layer",
+                "Unlock Layer", true, 16),
+        flagged("show_and_unlock_keeps_the_other_bits", 35, 32553, both_text, "Show & Unlock Layer",
+                "Show & Unlock Layer", true, 32),
         layer_case{"choose_layer_reopens_the_dialog",
                    1,
                    false,

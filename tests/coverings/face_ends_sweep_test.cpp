@@ -11,25 +11,14 @@
 #include "host/wall_records.h"
 #include "hostsim/walls.h"
 #include "kit/fault_sweep.h"
+#include "kit/joined_walls.h"
 
 namespace {
 
 using namespace coverings;
-namespace wl = host::wall;
 
 host::guid add_wall(hostsim::element_store& store, double x1, double y1, double x2, double y2) {
-  host::element_record r;
-  r.set<host::element_header::type>(wl::type);
-  r.set<wl::begin_x>(x1);
-  r.set<wl::begin_y>(y1);
-  r.set<wl::end_x>(x2);
-  r.set<wl::end_y>(y2);
-  r.set<wl::thickness>(0.3);
-  r.set<wl::end_thickness>(0.3);
-  r.set<wl::height>(3);
-  hostsim::stored_element& e = store.add(r, {});
-  hostsim::wall_stored(store, e);
-  return e.guid();
+  return testkit::add_joined_wall(store, {x1, y1, x2, y2});
 }
 
 // The face steps of a rebuild of the wall (0, 0) - (5, 0), with an L at its begin, a T and a

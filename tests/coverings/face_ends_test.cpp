@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,14 @@
 #include "hostsim/faults.h"
 #include "hostsim/walls.h"
 #include "kit/element_fixture.h"
+#include "kit/joined_walls.h"
 
 namespace {
 
 using namespace coverings;
 namespace wl = host::wall;
 
-struct wall_spec {
-  double x1, y1, x2, y2;
-  double arc = 0;
-  double base = 0, height = 3;
-};
+using wall_spec = testkit::joined_wall_spec;
 
 struct face_ends {
   int32_t answer = 0;
@@ -48,24 +46,7 @@ class face_ends_test : public testkit::element_fixture {
     element_fixture::TearDown();
   }
 
-  // A wall as the host's create stores it: 0.3 thick, location code 0, offset 0, so that the
-  // face with the side flag set lies on the reference line and the wall stands to its left.
-  host::guid wall(const wall_spec& s) {
-    host::element_record r;
-    r.set<host::element_header::type>(wl::type);
-    r.set<wl::begin_x>(s.x1);
-    r.set<wl::begin_y>(s.y1);
-    r.set<wl::end_x>(s.x2);
-    r.set<wl::end_y>(s.y2);
-    r.set<wl::arc_angle>(s.arc);
-    r.set<wl::thickness>(0.3);
-    r.set<wl::end_thickness>(0.3);
-    r.set<wl::height>(s.height);
-    r.set<wl::base_level>(s.base);
-    hostsim::stored_element& e = store().add(r, {});
-    hostsim::wall_stored(store(), e);
-    return e.guid();
-  }
+  host::guid wall(const wall_spec& s) { return testkit::add_joined_wall(store(), s); }
 
   // The ends and junctions of the wall's face on the side the flag names, as the rebuild finds
   // them.
@@ -250,6 +231,43 @@ TEST_F(face_ends_test, a_connection_polygon_whose_counts_pass_its_handles_is_rea
   plan_point b{0, 0, 0}, e{5, 0, 0}, ub, ue;
   double offset = 0;
   EXPECT_EQ(face_extent(w, none, {1, 0, 0}, b, e, {}, 0, offset, ub, ue), -1111);
+}
+
+TEST_F(face_ends_test, a_curved_face_ends_where_the_last_arc_on_its_circle_ends) {
+  // A quarter wall about the origin from (5, 0) to (0, 5); its face on the reference circle.
+  host::element_record w;
+  w.set<wl::begin_x>(5);
+  w.set<wl::end_y>(5);
+  w.set<wl::arc_angle>(std::numbers::pi / 2);
+  w.set<wl::height>(3);
+  const double a0 = 0.1, a1 = std::numbers::pi / 2 - 0.2, r = 5;
+  auto on = [](double radius, double a) {
+    return plan_point{radius * std::cos(a), radius * std::sin(a), 0};
+  };
+  wall_connections c;
+  c.has_polygon = true;
+  c.count = 5;
+  c.points = {{}, on(r, a0), on(r, a1), on(5.3, a1), on(5.3, a0), on(r, a0)};
+  // The outer arc runs clockwise and is off the face's circle.
+  c.arcs = {{1, 2, a1 - a0}, {3, 4, -(a1 - a0)}};
+  plan_point b{5, 0, 0}, e{0, 5, 0};
+  double offset = 0;
+  ASSERT_EQ(face_end_angles(w, c, {0, 1, 0}, true, b, e, {0, 0, 0}, r, offset), 0);
+  EXPECT_NEAR(b.x, r * std::cos(a0), 1e-12);
+  EXPECT_NEAR(e.y, r * std::sin(a1), 1e-12);
+  EXPECT_NEAR(offset, a0 * r, 1e-9);
+  const junction_record& face = *wall_tables().junctions.at(0);
+  EXPECT_EQ(face.begin_angle, 90);
+  EXPECT_EQ(face.end_angle, 90);
+  EXPECT_NEAR(face.second_x, e.x, 1e-12);
+  // The directions at the ends are the tangents, into the face.
+  plan_point ub, ue;
+  plan_point b2{5, 0, 0}, e2{0, 5, 0};
+  ASSERT_EQ(face_extent(w, c, {0, 1, 0}, b2, e2, {0, 0, 0}, r, offset, ub, ue), 0);
+  EXPECT_NEAR(ub.x, -r * std::sin(a0), 1e-12);
+  EXPECT_NEAR(ub.y, r * std::cos(a0), 1e-12);
+  EXPECT_NEAR(ue.x, r * std::sin(a1), 1e-12);
+  EXPECT_NEAR(ue.y, -r * std::cos(a1), 1e-12);
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ TEST_F(accessory_base_command, selected_columns_open_the_column_covering_setting
                   "undo: close: Column Accessory"));
   // The selection stays as the user left it.
   EXPECT_EQ(store().selection_size(), 2u);
+  EXPECT_TRUE(store().dbs().made_current.empty()) << "the floor plan was current already";
 }
 
 TEST_F(accessory_base_command, in_a_section_window_section_elements_stand_for_their_columns) {
@@ -97,7 +98,9 @@ TEST_F(accessory_base_command, in_a_section_window_section_elements_stand_for_th
   cancel_settings();
   EXPECT_EQ(host().menu_command(32500, 1), 0);
   EXPECT_EQ(sd::history().size(), 1u);
-  EXPECT_EQ(dbs.current.kind, hostsim::database_kind::floor_plan);
+  ASSERT_EQ(dbs.made_current.size(), 1u);
+  EXPECT_EQ(dbs.made_current[0].kind, hostsim::database_kind::floor_plan);
+  EXPECT_EQ(dbs.current.kind, hostsim::database_kind::floor_plan) << "nothing placed, no way back";
 }
 
 TEST_F(accessory_base_command, section_elements_outside_a_section_window_are_not_hosts) {

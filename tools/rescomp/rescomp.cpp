@@ -183,13 +183,12 @@ void parse(const std::string& file, std::vector<resource>& out) {
         continue;
       }
       if (open->type == "FLDR") {
-        // "<file name>" <FILE id>: the name NUL-padded to 262 bytes, then the id.
+        // "<file name>" <FILE id>: the name (at most 255 bytes) NUL-padded to 262, then the id.
         auto q = t.rfind('"');
         if (q == std::string::npos) fail(where, "expected: \"<file name>\" <FILE id>");
         std::string name = quoted(trim(t.substr(0, q + 1)), where);
         auto w = words(t.substr(q + 1));
         if (w.size() != 1) fail(where, "expected: \"<file name>\" <FILE id>");
-        if (name.size() >= folder_name_size) fail(where, "a file name fills at most 261 bytes");
         name.resize(folder_name_size, '\0');
         open->bytes.insert(open->bytes.end(), name.begin(), name.end());
         put_i16(open->bytes, w[0], where);

@@ -2,9 +2,10 @@
 # the add-on's exports, forwarders, covering code and resources, exporting what the add-on does.
 function(add_covering_test_module target)
   file(GLOB coverings_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Src/coverings/*.cpp)
-  # The slab and roof commands ask the settings dialog of the whole add-on: not part of the engine.
+  # The slab and roof commands ask the settings dialog of the whole add-on, and the framework
+  # tool's array writers stand on the framework: neither is part of these modules.
   list(FILTER coverings_sources EXCLUDE REGEX
-    "/(slab_covering|roof_covering|wall_covering|covering_command|covering_outline|drawn_input)\\.cpp$")
+    "/(slab_covering|roof_covering|wall_covering|covering_command|covering_outline|drawn_input|outline_params)\\.cpp$")
   add_library(${target} MODULE
     ${ARGN}
     ${CMAKE_SOURCE_DIR}/tests/kit/module_common/environment.cpp

@@ -1,0 +1,129 @@
+// Fault sweeps over the column coverings' session (placed on two columns, one dragged, both
+// resized, one deleted): each host call, then each host-memory allocation, fails in turn. No
+// run may let an exception reach the host, leave an undo step open or leak, and none may leave
+// a covering linked one way only or observed without its links.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/column_records.h"
+#include "host/construction_records.h"
+#include "host/element_records.h"
+#include "host/forwarders.h"
+#include "hostsim/element_links.h"
+#include "hostsim/elements.h"
+#include "hostsim/host.h"
+#include "hostsim/memory.h"
+#include "hostsim/settings_dialog.h"
+#include "hostsim/user_actions.h"
+#include "kit/hostsim_fixture.h"
+
+namespace {
+
+namespace eh = host::element_header;
+namespace co = host::column;
+namespace ua = hostsim::user_actions;
+
+constexpr uint64_t most_runs = 800;
+
+host::guid column(hostsim::Host& host, double x) {
+  host::element_record r;
+  r.set<eh::type>(co::type);
+  r.set<eh::layer>(1);
+  r.set<co::origin_x>(x);
+  hostsim::stored_element& e = host.elements().add(r, {});
+  host::neig_record neig;
+  neig.set<host::neig::type>(hostsim::neig_type_of_element(co::type));
+  neig.set<host::neig::guid>(e.guid());
+  neig.set<host::neig::point>(1);
+  host.elements().select(neig, true);
+  return e.guid();
+}
+
+// What the command left: a covering linked one way only, or observed without its links.
+void check_links(hostsim::Host& host, std::vector<std::string>& problems) {
+  hostsim::element_store& store = host.elements();
+  for (const auto& l : hostsim::element_links::all()) {
+    if (!store.find(l.from) || !store.find(l.to)) continue;
+    if (!hostsim::element_links::flags(l.to, l.from)) problems.push_back("a one-way link");
+  }
+  for (const host::guid& g : store.observed())
+    if (const hostsim::stored_element* e = store.find(g))
+      if (e->type() == host::placed_object::type && hostsim::element_links::from(g).empty())
+        problems.push_back("a covering observed without links");
+}
+
+// The session's problems. A deletion the add-on could not follow may leave a covering whose
+// column is gone; the links are checked where the command ends.
+std::vector<std::string> one_session(hostsim::Host& host) {
+  const host::guid a = column(host, 0), b = column(host, 4);
+  hostsim::settings_dialog::answer ok;
+  ok.parameters = {{"ac_solid_elem_cut", 1.0}};
+  hostsim::settings_dialog::script(ok);
+  std::vector<std::string> problems;
+  if (host.load(testkit::addon_module)) {
+    host.menu_command(32500, 1);
+    check_links(host, problems);
+    host::edit_params_record drag;
+    drag.set<host::edit_params::edit_code>('DRAG');
+    drag.set<host::edit_params::second_x>(1);
+    ua::edit(host, {a}, drag);
+    ua::reshape(host, {a, b}, 'RSIZ', [](host::element_record& r) { r.set<co::core_width>(0.8); });
+    ua::remove(host, {b});
+    host.unload();
+  }
+  for (auto& p : host.problems())
+    // The script's own parameter cannot be set when the library failed to register.
+    if (p.rfind("settings dialog: the defaults have no parameter", 0) != 0) problems.push_back(p);
+  for (auto& step : host.protocol())
+    if (step.find("-> exception") != std::string::npos) problems.push_back("exception: " + step);
+  return problems;
+}
+
+class column_coverings_sweep : public ::testing::Test {
+ protected:
+  void SetUp() override { host::reset_table(); }
+  void TearDown() override {
+    ua::current_options() = {};
+    host::reset_table();
+  }
+};
+
+TEST_F(column_coverings_sweep, failing_each_host_call_in_turn) {
+  uint64_t n = 1;
+  for (; n <= most_runs; ++n) {
+    SCOPED_TRACE(n);
+    hostsim::Host host({.call_log = true});
+    host.inject({"", std::nullopt, n, host::err_generic});
+    auto problems = one_session(host);
+    auto faulted = std::find_if(host.calls().begin(), host.calls().end(),
+                                [](const auto& c) { return c.faulted; });
+    if (faulted == host.calls().end()) break;
+    // A refused close leaves the step open; the add-on cannot do more than ask.
+    if (faulted->op == "undo_close")
+      std::erase_if(problems, [](const std::string& p) {
+        return p.find("with the undo step") != std::string::npos;
+      });
+    EXPECT_THAT(problems, ::testing::IsEmpty())
+        << "faulted: " << faulted->op << "(" << faulted->args << ")";
+  }
+  EXPECT_GT(n, 40u) << "the session makes more host calls than that";
+  EXPECT_LE(n, most_runs);
+}
+
+TEST_F(column_coverings_sweep, failing_each_host_memory_allocation_in_turn) {
+  uint64_t n = 1;
+  for (; n <= most_runs; ++n) {
+    SCOPED_TRACE(n);
+    hostsim::Host host;
+    const uint64_t before = hostsim::memory::allocation_count();
+    hostsim::memory::fail_allocation(n);
+    EXPECT_THAT(one_session(host), ::testing::IsEmpty());
+    if (hostsim::memory::allocation_count() - before < n) break;
+  }
+  EXPECT_LE(n, most_runs);
+}
+
+}  // namespace
