@@ -22,6 +22,7 @@
 #include "hostsim/parameters.h"
 #include "hostsim/settings_dialog.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/module_sweep.h"
 
 namespace {
 
@@ -126,9 +127,8 @@ TEST_F(covering_settings_sweep, failing_each_host_call_of_the_command_in_turn) {
     auto problems = one_run(h, [n](hostsim::Host& host) {
       host.inject({"", std::nullopt, n, host::err_generic, hostsim::fault_answer::code, true});
     });
-    auto faulted =
-        std::find_if(h.calls().begin(), h.calls().end(), [](const auto& c) { return c.faulted; });
-    if (faulted == h.calls().end()) break;
+    const hostsim::call_entry* faulted = testkit::faulted_call(h);
+    if (!faulted) break;
     EXPECT_THAT(problems, ::testing::IsEmpty())
         << "faulted: " << faulted->op << "(" << faulted->args << ")";
   }

@@ -13,6 +13,7 @@
 #include "host/forwarders.h"
 #include "hostsim/host.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/module_sweep.h"
 #include "kit/settings_cancel.h"
 
 namespace {
@@ -62,22 +63,6 @@ std::vector<std::string> one_session(hostsim::Host& host) {
   return problems;
 }
 
-// A refused close leaves the step open: the add-on cannot do more than ask, and the host then
-// closes it itself.
-void forgive_a_refused_close(const hostsim::call_entry& faulted,
-                             std::vector<std::string>& problems) {
-  if (faulted.op != "undo_close") return;
-  std::erase_if(problems, [](const std::string& p) {
-    return p.find("with the undo step") != std::string::npos;
-  });
-}
-
-const hostsim::call_entry* faulted_call(const hostsim::Host& host) {
-  auto it = std::find_if(host.calls().begin(), host.calls().end(),
-                         [](const auto& c) { return c.faulted; });
-  return it == host.calls().end() ? nullptr : &*it;
-}
-
 class fault_sweep : public ::testing::TestWithParam<answer_case> {
  protected:
   void SetUp() override { host::reset_table(); }
@@ -92,9 +77,9 @@ TEST_P(fault_sweep, each_call_of_the_session_fails_in_turn) {
     hostsim::Host host({.call_log = true});
     host.inject({"", std::nullopt, n, a.answer, a.kind});
     auto problems = one_session(host);
-    const hostsim::call_entry* faulted = faulted_call(host);
+    const hostsim::call_entry* faulted = testkit::faulted_call(host);
     if (!faulted) break;
-    forgive_a_refused_close(*faulted, problems);
+    testkit::forgive_a_refused_close(*faulted, problems);
     EXPECT_THAT(problems, ::testing::IsEmpty())
         << "faulted: " << faulted->op << "(" << faulted->args << ")";
   }
@@ -154,7 +139,7 @@ TEST_P(fault_sweep, the_internal_error_dialog_fails_call_by_call) {
     auto problems = host.take_problems();
     for (auto& step : host.protocol())
       if (step.find("-> exception") != std::string::npos) problems.push_back("exception: " + step);
-    forgive_a_refused_close(r.call, problems);
+    testkit::forgive_a_refused_close(r.call, problems);
     EXPECT_THAT(problems, ::testing::IsEmpty());
     ++swept;
   }

@@ -10,6 +10,7 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/module_sweep.h"
 
 namespace {
 
@@ -41,15 +42,9 @@ TEST_F(sweep, failing_each_host_call_in_turn) {
     hostsim::Host host({.call_log = true});
     host.inject({"", std::nullopt, n, host::err_generic});
     auto problems = one_session(host);
-    auto faulted = std::find_if(host.calls().begin(), host.calls().end(),
-                                [](const auto& c) { return c.faulted; });
-    if (faulted == host.calls().end()) break;
-    // A refused close leaves the step open; the add-on cannot do more than ask, and the host
-    // then closes it itself.
-    if (faulted->op == "undo_close")
-      std::erase_if(problems, [](const std::string& p) {
-        return p.find("with the undo step") != std::string::npos;
-      });
+    const hostsim::call_entry* faulted = testkit::faulted_call(host);
+    if (!faulted) break;
+    testkit::forgive_a_refused_close(*faulted, problems);
     EXPECT_THAT(problems, ::testing::IsEmpty())
         << "faulted: " << faulted->op << "(" << faulted->args << ")";
   }
