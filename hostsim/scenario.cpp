@@ -15,6 +15,7 @@
 #include "hostsim/faults.h"
 #include "hostsim/host.h"
 #include "hostsim/scenario_coverings.h"
+#include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/scenario_settings.h"
 
@@ -58,8 +59,6 @@ void on_end(void* data, const XML_Char*) { --static_cast<parser_state*>(data)->d
 struct bad_step : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::string where(const step& s) { return "line " + std::to_string(s.line) + " <" + s.name + ">"; }
 
 std::optional<std::string> maybe(const step& s, const char* attr) {
   auto it = s.attributes.find(attr);

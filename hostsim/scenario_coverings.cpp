@@ -8,6 +8,7 @@
 
 #include "host/element_records.h"
 #include "hostsim/host.h"
+#include "hostsim/scenario_attributes.h"
 #include "hostsim/input.h"
 #include "hostsim/parameters.h"
 
@@ -15,28 +16,6 @@ namespace hostsim::scenario::coverings {
 namespace {
 
 namespace eh = host::element_header;
-
-std::string where(const step& s) { return "line " + std::to_string(s.line) + " <" + s.name + ">"; }
-
-std::string attr(const step& s, const char* name, const char* fallback = nullptr) {
-  auto it = s.attributes.find(name);
-  if (it != s.attributes.end()) return it->second;
-  if (fallback) return fallback;
-  throw std::runtime_error(where(s) + ": missing attribute " + name);
-}
-
-double to_real(const step& s, const std::string& text) {
-  try {
-    std::size_t used = 0;
-    const double v = std::stod(text, &used);
-    if (used == text.size()) return v;
-  } catch (...) {
-  }
-  throw std::runtime_error(where(s) + ": not a number: " + text);
-}
-double real(const step& s, const char* name, const char* fallback = "0") {
-  return to_real(s, attr(s, name, fallback));
-}
 
 std::vector<std::string> words(const std::string& text) {
   std::istringstream in(text);

@@ -17,6 +17,7 @@
 #include "hostsim/element_links.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/scenario_attributes.h"
 #include "hostsim/user_actions.h"
 #include "hostsim/grouping.h"
 #include "hostsim/input.h"
@@ -30,26 +31,6 @@ namespace {
 
 namespace eh = host::element_header;
 namespace ep = host::edit_params;
-
-std::string where(const step& s) { return "line " + std::to_string(s.line) + " <" + s.name + ">"; }
-
-std::string attr(const step& s, const char* name, const char* fallback = nullptr) {
-  auto it = s.attributes.find(name);
-  if (it != s.attributes.end()) return it->second;
-  if (fallback) return fallback;
-  throw std::runtime_error(where(s) + ": missing attribute " + name);
-}
-
-double real(const step& s, const char* name, const char* fallback = "0") {
-  const std::string text = attr(s, name, fallback);
-  try {
-    std::size_t used = 0;
-    const double v = std::stod(text, &used);
-    if (used == text.size() && std::isfinite(v)) return v;
-  } catch (...) {
-  }
-  throw std::runtime_error(where(s) + ": " + name + ": not a number: " + text);
-}
 
 int64_t whole(const step& s, const std::string& text) {
   try {

@@ -7,26 +7,15 @@
 #include "hostsim/dg.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
+#include "hostsim/scenario_attributes.h"
 #include "hostsim/settings_dialog.h"
 
 namespace hostsim::scenario::model {
 namespace {
 
-std::string where(const step& s) { return "line " + std::to_string(s.line) + " <" + s.name + ">"; }
-
 const std::string* value(const step& s, const char* name) {
   auto it = s.attributes.find(name);
   return it == s.attributes.end() ? nullptr : &it->second;
-}
-
-double number(const step& s, const std::string& text) {
-  try {
-    std::size_t used = 0;
-    const double v = std::stod(text, &used);
-    if (used == text.size()) return v;
-  } catch (...) {
-  }
-  throw std::runtime_error(where(s) + ": not a number: " + text);
 }
 
 }  // namespace
@@ -57,14 +46,14 @@ std::string settings_dialog(Host&, names&, const step& s) {
     a.what = settings_dialog::answer::kind::error;
   else
     throw std::runtime_error(where(s) + ": answer: neither ok, cancel nor error: " + answer);
-  if (const std::string* layer = value(s, "layer")) a.layer = int16_t(number(s, *layer));
+  if (const std::string* layer = value(s, "layer")) a.layer = int16_t(to_real(s, *layer));
   if (const std::string* list = value(s, "set-param")) {
     std::istringstream in(*list);
     for (std::string w; in >> w;) {
       const auto eq = w.find('=');
       if (eq == std::string::npos || eq == 0)
         throw std::runtime_error(where(s) + ": set-param: not name=number: " + w);
-      a.parameters.emplace_back(w.substr(0, eq), number(s, w.substr(eq + 1)));
+      a.parameters.emplace_back(w.substr(0, eq), to_real(s, w.substr(eq + 1)));
     }
   }
   settings_dialog::script(std::move(a));
@@ -75,7 +64,7 @@ std::string alert_answer(Host&, names&, const step& s) {
   if (const std::string* text = value(s, "text")) {
     dg::script_alert(*text);
   } else if (const std::string* button = value(s, "button")) {
-    dg::script_alert(int16_t(number(s, *button)));
+    dg::script_alert(int16_t(to_real(s, *button)));
   } else {
     throw std::runtime_error(where(s) + ": either button or text");
   }
