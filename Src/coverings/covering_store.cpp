@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Src/coverings/header_list.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/plan_geometry.h"
 #include "Src/coverings/report_lines.h"
@@ -157,14 +158,14 @@ int32_t store_covering(const store_request& r, host::guid& covering, uint32_t& i
 
 void delete_element_by_guid(const host::guid& element) {
   if (element.is_null()) return;
-  GSHandle list = BMAllocateHandle(int32_t(eh::size), 2, 0);
-  if (!list) {
+  header_list list;
+  if (!list.ok()) {
     report_line(memory_short, 1);
     return;
   }
-  host::write<eh::guid>(*list, element);
-  host_element_delete(list, 1);
-  release(list);
+  host::element_header_record header;
+  header.set<eh::guid>(element);
+  list.remove(header.data());
 }
 
 void recreate_label(const host::element_record* label, const host::element_memo_record* memo,

@@ -7,6 +7,7 @@
 
 #include "Src/coverings/covering_layers.h"
 #include "Src/coverings/covering_store.h"
+#include "Src/coverings/header_list.h"
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/report_lines.h"
 #include "host/covering_records.h"
@@ -42,23 +43,6 @@ void release(GSHandle& h) {
   if (h) BMKillHandle(&h);
   h = nullptr;
 }
-
-// A one-entry list of element headers, for the deletions.
-class header_list {
- public:
-  header_list() : handle_(BMAllocateHandle(int32_t(eh::size), 2, 0)) {}
-  ~header_list() { release(handle_); }
-  header_list(const header_list&) = delete;
-  header_list& operator=(const header_list&) = delete;
-  bool ok() const { return handle_ != nullptr; }
-  int32_t remove(const void* header) {
-    std::memcpy(*handle_, header, eh::size);
-    return host_element_delete(handle_, 1);
-  }
-
- private:
-  GSHandle handle_;
-};
 
 // Why a covering must stay, or 0 when it may go: filtered out of the view, not editable, or on a
 // hidden layer (shown for the change when it is not also locked).

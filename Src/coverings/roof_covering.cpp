@@ -8,6 +8,7 @@
 #include "Src/coverings/covering_outline.h"
 #include "Src/coverings/covering_store.h"
 #include "Src/coverings/drawn_input.h"
+#include "Src/coverings/header_list.h"
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/report_lines.h"
@@ -70,13 +71,10 @@ class temporary_line {
     shown_ = false;
     bool listed = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-      GSHandle headers = BMAllocateHandle(int32_t(eh::size), 2, 0);
-      if (!headers) continue;
+      header_list list;
+      if (!list.ok()) continue;
       listed = true;
-      std::memcpy(*headers, line_.data(), eh::size);
-      const int32_t result = host_element_delete(headers, 1);
-      BMKillHandle(&headers);
-      if (result == host::no_error) return;
+      if (list.remove(line_.data()) == host::no_error) return;
     }
     if (!listed) report_line(memory_short, 1);
   }
