@@ -16,6 +16,7 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "hostsim/scenario_coverings.h"
+#include "hostsim/scenario_upgrade.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/scenario_settings.h"
@@ -427,6 +428,16 @@ constexpr attribute roof_attributes[] = {
     {"name", form::text, true},    {"x", form::real, false},         {"y", form::real, false},
     {"w", form::real, false},      {"h", form::real, false},         {"pitch", form::real, false},
     {"height", form::real, false}, {"thickness", form::real, false}, {"slope", form::real, false}};
+constexpr attribute project_part_attributes[] = {{"file", form::text, true}};
+constexpr attribute wall_attributes[] = {
+    {"name", form::text, true},       {"x1", form::real, true},
+    {"y1", form::real, true},         {"x2", form::real, true},
+    {"y2", form::real, true},         {"height", form::real, false},
+    {"thickness", form::real, false}, {"location", form::int32, false}};
+constexpr attribute old_object_attributes[] = {
+    {"name", form::text, true},   {"part", form::text, true},   {"x", form::real, false},
+    {"y", form::real, false},     {"angle", form::real, false}, {"layer", form::int16, false},
+    {"values", form::text, false}};
 constexpr attribute expect_cells_attributes[] = {
     {"element", form::text, true}, {"name", form::text, true}, {"values", form::text, true}};
 
@@ -473,6 +484,10 @@ const step_kind step_kinds[] = {
     {"expect-parameter", expect_parameter_attributes, place::anywhere,
      play_model<model::expect_parameter>},
     {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
+    // The upgrade of old accessory objects.
+    {"project-part", project_part_attributes, place::anywhere, play_model<upgrade::project_part>},
+    {"wall", wall_attributes, place::anywhere, play_model<upgrade::wall>},
+    {"old-object", old_object_attributes, place::anywhere, play_model<upgrade::old_object>},
 };
 
 const step_kind* kind_of(const step& s) {
