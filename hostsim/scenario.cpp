@@ -623,7 +623,7 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
 }
 
 swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
-                     const std::function<void(Host&)>& arm) {
+                     const std::function<void(Host&)>& arm, const swept_check& after) {
   swept_run r;
   std::ostringstream told;
   const auto errors = validate(steps);
@@ -644,6 +644,7 @@ swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
   r.problems = run.host.problems();
   for (const std::string& step : run.host.protocol())
     if (step.find("-> exception") != std::string::npos) r.problems.push_back("exception: " + step);
+  if (after) after(run.host, r.problems);
   return r;
 }
 
