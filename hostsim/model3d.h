@@ -79,8 +79,9 @@ void seed(const host::guid& element, std::vector<body> bodies);
 uint64_t generations(const host::guid& element);
 void reset();
 
-// The model made from the record and memo of a slab or roof, or from a straight or trapezoid
-// wall's record and its doors and windows (no body for other kinds).
+// The model made from the element's record and memo (and, for walls, doors and windows, the
+// records model_sources names): slabs, roofs, walls, columns, objects, doors and windows; no
+// body for other kinds. generate_wall makes straight and trapezoid walls.
 std::vector<body> generate(element_store& store, const stored_element& element);
 std::vector<body> generate_wall(element_store& store, const stored_element& wall);
 

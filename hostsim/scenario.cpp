@@ -15,6 +15,7 @@
 #include "hostsim/faults.h"
 #include "hostsim/host.h"
 #include "hostsim/scenario_coverings.h"
+#include "hostsim/scenario_walls.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/scenario_settings.h"
@@ -423,6 +424,16 @@ constexpr attribute roof_attributes[] = {
 constexpr attribute expect_cells_attributes[] = {
     {"element", form::text, true}, {"name", form::text, true}, {"values", form::text, true}};
 
+// Walls and their doors and windows (hostsim/scenario_walls.h).
+constexpr attribute wall_attributes[] = {
+    {"name", form::text, true},    {"x1", form::real, true},         {"y1", form::real, true},
+    {"x2", form::real, true},      {"y2", form::real, true},         {"arc", form::real, false},
+    {"height", form::real, false}, {"thickness", form::real, false}, {"base", form::real, false}};
+constexpr attribute wall_opening_attributes[] = {
+    {"name", form::text, true},   {"wall", form::text, true},   {"kind", form::text, true},
+    {"at", form::real, true},     {"width", form::real, false}, {"sill", form::real, false},
+    {"height", form::real, false}};
+
 const step_kind step_kinds[] = {
     {"absent", absent_attributes, place::before_load, play_absent},
     {"fault", fault_attributes, place::anywhere, play_fault},
@@ -466,6 +477,8 @@ const step_kind step_kinds[] = {
     {"expect-parameter", expect_parameter_attributes, place::anywhere,
      play_model<model::expect_parameter>},
     {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
+    {"wall", wall_attributes, place::anywhere, play_model<walls::wall>},
+    {"wall-opening", wall_opening_attributes, place::anywhere, play_model<walls::wall_opening>},
 };
 
 const step_kind* kind_of(const step& s) {
