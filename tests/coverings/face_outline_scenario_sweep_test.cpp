@@ -3,83 +3,47 @@
 // every run ends cleanly, with no handle left and no other host problem.
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "host/forwarders.h"
 #include "hostsim/scenario.h"
+#include "kit/scenario_sweep.h"
 
 namespace {
 
-namespace sc = hostsim::scenario;
 const std::string module = ARCHI_WALL_FACE_MODULE;
-constexpr int most_runs = 3000;
+constexpr uint64_t most_runs = 3000;
 
-std::vector<sc::step> scenario_steps() {
-  std::ifstream in(std::string(ARCHI_SOURCE_DIR) + "/scenarios/wall_face.xml");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<sc::step> steps;
-  std::string error;
-  EXPECT_TRUE(sc::parse(text.str(), steps, error)) << error;
-  return steps;
-}
-
-struct played {
-  int result = 0;
-  bool fired = true;
-  std::vector<std::string> problems;  // failures other than the scenario's own checks
+class face_outline_scenario_sweep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::reset_table();
+    std::string error;
+    steps = testkit::scenario_steps("wall_face.xml", error);
+    ASSERT_FALSE(steps.empty()) << error;
+  }
+  void TearDown() override { host::reset_table(); }
+  std::vector<hostsim::scenario::step> steps;
 };
 
-played play_with(std::vector<sc::step> steps, const std::map<std::string, std::string>& fault) {
-  steps.insert(steps.begin(), sc::step{"fault", fault, 0});
+TEST_F(face_outline_scenario_sweep, the_wall_faces_scenario_passes) {
   std::ostringstream out;
-  played p;
-  p.result = sc::play(module, steps, out);
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("the fault never fired") != std::string::npos) p.fired = false;
-    // A check the fault made fail names its line; a host problem does not.
-    if (line.rfind("FAIL ", 0) == 0 && line.rfind("FAIL line ", 0) != 0) p.problems.push_back(line);
-    // A load the fault refused is the host's answer, not a fault of the module.
-    if (line.rfind("ERROR", 0) == 0 && line.find("<load>") == std::string::npos)
-      p.problems.push_back(line);
-  }
-  return p;
+  EXPECT_EQ(hostsim::scenario::play(module, steps, out), hostsim::scenario::passed) << out.str();
 }
 
-TEST(face_outline_scenario_sweep, the_wall_faces_scenario_passes) {
-  const std::vector<sc::step> steps = scenario_steps();
-  std::ostringstream out;
-  EXPECT_EQ(sc::play(module, steps, out), sc::passed) << out.str();
+TEST_F(face_outline_scenario_sweep, each_host_call_failing_in_turn) {
+  const auto out = testkit::sweep_host_calls(module, steps, most_runs);
+  EXPECT_THAT(out.failures, ::testing::IsEmpty()) << out.runs << " runs";
+  EXPECT_GT(out.runs, 100u) << "the faces read more than that";
+  EXPECT_LT(out.runs, most_runs) << "a run without a failure was never reached";
 }
 
-struct sweep_kind {
-  const char* label;
-  std::map<std::string, std::string> fault;
-};
-
-TEST(face_outline_scenario_sweep, each_host_call_then_each_allocation_failing_in_turn) {
-  const std::vector<sc::step> steps = scenario_steps();
-  const sweep_kind kinds[] = {
-      {"host calls", {{"answer", "0x81060001"}}},
-      {"allocations", {{"op", "allocation"}, {"kind", "out-of-memory"}}},
-  };
-  for (const sweep_kind& k : kinds) {
-    SCOPED_TRACE(k.label);
-    int n = 1;
-    for (; n <= most_runs; ++n) {
-      SCOPED_TRACE(n);
-      auto fault = k.fault;
-      fault["nth"] = std::to_string(n);
-      const played p = play_with(steps, fault);
-      if (!p.fired) break;
-      EXPECT_THAT(p.problems, ::testing::IsEmpty());
-    }
-    EXPECT_GT(n, 20) << "the scenario reads more than that";
-    EXPECT_LE(n, most_runs);
-  }
+TEST_F(face_outline_scenario_sweep, each_allocation_failing_in_turn) {
+  const auto out = testkit::sweep_allocations(module, steps, most_runs);
+  EXPECT_THAT(out.failures, ::testing::IsEmpty()) << out.runs << " runs";
+  EXPECT_GT(out.runs, 10u) << "the face tables and handles are host memory";
+  EXPECT_LT(out.runs, most_runs) << "a run without a failure was never reached";
 }
 
 }  // namespace
