@@ -126,9 +126,13 @@ std::vector<body> generate(element_store& store, const stored_element& e) {
   switch (e.type()) {
     case host::wall::type:
       if (e.record.get<host::wall::kind>() == host::wall::polygon) return polygon_wall(e);
-      if (e.record.get<host::wall::arc_angle>() != 0 || needs_span_model(store, e))
-        return generate_span_wall(store, e);
-      return generate_wall(store, e);
+      if (e.record.get<host::wall::arc_angle>() != 0) return generate_span_wall(store, e);
+      {
+        std::vector<body> out =
+            needs_span_model(store, e) ? generate_span_wall(store, e) : generate_wall(store, e);
+        mitre_ends(store, e, out);
+        return out;
+      }
     case host::column::type:
       return generate_column(e);
     case host::placed_object::type:

@@ -3,6 +3,7 @@
 // prism and face helpers the generated models share.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "host/column_records.h"
@@ -103,6 +104,58 @@ body vertical_prism(const std::vector<plan_xy>& given, double z_bottom, double z
   body b = m.take();
   if (smooth) soften_shared_edges(b, sides);
   return b;
+}
+
+void mitre_ends(element_store& store, const stored_element& w, std::vector<body>& bodies) {
+  const std::vector<unsigned char> band = footprint_of(w).coords,
+                                   joined = wall_joins::connection_outline(store, w);
+  if (band.size() != joined.size() || band.size() < 5 * 16 || band == joined) return;
+  auto point = [](const std::vector<unsigned char>& coords, int i) {
+    plan_xy p;
+    std::memcpy(&p.x, coords.data() + 16 * i, 8);
+    std::memcpy(&p.y, coords.data() + 16 * i + 8, 8);
+    return p;
+  };
+  for (body& b : bodies) {
+    std::vector<bool> moved(b.vertices.size(), false);
+    for (int i = 1; i <= 4; ++i) {
+      const plan_xy from = point(band, i), to = point(joined, i);
+      if (from.x == to.x && from.y == to.y) continue;
+      for (std::size_t k = 0; k < b.vertices.size(); ++k) {
+        vertex& v = b.vertices[k];
+        if (moved[k] || std::fabs(v.x - from.x) > 1e-9 || std::fabs(v.y - from.y) > 1e-9) continue;
+        v.x = to.x;
+        v.y = to.y;
+        moved[k] = true;
+      }
+    }
+    // A face all of whose corners moved is an end face: it turns with them.
+    for (const polygon& p : b.polygons) {
+      vertex n{0, 0, 0};
+      bool all_moved = p.last_reference >= p.first_reference;
+      for (int32_t r = p.first_reference; r <= p.last_reference && all_moved; ++r) {
+        const edge& e = b.edges[std::size_t(std::abs(b.references[std::size_t(r - 1)]) - 1)];
+        const bool forward = b.references[std::size_t(r - 1)] > 0;
+        const std::size_t i = std::size_t((forward ? e.vertex_1 : e.vertex_2) - 1),
+                          j = std::size_t((forward ? e.vertex_2 : e.vertex_1) - 1);
+        all_moved = moved[i] && moved[j];
+        const vertex &a = b.vertices[i], &c = b.vertices[j];
+        n.x += (a.y - c.y) * (a.z + c.z);
+        n.y += (a.z - c.z) * (a.x + c.x);
+        n.z += (a.x - c.x) * (a.y + c.y);
+      }
+      const double l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+      if (all_moved && l > 0 && p.vector >= 1 && std::size_t(p.vector) <= b.vectors.size())
+        b.vectors[std::size_t(p.vector - 1)] = {n.x / l, n.y / l, n.z / l};
+    }
+    if (b.vertices.empty()) continue;
+    vertex lo = b.vertices.front(), hi = lo;
+    for (const vertex& v : b.vertices) {
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    b.corners = {float(lo.x), float(lo.y), float(lo.z), float(hi.x), float(hi.y), float(hi.z)};
+  }
 }
 
 std::vector<body> generate_column(const stored_element& e) {

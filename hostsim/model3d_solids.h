@@ -38,6 +38,10 @@ std::vector<body> generate_span_wall(element_store& store, const stored_element&
 // Whether a straight or trapezoid wall's openings need the span model.
 bool needs_span_model(element_store& store, const stored_element& wall);
 
+// A straight or trapezoid wall's model cut at its ends as its connection polygon is: the end
+// corners moved along the side lines to where they meet the joined walls' (the end faces turn).
+void mitre_ends(element_store& store, const stored_element& wall, std::vector<body>& bodies);
+
 std::vector<body> generate_column(const stored_element& column);
 std::vector<body> generate_object(const stored_element& object);
 std::vector<body> generate_opening_box(element_store& store, const stored_element& opening);

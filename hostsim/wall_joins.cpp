@@ -327,6 +327,11 @@ void release_record(unsigned char* record) {
 
 }  // namespace
 
+std::vector<unsigned char> connection_outline(element_store& store, const stored_element& wall) {
+  std::vector<unsigned char> arcs;
+  return connection_coords(store, wall, relations_of(store, wall), arcs);
+}
+
 }  // namespace hostsim::wall_joins
 
 namespace hostsim {

@@ -433,4 +433,24 @@ TEST_F(model3d_solids_test, a_walls_model_is_made_again_when_a_wall_joined_to_it
   EXPECT_EQ(m3::generations(g), 3u);
 }
 
+TEST_F(model3d_solids_test, a_wall_joined_at_its_ends_is_cut_as_its_connection_polygon) {
+  // (0, 0) - (5, 0), 0.3 on its left; at its end a wall up from (5, 0), 0.3 on its left: the end
+  // mitres from (5, 0) to (4.7, 0.3). A window at 2.5 stays where it is on the line.
+  auto& w = wall({0, 0, 5, 0});
+  wall({5, 0, 5, 4});
+  opening(w, op::window_type, 2.5, 1.0, 1.0, 1.0);
+  const auto bodies = model(w);
+  ASSERT_EQ(bodies.size(), 1u);
+  const m3::body& b = bodies[0];
+  expect_outward_normals(b);
+  EXPECT_NEAR(volume_of(b), (5 + 4.7) / 2 * 0.3 * 3 - 1.0 * 1.0 * 0.3, 1e-9);
+  std::set<std::pair<double, double>> plan;
+  for (const m3::vertex& v : b.vertices) plan.insert({v.x, v.y});
+  EXPECT_TRUE(plan.count({4.7, 0.3}));
+  EXPECT_FALSE(plan.count({5, 0.3}));
+  EXPECT_TRUE(plan.count({2.0, 0}));
+  EXPECT_TRUE(plan.count({3.0, 0.3}));
+  EXPECT_FLOAT_EQ(b.corners[3], 5.0f);
+}
+
 }  // namespace
