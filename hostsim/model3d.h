@@ -54,6 +54,9 @@ struct body {
   std::vector<uint16_t> materials;  // the value each material component holds
 };
 
+// The body record's corners: the box of the vertices, in 32-bit floats (none without vertices).
+void set_corners(body& b);
+
 // Builds a body face by face: vertices by index, edges shared between faces (one edge for both
 // directions), one normal vector per face and one material component per material value.
 class mesh_builder {

@@ -148,13 +148,7 @@ void mitre_ends(element_store& store, const stored_element& w, std::vector<body>
       if (all_moved && l > 0 && p.vector >= 1 && std::size_t(p.vector) <= b.vectors.size())
         b.vectors[std::size_t(p.vector - 1)] = {n.x / l, n.y / l, n.z / l};
     }
-    if (b.vertices.empty()) continue;
-    vertex lo = b.vertices.front(), hi = lo;
-    for (const vertex& v : b.vertices) {
-      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-    }
-    b.corners = {float(lo.x), float(lo.y), float(lo.z), float(hi.x), float(hi.y), float(hi.z)};
+    set_corners(b);
   }
 }
 

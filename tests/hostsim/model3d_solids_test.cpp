@@ -143,22 +143,23 @@ class model3d_solids_test : public element_fixture {
 struct curved_case {
   const char* label;
   double sweep;
-  std::vector<std::tuple<uint32_t, double, double, double, double>>
-      openings;  // type, at, w, sill, h
-  double taken;  // the openings' volume as a share of the angle they span times their height
+  // Type, location, width, sill, height.
+  std::vector<std::tuple<uint32_t, double, double, double, double>> openings;
 };
 
 TEST_F(model3d_solids_test, a_curved_wall_is_faceted_on_its_radii_with_its_openings_cut) {
   const double radius = 5, t = 0.3;
   const curved_case cases[] = {
-      {"a_quarter_turning_left", pi / 2, {}, 0},
-      {"a_quarter_turning_right", -pi / 2, {}, 0},
-      {"a_window", pi / 2, {{op::window_type, 4.0, 1.2, 0.9, 1.5}}, 0},
-      {"a_door", pi, {{op::door_type, 2.0, 0.9, 0, 2.1}}, 0},
+      {"a_quarter_turning_left", pi / 2, {}},
+      {"a_quarter_turning_right", -pi / 2, {}},
+      {"a_window", pi / 2, {{op::window_type, 4.0, 1.2, 0.9, 1.5}}},
+      {"a_door", pi, {{op::door_type, 2.0, 0.9, 0, 2.1}}},
       {"a_window_and_a_door_side_by_side",
        pi,
-       {{op::window_type, 4.0, 1.2, 0.9, 1.5}, {op::door_type, 8.0, 0.9, 0, 2.1}},
-       0},
+       {{op::window_type, 4.0, 1.2, 0.9, 1.5}, {op::door_type, 8.0, 0.9, 0, 2.1}}},
+      // Cut at the wall's top: a notch from above, and a door that parts the wall in two.
+      {"a_window_through_the_top", pi / 2, {{op::window_type, 4.0, 1.2, 2.0, 2.0}}},
+      {"a_door_through_the_top", pi, {{op::door_type, 6.0, 1.0, 0, 3.5}}},
   };
   for (const curved_case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -176,7 +177,8 @@ TEST_F(model3d_solids_test, a_curved_wall_is_faceted_on_its_radii_with_its_openi
     double expected = (outer * outer - inner * inner) / 2 * std::fabs(c.sweep) * 3;
     for (const auto& [type, at, width, sill, height] : c.openings) {
       const double spread = 2 * std::asin(width / 2 / radius);
-      expected -= (outer * outer - inner * inner) / 2 * spread * height;
+      expected -=
+          (outer * outer - inner * inner) / 2 * spread * (std::min(sill + height, 3.0) - sill);
     }
     // Faceting takes the chords' segments: 5 degree facets lose under 0.2 %.
     EXPECT_NEAR(volume_of(b), expected, expected * 2e-3);
