@@ -1,8 +1,8 @@
 // The span model of a wall: the wall cut along its reference line at its facets' ends and its
 // openings' ends, each span solid over the heights no opening takes. Curved walls are made so,
-// faceted, and straight or trapezoid walls whose openings leave the wall or overlap: an opening
-// is cut where it lies on the wall, below the wall's top, and overlapping openings cut their
-// union. The side faces of neighbouring spans meet at soft seams.
+// faceted, and straight or trapezoid walls with an opening the plain model does not cut: an
+// opening is cut where it lies on the wall, below the wall's top, and overlapping openings cut
+// their union. The side faces of neighbouring spans meet at soft seams.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -214,17 +214,22 @@ bool needs_span_model(element_store& store, const stored_element& w) {
   if (r.get<wl::kind>() == wl::polygon || r.get<wl::arc_angle>() != 0) return false;
   frame f;
   if (!frame_of(w, f)) return false;
-  std::vector<box> seen;
+  const double height = r.get<wl::height>();
+  // Heights from the wall's base; u along its reference line.
   for (const stored_element* o : openings_of(store, w)) {
     const host::element_record q = o->record.full();
+    const bool door = o->type() == op::door_type;
     const double c = q.get<op::location>(), half = q.get<op::width>() / 2;
-    const double lo = (c - half) / f.length, hi = (c + half) / f.length;
-    if (!(half > 0) || !(hi > 0) || !(lo < 1)) continue;
-    if (lo <= 0 || hi >= 1) return true;
-    if (o->type() == op::window_type && q.get<op::sill>() < 0) return true;
-    for (const box& k : seen)
-      if (lo < k.hi && k.lo < hi) return true;
-    seen.push_back({lo, hi, 0, 0});
+    const box k{c - half, c + half, door ? 0 : q.get<op::sill>(),
+                (door ? 0 : q.get<op::sill>()) + q.get<op::height>()};
+    if (!(half > 0) || !(k.top > k.bottom) || !(k.hi > 0) || !(k.lo < f.length) || !(k.top > 0) ||
+        !(k.bottom < height))
+      continue;  // nothing of it on the wall
+    const bool at_end = k.hi >= f.length, at_top = !door && k.top >= height;
+    // What the plain model cuts: holes, notches from the bottom, from the top and of the far end.
+    const bool plain = k.lo > 0 && k.bottom >= 0 && !(door && k.top >= height) &&
+                       !(at_end && at_top) && !(at_top && k.bottom <= 0);
+    if (!plain) return true;
   }
   return false;
 }

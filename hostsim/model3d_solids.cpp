@@ -134,8 +134,10 @@ void mitre_ends(element_store& store, const stored_element& w, std::vector<body>
       vertex n{0, 0, 0};
       bool all_moved = p.last_reference >= p.first_reference;
       for (int32_t r = p.first_reference; r <= p.last_reference && all_moved; ++r) {
-        const edge& e = b.edges[std::size_t(std::abs(b.references[std::size_t(r - 1)]) - 1)];
-        const bool forward = b.references[std::size_t(r - 1)] > 0;
+        const int32_t ref = b.references[std::size_t(r - 1)];
+        if (ref == 0) continue;  // a hole begins
+        const edge& e = b.edges[std::size_t(std::abs(ref) - 1)];
+        const bool forward = ref > 0;
         const std::size_t i = std::size_t((forward ? e.vertex_1 : e.vertex_2) - 1),
                           j = std::size_t((forward ? e.vertex_2 : e.vertex_1) - 1);
         all_moved = moved[i] && moved[j];

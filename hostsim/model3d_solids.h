@@ -1,5 +1,5 @@
 // The simulated host's models of the elements beyond slabs, roofs and plain straight walls:
-// curved walls (faceted) and walls whose openings need more than holes and notches, columns
+// curved walls (faceted) and walls whose openings the plain model does not cut, columns
 // (a box or a faceted cylinder), objects (a box from the placed part's sizes), doors and windows
 // (a box in their own frame), and what else a model is made from besides its element.
 #pragma once
@@ -33,9 +33,12 @@ body vertical_prism(const std::vector<plan_xy>& ring, double z_bottom, double z_
 void soften_shared_edges(body& b, const std::vector<int32_t>& faces);
 
 // A wall cut into spans along its reference line: curved walls, and straight or trapezoid
-// walls whose openings leave the wall or overlap. No body for other walls.
+// walls with an opening the plain model does not cut. No body for other walls.
 std::vector<body> generate_span_wall(element_store& store, const stored_element& wall);
-// Whether a straight or trapezoid wall's openings need the span model.
+// Whether a straight or trapezoid wall has an opening on it that the plain model does not cut:
+// one before the near end, a window below the base, a door or a window from the base through
+// the top, a window through the top at the far end. (Overlapping openings stay the plain
+// model's: it leaves the later one.)
 bool needs_span_model(element_store& store, const stored_element& wall);
 
 // A straight or trapezoid wall's model cut at its ends as its connection polygon is: the end

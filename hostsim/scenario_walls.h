@@ -1,10 +1,11 @@
-// Scenario steps of walls and their doors and windows, stored as the host's create stores them
-// (so the join graph knows them):
+// Scenario steps of the wall coverings: walls stored as the host's create stores them (so the
+// join graph knows them) and the doors and windows they own.
 //
-//   <wall name="w1" x1="0" y1="0" x2="5" y2="0" arc="0" height="3" thickness="0.3" base="0"/>
-//                             location code 0, offset 0: the wall lies on its line's left
-//   <wall-opening name="d1" wall="w1" kind="door" at="2.5" width="0.9" sill="0" height="2.1"/>
-//                             kind door or window, centred at `at` along the wall's line
+//   <wall name="w1" x1="0" y1="0" x2="4" y2="0" arc="0" thickness="0.3" height="3" base="0"
+//         code="0" layer="1"/>                  code: the reference line's location
+//   <wall-opening name="win1" wall="w1" kind="window" at="2" width="1" height="1.2" sill="0.9"/>
+//                                               kind: window or door; at: its centre along the
+//                                               wall's reference line
 #pragma once
 #include <string>
 

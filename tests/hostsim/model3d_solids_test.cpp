@@ -41,6 +41,7 @@ std::vector<std::vector<m3::vertex>> loops_of(const m3::body& b, const m3::polyg
   int32_t start = 0, at = 0;
   for (int32_t r = p.first_reference; r <= p.last_reference; ++r) {
     const int32_t e = b.references[std::size_t(r - 1)];
+    if (e == 0) continue;  // a hole begins
     const m3::edge& g = b.edges[std::size_t(std::abs(e) - 1)];
     const int32_t from = e > 0 ? g.vertex_1 : g.vertex_2, to = e > 0 ? g.vertex_2 : g.vertex_1;
     if (start == 0) {
@@ -63,7 +64,7 @@ double volume_of(const m3::body& b) {
   double v = 0;
   for (const m3::polygon& p : b.polygons) {
     for (int32_t r = p.first_reference; r <= p.last_reference; ++r)
-      ++uses[std::abs(b.references[std::size_t(r - 1)])];
+      if (const int32_t e = b.references[std::size_t(r - 1)]; e != 0) ++uses[std::abs(e)];
     for (const auto& loop : loops_of(b, p))
       for (std::size_t i = 1; i + 1 < loop.size(); ++i) {
         const m3::vertex &a = loop[0], &q = loop[i], &c = loop[i + 1];
@@ -211,29 +212,37 @@ TEST_F(model3d_solids_test, a_curved_wall_is_faceted_on_its_radii_with_its_openi
 }
 
 // A straight wall (0, 0) - (10, 0), 0.3 thick, 3 high over the story at 2, with openings the
-// plain model does not cut: the span model cuts each where it lies on the wall.
+// plain model does not cut (its holes and notches): the span model cuts each where it lies on
+// the wall.
 struct span_case {
   const char* label;
   std::vector<std::tuple<uint32_t, double, double, double, double>> openings;
   double taken;  // the volume the openings take
+  bool seams;    // side faces of neighbouring spans meet
 };
 
-TEST_F(model3d_solids_test, openings_that_leave_the_wall_or_overlap_are_cut_where_they_lie) {
+TEST_F(model3d_solids_test, openings_the_plain_model_leaves_are_cut_where_they_lie) {
   const span_case cases[] = {
-      {"a_window_past_the_end", {{op::window_type, 9.8, 1.2, 0.9, 1.5}}, 0.8 * 1.5 * 0.3},
-      {"a_door_before_the_begin", {{op::door_type, 0.2, 0.9, 0, 2.1}}, 0.65 * 2.1 * 0.3},
+      {"a_window_through_the_top_past_the_end",
+       {{op::window_type, 9.8, 1.2, 2.0, 2.0}},
+       0.8 * 1.0 * 0.3,
+       true},
+      {"a_door_through_the_top_parts_the_wall",
+       {{op::door_type, 5.0, 1.0, 0, 3.5}},
+       1.0 * 3.0 * 0.3,
+       false},
+      {"a_door_before_the_begin", {{op::door_type, 0.2, 0.9, 0, 2.1}}, 0.65 * 2.1 * 0.3, true},
       {"a_window_below_the_base",
        {{op::window_type, 5, 1, -0.5, 1.5}, {op::window_type, 0, 1, 1, 1}},
-       (1.0 * 1.0 + 0.5 * 1.0) * 0.3},
-      {"two_windows_overlapping",
-       {{op::window_type, 4.0, 2.0, 0.9, 1.5}, {op::window_type, 5.0, 2.0, 1.4, 1.5}},
-       (2 * 1.5 + 2 * 1.5 - 1.0 * 1.0) * 0.3},
-      {"a_window_over_a_door",
-       {{op::door_type, 5.0, 1.0, 0, 2.0}, {op::window_type, 5.0, 0.6, 2.3, 0.4}},
-       (1.0 * 2.0 + 0.6 * 0.4) * 0.3},
-      {"a_door_in_a_window",
-       {{op::window_type, 5.0, 3.0, 0.5, 1.0}, {op::door_type, 5.0, 1.0, 0, 2.0}},
-       (3.0 * 1.0 + 1.0 * 2.0 - 1.0 * 1.0) * 0.3},
+       (1.0 * 1.0 + 0.5 * 1.0) * 0.3,
+       true},
+      // Once the wall is cut span by span, openings that overlap cut their union.
+      {"a_door_in_a_window_by_the_begin",
+       {{op::window_type, 5.0, 3.0, 0.5, 1.0},
+        {op::door_type, 5.0, 1.0, 0, 2.0},
+        {op::window_type, 0.0, 0.4, 1.0, 1.0}},
+       (3.0 * 1.0 + 1.0 * 2.0 - 1.0 * 1.0 + 0.2 * 1.0) * 0.3,
+       true},
   };
   for (const span_case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -245,7 +254,7 @@ TEST_F(model3d_solids_test, openings_that_leave_the_wall_or_overlap_are_cut_wher
     expect_outward_normals(bodies[0]);
     EXPECT_NEAR(volume_of(bodies[0]), 10 * 0.3 * 3 - c.taken, 1e-9);
     EXPECT_GT(faces_with(bodies[0], 11), 1u) << "the side splits at the openings' ends";
-    EXPECT_GT(soft_edges(bodies[0]), 0u);
+    EXPECT_EQ(soft_edges(bodies[0]) > 0, c.seams);
   }
 }
 
