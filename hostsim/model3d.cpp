@@ -2,9 +2,11 @@
 // component of the body queried last. Models are kept per element and made again only after the
 // element's record or memo changed.
 #include "hostsim/model3d.h"
+#include "hostsim/model3d_solids.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "host/codes.h"
 #include "host/model3d_records.h"
@@ -25,7 +27,7 @@ struct model {
   int32_t first = 1, last = 0;
   host::element_record record;  // what a made model was made from
   memo_parts memo;
-  std::vector<host::element_record> openings;  // a wall's doors and windows
+  std::vector<host::element_record> openings;  // what else it was made from (model_sources)
 };
 
 struct state {
@@ -51,18 +53,11 @@ void place(model& m, std::vector<body> bodies) {
   m.last = int32_t(st().bodies.size());
 }
 
-std::vector<host::element_record> openings_now(element_store& store, const stored_element& e) {
-  std::vector<host::element_record> out;
-  if (e.type() == host::wall::type)
-    for (const stored_element* o : openings_of(store, e)) out.push_back(o->record.full());
-  return out;
-}
-
 const model& model_of(element_store& store, const stored_element& e) {
   model* m = st().models.find(e.guid());
   if (m && m->seeded) return *m;
   const host::element_record record = e.record.full();
-  std::vector<host::element_record> openings = openings_now(store, e);
+  std::vector<host::element_record> openings = model_sources(store, e);
   if (m && record == m->record && e.memo == m->memo && openings == m->openings) return *m;
   if (!m) {
     st().models.put(e.guid(), model{});
@@ -191,6 +186,9 @@ int32_t Host::op_element_get_3d_info(uint32_t type, int32_t index, void* info) {
   const auto& m = model3d::model_of(*elements_, *e);
   host::write<host::info_3d::first_body>(info, m.first);
   host::write<host::info_3d::last_body>(info, m.last);
+  // The 3D reads reach the transcript (the info and each body; not every face and edge).
+  say("model3d", "type " + std::to_string(type) + " #" + std::to_string(index) + ": bodies " +
+                     std::to_string(m.first) + " to " + std::to_string(m.last));
   return host::no_error;
 }
 
@@ -198,7 +196,16 @@ int32_t Host::op_model3d_get_component(void* component) {
   if (!component) return host::err_bad_parameter;
   const uint32_t kind = host::read<host::component_3d::kind>(component);
   const int32_t index = host::read<host::component_3d::index>(component);
-  if (kind == host::component_3d::body) return model3d::fill_body(component, index);
+  if (kind == host::component_3d::body) {
+    const int32_t code = model3d::fill_body(component, index);
+    if (code == host::no_error)
+      say("model3d", "body " + std::to_string(index) + ": " +
+                         std::to_string(host::read<host::component_3d::polygon_count>(component)) +
+                         " faces, " +
+                         std::to_string(host::read<host::component_3d::edge_count>(component)) +
+                         " edges");
+    return code;
+  }
   if (kind < host::component_3d::polygon || kind > host::component_3d::material)
     return host::err_bad_parameter;
   return model3d::fill_part(component, kind, index);

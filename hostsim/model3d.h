@@ -54,6 +54,9 @@ struct body {
   std::vector<uint16_t> materials;  // the value each material component holds
 };
 
+// The body record's corners: the box of the vertices, in 32-bit floats (none without vertices).
+void set_corners(body& b);
+
 // Builds a body face by face: vertices by index, edges shared between faces (one edge for both
 // directions), one normal vector per face and one material component per material value.
 class mesh_builder {
@@ -79,8 +82,9 @@ void seed(const host::guid& element, std::vector<body> bodies);
 uint64_t generations(const host::guid& element);
 void reset();
 
-// The model made from the record and memo of a slab or roof, or from a straight or trapezoid
-// wall's record and its doors and windows (no body for other kinds).
+// The model made from the element's record and memo (and, for walls, doors and windows, the
+// records model_sources names): slabs, roofs, walls, columns, objects, doors and windows; no
+// body for other kinds. generate_wall makes straight and trapezoid walls.
 std::vector<body> generate(element_store& store, const stored_element& element);
 std::vector<body> generate_wall(element_store& store, const stored_element& wall);
 

@@ -1,15 +1,18 @@
-// The models the simulated host makes of slabs and roofs: the outline with its holes, from the
-// memo, extruded by the thickness under the top (a slab's story level, a roof's sloped plane).
+// The models the simulated host makes of slabs, roofs and polygon walls: the outline with its
+// holes, from the memo, extruded by the thickness under the top (a slab's story level, a roof's
+// sloped plane, a polygon wall's top); and which generator makes each kind's model.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "host/construction_records.h"
 #include "host/element_records.h"
 #include "host/slab_roof_records.h"
 #include "host/wall_records.h"
 #include "hostsim/elements.h"
 #include "hostsim/model3d.h"
-#include "hostsim/stories.h"
+#include "hostsim/model3d_solids.h"
+#include "hostsim/walls.h"
 
 namespace hostsim::model3d {
 namespace {
@@ -57,12 +60,6 @@ std::vector<contour> outline_of(const memo_parts& memo) {
   return out;
 }
 
-double story_level(int16_t index) {
-  for (const auto& s : stories::current().stories)
-    if (s.index == index) return s.level;
-  return 0;
-}
-
 struct plate {
   std::vector<contour> outline;
   double thickness;
@@ -102,10 +99,48 @@ body extrude(const plate& s) {
   return m.take();
 }
 
+// A polygon wall: its memo polygon extruded from its base by its height, material 1 on the
+// sides, material 3 on the top and the bottom.
+std::vector<body> polygon_wall(const stored_element& w) {
+  namespace wl = host::wall;
+  const host::element_record r = w.record.full();
+  const wall_footprint f = footprint_of(w);
+  memo_parts parts;
+  parts[em::coords::offset] = f.coords;
+  parts[em::contour_ends::offset] = f.ends;
+  plate s{};
+  s.outline = outline_of(parts);
+  s.thickness = r.get<wl::height>();
+  s.base = story_level_of(r.get<eh::story>()) + r.get<wl::base_level>() + s.thickness;
+  s.side_material = uint16_t(r.get<wl::material_1>());
+  s.top_material = s.bottom_material = uint16_t(r.get<wl::material_3>());
+  if (s.outline.empty() || !(s.thickness > 0) || !std::isfinite(s.base)) return {};
+  std::vector<body> out;
+  out.push_back(extrude(s));
+  return out;
+}
+
 }  // namespace
 
 std::vector<body> generate(element_store& store, const stored_element& e) {
-  if (e.type() == host::wall::type) return generate_wall(store, e);
+  switch (e.type()) {
+    case host::wall::type:
+      if (e.record.get<host::wall::kind>() == host::wall::polygon) return polygon_wall(e);
+      if (e.record.get<host::wall::arc_angle>() != 0) return generate_span_wall(store, e);
+      {
+        std::vector<body> out =
+            needs_span_model(store, e) ? generate_span_wall(store, e) : generate_wall(store, e);
+        mitre_ends(store, e, out);
+        return out;
+      }
+    case host::column::type:
+      return generate_column(e);
+    case host::placed_object::type:
+      return generate_object(e);
+    case host::opening::window_type:
+    case host::opening::door_type:
+      return generate_opening_box(store, e);
+  }
   namespace pl = host::plate;
   const host::element_record r = e.record.full();
   plate s{};
@@ -115,7 +150,7 @@ std::vector<body> generate(element_store& store, const stored_element& e) {
   s.side_material = uint16_t(r.get<pl::material_3>());
   if (e.type() == host::slab::type) {
     s.thickness = r.get<host::slab::height>();
-    s.base = story_level(r.get<eh::story>());
+    s.base = story_level_of(r.get<eh::story>());
   } else if (e.type() == host::roof::type) {
     namespace rf = host::roof;
     // The height over the pivot line is the roof's thickness: its top plane rises from the

@@ -48,16 +48,18 @@ void mesh_builder::add_face(const std::vector<std::vector<int32_t>>& loops, cons
   body_.polygons.push_back(p);
 }
 
-body mesh_builder::take() {
-  // The box of the vertices, in the body record's floats.
-  if (!body_.vertices.empty()) {
-    vertex lo = body_.vertices.front(), hi = lo;
-    for (const vertex& v : body_.vertices) {
-      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-    }
-    body_.corners = {float(lo.x), float(lo.y), float(lo.z), float(hi.x), float(hi.y), float(hi.z)};
+void set_corners(body& b) {
+  if (b.vertices.empty()) return;
+  vertex lo = b.vertices.front(), hi = lo;
+  for (const vertex& v : b.vertices) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
   }
+  b.corners = {float(lo.x), float(lo.y), float(lo.z), float(hi.x), float(hi.y), float(hi.z)};
+}
+
+body mesh_builder::take() {
+  set_corners(body_);
   edges_.clear();
   materials_.clear();
   return std::move(body_);

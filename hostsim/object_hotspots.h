@@ -11,6 +11,7 @@
 namespace hostsim {
 
 class element_store;
+struct stored_element;
 
 namespace object_hotspots {
 
@@ -18,6 +19,8 @@ void set_hotspots(const host::guid& object, std::vector<std::array<double, 2>> p
 // Writes the coordinate (two doubles) to `xy`; 0, or the host's refusal.
 int32_t coordinate(element_store& store, const host::neig_record& neig, void* xy);
 void reset();
+// Corners 1 to 4 of the object's box in plan: the position, the A end, the far corner, the B end.
+std::vector<std::array<double, 2>> box_corners(const stored_element& object);
 
 }  // namespace object_hotspots
 }  // namespace hostsim

@@ -17,8 +17,9 @@
 //     <unload/>
 //     ... and the steps over the project's model of hostsim/scenario_model.h (elements, the
 //     user's copies, edits, settings changes and deletions, layers, checks of links, observers
-//     and elements), and those of the covering settings of hostsim/scenario_settings.h (the
-//     selection, the settings dialog's and the alerts' answers).
+//     and elements), the walls of hostsim/scenario_walls.h, and those of the covering settings
+//     of hostsim/scenario_settings.h (the selection, the settings dialog's and the alerts'
+//     answers).
 //   </scenario>
 //
 // The whole scenario is checked before anything plays: an unknown step or attribute, a value of

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <set>
 #include <unordered_map>
 
@@ -341,6 +342,11 @@ void release_record(unsigned char* record) {
 
 }  // namespace
 
+std::vector<unsigned char> connection_outline(element_store& store, const stored_element& wall) {
+  std::vector<unsigned char> arcs;
+  return connection_coords(store, wall, relations_of(store, wall), arcs);
+}
+
 }  // namespace hostsim::wall_joins
 
 namespace hostsim {
@@ -384,6 +390,13 @@ int32_t Host::op_element_get_relations(const void* guid, uint32_t other_type, vo
     wall_joins::release_record(out);
     return host::err_memory_full;
   }
+  // The relation reads reach the transcript: a test sees which walls the add-on asked about.
+  say("relations", "type 1 #" + std::to_string(wall->index()) + ": " +
+                       std::to_string(r.at_begin.size()) + " at its begin, " +
+                       std::to_string(r.at_end.size()) + " at its end, " +
+                       std::to_string(r.stands_on.size()) + " it stands on, " +
+                       std::to_string(r.standing.size()) + " standing on it, " +
+                       std::to_string(r.crossing.size()) + " crossing");
   return host::no_error;
 }
 
