@@ -13,7 +13,6 @@
 
 #include "Src/accessory_update.h"
 #include "Src/coverings/covering_store.h"
-#include "Src/coverings/upgrade_link.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
 #include "framework/app/project.h"
@@ -60,8 +59,7 @@ inline int32_t test_wall_upgrade(const host::guid* wall, bool side, host::elemen
     --wall_calls().fail;
     return -1111;
   }
-  return coverings::link_upgraded_covering(coverings::wall_link, *wall, side, record, memo,
-                                           &store_as_given);
+  return coverings::link_covering(coverings::wall_link, *wall, side, record, memo, &store_as_given);
 }
 
 inline const std::vector<std::string> part_files = {
