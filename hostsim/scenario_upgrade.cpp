@@ -5,7 +5,6 @@
 
 #include "host/wall_records.h"
 #include "hostsim/host.h"
-#include "hostsim/library.h"
 #include "hostsim/project_parts.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/walls.h"
@@ -16,12 +15,6 @@ namespace {
 
 namespace eh = host::element_header;
 namespace wl = host::wall;
-
-std::u16string widen(const std::string& text) {
-  std::u16string out;
-  for (unsigned char c : text) out.push_back(char16_t(c));
-  return out;
-}
 
 // "name=1 other=0.0254,0,0": each value's cells.
 project_parts::values values_of(const step& s) {
@@ -69,10 +62,7 @@ std::string wall(Host& h, model::names& named, const step& s) {
 }
 
 std::string old_object(Host& h, model::names& named, const step& s) {
-  const std::u16string part = widen(attr(s, "part"));
-  int32_t index = 0;
-  for (int32_t i = 1; i <= library::count() && !index; ++i)
-    if (const library::part* p = library::find(i); p && p->document_name() == part) index = i;
+  const int32_t index = project_parts::part_named(attr(s, "part"));
   if (!index) throw std::runtime_error(where(s) + ": no part " + attr(s, "part"));
   project_parts::placement at;
   at.x = real(s, "x");

@@ -19,7 +19,6 @@
 #include "host/slab_roof_fields.h"
 #include "host/wall_records.h"
 #include "hostsim/environment.h"
-#include "hostsim/library.h"
 #include "hostsim/project_parts.h"
 #include "kit/joined_walls.h"
 #include "plate_kit.h"
@@ -177,13 +176,8 @@ class project : public plate_kit::project {
           out.push_back(e->guid());
     return out;
   }
-  // The built-in part of that document name.
-  int32_t builtin(const std::u16string& name) {
-    for (int32_t i = 1; i <= hostsim::library::count(); ++i)
-      if (const hostsim::library::part* p = hostsim::library::find(i))
-        if (p->document_name() == name) return i;
-    return 0;
-  }
+  // The part of that document name.
+  int32_t builtin(const std::string& name) { return hostsim::project_parts::part_named(name); }
 
   accessory_update task_;
   std::map<std::string, int32_t> parts_;
