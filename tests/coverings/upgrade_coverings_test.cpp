@@ -230,6 +230,15 @@ const finding_case finding_cases[] = {
      },
      {},
      0},
+    {"mirrored_roof_object",
+     [](host_match& t, host::guid& o, host::guid& e, uint32_t& type) {
+       auto& k = static_cast<host_match_finding&>(t);
+       e = k.roof_at(1, 1, pi / 6, true);
+       o = k.roof_object(5, 1, {}, true);  // its outline and pivot mirrored onto the roof
+       type = 9;
+     },
+     {},
+     0},
     {"roof_pitch_differs",
      [](host_match& t, host::guid& o, host::guid&, uint32_t& type) {
        auto& k = static_cast<host_match_finding&>(t);

@@ -128,19 +128,20 @@ class project : public plate_kit::project {
                       {{"ac_coords", old_rectangle(4, 3)}, {"ac_thickness", {thickness}}});
   }
 
-  // A roof over (x, y) 4 x 5 with its pivot line along the first edge, and an old roof object.
-  host::guid roof_at(double x, double y, double pitch = 0.5235987755982988) {
+  // A roof over (x, y) 4 x 5 with its pivot line along the first edge (or run back along it),
+  // and an old roof object.
+  host::guid roof_at(double x, double y, double pitch = 0.5235987755982988, bool reversed = false) {
     host::element_record r;
     r.set<rf::pitch>(pitch);
     r.set<rf::pivot_height>(2.5);  // the pivot line's z
     r.set<rf::thickness>(0.2);
-    r.set<rf::begin_x>(x);
+    r.set<rf::begin_x>(reversed ? x + 4 : x);
     r.set<rf::begin_y>(y);
-    r.set<rf::end_x>(x + 4);
+    r.set<rf::end_x>(reversed ? x : x + 4);
     r.set<rf::end_y>(y);
     return plate(9, plate_kit::rectangle(x, y, 4, 5), r);
   }
-  host::guid roof_object(double x, double y, values extra = {}) {
+  host::guid roof_object(double x, double y, values extra = {}, bool mirrored = false) {
     values v{{"ac_ref_coords", {0, 0, 4, 0}},
              {"ac_ref_height", {2.5}},
              {"ac_pitch", {0.5235987755982988}},
@@ -150,6 +151,7 @@ class project : public plate_kit::project {
     placement at;
     at.x = x;
     at.y = y;
+    at.mirrored = mirrored;
     return old_object("roof_kestor.part", at, v);
   }
 
