@@ -20,6 +20,7 @@
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/scenario_settings.h"
+#include "hostsim/scenario_walls.h"
 
 namespace hostsim::scenario {
 namespace {
@@ -417,6 +418,16 @@ constexpr attribute expect_parameter_attributes[] = {{"element", form::text, tru
                                                      {"tolerance", form::real, false}};
 constexpr attribute expect_group_attributes[] = {{"element", form::text, true},
                                                  {"group", form::text, true}};
+// The wall coverings' walls and their openings.
+constexpr attribute wall_attributes[] = {
+    {"name", form::text, true},       {"x1", form::real, false},     {"y1", form::real, false},
+    {"x2", form::real, false},        {"y2", form::real, false},     {"arc", form::real, false},
+    {"thickness", form::real, false}, {"height", form::real, false}, {"base", form::real, false},
+    {"code", form::int16, false},     {"layer", form::int16, false}};
+constexpr attribute wall_opening_attributes[] = {
+    {"name", form::text, true}, {"wall", form::text, true},   {"kind", form::text, false},
+    {"at", form::real, false},  {"width", form::real, false}, {"height", form::real, false},
+    {"sill", form::real, false}};
 constexpr attribute input_line_attributes[] = {
     {"x", form::real, true}, {"y", form::real, true}, {"z", form::real, false}};
 constexpr attribute input_cancel_attributes[] = {{"code", form::code, false}};
@@ -429,11 +440,6 @@ constexpr attribute roof_attributes[] = {
     {"w", form::real, false},      {"h", form::real, false},         {"pitch", form::real, false},
     {"height", form::real, false}, {"thickness", form::real, false}, {"slope", form::real, false}};
 constexpr attribute project_part_attributes[] = {{"file", form::text, true}};
-constexpr attribute wall_attributes[] = {
-    {"name", form::text, true},       {"x1", form::real, true},
-    {"y1", form::real, true},         {"x2", form::real, true},
-    {"y2", form::real, true},         {"height", form::real, false},
-    {"thickness", form::real, false}, {"location", form::int32, false}};
 constexpr attribute old_object_attributes[] = {
     {"name", form::text, true},   {"part", form::text, true},   {"x", form::real, false},
     {"y", form::real, false},     {"angle", form::real, false}, {"layer", form::int16, false},
@@ -484,9 +490,10 @@ const step_kind step_kinds[] = {
     {"expect-parameter", expect_parameter_attributes, place::anywhere,
      play_model<model::expect_parameter>},
     {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
+    {"wall", wall_attributes, place::anywhere, play_model<walls::wall>},
+    {"wall-opening", wall_opening_attributes, place::anywhere, play_model<walls::wall_opening>},
     // The upgrade of old accessory objects.
     {"project-part", project_part_attributes, place::anywhere, play_model<upgrade::project_part>},
-    {"wall", wall_attributes, place::anywhere, play_model<upgrade::wall>},
     {"old-object", old_object_attributes, place::anywhere, play_model<upgrade::old_object>},
 };
 

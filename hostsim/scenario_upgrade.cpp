@@ -3,18 +3,15 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/wall_records.h"
 #include "hostsim/host.h"
 #include "hostsim/project_parts.h"
 #include "hostsim/scenario_attributes.h"
-#include "hostsim/walls.h"
 
 namespace hostsim::scenario::upgrade {
 
 namespace {
 
 namespace eh = host::element_header;
-namespace wl = host::wall;
 
 // "name=1 other=0.0254,0,0": each value's cells.
 project_parts::values values_of(const step& s) {
@@ -40,24 +37,6 @@ std::string project_part(Host&, model::names&, const step& s) {
   std::string error;
   if (!project_parts::add_file(attr(s, "file"), error))
     throw std::runtime_error(where(s) + ": " + error);
-  return {};
-}
-
-std::string wall(Host& h, model::names& named, const step& s) {
-  host::element_record r;
-  r.set<eh::type>(wl::type);
-  r.set<eh::layer>(int16_t(1));
-  r.set<wl::begin_x>(real(s, "x1"));
-  r.set<wl::begin_y>(real(s, "y1"));
-  r.set<wl::end_x>(real(s, "x2"));
-  r.set<wl::end_y>(real(s, "y2"));
-  r.set<wl::thickness>(real(s, "thickness", "0.3"));
-  r.set<wl::end_thickness>(real(s, "thickness", "0.3"));
-  r.set<wl::height>(real(s, "height", "3"));
-  r.set<wl::ref_line_location>(int32_t(real(s, "location")));
-  stored_element& e = h.elements().add(r, {});
-  wall_stored(h.elements(), e);
-  named[attr(s, "name")] = e.guid();
   return {};
 }
 

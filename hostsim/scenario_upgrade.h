@@ -1,9 +1,9 @@
 // Scenario steps of the upgrade of old accessory objects: parts of the project's own library from
-// part files, straight walls, and old objects placed with their values.
+// part files and old objects placed with their values (walls are the wall coverings' <wall>
+// step, hostsim/scenario_walls.h).
 //
 //   <project-part file="scenarios/library/wall_kestor.part"/>
 //                             a part file, named from the current folder, joins the library
-//   <wall name="w1" x1="0" y1="0" x2="5" y2="0" height="3" thickness="0.3" location="0"/>
 //   <old-object name="o1" part="WallKestor" x="0" y="0" angle="0" layer="1"
 //               values="ac_wall_length=5 ac_coords=0.0254,0,0,0.0508,0,0"/>
 //                             an object of the part of that document name, the angle in degrees;
@@ -16,7 +16,6 @@
 namespace hostsim::scenario::upgrade {
 
 std::string project_part(Host& host, model::names& named, const step& s);
-std::string wall(Host& host, model::names& named, const step& s);
 std::string old_object(Host& host, model::names& named, const step& s);
 
 }  // namespace hostsim::scenario::upgrade
