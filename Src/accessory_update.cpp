@@ -5,6 +5,8 @@
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/roof_covering.h"
 #include "Src/coverings/slab_covering.h"
+#include "Src/coverings/upgrade_link.h"
+#include "Src/coverings/wall_covering.h"
 #include "Src/host_match.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
@@ -53,13 +55,16 @@ const char* side_parameter_of(uint32_t host_type) {
   return nullptr;
 }
 
-// The wall coverings' operation is not built yet: the wall row upgrades nothing.
-constexpr accessory_update::upgrade_operation wall_upgrade = nullptr;
+coverings::covering_link_kind link_kind_of(uint32_t host_type) {
+  return host_type == slab_type   ? coverings::slab_link
+         : host_type == roof_type ? coverings::roof_link
+                                  : coverings::wall_link;
+}
 
 }  // namespace
 
 accessory_update::accessory_update()
-    : wall_operation_(wall_upgrade),
+    : wall_operation_(&coverings::wall_upgrade_object),
       slab_operation_(&coverings::slab_upgrade_object),
       roof_operation_(&coverings::roof_upgrade_object) {}
 
@@ -233,6 +238,9 @@ void accessory_update::upgrade_object(Archi_object& old, const std::string& new_
   int32_t answer = -1111;
   try {
     if (operation) answer = operation(&guid, side, record, memo);
+    // Only a covering standing linked lets the old object go.
+    if (answer == 0)
+      answer = coverings::confirm_linked(link_kind_of(host_type), guid, side, record);
   } catch (...) {
     coverings::release_memo(memo);
     throw;

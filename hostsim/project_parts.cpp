@@ -8,6 +8,7 @@
 #include "host/library_records.h"
 #include "host/object_records.h"
 #include "hostsim/builtin_library.h"
+#include "hostsim/cp1252.h"
 #include "hostsim/library.h"
 #include "hostsim/parameters.h"
 
@@ -19,9 +20,10 @@ namespace eh = host::element_header;
 namespace ob = host::object;
 namespace hp = host::parameter;
 
+// Windows-1252 to UTF-16, as the library keeps names.
 std::u16string widen(const std::string& text) {
   std::u16string out;
-  for (unsigned char c : text) out.push_back(char16_t(c));
+  for (unsigned char c : text) out.push_back(char16_t(cp1252::to_unicode(c)));
   return out;
 }
 
@@ -78,6 +80,13 @@ int32_t add_file(const std::string& path, std::string& error) {
   const int32_t index = add_text(bytes.str(), error);
   if (!index) error = path + ": " + error;
   return index;
+}
+
+int32_t part_named(const std::string& document_name) {
+  const std::u16string wanted = widen(document_name);
+  for (int32_t i = 1; i <= library::count(); ++i)
+    if (const library::part* p = library::find(i); p && p->document_name() == wanted) return i;
+  return 0;
 }
 
 stored_element& place(element_store& store, int32_t library_index, const placement& at,

@@ -16,6 +16,9 @@ namespace hostsim::project_parts {
 int32_t add_text(std::string_view text, std::string& error);
 int32_t add_file(const std::string& path, std::string& error);
 
+// The library index of the first part of that document name (Windows-1252); 0 when none.
+int32_t part_named(const std::string& document_name);
+
 // Where and how an object is placed.
 struct placement {
   double x = 0, y = 0, level = 0, angle = 0;

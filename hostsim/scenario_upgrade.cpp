@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "hostsim/host.h"
-#include "hostsim/library.h"
 #include "hostsim/project_parts.h"
 #include "hostsim/scenario_attributes.h"
 
@@ -13,12 +12,6 @@ namespace hostsim::scenario::upgrade {
 namespace {
 
 namespace eh = host::element_header;
-
-std::u16string widen(const std::string& text) {
-  std::u16string out;
-  for (unsigned char c : text) out.push_back(char16_t(c));
-  return out;
-}
 
 // "name=1 other=0.0254,0,0": each value's cells.
 project_parts::values values_of(const step& s) {
@@ -48,10 +41,7 @@ std::string project_part(Host&, model::names&, const step& s) {
 }
 
 std::string old_object(Host& h, model::names& named, const step& s) {
-  const std::u16string part = widen(attr(s, "part"));
-  int32_t index = 0;
-  for (int32_t i = 1; i <= library::count() && !index; ++i)
-    if (const library::part* p = library::find(i); p && p->document_name() == part) index = i;
+  const int32_t index = project_parts::part_named(attr(s, "part"));
   if (!index) throw std::runtime_error(where(s) + ": no part " + attr(s, "part"));
   project_parts::placement at;
   at.x = real(s, "x");

@@ -10,13 +10,9 @@ namespace eh = host::element_header;
 constexpr int32_t own_failure = -1111;
 }  // namespace
 
-int32_t link_upgraded_covering(covering_link_kind kind, const host::guid& host_guid, bool side,
-                               host::element_record& record, host::element_memo_record& memo,
-                               covering_rebuild_callback callback) {
-  record.set<eh::guid>(host::guid{});
-  const int32_t result = link_covering(kind, host_guid, side, record, memo, callback);
-  if (result != host::no_error) return result;
-  const host::guid made = record.get<eh::guid>();
+int32_t confirm_linked(covering_link_kind kind, const host::guid& host_guid, bool side,
+                       const host::element_record& covering) {
+  const host::guid made = covering.get<eh::guid>();
   if (made.is_null()) return own_failure;
   host::element_record h;
   h.set<eh::guid>(host_guid);

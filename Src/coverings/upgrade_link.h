@@ -1,7 +1,6 @@
-// Attaching an upgraded covering: the upgrade deletes the old object only when this answers 0,
-// so 0 must mean that the covering stands linked in its host's slot. The link engine also
-// answers 0 when its rebuild stored nothing (the host could not be read) or when the host could
-// not be read back to link it.
+// Confirming an upgraded covering's attachment: the upgrade deletes the old object only when the
+// new covering stands linked, and the link engine also answers 0 when its rebuild stored nothing
+// (the host could not be read) or when the host could not be read back to link it.
 #pragma once
 #include <cstdint>
 
@@ -9,11 +8,9 @@
 
 namespace coverings {
 
-// link_covering, then the host's slot of the side is read back: 0 when it holds the new
-// covering; otherwise -1111, a covering stored but left unlinked deleted again (an error of the
-// engine is answered as it came).
-int32_t link_upgraded_covering(covering_link_kind kind, const host::guid& host, bool side,
-                               host::element_record& record, host::element_memo_record& memo,
-                               covering_rebuild_callback callback);
+// 0 when the host's slot of the side holds the covering the record names; otherwise -1111, and a
+// covering that was stored but left unlinked is deleted again.
+int32_t confirm_linked(covering_link_kind kind, const host::guid& host, bool side,
+                       const host::element_record& covering);
 
 }  // namespace coverings

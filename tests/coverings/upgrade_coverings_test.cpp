@@ -230,6 +230,15 @@ const finding_case finding_cases[] = {
      },
      {},
      0},
+    {"mirrored_roof_object",
+     [](host_match& t, host::guid& o, host::guid& e, uint32_t& type) {
+       auto& k = static_cast<host_match_finding&>(t);
+       e = k.roof_at(1, 1, pi / 6, true);
+       o = k.roof_object(5, 1, {}, true);  // its outline and pivot mirrored onto the roof
+       type = 9;
+     },
+     {},
+     0},
     {"roof_pitch_differs",
      [](host_match& t, host::guid& o, host::guid&, uint32_t& type) {
        auto& k = static_cast<host_match_finding&>(t);
@@ -331,7 +340,7 @@ TEST_F(upgrade_coverings, two_wall_objects_on_walls_and_one_without) {
   EXPECT_FALSE(exists(o2));
   EXPECT_TRUE(exists(o3));
   EXPECT_TRUE(selected(o3));
-  const auto made = objects_of(builtin(u"Veltrane Wall Covering"));
+  const auto made = objects_of(builtin("Veltrane Wall Covering"));
   ASSERT_EQ(made.size(), 2u);
   EXPECT_THAT(links_of(w1), ElementsAre(name(made[0]) + " 2"));
   EXPECT_THAT(links_of(w2), ElementsAre(name(made[1]) + " 2"));
@@ -374,7 +383,7 @@ TEST_P(upgrade_coverings_messages, the_count_with_its_progress) {
                        "\", maximum 0");
   progress.push_back("close \"Upgrading Accessories\"");
   EXPECT_EQ(transcript_of("progress"), progress);
-  EXPECT_EQ(objects_of(builtin(u"Veltrane Roof Covering")).size(), std::size_t(c.roofs));
+  EXPECT_EQ(objects_of(builtin("Veltrane Roof Covering")).size(), std::size_t(c.roofs));
 }
 INSTANTIATE_TEST_SUITE_P(
     counts, upgrade_coverings_messages,
@@ -389,7 +398,7 @@ TEST_F(upgrade_coverings, the_silent_module_command_shows_no_alert) {
   wall_object(30, 30, 35, 30);
   upgrade_silently();
   EXPECT_THAT(alerts(host()), IsEmpty());
-  EXPECT_EQ(objects_of(builtin(u"Veltrane Roof Covering")).size(), 1u);
+  EXPECT_EQ(objects_of(builtin("Veltrane Roof Covering")).size(), 1u);
   EXPECT_THAT(transcript_of("undo"),
               ElementsAre("open: Upgrade Accessory Objects", "close: Upgrade Accessory Objects"));
 }
@@ -421,7 +430,7 @@ TEST_F(upgrade_coverings, a_hidden_layer_is_kept_and_named) {
   const host::guid o = slab_object("foundation_kestor.part", 2, 3);
   put_on_layer(o, hidden);
   upgrade_by_menu();
-  const auto made = objects_of(builtin(u"Veltrane Foundation"));
+  const auto made = objects_of(builtin("Veltrane Foundation"));
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(record_of(made[0]).get<eh::layer>(), hidden);
   EXPECT_THAT(report_lines(),
@@ -475,7 +484,7 @@ TEST_P(upgrade_coverings_failed_attachment, keeps_the_old_object) {
   else
     EXPECT_THAT(report_lines(), ElementsAre(layer, failed, layer));
   EXPECT_THAT(alerts(host()), ElementsAre(HasSubstr("Some Accessory Objects could not be")));
-  EXPECT_THAT(objects_of(builtin(u"Veltrane Wall Covering")).size(), GetParam() ? 0u : 1u);
+  EXPECT_THAT(objects_of(builtin("Veltrane Wall Covering")).size(), GetParam() ? 0u : 1u);
 }
 INSTANTIATE_TEST_SUITE_P(ways, upgrade_coverings_failed_attachment, ::testing::Bool(),
                          [](const auto& info) {

@@ -13,14 +13,12 @@
 
 #include "Src/accessory_update.h"
 #include "Src/coverings/covering_store.h"
-#include "Src/coverings/upgrade_link.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
 #include "framework/app/project.h"
 #include "host/slab_roof_fields.h"
 #include "host/wall_records.h"
 #include "hostsim/environment.h"
-#include "hostsim/library.h"
 #include "hostsim/project_parts.h"
 #include "kit/joined_walls.h"
 #include "plate_kit.h"
@@ -60,8 +58,7 @@ inline int32_t test_wall_upgrade(const host::guid* wall, bool side, host::elemen
     --wall_calls().fail;
     return -1111;
   }
-  return coverings::link_upgraded_covering(coverings::wall_link, *wall, side, record, memo,
-                                           &store_as_given);
+  return coverings::link_covering(coverings::wall_link, *wall, side, record, memo, &store_as_given);
 }
 
 inline const std::vector<std::string> part_files = {
@@ -131,19 +128,20 @@ class project : public plate_kit::project {
                       {{"ac_coords", old_rectangle(4, 3)}, {"ac_thickness", {thickness}}});
   }
 
-  // A roof over (x, y) 4 x 5 with its pivot line along the first edge, and an old roof object.
-  host::guid roof_at(double x, double y, double pitch = 0.5235987755982988) {
+  // A roof over (x, y) 4 x 5 with its pivot line along the first edge (or run back along it),
+  // and an old roof object.
+  host::guid roof_at(double x, double y, double pitch = 0.5235987755982988, bool reversed = false) {
     host::element_record r;
     r.set<rf::pitch>(pitch);
     r.set<rf::pivot_height>(2.5);  // the pivot line's z
     r.set<rf::thickness>(0.2);
-    r.set<rf::begin_x>(x);
+    r.set<rf::begin_x>(reversed ? x + 4 : x);
     r.set<rf::begin_y>(y);
-    r.set<rf::end_x>(x + 4);
+    r.set<rf::end_x>(reversed ? x : x + 4);
     r.set<rf::end_y>(y);
     return plate(9, plate_kit::rectangle(x, y, 4, 5), r);
   }
-  host::guid roof_object(double x, double y, values extra = {}) {
+  host::guid roof_object(double x, double y, values extra = {}, bool mirrored = false) {
     values v{{"ac_ref_coords", {0, 0, 4, 0}},
              {"ac_ref_height", {2.5}},
              {"ac_pitch", {0.5235987755982988}},
@@ -153,6 +151,7 @@ class project : public plate_kit::project {
     placement at;
     at.x = x;
     at.y = y;
+    at.mirrored = mirrored;
     return old_object("roof_kestor.part", at, v);
   }
 
@@ -179,13 +178,8 @@ class project : public plate_kit::project {
           out.push_back(e->guid());
     return out;
   }
-  // The built-in part of that document name.
-  int32_t builtin(const std::u16string& name) {
-    for (int32_t i = 1; i <= hostsim::library::count(); ++i)
-      if (const hostsim::library::part* p = hostsim::library::find(i))
-        if (p->document_name() == name) return i;
-    return 0;
-  }
+  // The part of that document name.
+  int32_t builtin(const std::string& name) { return hostsim::project_parts::part_named(name); }
 
   accessory_update task_;
   std::map<std::string, int32_t> parts_;
