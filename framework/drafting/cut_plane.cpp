@@ -5,6 +5,7 @@
 #include "framework/app/application.h"
 #include "framework/app/project.h"
 #include "framework/drafting/plan_object.h"
+#include "framework/drafting/view_reference.h"
 #include "framework/library/attribute.h"
 #include "framework/library/spec_cache.h"
 
@@ -12,7 +13,6 @@ namespace Archi_frame {
 namespace {
 
 namespace cp = host::cut_plane;
-namespace di = host::database_info;
 namespace dv = host::database_view;
 
 template <std::size_t N>
@@ -117,15 +117,12 @@ std::unique_ptr<Archi_object> Archi_cut_plane::get_object_at(int32_t index) {
 }
 
 host::database_info_record Archi_cut_plane::get_database_info() const {
-  host::database_info_record info;
-  info.set<di::type>(get_type() == cp::elevation_type ? dv::elevation : dv::section);
-  info.set<di::id>(record_.get<cp::view>());
-  return info;
+  return view_info<cp::view>(get_type() == cp::elevation_type ? dv::elevation : dv::section,
+                             record_);
 }
 
 bool Archi_cut_plane::shows_database(const host::database_info_record& info) const {
-  return info.get<dv::part_a>() == record_.get<cp::view_part_a>() &&
-         info.get<dv::part_b>() == record_.get<cp::view_part_b>();
+  return names_view<cp::view_part_a, cp::view_part_b>(info, record_);
 }
 
 // ---------------------------------------------------------------- elevations

@@ -6,7 +6,6 @@
 #include "framework/geometry/path.h"
 #include "framework/geometry/plane.h"
 #include "host/env_records.h"
-#include "host/forwarders.h"
 
 namespace Archi_frame {
 namespace {
@@ -29,12 +28,16 @@ Archi_section_element::Archi_section_element(const Archi_section_element& other)
 
 Archi_section_element::~Archi_section_element() = default;
 
+// The switch to the floor plan saves the current database into a record of its own: when the
+// host refuses to read it nothing is switched, so no stale or empty record is made current.
 template <class Cut>
 bool Archi_section_element::cut_parent(Cut cut) {
   Archi_plan& plan = floor_plan();
   const std::unique_ptr<Archi_path> line = plan.get_section_line();
   if (!line) return false;
-  plan.switch_to_plan();
+  host::database_info_record saved;
+  if (!plan.get_database_info(saved)) return false;
+  plan.set_database_by_id(di::floor_plan, {});
   bool ok = false;
   std::unique_ptr<Archi_element> parent =
       plan.get_element(record_.get<se::parent_guid>(), record_.get<se::parent_type>());
@@ -48,7 +51,7 @@ bool Archi_section_element::cut_parent(Cut cut) {
       ok = cut(parent->get_3d_description(), plane, shift);
     }
   }
-  plan.restore_database();
+  plan.set_database(saved);
   return ok;
 }
 
@@ -76,16 +79,15 @@ bool Archi_section_element::get_section_outline(Archi_poly_collection& outline) 
   });
 }
 
-// The record saved is zeroed first: a refused read switches nothing.
+// The saved record is zeroed first (the drawing clears it): a refused read switches nothing.
 std::unique_ptr<Archi_element> Archi_section_element::get_parent() {
+  Archi_plan& plan = floor_plan();
   host::database_info_record saved;
-  if (host_database_call('GDAT', saved.data(), nullptr, nullptr) != host::no_error) return nullptr;
-  host::database_info_record plan_info;
-  plan_info.set<di::type>(di::floor_plan);
-  host_database_call('CDAT', plan_info.data(), nullptr, nullptr);
+  if (!plan.get_database_info(saved)) return nullptr;
+  plan.set_database_by_id(di::floor_plan, {});
   std::unique_ptr<Archi_element> parent =
-      floor_plan().get_element(record_.get<se::parent_guid>(), record_.get<se::parent_type>());
-  host_database_call('CDAT', saved.data(), nullptr, nullptr);
+      plan.get_element(record_.get<se::parent_guid>(), record_.get<se::parent_type>());
+  plan.set_database(saved);
   return parent;
 }
 

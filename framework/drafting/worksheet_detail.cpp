@@ -1,12 +1,12 @@
 #include "framework/drafting/worksheet_detail.h"
 
+#include "framework/drafting/view_reference.h"
 #include "framework/library/object.h"
 
 namespace Archi_frame {
 namespace {
 
 namespace vm = host::view_marker;
-namespace di = host::database_info;
 namespace dv = host::database_view;
 
 }  // namespace
@@ -118,16 +118,12 @@ void Archi_view_marker<D, T, K>::set_pen(const Archi_attribute& a) {
 
 template <class D, uint32_t T, int32_t K>
 host::database_info_record Archi_view_marker<D, T, K>::get_database_info() const {
-  host::database_info_record info;
-  info.set<di::type>(K);
-  info.set<di::id>(this->record_.template get<vm::view>());
-  return info;
+  return view_info<vm::view>(K, this->record_);
 }
 
 template <class D, uint32_t T, int32_t K>
 bool Archi_view_marker<D, T, K>::shows_database(const host::database_info_record& info) const {
-  return info.get<dv::part_a>() == this->record_.template get<vm::view_part_a>() &&
-         info.get<dv::part_b>() == this->record_.template get<vm::view_part_b>();
+  return names_view<vm::view_part_a, vm::view_part_b>(info, this->record_);
 }
 
 template class Archi_view_marker<Archi_worksheet, vm::worksheet_type, dv::worksheet>;

@@ -262,4 +262,14 @@ TEST_F(placed_drawing, pen_and_line_type_fields_and_the_stored_id) {
   EXPECT_EQ(id[15], 0x22);
 }
 
+TEST_F(placed_drawing, counts_that_disagree_with_the_boundary_read_nothing) {
+  auto d = stored(std::nullopt);
+  for (int32_t count : {50, 6, -3, 0}) {
+    SCOPED_TRACE(count);
+    store().find(d->get_guid())->record.set<host::field<int32_t, pd::counts>>(count);
+    std::unique_ptr<Archi_element> e = plan().get_element(d->get_guid(), pd::type);
+    EXPECT_EQ(dynamic_cast<Archi_placed_drawing&>(*e).get_boundary().vertex_count(), 0);
+  }
+}
+
 }  // namespace

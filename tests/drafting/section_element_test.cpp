@@ -9,6 +9,7 @@
 #include "construction/wall_fixture.h"
 #include "drafting/view_fixture.h"
 #include "framework/drafting/section_element.h"
+#include "host/forwarders.h"
 #include "hostsim/walls.h"
 
 namespace {
@@ -166,6 +167,23 @@ TEST_F(section_element, the_parent_is_read_from_the_floor_plan) {
   EXPECT_EQ(s->get_parent(), nullptr);
   EXPECT_THAT(dbs().made_current, ::testing::IsEmpty());
   expect_view_current();
+}
+
+TEST_F(section_element, the_host_lists_section_elements_in_their_view_only) {
+  auto s = in_section(across);
+  auto listed = [] {
+    host::handle guids = nullptr;
+    EXPECT_EQ(host_element_list(se::type, &guids), host::no_error);
+    const std::size_t n = guids ? std::size_t(BMGetHandleSize(guids)) / 16 : 0;
+    if (guids) BMKillHandle(&guids);
+    return n;
+  };
+  EXPECT_EQ(listed(), 1u);
+  ASSERT_TRUE(dbs().open_window(hostsim::database_kind::floor_plan, {}));
+  EXPECT_EQ(listed(), 0u);
+  host::handle none = nullptr;
+  EXPECT_NE(host_element_list(0, &none), host::no_error);
+  EXPECT_EQ(none, nullptr);
 }
 
 }  // namespace

@@ -191,4 +191,24 @@ TEST_F(worksheet_detail, pen_and_line_type_fields) {
   EXPECT_EQ(w.record().get<vm::line_type>(), 2);
 }
 
+TEST_F(worksheet_detail, a_given_memo_goes_only_with_a_coordinate_count_of_1_or_more) {
+  auto square = with_boundary<Archi_worksheet>(4);
+  ASSERT_TRUE(square->create(&plan()));
+  struct row {
+    int32_t count;
+    bool sent;
+  };
+  for (const row r : {row{5, true}, row{1, true}, row{0, false}, row{-3, false}}) {
+    SCOPED_TRACE(r.count);
+    std::unique_ptr<Archi_element> e = plan().get_element(square->get_guid(), vm::worksheet_type);
+    auto& ws = dynamic_cast<Archi_worksheet&>(*e);
+    ws.record().set<vm::coord_count>(r.count);
+    host::element_memo_record given;
+    mark();
+    // Without the memo the host write of a worksheet with memo data is refused.
+    EXPECT_EQ(ws.store(nullptr, &given), r.sent);
+    EXPECT_EQ(writes(), r.sent ? 1 : 0);
+  }
+}
+
 }  // namespace
