@@ -65,9 +65,15 @@ TEST_F(door_window, a_b_that_is_missing_or_of_another_kind_keeps_the_field) {
     double width, height;
   };
   const parameters_case cases[] = {
-      {"no B", {single(length_code, "A", 0.8)}, 0.8, 0.5},
-      {"an integer B", {single(length_code, "A", 0.8), single(integer_code, "B", 3)}, 0.8, 0.5},
-      {"an integer A", {single(integer_code, "A", 3), single(length_code, "B", 1.9)}, 0.5, 1.9},
+      {"no B", {parameter(length_code, "A", 0.8)}, 0.8, 0.5},
+      {"an integer B",
+       {parameter(length_code, "A", 0.8), parameter(integer_code, "B", 3)},
+       0.8,
+       0.5},
+      {"an integer A",
+       {parameter(integer_code, "A", 3), parameter(length_code, "B", 1.9)},
+       0.5,
+       1.9},
       {"neither", {}, 0.5, 0.5},
   };
   for (const parameters_case& c : cases) {
@@ -83,7 +89,7 @@ TEST_F(door_window, a_b_that_is_missing_or_of_another_kind_keeps_the_field) {
 }
 
 TEST_F(door_window, an_a_that_is_an_array_keeps_the_width) {
-  hostsim::stored_parameter a = single(length_code, "A", 0);
+  hostsim::stored_parameter a = parameter(length_code, "A", 0);
   a.record.set<host::parameter::type_modifier>(host::parameter::array_modifier);
   a.record.set<host::parameter::rows>(2);
   a.record.set<host::parameter::columns>(1);
@@ -93,7 +99,7 @@ TEST_F(door_window, an_a_that_is_an_array_keeps_the_width) {
   a.has_array = true;
   const hostsim::stored_element& e =
       seed_opening(host::opening::window_type, wall_, {.height = 0.5, .width = 0.5});
-  hostsim::keep_parameter_list({a, single(length_code, "B", 1.1)}, store().find(e.guid())->memo);
+  hostsim::keep_parameter_list({a, parameter(length_code, "B", 1.1)}, store().find(e.guid())->memo);
   const auto o = read_as<Archi_window>(e.guid());
   ASSERT_TRUE(o->store(nullptr, nullptr));
   EXPECT_EQ(o->get_width(), 0.5);

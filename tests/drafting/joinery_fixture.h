@@ -13,6 +13,7 @@
 #include "host/wall_records.h"
 #include "hostsim/parameters.h"
 #include "hostsim/walls.h"
+#include "library/placed_part_fixture.h"
 
 namespace joinery_test {
 
@@ -21,14 +22,8 @@ namespace eh = host::element_header;
 namespace jr = host::joinery;
 namespace wl = host::wall;
 
-// A single parameter of the type code (2 a length, 1 an integer) as the host keeps it.
-inline hostsim::stored_parameter single(uint32_t type, const std::string& name, double value) {
-  hostsim::stored_parameter p;
-  p.record.set<host::parameter::type_code>(type);
-  std::memcpy(p.record.data() + host::parameter::name_offset, name.data(), name.size());
-  p.record.set<host::parameter::number>(value);
-  return p;
-}
+// A single parameter of the type code as the host keeps it.
+using placed_part_test::parameter;
 constexpr uint32_t length_code = 2, integer_code = 1;
 
 // The standard parts of a fresh host.

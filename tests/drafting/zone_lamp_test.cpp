@@ -104,8 +104,22 @@ TEST_F(zone_element, without_a_loadable_outline_only_get_outline_answers) {
   }
 }
 
+TEST_F(zone_element, counts_beyond_the_handles_leave_the_held_outline) {
+  hostsim::stored_element& e = seed_zone();
+  const auto z = read_as<Archi_zone>(e.guid());
+  ASSERT_TRUE(z->memo_load());
+  host::element_record r = e.record.full();
+  host::polygon_counts_record c(r.data() + zn::counts_offset);
+  c.set<pc::coords>(6);
+  std::memcpy(r.data() + zn::counts_offset, c.data(), c.size);
+  e.record = r;
+  ASSERT_TRUE(z->reload());
+  EXPECT_FALSE(z->memo_read());
+  EXPECT_EQ(z->held_polygon().vertex_count(), 4) << "the outline read before";
+}
+
 TEST_F(zone_element, a_new_zones_counts_match_the_memo_the_host_received) {
-  hostsim::library::find(zone_stamp_part)->parameters = {single(length_code, "stamp_size", 1.0)};
+  hostsim::library::find(zone_stamp_part)->parameters = {parameter(length_code, "stamp_size", 1.0)};
   Archi_zone z(part_of(zone_stamp_part));
   EXPECT_EQ(z.library_index(), zone_stamp_part);
   EXPECT_EQ(z.record().get<zn::library_index>(), uint32_t(zone_stamp_part));
