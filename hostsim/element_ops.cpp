@@ -71,6 +71,7 @@ void derive_from_memo(stored_element& e) {
   derive_dimension_count(e);
   take_cut_line(e);
   joinery_parts::derive_zone_counts(e);
+  if (Host* h = Host::current()) view_element_stored(h->elements(), e);
 }
 
 // The has-memo byte the store keeps: as written for the types that keep it, whose memo then
