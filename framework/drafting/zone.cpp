@@ -21,8 +21,11 @@ Archi_zone::Archi_zone(const host::element_record& record, Archi_drawing* drawin
     : drafting_element(record, drawing, neig, zn::library_index{}) {}
 
 Archi_zone::Archi_zone(const Archi_zone& other) : Archi_memo(other), drafting_element(other) {
-  // The outline is not copied: the copy reads it when its memo is read.
+  // The outline is not copied: the copy reads it when its memo is read, though it keeps the
+  // loaded flag.
+  const bool was_loaded = loaded();
   clear_polygon();
+  set_loaded(was_loaded);
 }
 
 Archi_zone::~Archi_zone() = default;

@@ -33,8 +33,6 @@ class Archi_polygon_memo : public virtual Archi_memo {
   }
   // The held outline as it stands, without loading.
   const Archi_polygon& held_polygon() const { return polygon_; }
-  // No outline held (a copy that reads its own).
-  void clear_polygon() { polygon_ = Archi_polygon(); }
 
   // The outline from the memo's arrays as the counts describe them. False, with the held
   // outline unchanged, when they describe none or a handle is smaller than the counts require.
