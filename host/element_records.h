@@ -59,6 +59,7 @@ using z_values = field<handle, 56>;           // f64 each
 using mesh_level_coords = field<handle, 64>;  // 32 bytes each
 using mesh_level_ends = field<handle, 72>;    // u32 each
 using dimension_points = field<handle, 80>;   // 344 bytes each
+using group_data = field<handle, 88>;         // a group's, the host's own bytes
 using text = field<handle, 96>;               // characters, zero-terminated
 using cut_line = field<char*, 192>;           // a plain block of 16-byte coordinates
 using windows = field<char*, 200>;            // a wall's: a plain block of 16-byte GUIDs

@@ -9,6 +9,7 @@
 #include "hostsim/covering_services.h"
 #include "hostsim/beams_meshes.h"
 #include "hostsim/drafting_parts.h"
+#include "hostsim/joinery_parts.h"
 #include "hostsim/elements.h"
 #include "hostsim/grouping.h"
 #include "hostsim/host.h"
@@ -69,6 +70,7 @@ void derive_from_memo(stored_element& e) {
   derive_mesh_counts(e);
   derive_dimension_count(e);
   take_cut_line(e);
+  joinery_parts::derive_zone_counts(e);
   if (Host* h = Host::current()) view_element_stored(h->elements(), e);
 }
 
@@ -157,6 +159,8 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
+  if (int32_t homeless = joinery_parts::refused(*elements_, host::element_record(record)))
+    return homeless;
   const uint32_t type = host::read<eh::type>(record);
   stored_element& e = elements_->add(host::element_record(record),
                                      memo_counts(type, record) ? read_memo(memo) : memo_parts{});

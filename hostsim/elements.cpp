@@ -16,6 +16,7 @@
 #include "hostsim/beams_meshes.h"
 #include "hostsim/walls.h"
 #include "hostsim/drafting_parts.h"
+#include "hostsim/joinery_parts.h"
 
 namespace hostsim {
 namespace {
@@ -50,6 +51,7 @@ const std::vector<memo_part>& memo_part_table() {
       {em::dimension_points::offset, b::dimension_points, false},
       {em::text::offset, b::text, false},
       {em::cut_line::offset, b::cut_line, true},
+      {em::group_data::offset, b::group_data, false},
       {em::windows::offset, wall_bits::windows, true},
       {em::doors::offset, wall_bits::doors, true},
   };
@@ -255,6 +257,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     wall_defaults(r);
     placed_parts::defaults(r, it->second.second);
     drafting_defaults(r, it->second.second);
+    joinery_parts::defaults(r, it->second.second);
   }
   return it->second.first;
 }

@@ -34,8 +34,9 @@ namespace memo_bits {
 constexpr uint32_t coords = 1u << 0, contour_ends = 1u << 1, parameters = 1u << 2,
                    vertex_ids = 1u << 3, arcs = 1u << 4, gables = 1u << 5, roof_edges = 1u << 6,
                    z_values = 1u << 7, mesh_level_coords = 1u << 8, mesh_level_ends = 1u << 9,
-                   dimension_points = 1u << 10, text = 1u << 11, cut_line = 1u << 12;
-constexpr uint32_t all_known = (1u << 13) - 1;
+                   dimension_points = 1u << 10, text = 1u << 11, cut_line = 1u << 12,
+                   group_data = 1u << 13;
+constexpr uint32_t all_known = (1u << 14) - 1;
 }  // namespace memo_bits
 const std::vector<memo_part>& memo_part_table();
 

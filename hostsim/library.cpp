@@ -129,13 +129,28 @@ std::u16string wide_ascii(std::string_view text) {
   return std::u16string(text.begin(), text.end());
 }
 
+// A single length parameter (type 2).
+stored_parameter length_parameter(const char* name, double value) {
+  stored_parameter p;
+  p.record.set<host::parameter::type_code>(2);
+  std::memcpy(p.record.data() + host::parameter::name_offset, name, std::strlen(name));
+  p.record.set<host::parameter::number>(value);
+  return p;
+}
+
 }  // namespace
 
 void add_standard_parts() {
   for (const auto& s : standard_parts) {
     const bool root = std::string_view(s.id) == standard_id::general_object;
-    add({s.type, wide_ascii(s.name), wide_ascii(s.name) + u".gsm", s.id,
-         root ? "" : standard_id::general_object});
+    part& made = add({s.type, wide_ascii(s.name), wide_ascii(s.name) + u".gsm", s.id,
+                      root ? "" : standard_id::general_object});
+    // Windows and doors have their width and height as the length parameters "A" and "B".
+    if (s.type == 2 || s.type == 3) {
+      const bool door = s.type == 3;
+      made.parameters = {length_parameter("A", door ? 0.9 : 1.2),
+                         length_parameter("B", door ? 2.1 : 1.5)};
+    }
   }
 }
 

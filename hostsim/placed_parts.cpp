@@ -7,6 +7,7 @@
 #include "host/library_records.h"
 #include "host/object_records.h"
 #include "hostsim/builtin_library.h"
+#include "hostsim/joinery_parts.h"
 #include "hostsim/library.h"
 
 namespace hostsim::placed_parts {
@@ -24,9 +25,6 @@ state& st() {
   static state s;
   return s;
 }
-
-// Objects and lamps carry their library index at 264.
-bool places_a_part(uint32_t type) { return type == ob::type || type == 7; }
 
 // The general object of the loaded library, else the first part; 0 in an empty library.
 int32_t default_part() {
@@ -52,8 +50,9 @@ int32_t refused(const host::element_record& record) {
 }
 
 void run_script(stored_element& element) {
-  if (!places_a_part(element.record.get<eh::type>())) return;
-  const auto it = st().scripts.find(element.record.get<ob::library_index>());
+  const int32_t index = joinery_parts::placed_index(element.record);
+  if (index == 0) return;
+  const auto it = st().scripts.find(index);
   if (it == st().scripts.end() || !it->second) return;
   parameter_list parameters = kept_parameters(element.memo);
   it->second(parameters);

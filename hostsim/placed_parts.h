@@ -19,7 +19,8 @@ uint64_t script_runs();
 
 // 0, or 0x81060068 for an object whose library index (264) names no loaded part.
 int32_t refused(const host::element_record& record);
-// Runs the script of the element's library part on its stored parameters (objects and lamps).
+// Runs the script of the element's library part on its stored parameters (objects, lamps,
+// doors, windows and zones).
 void run_script(stored_element& element);
 // The default object names the general object part and carries its default parameters; a
 // default column has every field of a column set to plausible values.

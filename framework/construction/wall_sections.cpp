@@ -1,13 +1,13 @@
 // Outlines of a wall cut from its 3D model: the section along the reference line, merged or
 // through the centre line, the perimeter of a temporary copy, and the centre plane laid flat,
 // taken from a temporary wall whose one face lies on it.
-#include <exception>
 #include <memory>
 #include <optional>
 
 #include "framework/app/application.h"
 #include "framework/app/project.h"
 #include "framework/base/exception.h"
+#include "framework/construction/temporary_wall.h"
 #include "framework/construction/wall.h"
 #include "framework/elements/slice.h"
 #include "framework/library/attribute.h"
@@ -18,8 +18,7 @@
 namespace Archi_frame {
 namespace {
 
-// The layer the temporary walls are put on.
-constexpr int16_t temporary_layer = 1;
+constexpr int16_t temporary_layer = temporary_wall_layer;
 
 const char* const no_fill =
     "This process requires ArchiCAD to contain at least one fill attribute.  Error reported by "
@@ -27,35 +26,6 @@ const char* const no_fill =
 const char* const too_few_materials =
     "This process requires ArchiCAD to contain at least two material attributes.  Error reported "
     "by Archi_wall::centre_plan.";
-
-// The one owner of a temporary wall in the host. The owner deletes it explicitly; while an
-// exception passes, the destructor deletes a wall still there itself and keeps that exception.
-// A deletion the host refuses is asked once more: a temporary wall must not outlive its call.
-class temporary_wall {
- public:
-  explicit temporary_wall(Archi_wall* wall) : wall_(wall), unwinding_(std::uncaught_exceptions()) {}
-  ~temporary_wall() {
-    if (!wall_ || std::uncaught_exceptions() <= unwinding_) return;
-    try {
-      erase();
-    } catch (...) {
-      // The failure already under way is the one the caller hears of.
-    }
-  }
-  temporary_wall(const temporary_wall&) = delete;
-  temporary_wall& operator=(const temporary_wall&) = delete;
-
-  explicit operator bool() const { return wall_ != nullptr; }
-  Archi_wall* operator->() const { return wall_.get(); }
-
-  void erase() {
-    if (wall_ && !wall_->erase()) wall_->erase();
-  }
-
- private:
-  std::unique_ptr<Archi_wall> wall_;
-  int unwinding_;
-};
 
 // The section plane of a wall through two plan points.
 Archi_plane section_plane(const Archi_point& p, const Archi_point& q) { return {p, q, 2}; }

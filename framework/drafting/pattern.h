@@ -38,18 +38,21 @@ class protocol_memo_ops<true> : public virtual Archi_memo {
 };
 
 // Derived: the element class. Base: Archi_element or the base of its kind. N: the bytes of the
-// host record it keeps. Mixins: its memo mixins, in order.
+// host record it keeps. Mixins: its memo mixins, in order. A class over a base with memo
+// operations of its own (a library part) gives its four memo operations itself.
 template <class Derived, class Base, std::size_t N, class... Mixins>
-class drafting_element : public Base,
-                         public Mixins...,
-                         public protocol_memo_ops<(sizeof...(Mixins) > 0)> {
+class drafting_element
+    : public Base,
+      public Mixins...,
+      public protocol_memo_ops<(sizeof...(Mixins) > 0) && !std::is_base_of_v<Archi_memo, Base>> {
   static_assert(N >= host::element_header::size && N <= host::element::size);
 
  public:
   using part_record = host::record<N>;
   static constexpr std::size_t copied_size = N;
-  // Whether the class writes memo data (a label decides per element).
-  static constexpr bool holds_memo = sizeof...(Mixins) > 0;
+  // Whether the class writes memo data (a label decides per element); a library part's base
+  // holds its parameters.
+  static constexpr bool holds_memo = sizeof...(Mixins) > 0 || std::is_base_of_v<Archi_memo, Base>;
 
   // The element factory's creator: null only when the allocation fails.
   static Archi_element* creator(const host::element_record& record, Archi_drawing* drawing,
@@ -82,6 +85,18 @@ class drafting_element : public Base,
   drafting_element(const host::element_record& record, Archi_drawing* drawing,
                    const host::neig_record* neig)
       : Base(host::element_header_record(record.data()), drawing, neig) {
+    this->from_full(record, record_);
+  }
+  // A library-part class: a new element of the part, and one from the host whose base takes
+  // the library index the record holds in IndexField.
+  drafting_element(uint32_t type, int32_t library_index) : Base(type, library_index) {
+    std::memcpy(record_.data(), this->get_head().data(), host::element_header::size);
+  }
+  template <class IndexField>
+  drafting_element(const host::element_record& record, Archi_drawing* drawing,
+                   const host::neig_record* neig, IndexField)
+      : Base(host::element_header_record(record.data()), int32_t(record.get<IndexField>()), drawing,
+             neig) {
     this->from_full(record, record_);
   }
   drafting_element(const drafting_element&) = default;

@@ -12,8 +12,12 @@
 #include "framework/drafting/section_element.h"
 #include "framework/drafting/worksheet_detail.h"
 #include "framework/drafting/dimension.h"
+#include "framework/drafting/door_window.h"
+#include "framework/drafting/hotspot_group_camera.h"
 #include "framework/drafting/label.h"
+#include "framework/drafting/lamp.h"
 #include "framework/drafting/text.h"
+#include "framework/drafting/zone.h"
 #include "framework/library/object.h"
 
 namespace Archi_frame {
@@ -29,10 +33,10 @@ constexpr factory_entry factory_table[] = {
     {1, &Archi_wall::creator},
     {2, &Archi_column::creator},
     {3, &Archi_beam::creator},
-    {4, nullptr},  // window
-    {5, nullptr},  // door
+    {4, &Archi_window::creator},
+    {5, &Archi_door::creator},
     {6, &Archi_object::creator},
-    {7, nullptr},  // lamp
+    {7, &Archi_lamp::creator},
     {8, &Archi_slab::creator},
     {9, &Archi_roof::creator},
     {10, &Archi_mesh::creator},
@@ -42,17 +46,17 @@ constexpr factory_entry factory_table[] = {
     {14, &Archi_dimension_angle::creator},
     {15, &Archi_text::creator},
     {16, &Archi_label::creator},
-    {17, nullptr},  // zone
+    {17, &Archi_zone::creator},
     {18, nullptr},  // hatch
     {19, &Archi_line::creator},
     {20, nullptr},  // polyline
     {21, nullptr},  // arc
     {22, nullptr},  // circle
     {23, nullptr},  // spline
-    {24, nullptr},  // hotspot
+    {24, &Archi_hotspot::creator},
     {25, &Archi_cut_plane::creator},
-    {26, nullptr},  // camera
-    {28, nullptr},  // group
+    {26, &Archi_camera::creator},
+    {28, &Archi_group_type::creator},
     {29, &Archi_section_element::creator},
     {30, &Archi_placed_drawing::creator},
     {32, &Archi_detail::creator},

@@ -48,6 +48,7 @@ void release_memo(host::element_memo_record& memo) {
     kill_part<em::mesh_level_ends>(memo);
     kill_part<em::dimension_points>(memo);
     kill_part<em::text>(memo);
+    kill_part<em::group_data>(memo);
     if (char* block = memo.get<em::cut_line>()) BMKillPtr(&block);
     if (char* block = memo.get<em::windows>()) BMKillPtr(&block);
     if (char* block = memo.get<em::doors>()) BMKillPtr(&block);

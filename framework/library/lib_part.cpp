@@ -7,6 +7,9 @@
 #include "framework/app/application.h"
 #include "framework/app/project.h"
 #include "framework/base/text_slice.h"
+#include "framework/drafting/door_window.h"
+#include "framework/drafting/lamp.h"
+#include "framework/drafting/zone.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/lib_cache.h"
@@ -224,8 +227,11 @@ bool Archi_lib_part::read_parameters_from_handle(GSHandle list) {
 void Archi_lib_part::register_kinds() {
   auto& registry = kind_registry();
   if (!registry.empty()) return;
-  // Windows, doors, lights and zones get their creators with their element classes.
+  registry[window_kind] = &Archi_window::default_creator;
+  registry[door_kind] = &Archi_door::default_creator;
   registry[object_kind] = &Archi_object::default_creator;
+  registry[light_kind] = &Archi_lamp::default_creator;
+  registry[zone_kind] = &Archi_zone::default_creator;
 }
 
 void Archi_lib_part::find_standard_subtypes() {

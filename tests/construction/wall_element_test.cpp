@@ -272,7 +272,7 @@ TEST_F(wall_element_duplicate, without_openings_the_copy_says_it_has_none) {
   EXPECT_EQ(store().count(op::door_type), 2) << "nothing copied";
 }
 
-// No class wraps doors or windows yet: each is looked up and none is copied.
+// Each door, then each window, is looked up and copied onto the new wall.
 TEST_F(wall_element_duplicate, with_openings_the_doors_are_looked_up_before_the_windows) {
   with_openings();
   auto w = wrap(*source_);
@@ -280,7 +280,10 @@ TEST_F(wall_element_duplicate, with_openings_the_doors_are_looked_up_before_the_
   const std::unique_ptr<Archi_wall> d(w->duplicate(true));
   ASSERT_NE(d, nullptr);
   EXPECT_THAT(asked_, ElementsAre(door_1_, door_2_, window_));
-  EXPECT_EQ(store().count(op::door_type), 2);
+  EXPECT_EQ(store().count(op::door_type), 4);
+  EXPECT_EQ(store().count(op::window_type), 2);
+  for (int32_t i = 3; i <= 4; ++i)
+    EXPECT_EQ(store().find(op::door_type, i)->record.get<op::owner>(), d->get_guid());
   EXPECT_EQ(walls().size(), 2u);
 
   asked_.clear();
@@ -290,14 +293,15 @@ TEST_F(wall_element_duplicate, with_openings_the_doors_are_looked_up_before_the_
       << "then the reload";
 }
 
-TEST_F(wall_element_duplicate, an_opening_that_names_no_element_or_no_class_is_not_copied) {
+TEST_F(wall_element_duplicate, an_opening_that_names_no_element_is_not_copied) {
   with_openings();
   auto w = wrap(*source_);
   host::guid nowhere;
   nowhere.bytes[3] = 3;
   EXPECT_FALSE(w->copy_opening_to(w->get_guid(), nowhere, op::door_type));
-  EXPECT_FALSE(w->copy_opening_to(w->get_guid(), door_1_, op::door_type)) << "no door class yet";
   EXPECT_EQ(store().count(op::door_type), 2);
+  EXPECT_TRUE(w->copy_opening_to(w->get_guid(), door_1_, op::door_type));
+  EXPECT_EQ(store().count(op::door_type), 3) << "a second door in the same wall";
 }
 
 TEST_F(wall_element_duplicate, a_copy_whose_openings_cannot_be_listed_is_erased) {

@@ -205,9 +205,9 @@ TEST_F(wall_sections_test, the_perimeter_comes_from_a_temporary_copy_that_goes_a
   const host::element_record before = store().find(w->get_guid())->record.full();
   Archi_polygon p(rectangle(50, 50, 60, 60));
   ASSERT_TRUE(w->perimeter(p));
-  // The copy carries no openings yet (doors and windows cannot be copied): no hole.
+  // The copy carries a copy of the window: its hole.
   EXPECT_THAT(outer_of(p), ::testing::UnorderedElementsAreArray(wall_section));
-  EXPECT_EQ(p.hole_count(), 0);
+  EXPECT_EQ(p.hole_count(), 1);
   EXPECT_EQ(live(store(), wl::type), 1) << "no new element remains";
   EXPECT_EQ(live(store(), op::window_type), 1);
   EXPECT_EQ(store().find(w->get_guid())->record.full(), before) << "the source is unchanged";

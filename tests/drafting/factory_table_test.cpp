@@ -11,8 +11,12 @@
 #include "framework/drafting/section_element.h"
 #include "framework/drafting/worksheet_detail.h"
 #include "framework/drafting/dimension.h"
+#include "framework/drafting/door_window.h"
+#include "framework/drafting/hotspot_group_camera.h"
 #include "framework/drafting/label.h"
+#include "framework/drafting/lamp.h"
 #include "framework/drafting/text.h"
+#include "framework/drafting/zone.h"
 #include "framework/elements/element_factory.h"
 #include "framework/elements/plan.h"
 #include "kit/element_fixture.h"
@@ -41,6 +45,13 @@ const factory_row factory_rows[] = {
     {14, "Archi_dimension_angle", of_class<Archi_dimension_angle>()},
     {15, "Archi_text", of_class<Archi_text>()},
     {16, "Archi_label", of_class<Archi_label>()},
+    {4, "Archi_window", of_class<Archi_window>()},
+    {5, "Archi_door", of_class<Archi_door>()},
+    {7, "Archi_lamp", of_class<Archi_lamp>()},
+    {17, "Archi_zone", of_class<Archi_zone>()},
+    {24, "Archi_hotspot", of_class<Archi_hotspot>()},
+    {26, "Archi_camera", of_class<Archi_camera>()},
+    {28, "Archi_group_type", of_class<Archi_group_type>()},
     {25, "Archi_cut_plane", of_class<Archi_cut_plane>()},
     {33, "Archi_elevation", of_class<Archi_elevation>(), 25},
     {29, "Archi_section_element", of_class<Archi_section_element>()},

@@ -169,8 +169,10 @@ TEST_F(lib_part_test, create_by_name_makes_an_object_that_takes_the_defaults_on_
   EXPECT_EQ(calls_of("libpart_get_parameters"), 1);
   EXPECT_EQ(object->parameter_count(), 4);
 
-  // Kinds without a creator yet make nothing.
-  EXPECT_EQ(Archi_lib_part::create_by_index(1, 0), nullptr) << "a door";
+  // A door comes from its own kind's creator.
+  const std::unique_ptr<Archi_element> door(Archi_lib_part::create_by_index(1, 0));
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->get_type(), 5u);
   host().inject({"element_get_defaults", std::nullopt, 0, host::err_generic});
   EXPECT_EQ(Archi_lib_part::create_by_index(general_object, 0), nullptr);
 }
