@@ -279,8 +279,9 @@ int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, ui
     result = wall_write_parameters(line.r1, g.sweep, segments, g.offset, line.side,
                                    attributes_of(w), memo.get<host::element_memo::parameters>());
   }
+  const junction_record* f = wall_tables().junctions.at(0);
+  if (result == host::no_error && !f) result = own_failure;
   if (result == host::no_error) {
-    const junction_record* f = wall_tables().junctions.at(0);
     const placement now{w.get<eh::story>(), w.get<wl::base_level>(), f->first_x, f->first_y,
                         g.angle};
     const store_request request{record, memo, wall, now, before, create, move, label, label_memo};
