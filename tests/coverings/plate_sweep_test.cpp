@@ -12,6 +12,7 @@
 #include "hostsim/element_links.h"
 #include "hostsim/memory.h"
 #include "kit/element_fixture.h"
+#include "one_way_links.h"
 #include "plate_kit.h"
 
 namespace {
@@ -58,29 +59,6 @@ void menu(int16_t item) {
     shell().on_menu_command(event);
   } catch (...) {
   }
-}
-
-// Links the engine would read as slots whose element does not name this one back.
-std::vector<std::string> one_way_links(hostsim::Host& h) {
-  std::vector<std::string> out;
-  auto slots = [](const host::guid& g) {
-    std::pair<host::guid, host::guid> s;
-    for (const auto& l : hostsim::element_links::from(g))
-      (l.flags == host::link_flags::first_slot ? s.first : s.second) = l.to;
-    return s;
-  };
-  for (const host::guid& g : h.elements().observed()) {
-    if (!h.elements().find(g)) continue;
-    const auto mine = slots(g);
-    for (int slot = 0; slot < 2; ++slot) {
-      const host::guid other = slot == 0 ? mine.first : mine.second;
-      if (other.is_null() || !h.elements().find(other)) continue;
-      const auto theirs = slots(other);
-      if (!((slot == 0 ? theirs.first : theirs.second) == g))
-        out.push_back("slot " + std::to_string(slot + 1) + " is not linked back");
-    }
-  }
-  return out;
 }
 
 // The session, with the fault armed once the add-on is loaded; what was left wrong.

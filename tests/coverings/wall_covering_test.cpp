@@ -185,4 +185,37 @@ TEST_F(wall_covering, the_upgrade_attaches_a_covering_in_the_slot_of_its_side) {
   EXPECT_THAT(links(w), ElementsAre(name(coverings_now()[0]) + " 2"));
 }
 
+// "ac_angles" and the outline arrays are the writer's to fill: a part without one fails the
+// covering (nothing stored, no link); the rebuild of a covering that lost one keeps it as it was,
+// linked, and the other walls of the batch go on.
+TEST_F(wall_covering, a_part_without_an_array_the_writer_needs_fails_that_covering_only) {
+  const host::guid w1 = wall({0, 0, 6, 0}), w2 = wall({0, 10, 6, 10});
+  std::erase_if(part(), [](const param& p) { return p.name == "ac_angles"; });
+  ASSERT_TRUE(cover({w1}, 3, -1));
+  EXPECT_THAT(coverings_now(), ::testing::IsEmpty());
+  EXPECT_THAT(links(w1), ::testing::IsEmpty());
+
+  plate_kit::next_settings().params = wall_part();
+  store().clear_selection();
+  ASSERT_TRUE(cover({w1, w2}, 3, 5));
+  const host::guid c1 = covering_of(w1), c2 = covering_of(w2);
+  ASSERT_TRUE(exists(c1) && exists(c2));
+  hostsim::stored_element& e = *store().find(c1);
+  hostsim::parameter_list list = hostsim::parameters_of(e);
+  std::erase_if(list, [](const auto& p) { return p.name() == "ac_bot_poly"; });
+  hostsim::keep_parameter_list(list, e.memo);
+
+  host::edit_params_record drag;
+  drag.set<host::edit_params::edit_code>('DRAG');
+  const std::size_t before = coverings_now().size();
+  ASSERT_TRUE(hostsim::user_actions::edit(host(), {w1, w2}, drag));
+  EXPECT_EQ(covering_of(w1), c1);
+  EXPECT_TRUE(exists(c1));
+  ASSERT_EQ(links(c1).size(), 1u);
+  EXPECT_EQ(links(c1)[0].substr(0, links(c1)[0].find(' ')), name(w1));
+  EXPECT_NE(covering_of(w2), c2);
+  EXPECT_FALSE(exists(c2));
+  EXPECT_EQ(coverings_now().size(), before);
+}
+
 }  // namespace
