@@ -5,6 +5,7 @@
 // attachment.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "hostsim/model3d.h"
+#include "hostsim/stories.h"
 #include "kit/face_bodies.h"
 #include "wall_covering_kit.h"
 
@@ -216,6 +218,27 @@ TEST_F(wall_covering, a_part_without_an_array_the_writer_needs_fails_that_coveri
   EXPECT_NE(covering_of(w2), c2);
   EXPECT_FALSE(exists(c2));
   EXPECT_EQ(coverings_now().size(), before);
+}
+
+// The stories are read once per callback, however many walls it rebuilds; each wall's covering
+// still stands on its own story's level.
+TEST_F(wall_covering, the_stories_are_read_once_per_callback) {
+  auto& stories = hostsim::stories::current();
+  stories.stories = {{0, 0.0, "Ground"}, {1, 3.5, "First"}};
+  const host::guid w1 = wall({0, 0, 6, 0}), w2 = wall({6, 0, 6, 5}), w3 = wall({3, -4, 3, 0});
+  store().find(w3)->record.set<eh::story>(int16_t(1));
+  auto story_reads = [&] {
+    return std::count_if(host().calls().begin(), host().calls().end(),
+                         [](const auto& c) { return c.code && *c.code == 'GSTO'; });
+  };
+  host().set_call_log(true);
+  ASSERT_TRUE(cover({w1, w2, w3}, 1, -1));
+  EXPECT_EQ(story_reads(), 1);
+  EXPECT_EQ(record_of(covering_of(w3)).get<eh::story>(), 1);
+  host::edit_params_record drag;
+  drag.set<host::edit_params::edit_code>('DRAG');
+  ASSERT_TRUE(hostsim::user_actions::edit(host(), {w1, w2}, drag));
+  EXPECT_EQ(story_reads(), 2);
 }
 
 }  // namespace
