@@ -40,6 +40,7 @@
 #include "hostsim/grouping.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/wall_joins.h"
+#include "hostsim/opening_index.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -76,6 +77,7 @@ void Host::reset_libraries() {
   parameter_exchange::reset();
   model3d::reset();
   wall_joins::reset();
+  opening_index::reset();
   grouping::reset();
   // Element sets, components, object hotspots and the object settings dialog.
   element_sets::reset();
