@@ -16,6 +16,7 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "hostsim/scenario_coverings.h"
+#include "hostsim/scenario_upgrade.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/scenario_settings.h"
@@ -439,6 +440,11 @@ constexpr attribute roof_attributes[] = {
     {"name", form::text, true},    {"x", form::real, false},         {"y", form::real, false},
     {"w", form::real, false},      {"h", form::real, false},         {"pitch", form::real, false},
     {"height", form::real, false}, {"thickness", form::real, false}, {"slope", form::real, false}};
+constexpr attribute project_part_attributes[] = {{"file", form::text, true}};
+constexpr attribute old_object_attributes[] = {
+    {"name", form::text, true},   {"part", form::text, true},   {"x", form::real, false},
+    {"y", form::real, false},     {"angle", form::real, false}, {"layer", form::int16, false},
+    {"values", form::text, false}};
 constexpr attribute expect_cells_attributes[] = {
     {"element", form::text, true}, {"name", form::text, true}, {"values", form::text, true}};
 
@@ -487,6 +493,9 @@ const step_kind step_kinds[] = {
     {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
     {"wall", wall_attributes, place::anywhere, play_model<walls::wall>},
     {"wall-opening", wall_opening_attributes, place::anywhere, play_model<walls::wall_opening>},
+    // The upgrade of old accessory objects.
+    {"project-part", project_part_attributes, place::anywhere, play_model<upgrade::project_part>},
+    {"old-object", old_object_attributes, place::anywhere, play_model<upgrade::old_object>},
 };
 
 const step_kind* kind_of(const step& s) {
@@ -622,7 +631,7 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
 }
 
 swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
-                     const std::function<void(Host&)>& arm) {
+                     const std::function<void(Host&)>& arm, const swept_check& after) {
   swept_run r;
   std::ostringstream told;
   const auto errors = validate(steps);
@@ -643,6 +652,7 @@ swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
   r.problems = run.host.problems();
   for (const std::string& step : run.host.protocol())
     if (step.find("-> exception") != std::string::npos) r.problems.push_back("exception: " + step);
+  if (after) after(run.host, r.problems);
   return r;
 }
 
