@@ -37,9 +37,9 @@ bool wall_table<T>::grow_to(int32_t records) {
 
 template <class T>
 T* wall_table<T>::at(int64_t i) {
-  if (!block_ || i < 0 || i >= capacity) return nullptr;
-  // The block may be smaller than the capacity says only if the host shrank it behind us.
-  if ((i + 1) * int64_t(sizeof(T)) > int64_t(BMGetHandleSize(block_))) return nullptr;
+  // The capacity is what the table's own reallocation gave the block: no host size to ask, so
+  // a record read does not depend on a host call that may fail between two reads.
+  if (!block_ || !*block_ || i < 0 || i >= capacity) return nullptr;
   return reinterpret_cast<T*>(*block_) + i;
 }
 
