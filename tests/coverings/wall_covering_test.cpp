@@ -59,6 +59,8 @@ TEST_F(wall_covering, a_face_with_a_standing_wall_gets_its_step_and_mitres) {
 TEST_F(wall_covering, each_selected_wall_is_linked_in_the_slot_of_its_side_in_one_undo_step) {
   const host::guid w1 = wall({0, 0, 6, 0});
   const host::guid w2 = wall({6, 0, 6, 5});
+  opening(w1, host::opening::window_type, 3, 1, 1.2, 0.9);
+  opening(w2, host::opening::door_type, 2.5, 0.9, 2.1, 0);
   ASSERT_TRUE(cover({w1, w2}, 3, -1));
   EXPECT_THAT(undo_steps(), ElementsAre("open: Create Coverings", "close: Create Coverings"));
   ASSERT_EQ(coverings_now().size(), 2u);
@@ -78,6 +80,15 @@ TEST_F(wall_covering, each_selected_wall_is_linked_in_the_slot_of_its_side_in_on
   EXPECT_NEAR(value(c2, "ENDA"), pi / 2, 1e-12);
   EXPECT_NEAR(value(c1, "ENDA") + value(c2, "BEGA"), pi / 2 + pi / 2, 1e-9);
   EXPECT_NEAR(std::fabs(value(c1, "ENDA") - pi / 2), pi / 4, 1e-9);
+  // A 4-point opening: 4 x 0.0254, then its points less the face's begin offset (0 here).
+  EXPECT_THAT(cells(c1, "ac_wd_poly"),
+              Pointwise(DoubleNear(1e-9),
+                        std::vector<double>{0.1016, 2.5, 2.1, 3.5, 2.1, 3.5, 0.9, 2.5, 0.9}));
+  EXPECT_THAT(cells(c2, "ac_wd_poly"),
+              Pointwise(DoubleNear(1e-9),
+                        std::vector<double>{0.1016, 2.05, 0, 2.95, 0, 2.95, 2.1, 2.05, 2.1}));
+  EXPECT_THAT(cells(c2, "ac_bot_poly"),
+              Pointwise(DoubleNear(1e-9), std::vector<double>{0, 0, 2.05, 0, 2.95, 0, 5, 0}));
 }
 
 struct grouping_case {
