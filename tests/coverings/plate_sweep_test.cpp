@@ -13,6 +13,7 @@
 #include "hostsim/memory.h"
 #include "kit/element_fixture.h"
 #include "one_way_links.h"
+#include "session_sweep.h"
 #include "plate_kit.h"
 
 namespace {
@@ -124,39 +125,13 @@ TEST(slab_covering_sweep, the_session_is_sound_and_does_its_work) {
 }
 
 TEST(slab_covering_sweep, each_host_call_failing_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
-    SCOPED_TRACE(n);
-    hostsim::Host h({.call_log = true});
-    const auto wrong = session(h, [&] { h.inject({"", std::nullopt, n, host::err_generic}); });
-    auto faulted =
-        std::find_if(h.calls().begin(), h.calls().end(), [](const auto& c) { return c.faulted; });
-    if (faulted == h.calls().end()) break;
-    auto kept = wrong;
-    // A refused close leaves the step open: the add-on cannot do more than ask.
-    if (faulted->op == "undo_close")
-      std::erase_if(kept,
-                    [](const std::string& p) { return p.find("undo step") != std::string::npos; });
-    EXPECT_THAT(kept, ::testing::IsEmpty())
-        << "faulted: " << faulted->op << "(" << faulted->args << ")";
-  }
-  EXPECT_LE(n, most_runs);
+  plate_kit::sweep_each_host_call([](hostsim::Host& h, auto arm) { return session(h, arm); },
+                                  most_runs);
 }
 
 TEST(slab_covering_sweep, each_allocation_failing_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
-    SCOPED_TRACE(n);
-    hostsim::Host h;
-    uint64_t before = 0;
-    const auto wrong = session(h, [&] {
-      before = hostsim::memory::allocation_count();
-      hostsim::memory::fail_allocation(n);
-    });
-    EXPECT_THAT(wrong, ::testing::IsEmpty());
-    if (hostsim::memory::allocation_count() - before < n) break;
-  }
-  EXPECT_LE(n, most_runs);
+  plate_kit::sweep_each_allocation([](hostsim::Host& h, auto arm) { return session(h, arm); },
+                                   most_runs);
 }
 
 }  // namespace
