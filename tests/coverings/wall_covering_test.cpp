@@ -33,7 +33,7 @@ class wall_covering : public project {};
 // reference line (y = 0) meets the standing wall's two sides at 2.7 and 3.
 TEST_F(wall_covering, a_face_with_a_standing_wall_gets_its_step_and_mitres) {
   const host::guid w1 = wall({0, 0, 6, 0});
-  const host::guid w2 = wall({3, -4, 3, 0});
+  wall({3, -4, 3, 0});
   ASSERT_TRUE(cover({w1}, 1, -1));
   EXPECT_THAT(undo_steps(), ElementsAre("open: Create Coverings", "close: Create Coverings"));
   const host::guid c = covering_of(w1);
@@ -53,7 +53,6 @@ TEST_F(wall_covering, a_face_with_a_standing_wall_gets_its_step_and_mitres) {
   EXPECT_THAT(cells(c, "ac_top_poly"),
               Pointwise(DoubleNear(1e-9), std::vector<double>{0, 3, 6, 3}));
   EXPECT_NEAR(value(c, "ac_wall_thk1"), 0.3, 1e-12);
-  (void)w2;
 }
 
 TEST_F(wall_covering, each_selected_wall_is_linked_in_the_slot_of_its_side_in_one_undo_step) {
