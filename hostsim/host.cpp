@@ -41,6 +41,7 @@
 #include "hostsim/grouping.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/wall_joins.h"
+#include "hostsim/opening_index.h"
 #include "hostsim/windows.h"
 
 namespace hostsim {
@@ -77,6 +78,7 @@ void Host::reset_libraries() {
   parameter_exchange::reset();
   model3d::reset();
   wall_joins::reset();
+  opening_index::reset();
   grouping::reset();
   // Element sets, components, object hotspots and the object settings dialog.
   element_sets::reset();

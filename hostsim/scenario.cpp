@@ -407,7 +407,8 @@ constexpr attribute alert_answer_attributes[] = {{"button", form::int16, false},
 
 constexpr attribute window_attributes[] = {{"kind", form::int32, true}};
 constexpr attribute expect_database_attributes[] = {{"kind", form::int32, true},
-                                                    {"request", form::text, false}};
+                                                    {"request", form::text, false},
+                                                    {"made-current", form::text, false}};
 constexpr attribute input_point_attributes[] = {{"x", form::real, true}, {"y", form::real, true}};
 constexpr attribute input_polyline_attributes[] = {
     {"points", form::text, true}, {"arcs", form::text, false}, {"open", form::boolean, false}};

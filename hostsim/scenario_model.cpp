@@ -301,6 +301,19 @@ std::string expect_database(Host& h, names&, const step& s) {
   if (dbs.current.kind != kind)
     return "the current database is of kind " + std::to_string(dbs.current.kind) + ", expected " +
            std::to_string(kind);
+  // The kinds 'CDAT' made current last, in order: a step's switch to the plan and its way back.
+  std::vector<uint32_t> switches;
+  for (const std::string& w : words(attr(s, "made-current", "")))
+    switches.push_back(uint32_t(whole(s, w)));
+  const auto& made = dbs.made_current;
+  bool ends_so = switches.size() <= made.size();
+  for (std::size_t i = 0; ends_so && i < switches.size(); ++i)
+    ends_so = made[made.size() - switches.size() + i].kind == switches[i];
+  if (!ends_so) {
+    std::string seen;
+    for (const database& d : made) seen += (seen.empty() ? "" : " ") + std::to_string(d.kind);
+    return "the databases made current were of kinds \"" + seen + "\"";
+  }
   const std::string request = attr(s, "request", "");
   if (request.empty() ||
       std::find(dbs.requests.begin(), dbs.requests.end(), request) != dbs.requests.end())

@@ -48,6 +48,8 @@ std::string expect_layer(Host& host, names& named, const step& s);
 // The window in front and its database:
 //   <window kind="2"/>                                   the first database of that kind
 //   <expect-database kind="2" request="RBLD 1"/>         the current one, and a request made
+//   <expect-database kind="2" made-current="1 2"/>       ... and the kinds 'CDAT' made current
+//                                                        last, in order
 std::string window(Host& host, names& named, const step& s);
 std::string expect_database(Host& host, names& named, const step& s);
 

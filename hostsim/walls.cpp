@@ -1,5 +1,7 @@
 #include "hostsim/walls.h"
 
+#include "hostsim/opening_index.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include "host/outline_records.h"
 #include "host/wall_records.h"
 #include "hostsim/host.h"
+#include "hostsim/opening_index.h"
 #include "hostsim/wall_joins.h"
 
 namespace hostsim {
@@ -140,6 +143,7 @@ wall_footprint footprint_of(const stored_element& w) {
 void wall_stored(element_store& store, stored_element& e) {
   wall_joins::wall_changed(store, e);
   if (is_opening(e.type())) {
+    opening_index::opening_stored(e);
     if (stored_element* owner = store.find(e.record.get<op::owner>()))
       if (owner->type() == wl::type) follow_openings(store, *owner);
     return;
@@ -169,12 +173,7 @@ memo_parts memo_handed_out(element_store& store, const stored_element& e) {
 
 std::vector<stored_element*> openings_of(element_store& store, const host::guid& wall,
                                          uint32_t type) {
-  std::vector<stored_element*> out;
-  if (wall.is_null()) return out;
-  for (int32_t i = 1, n = store.count(type); i <= n; ++i)
-    if (stored_element* o = store.find(type, i))
-      if (o->record.get<op::owner>() == wall) out.push_back(o);
-  return out;
+  return opening_index::owned_by(store, wall, type);
 }
 
 std::vector<stored_element*> openings_of(element_store& store, const stored_element& wall) {

@@ -39,8 +39,10 @@ void release_memo(host::element_memo_record& memo) {
   }
   GSHandle parameters = memo.get<em::parameters>();
   release_parameter_list(parameters);
-  GSPtr cut_line = memo.get<em::cut_line>();
-  if (cut_line) BMKillPtr(&cut_line);
+  // The plain blocks: a section's cut line, a wall's window and door GUIDs.
+  for (GSPtr block : {GSPtr(memo.get<em::cut_line>()), GSPtr(memo.get<em::windows>()),
+                      GSPtr(memo.get<em::doors>())})
+    if (block) BMKillPtr(&block);
   memo.clear();
 }
 

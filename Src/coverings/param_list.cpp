@@ -238,12 +238,19 @@ int32_t set_polygon_row(GSHandle list, int32_t& cache, const char* name, int32_t
 
 bool duplicate_parameter_list(GSHandle source, GSHandle& copy) {
   copy = nullptr;
-  if (handle_bytes(source) == 0) return false;
+  const int64_t bytes = handle_bytes(source);
+  if (bytes == 0) return false;
   GSHandle made = nullptr;
   if (BMHandleToHandle(source, &made) != host::no_error || !made) return false;
+  // A copy whose records cannot all be reached still names the source's values in them: only
+  // the list itself goes.
+  if (handle_bytes(made) < bytes) {
+    BMKillHandle(&made);
+    return false;
+  }
   // The copy's records name the source's values until their own copies are made: cleared first,
   // so that a copy given up releases only what it made.
-  const int64_t n = std::min(record_count(source), record_count(made));
+  const int64_t n = bytes / record_size;
   for (int64_t i = 0; i < n; ++i)
     if (host::read<hp::type_modifier>(record_at(made, i)) == hp::array_modifier)
       host::write<hp::array>(record_at(made, i), nullptr);

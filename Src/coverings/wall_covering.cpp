@@ -40,6 +40,39 @@ constexpr uint32_t visible_layer = 2;
 
 wall_guid_list changed;
 
+// The stories' levels, read once per callback: stories cannot change inside one. Outside a
+// scope every rebuild asks the host.
+struct story_cache {
+  bool active = false;
+  bool read = false;
+  std::vector<story_entry> levels;
+};
+story_cache stories;
+
+class story_scope {
+ public:
+  story_scope() : outer_(!stories.active) {
+    if (outer_) stories.active = true;
+  }
+  ~story_scope() {
+    if (outer_) stories = {};
+  }
+  story_scope(const story_scope&) = delete;
+  story_scope& operator=(const story_scope&) = delete;
+
+ private:
+  bool outer_;
+};
+
+double level_of_story(int16_t story) {
+  if (!stories.active) return story_level(story);
+  if (!stories.read) {
+    stories.levels = story_levels();
+    stories.read = true;
+  }
+  return level_in(stories.levels, story);
+}
+
 // The working tables and the 3D read cache live for one rebuild: given back by close() on the
 // normal way out, by the destructor only while an exception unwinds.
 class rebuild_scope {
@@ -203,6 +236,7 @@ wall_attributes attributes_of(const host::element_record& w) {
 }  // namespace
 
 int32_t wall_coverings_command() {
+  const story_scope scope;
   host::element_memo_record memo;
   host::element_record settings;
   const settings_chooser chooser = covering_settings_chooser();
@@ -265,7 +299,7 @@ int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, ui
   if (has_access) set_memo_param(memo.data(), "ac_addon_access", !create && move ? 0.0 : 1.0);
   const placement before = placement_of(record);
 
-  const double z0 = story_level(w.get<eh::story>());
+  const double z0 = level_of_story(w.get<eh::story>());
   host::info_3d_record info;
   host_element_get_3d_info(wl::type, w.get<eh::index>(), info.data());
   side_line line = covering_side_line(side, w);
@@ -279,8 +313,9 @@ int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, ui
     result = wall_write_parameters(line.r1, g.sweep, segments, g.offset, line.side,
                                    attributes_of(w), memo.get<host::element_memo::parameters>());
   }
+  const junction_record* f = wall_tables().junctions.at(0);
+  if (result == host::no_error && !f) result = own_failure;
   if (result == host::no_error) {
-    const junction_record* f = wall_tables().junctions.at(0);
     const placement now{w.get<eh::story>(), w.get<wl::base_level>(), f->first_x, f->first_y,
                         g.angle};
     const store_request request{record, memo, wall, now, before, create, move, label, label_memo};
@@ -297,6 +332,7 @@ int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, ui
 }
 
 int32_t wall_on_element_event(const Archi_frame::Archi_element_event& event) {
+  const story_scope scope;
   const host::guid element = event.element_guid();
   copy_list& copies = batch_copies(wall_link);
   switch (event.event_code()) {
@@ -383,6 +419,7 @@ void rebuild_connected_walls(const void* relations, const wall_guid_list* skip) 
 int32_t wall_upgrade_object(const host::guid* wall, bool side, host::element_record& covering,
                             host::element_memo_record& memo) {
   if (!wall) return own_failure;
+  const story_scope scope;
   return link_covering(wall_link, *wall, side, covering, memo, &wall_rebuild);
 }
 

@@ -58,13 +58,13 @@ bool write_openings(double offset, const opening_table& openings, GSHandle list)
 }
 
 // "ac_side_poly": one row per junction, in the sorted order, against the face's bottom.
-void write_junction_rows(double offset, const junction_table& junctions, GSHandle list) {
-  const junction_record* face = junctions.at(0);
+void write_junction_rows(double offset, const junction_record& face,
+                         const junction_table& junctions, GSHandle list) {
   int32_t cache = -1;
   for (int32_t k = 1; k <= junctions.count; ++k) {
     const junction_record* j = junctions.at(k);
     if (!j) return;
-    const double b0 = face->bottom;
+    const double b0 = face.bottom;
     if (set_array_row4(list, cache, "ac_side_poly", k - 1, j->first_x - offset,
                        j->second_x - offset, j->bottom - b0, j->top - b0) != 0)
       return;
@@ -73,20 +73,16 @@ void write_junction_rows(double offset, const junction_table& junctions, GSHandl
 
 // "ac_angles": the two mitres of each stretch of the face, before the first junction and after
 // each. The result of the last row written.
-int32_t write_angles(const junction_table& junctions, GSHandle list) {
-  const junction_record* face = junctions.at(0);
+int32_t write_angles(const junction_record& face, const junction_table& junctions, GSHandle list) {
   int32_t cache = -1;
-  auto begin_after = [&](int32_t k) {
-    const junction_record* next = k < junctions.count ? junctions.at(k + 1) : nullptr;
-    return next ? next->begin_angle : face->end_angle;
-  };
-  int32_t result =
-      set_array_row2(list, cache, "ac_angles", 0, mitre(face->begin_angle), mitre(begin_after(0)));
-  for (int32_t k = 1; k <= junctions.count && result == 0; ++k) {
-    const junction_record* j = junctions.at(k);
-    if (!j) return own_failure;
-    result =
-        set_array_row2(list, cache, "ac_angles", k, mitre(j->end_angle), mitre(begin_after(k)));
+  int32_t result = 0;
+  for (int32_t k = 0; k <= junctions.count && result == 0; ++k) {
+    const junction_record* j = k == 0 ? &face : junctions.at(k);
+    const junction_record* next = k < junctions.count ? junctions.at(k + 1) : &face;
+    if (!j || !next) return own_failure;
+    const double first = k == 0 ? j->begin_angle : j->end_angle;
+    const double second = k < junctions.count ? next->begin_angle : face.end_angle;
+    result = set_array_row2(list, cache, "ac_angles", k, mitre(first), mitre(second));
   }
   return result;
 }
@@ -146,15 +142,17 @@ void sort_junctions(junction_table& table) {
 int32_t wall_write_parameters(double r1, double sweep, double segments, double offset, uint8_t side,
                               const wall_attributes& wall, GSHandle list) {
   wall_working_tables& t = wall_tables();
-  const junction_record* face = t.junctions.at(0);
-  if (!face) return own_failure;
-  write_scalars(r1, sweep, segments, side, wall, *face, list);
+  const junction_record* at0 = t.junctions.at(0);
+  if (!at0) return own_failure;
+  const junction_record face = *at0;  // the block may move or be unreadable later
+  write_scalars(r1, sweep, segments, side, wall, face, list);
   for (const char* name : {"ac_wd_poly", "ac_side_poly", "ac_angles", "ac_bot_poly", "ac_top_poly"})
     resize_array_param(list, name, 1, 2);
 
   sort_junctions(t.junctions);
-  if (write_openings(offset, t.openings, list)) write_junction_rows(offset, t.junctions, list);
-  int32_t result = write_angles(t.junctions, list);
+  if (write_openings(offset, t.openings, list))
+    write_junction_rows(offset, face, t.junctions, list);
+  int32_t result = write_angles(face, t.junctions, list);
 
   face_outline& o = t.outline;
   if (o.bottom_end > o.count || o.right_end > o.count || o.top_start > o.count)

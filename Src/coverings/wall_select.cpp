@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "Src/coverings/face_ends.h"
 #include "Src/coverings/report_lines.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -262,7 +263,7 @@ void link_wall_chain(int32_t count, GSHandle entries) {
     if (table.at(i)->next == 0)
       pair_with(i, connected_list(r, wr::at_end::offset, wr::at_end_count::offset), numbers, table,
                 false);
-    host_dispose_element_relations(r.data());
+    release_relations(r);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "Src/coverings/param_list.h"
 #include "host/forwarders.h"
@@ -36,9 +37,9 @@ bool wall_table<T>::grow_to(int32_t records) {
 
 template <class T>
 T* wall_table<T>::at(int64_t i) {
-  if (!block_ || i < 0 || i >= capacity) return nullptr;
-  // The block may be smaller than the capacity says only if the host shrank it behind us.
-  if ((i + 1) * int64_t(sizeof(T)) > int64_t(BMGetHandleSize(block_))) return nullptr;
+  // The capacity is what the table's own reallocation gave the block: no host size to ask, so
+  // a record read does not depend on a host call that may fail between two reads.
+  if (!block_ || !*block_ || i < 0 || i >= capacity) return nullptr;
   return reinterpret_cast<T*>(*block_) + i;
 }
 
@@ -147,13 +148,13 @@ side_line covering_side_line(bool side_flag, const host::element_record& wall) {
   return line;
 }
 
-double story_level(int16_t story) {
+std::vector<story_entry> story_levels() {
   namespace si = host::story_info;
   namespace se = host::story;
   host::story_info_record info;
   const int32_t result = host_environment_call('GSTO', info.data(), nullptr, nullptr);
   GSHandle entries = info.get<si::records>();
-  double level = 0;
+  std::vector<story_entry> out;
   if (result == 0 && entries) {
     const int16_t last = info.get<si::highest>();
     // The walk stops at the last story's entry, and never past the handle's end.
@@ -161,15 +162,20 @@ double story_level(int16_t story) {
     for (int64_t i = 0; i < n; ++i) {
       const char* e = *entries + i * int64_t(se::size);
       const int16_t index = host::read<se::index>(e);
-      if (index == story) {
-        level = host::read<se::level>(e);
-        break;
-      }
+      out.push_back({index, host::read<se::level>(e)});
       if (index == last) break;
     }
   }
   if (entries) BMKillHandle(&entries);
-  return level;
+  return out;
 }
+
+double level_in(const std::vector<story_entry>& levels, int16_t story) {
+  for (const story_entry& e : levels)
+    if (e.index == story) return e.level;
+  return 0;
+}
+
+double story_level(int16_t story) { return level_in(story_levels(), story); }
 
 }  // namespace coverings

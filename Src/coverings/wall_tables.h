@@ -7,6 +7,7 @@
 // close_wall_tables on every path out. One computation at a time, on the host's thread.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "Src/coverings/plan_geometry.h"
 #include "host/element_records.h"
@@ -122,5 +123,13 @@ side_line covering_side_line(bool side_flag, const host::element_record& wall);
 
 // The story's level; 0 when the host cannot tell or has no such story.
 double story_level(int16_t story);
+// The stories as one 'GSTO' read gives them, in the host's order up to the last story's entry:
+// level_in answers what story_level would for any story (empty: the host could not tell).
+struct story_entry {
+  int16_t index = 0;
+  double level = 0;
+};
+std::vector<story_entry> story_levels();
+double level_in(const std::vector<story_entry>& levels, int16_t story);
 
 }  // namespace coverings

@@ -350,6 +350,26 @@ TEST_F(param_list, a_duplicate_that_fails_leaves_nothing) {
   }
 }
 
+// A size the host will not tell (of the list or of its copy) makes no copy that shares the
+// list's values: the list keeps them, and releasing both leaves nothing behind twice.
+TEST_F(param_list, a_duplicate_whose_sizes_cannot_be_read_shares_no_values) {
+  make({{.name = "ac_a", .array = true, .rows = 1, .columns = 2, .cells = {3, 4}},
+        {.name = "ac_b", .array = true, .rows = 1, .columns = 1, .cells = {5}}});
+  for (uint64_t nth = 1; nth <= 4; ++nth) {
+    SCOPED_TRACE(nth);
+    GSHandle copy = nullptr;
+    hostsim::faults::arm({"BMGetHandleSize", std::nullopt, nth, host::err_generic});
+    const bool made = duplicate_parameter_list(list_, copy);
+    hostsim::faults::disarm();
+    if (made) {
+      EXPECT_NE(host::read<hp::array>(*copy), host::read<hp::array>(record(0)));
+      EXPECT_NE(host::read<hp::array>(*copy + hp::size), host::read<hp::array>(record(1)));
+      release_parameter_list(copy);
+    }
+    EXPECT_THAT(cells(0), ElementsAre(3, 4));
+  }
+}
+
 TEST_F(param_list, a_list_the_host_will_not_release_is_released_handle_by_handle) {
   make({{.name = "ac_a", .array = true, .rows = 1, .columns = 1, .cells = {1}}, {.name = "ac_x"}});
   hostsim::faults::arm({"dispose_parameter_list", std::nullopt, 1, host::err_generic});

@@ -12,6 +12,8 @@
 #include "hostsim/element_links.h"
 #include "hostsim/memory.h"
 #include "kit/element_fixture.h"
+#include "one_way_links.h"
+#include "session_sweep.h"
 #include "plate_kit.h"
 
 namespace {
@@ -58,29 +60,6 @@ void menu(int16_t item) {
     shell().on_menu_command(event);
   } catch (...) {
   }
-}
-
-// Links the engine would read as slots whose element does not name this one back.
-std::vector<std::string> one_way_links(hostsim::Host& h) {
-  std::vector<std::string> out;
-  auto slots = [](const host::guid& g) {
-    std::pair<host::guid, host::guid> s;
-    for (const auto& l : hostsim::element_links::from(g))
-      (l.flags == host::link_flags::first_slot ? s.first : s.second) = l.to;
-    return s;
-  };
-  for (const host::guid& g : h.elements().observed()) {
-    if (!h.elements().find(g)) continue;
-    const auto mine = slots(g);
-    for (int slot = 0; slot < 2; ++slot) {
-      const host::guid other = slot == 0 ? mine.first : mine.second;
-      if (other.is_null() || !h.elements().find(other)) continue;
-      const auto theirs = slots(other);
-      if (!((slot == 0 ? theirs.first : theirs.second) == g))
-        out.push_back("slot " + std::to_string(slot + 1) + " is not linked back");
-    }
-  }
-  return out;
 }
 
 // The session, with the fault armed once the add-on is loaded; what was left wrong.
@@ -146,39 +125,13 @@ TEST(slab_covering_sweep, the_session_is_sound_and_does_its_work) {
 }
 
 TEST(slab_covering_sweep, each_host_call_failing_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
-    SCOPED_TRACE(n);
-    hostsim::Host h({.call_log = true});
-    const auto wrong = session(h, [&] { h.inject({"", std::nullopt, n, host::err_generic}); });
-    auto faulted =
-        std::find_if(h.calls().begin(), h.calls().end(), [](const auto& c) { return c.faulted; });
-    if (faulted == h.calls().end()) break;
-    auto kept = wrong;
-    // A refused close leaves the step open: the add-on cannot do more than ask.
-    if (faulted->op == "undo_close")
-      std::erase_if(kept,
-                    [](const std::string& p) { return p.find("undo step") != std::string::npos; });
-    EXPECT_THAT(kept, ::testing::IsEmpty())
-        << "faulted: " << faulted->op << "(" << faulted->args << ")";
-  }
-  EXPECT_LE(n, most_runs);
+  plate_kit::sweep_each_host_call([](hostsim::Host& h, auto arm) { return session(h, arm); },
+                                  most_runs);
 }
 
 TEST(slab_covering_sweep, each_allocation_failing_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
-    SCOPED_TRACE(n);
-    hostsim::Host h;
-    uint64_t before = 0;
-    const auto wrong = session(h, [&] {
-      before = hostsim::memory::allocation_count();
-      hostsim::memory::fail_allocation(n);
-    });
-    EXPECT_THAT(wrong, ::testing::IsEmpty());
-    if (hostsim::memory::allocation_count() - before < n) break;
-  }
-  EXPECT_LE(n, most_runs);
+  plate_kit::sweep_each_allocation([](hostsim::Host& h, auto arm) { return session(h, arm); },
+                                   most_runs);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ inline std::vector<param> wall_part() {
   return p;
 }
 
-struct wall_spec {
+struct wall_line {
   double x1, y1, x2, y2;
   double arc = 0;
   double thickness = 0.3;
@@ -57,7 +57,7 @@ class project : public plate_kit::project {
   }
   static std::vector<param>& part() { return plate_kit::next_settings().params; }
 
-  host::guid wall(const wall_spec& s) {
+  host::guid wall(const wall_line& s) {
     host::element_record r;
     r.set<host::element_header::type>(wl::type);
     r.set<host::element_header::layer>(int16_t(1));

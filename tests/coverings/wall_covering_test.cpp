@@ -5,6 +5,7 @@
 // attachment.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "hostsim/model3d.h"
+#include "hostsim/stories.h"
 #include "kit/face_bodies.h"
 #include "wall_covering_kit.h"
 
@@ -31,7 +33,7 @@ class wall_covering : public project {};
 // reference line (y = 0) meets the standing wall's two sides at 2.7 and 3.
 TEST_F(wall_covering, a_face_with_a_standing_wall_gets_its_step_and_mitres) {
   const host::guid w1 = wall({0, 0, 6, 0});
-  const host::guid w2 = wall({3, -4, 3, 0});
+  wall({3, -4, 3, 0});
   ASSERT_TRUE(cover({w1}, 1, -1));
   EXPECT_THAT(undo_steps(), ElementsAre("open: Create Coverings", "close: Create Coverings"));
   const host::guid c = covering_of(w1);
@@ -51,12 +53,13 @@ TEST_F(wall_covering, a_face_with_a_standing_wall_gets_its_step_and_mitres) {
   EXPECT_THAT(cells(c, "ac_top_poly"),
               Pointwise(DoubleNear(1e-9), std::vector<double>{0, 3, 6, 3}));
   EXPECT_NEAR(value(c, "ac_wall_thk1"), 0.3, 1e-12);
-  (void)w2;
 }
 
 TEST_F(wall_covering, each_selected_wall_is_linked_in_the_slot_of_its_side_in_one_undo_step) {
   const host::guid w1 = wall({0, 0, 6, 0});
   const host::guid w2 = wall({6, 0, 6, 5});
+  opening(w1, host::opening::window_type, 3, 1, 1.2, 0.9);
+  opening(w2, host::opening::door_type, 2.5, 0.9, 2.1, 0);
   ASSERT_TRUE(cover({w1, w2}, 3, -1));
   EXPECT_THAT(undo_steps(), ElementsAre("open: Create Coverings", "close: Create Coverings"));
   ASSERT_EQ(coverings_now().size(), 2u);
@@ -76,6 +79,15 @@ TEST_F(wall_covering, each_selected_wall_is_linked_in_the_slot_of_its_side_in_on
   EXPECT_NEAR(value(c2, "ENDA"), pi / 2, 1e-12);
   EXPECT_NEAR(value(c1, "ENDA") + value(c2, "BEGA"), pi / 2 + pi / 2, 1e-9);
   EXPECT_NEAR(std::fabs(value(c1, "ENDA") - pi / 2), pi / 4, 1e-9);
+  // A 4-point opening: 4 x 0.0254, then its points less the face's begin offset (0 here).
+  EXPECT_THAT(cells(c1, "ac_wd_poly"),
+              Pointwise(DoubleNear(1e-9),
+                        std::vector<double>{0.1016, 2.5, 2.1, 3.5, 2.1, 3.5, 0.9, 2.5, 0.9}));
+  EXPECT_THAT(cells(c2, "ac_wd_poly"),
+              Pointwise(DoubleNear(1e-9),
+                        std::vector<double>{0.1016, 2.05, 0, 2.95, 0, 2.95, 2.1, 2.05, 2.1}));
+  EXPECT_THAT(cells(c2, "ac_bot_poly"),
+              Pointwise(DoubleNear(1e-9), std::vector<double>{0, 0, 2.05, 0, 2.95, 0, 5, 0}));
 }
 
 struct grouping_case {
@@ -183,6 +195,60 @@ TEST_F(wall_covering, the_upgrade_attaches_a_covering_in_the_slot_of_its_side) {
   coverings::release_memo(memo);
   ASSERT_EQ(coverings_now().size(), 1u);
   EXPECT_THAT(links(w), ElementsAre(name(coverings_now()[0]) + " 2"));
+}
+
+// "ac_angles" and the outline arrays are the writer's to fill: a part without one fails the
+// covering (nothing stored, no link); the rebuild of a covering that lost one keeps it as it was,
+// linked, and the other walls of the batch go on.
+TEST_F(wall_covering, a_part_without_an_array_the_writer_needs_fails_that_covering_only) {
+  const host::guid w1 = wall({0, 0, 6, 0}), w2 = wall({0, 10, 6, 10});
+  std::erase_if(part(), [](const param& p) { return p.name == "ac_angles"; });
+  ASSERT_TRUE(cover({w1}, 3, -1));
+  EXPECT_THAT(coverings_now(), ::testing::IsEmpty());
+  EXPECT_THAT(links(w1), ::testing::IsEmpty());
+
+  plate_kit::next_settings().params = wall_part();
+  store().clear_selection();
+  ASSERT_TRUE(cover({w1, w2}, 3, 5));
+  const host::guid c1 = covering_of(w1), c2 = covering_of(w2);
+  ASSERT_TRUE(exists(c1) && exists(c2));
+  hostsim::stored_element& e = *store().find(c1);
+  hostsim::parameter_list list = hostsim::parameters_of(e);
+  std::erase_if(list, [](const auto& p) { return p.name() == "ac_bot_poly"; });
+  hostsim::keep_parameter_list(list, e.memo);
+
+  host::edit_params_record drag;
+  drag.set<host::edit_params::edit_code>('DRAG');
+  const std::size_t before = coverings_now().size();
+  ASSERT_TRUE(hostsim::user_actions::edit(host(), {w1, w2}, drag));
+  EXPECT_EQ(covering_of(w1), c1);
+  EXPECT_TRUE(exists(c1));
+  ASSERT_EQ(links(c1).size(), 1u);
+  EXPECT_EQ(links(c1)[0].substr(0, links(c1)[0].find(' ')), name(w1));
+  EXPECT_NE(covering_of(w2), c2);
+  EXPECT_FALSE(exists(c2));
+  EXPECT_EQ(coverings_now().size(), before);
+}
+
+// The stories are read once per callback, however many walls it rebuilds; each wall's covering
+// still stands on its own story's level.
+TEST_F(wall_covering, the_stories_are_read_once_per_callback) {
+  auto& stories = hostsim::stories::current();
+  stories.stories = {{0, 0.0, "Ground"}, {1, 3.5, "First"}};
+  const host::guid w1 = wall({0, 0, 6, 0}), w2 = wall({6, 0, 6, 5}), w3 = wall({3, -4, 3, 0});
+  store().find(w3)->record.set<eh::story>(int16_t(1));
+  auto story_reads = [&] {
+    return std::count_if(host().calls().begin(), host().calls().end(),
+                         [](const auto& c) { return c.code && *c.code == 'GSTO'; });
+  };
+  host().set_call_log(true);
+  ASSERT_TRUE(cover({w1, w2, w3}, 1, -1));
+  EXPECT_EQ(story_reads(), 1);
+  EXPECT_EQ(record_of(covering_of(w3)).get<eh::story>(), 1);
+  host::edit_params_record drag;
+  drag.set<host::edit_params::edit_code>('DRAG');
+  ASSERT_TRUE(hostsim::user_actions::edit(host(), {w1, w2}, drag));
+  EXPECT_EQ(story_reads(), 2);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <numbers>
 #include <string>
 
+#include "Src/coverings/face_ends.h"
+#include "Src/coverings/param_list.h"
 #include "host/records.h"
+#include "host/wall_relation_records.h"
 #include "hostsim/environment.h"
 #include "wall_covering_kit.h"
 
@@ -124,6 +127,56 @@ TEST_F(wall_events, a_copied_wall_and_its_covering_are_linked_to_each_other) {
   EXPECT_THAT(links(copies[0]), ElementsAre(name(copies[1]) + slot));
   EXPECT_THAT(links(copies[1]), ElementsAre(name(copies[0]) + slot));
   EXPECT_THAT(links(w1_), ElementsAre(name(c1) + slot));
+}
+
+// Each list naming a wall rebuilds it once; the walls of the skip list not at all.
+TEST_F(wall_events, a_wall_named_in_several_lists_is_rebuilt_once_for_each) {
+  namespace wr = host::wall_relations;
+  auto list_of = [](const std::vector<host::guid>& walls) {
+    GSHandle h = BMAllocateHandle(int32_t(walls.size() * host::connected_wall::size), 2, 0);
+    for (std::size_t i = 0; i < walls.size(); ++i)
+      host::write<host::connected_wall::guid>(*h + i * host::connected_wall::size, walls[i]);
+    return h;
+  };
+  host::wall_relations_record relations;
+  relations.set<wr::at_begin>(list_of({w2_}));
+  relations.set<wr::at_begin_count>(1);
+  relations.set<wr::at_end>(list_of({w2_}));
+  relations.set<wr::at_end_count>(1);
+  relations.set<wr::standing>(list_of({w3_, w1_}));
+  relations.set<wr::standing_count>(2);
+  coverings::wall_guid_list skip;
+  ASSERT_TRUE(skip.create());
+  ASSERT_TRUE(skip.append(w1_));
+  ASSERT_EQ(host_undo_open(u"Rebuild"), host::no_error);
+  const std::size_t made = created();
+  coverings::rebuild_connected_walls(relations.data(), &skip);
+  EXPECT_EQ(created() - made, 3u);  // w2 twice, w3 once, w1 skipped
+  coverings::rebuild_connected_walls(relations.data(), nullptr);
+  EXPECT_EQ(created() - made, 7u);  // and now w1 too
+  host_undo_close();
+  skip.release();
+  coverings::release_relations(relations);
+}
+
+// The list's hash set answers as guid_in_list over its handle does.
+TEST_F(wall_events, the_changed_walls_list_answers_as_a_scan_of_its_handle) {
+  coverings::wall_guid_list list;
+  ASSERT_TRUE(list.create());
+  std::vector<host::guid> all;
+  for (int i = 0; i < 40; ++i) {
+    host::guid g;
+    g.bytes[3] = uint8_t(i * 7 % 40);
+    g.bytes[15] = uint8_t(i % 3);
+    all.push_back(g);
+  }
+  for (std::size_t i = 0; i < all.size(); i += 2) ASSERT_TRUE(list.append(all[i]));
+  for (const host::guid& g : all)
+    EXPECT_EQ(list.contains(g), coverings::guid_in_list(g, list.count(), list.handle()));
+  EXPECT_EQ(list.at(3), all[6]);
+  EXPECT_TRUE(list.at(list.count()).is_null());
+  list.release();
+  EXPECT_FALSE(list.exists());
 }
 
 // The part carries "ac_addon_access": 0 when the user changed the covering, 1 when its wall

@@ -21,6 +21,8 @@ const swept_scenario scenarios[] = {
     {"slab_coverings.xml", 2000},
     {"roof_coverings.xml", 2000},
     {"column_coverings.xml", 2000},
+    {"wall_coverings.xml", 8000},
+    {"wall_coverings_section.xml", 4000},
 };
 
 class scenario_sweep : public ::testing::TestWithParam<swept_scenario> {
