@@ -9,6 +9,7 @@
 #include "hostsim/covering_services.h"
 #include "hostsim/beams_meshes.h"
 #include "hostsim/drafting_parts.h"
+#include "hostsim/drafting_shapes.h"
 #include "hostsim/elements.h"
 #include "hostsim/grouping.h"
 #include "hostsim/host.h"
@@ -68,6 +69,7 @@ void derive_from_memo(stored_element& e) {
   derive_outline_counts(e);
   derive_mesh_counts(e);
   derive_dimension_count(e);
+  derive_hatch_counts(e);
   take_cut_line(e);
 }
 

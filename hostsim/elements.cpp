@@ -16,6 +16,7 @@
 #include "hostsim/beams_meshes.h"
 #include "hostsim/walls.h"
 #include "hostsim/drafting_parts.h"
+#include "hostsim/drafting_shapes.h"
 
 namespace hostsim {
 namespace {
@@ -255,6 +256,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     wall_defaults(r);
     placed_parts::defaults(r, it->second.second);
     drafting_defaults(r, it->second.second);
+    shape_defaults(r);
   }
   return it->second.first;
 }

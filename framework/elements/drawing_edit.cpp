@@ -85,11 +85,29 @@ bool Archi_drawing::read_memo(const host::element_header_record& header,
   return host_element_get_memo(guid.bytes.data(), memo.data(), part_mask) == host::no_error;
 }
 
+// An element the record's index names is replaced: the new one is created first and the old
+// one deleted only then, so a refused creation leaves the user's element and the record as
+// they were. When the old one cannot be deleted the new one goes again and the answer is false.
 bool Archi_drawing::create_element(host::element_record& record, host::element_memo_record* memo) {
   own_memo read;
-  if (!prepare_creation(*this, record, memo, read)) return read.done(false);
-  return read.done(host_element_create(record.data(), has_memo(record) ? memo->data() : nullptr) ==
-                   host::no_error);
+  if (record.get<eh::index>() == 0) {
+    if (!prepare_creation(*this, record, memo, read)) return read.done(false);
+    return read.done(
+        host_element_create(record.data(), has_memo(record) ? memo->data() : nullptr) ==
+        host::no_error);
+  }
+  if (has_memo(record) && !memo && !(memo = read.read(record))) return false;
+  const host::element_record before = record;
+  const host::element_header_record old(before.data());
+  if (host_element_create(record.data(), has_memo(record) ? memo->data() : nullptr) !=
+      host::no_error) {
+    record = before;
+    return read.done(false);
+  }
+  if (delete_element(old)) return read.done(true);
+  delete_element(host::element_header_record(record.data()));
+  record = before;
+  return read.done(false);
 }
 
 bool Archi_drawing::create_with_markers(host::element_record& record,

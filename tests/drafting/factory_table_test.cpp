@@ -6,8 +6,11 @@
 #include <string>
 
 #include "framework/construction/line.h"
+#include "framework/drafting/circle_arc.h"
 #include "framework/drafting/dimension.h"
+#include "framework/drafting/hatch.h"
 #include "framework/drafting/label.h"
+#include "framework/drafting/spline_polyline.h"
 #include "framework/drafting/text.h"
 #include "framework/elements/element_factory.h"
 #include "framework/elements/plan.h"
@@ -36,6 +39,11 @@ const factory_row factory_rows[] = {
     {14, "Archi_dimension_angle", of_class<Archi_dimension_angle>()},
     {15, "Archi_text", of_class<Archi_text>()},
     {16, "Archi_label", of_class<Archi_label>()},
+    {18, "Archi_hatch", of_class<Archi_hatch>()},
+    {20, "Archi_polyline", of_class<Archi_polyline>()},
+    {21, "Archi_arc", of_class<Archi_arc>()},
+    {22, "Archi_circle", of_class<Archi_circle>()},
+    {23, "Archi_spline", of_class<Archi_spline>()},
 };
 
 class element_pattern_factory : public testkit::element_fixture {};
