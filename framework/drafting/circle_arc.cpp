@@ -6,6 +6,24 @@ namespace ci = host::circle;
 namespace ar = host::arc_element;
 namespace ad = host::arc_description;
 
+namespace {
+
+// The measures both kinds answer, each from its own fields.
+template <class Radius, std::size_t N>
+double diameter(const host::record<N>& r) {
+  return 2 * r.template get<Radius>();
+}
+template <class Radius, class Ratio, std::size_t N>
+double across(const host::record<N>& r) {
+  return 2 * r.template get<Radius>() / r.template get<Ratio>();
+}
+template <class X, class Y, std::size_t N>
+Archi_point centre(const host::record<N>& r) {
+  return {r.template get<X>(), r.template get<Y>(), 0};
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- circles and ellipses
 
 Archi_circle::Archi_circle() : drafting_element(ci::type, type_defaults::read) {
@@ -42,17 +60,17 @@ Archi_element* Archi_circle::creator(const host::element_record& record, Archi_d
 int16_t Archi_circle::get_line_type_index() { return record_.get<ci::line_type>(); }
 
 bool Archi_circle::get_length(double& length) {
-  length = 2 * record_.get<ci::radius>();
+  length = diameter<ci::radius>(record_);
   return true;
 }
 
 bool Archi_circle::get_width(double& width) {
-  width = 2 * record_.get<ci::radius>();
+  width = diameter<ci::radius>(record_);
   return true;
 }
 
 bool Archi_circle::get_position(Archi_point& position) {
-  position = Archi_point(record_.get<ci::centre_x>(), record_.get<ci::centre_y>(), 0);
+  position = centre<ci::centre_x, ci::centre_y>(record_);
   return true;
 }
 
@@ -79,7 +97,7 @@ Archi_ellipse::Archi_ellipse(const host::element_record& record, Archi_drawing* 
 Archi_ellipse::~Archi_ellipse() = default;
 
 bool Archi_ellipse::get_width(double& width) {
-  width = 2 * record_.get<ci::radius>() / record_.get<ci::ratio>();
+  width = across<ci::radius, ci::ratio>(record_);
   return true;
 }
 
@@ -118,17 +136,17 @@ Archi_element* Archi_arc::creator(const host::element_record& record, Archi_draw
 int16_t Archi_arc::get_line_type_index() { return record_.get<ar::line_type>(); }
 
 bool Archi_arc::get_length(double& length) {
-  length = 2 * record_.get<ar::radius>();
+  length = diameter<ar::radius>(record_);
   return true;
 }
 
 bool Archi_arc::get_width(double& width) {
-  width = 2 * record_.get<ar::radius>();
+  width = diameter<ar::radius>(record_);
   return true;
 }
 
 bool Archi_arc::get_position(Archi_point& position) {
-  position = Archi_point(record_.get<ar::centre_x>(), record_.get<ar::centre_y>(), 0);
+  position = centre<ar::centre_x, ar::centre_y>(record_);
   return true;
 }
 
@@ -151,7 +169,7 @@ Archi_ellipse_arc::Archi_ellipse_arc(const host::element_record& record, Archi_d
 Archi_ellipse_arc::~Archi_ellipse_arc() = default;
 
 bool Archi_ellipse_arc::get_width(double& width) {
-  width = 2 * record_.get<ar::radius>() / record_.get<ar::ratio>();
+  width = across<ar::radius, ar::ratio>(record_);
   return true;
 }
 

@@ -155,8 +155,19 @@ int32_t Archi_poly_cutter::next_crossing(int32_t from, int32_t side, int32_t ski
   return -1;
 }
 
+void Archi_poly_cutter::add_unique(Archi_polygon& piece, const Archi_path_point& point) {
+  if (&piece != indexed_piece_ || piece.vertex_count() < indexed_count_) {
+    piece.add_path_point(point, -1, true);
+    return;
+  }
+  for (int32_t i = indexed_count_; i < piece.vertex_count(); ++i)
+    piece_points_.insert(piece.contour().point(i));
+  if (piece_points_.insert(point)) piece.add_path_point(point);
+  indexed_count_ = piece.vertex_count();
+}
+
 void Archi_poly_cutter::add_crossing(Archi_polygon& piece, Archi_cut_crossing& crossing) {
-  piece.add_vertex(crossing.point, -1, true);
+  add_unique(piece, Archi_path_point(crossing.point));
   crossing.used = piece.vertex_count() > 1;
 }
 
@@ -213,7 +224,7 @@ int32_t Archi_poly_cutter::follow_contour(Archi_polygon& piece, Archi_cut_positi
       lapped = true;
     }
     position.offset = -1.0;
-    piece.add_path_point(source.contour().point(int32_t(position.edge)), -1, true);
+    add_unique(piece, source.contour().point(int32_t(position.edge)));
   }
 }
 
@@ -263,10 +274,16 @@ bool Archi_poly_cutter::cut(int32_t side, polygon_list& list) {
   for (auto& c : crossings_) c->used = false;
   const int32_t n = int32_t(crossings_.size());
 
-  for (;;) {
-    const int32_t start = next_crossing(side == 2 ? -1 : n, side, other);
+  // Crossings only ever become used while pieces are built, so every crossing before a start
+  // in scan order stays passed over: the next start is searched from the last one.
+  for (int32_t from = side == 2 ? -1 : n;;) {
+    const int32_t start = next_crossing(from, side, other);
     if (start < 0) break;
+    from = start;
     auto made = std::make_unique<Archi_polygon>(false, 5);
+    indexed_piece_ = made.get();
+    indexed_count_ = 0;
+    piece_points_ = rounded_point_index();  // sized by its piece, not by the largest one
     int32_t idx = start;
     // Every step uses a crossing up: more steps than crossings only come from a line that
     // breaks its contract, and end the piece.
@@ -282,6 +299,7 @@ bool Archi_poly_cutter::cut(int32_t side, polygon_list& list) {
       if (idx < 0 || idx == start || crossings_[std::size_t(idx)]->kind == other) break;
     }
     crossings_[std::size_t(start)]->used = true;
+    indexed_piece_ = nullptr;
     if (made->vertex_count() > 2) list.push_back(std::move(made));
   }
 

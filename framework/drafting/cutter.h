@@ -10,6 +10,7 @@
 #include "framework/drafting/elem_cutter.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rect.h"
+#include "framework/geometry/rounded_point_index.h"
 
 namespace Archi_frame {
 
@@ -83,6 +84,10 @@ class Archi_poly_cutter : public Archi_elem_cutter {
   // Drops what a wrong line gave: no crossing, or a source or edge out of range.
   void drop_unusable_crossings();
   void build_indexes();
+  // Appends the point unless one equal to it is on the piece's outer contour. The piece cut is
+  // building has its points in an index, which takes in what the line appended meanwhile; any
+  // other polygon is scanned.
+  void add_unique(Archi_polygon& piece, const Archi_path_point& point);
 
   crossing_list crossings_;
   polygon_list sources_;
@@ -90,6 +95,9 @@ class Archi_poly_cutter : public Archi_elem_cutter {
   polygon_list side_2_;
   std::vector<edge_entry> by_edge_;
   std::vector<char> crossed_;  // per source
+  const Archi_polygon* indexed_piece_ = nullptr;
+  int32_t indexed_count_ = 0;
+  rounded_point_index piece_points_;
   // The boxes of the pieces the hole search looks through, in list order, while it runs.
   mutable std::vector<Archi_rect> boxes_;
 };

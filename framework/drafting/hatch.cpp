@@ -93,6 +93,16 @@ void Archi_hatch::set_composite(const Archi_attribute& a) { put<ht::structure>(a
 void Archi_hatch::set_pen_3(const Archi_attribute& a) { put<ht::pen_3>(a); }
 void Archi_hatch::set_pen_4(const Archi_attribute& a) { put<ht::pen_4>(a); }
 
+Archi_hatch* Archi_hatch::copy_without_outline() const {
+  host::element_record full;
+  to_full(record_, full);
+  const host::element_header_record head = get_head();
+  std::memcpy(full.data(), head.data(), head.size);
+  Archi_hatch* made = new (std::nothrow) Archi_hatch(full, get_drawing(), held_neig());
+  if (made && is_modified()) made->set_modified();
+  return made;
+}
+
 std::string Archi_hatch::fill_name() { return fill_name_of(get_fill(0)); }
 
 bool Archi_hatch::uses_default_direction() const { return record_.get<ht::direction_kind>() == 0; }
@@ -130,7 +140,7 @@ Archi_element* Archi_hatch_cutter::get_piece(int32_t side, uint32_t j) {
 
 Archi_hatch* Archi_hatch_cutter::make_piece(const Archi_polygon* piece) {
   if (!source_ || !piece) return nullptr;
-  Archi_hatch* made = new (std::nothrow) Archi_hatch(*source_);
+  Archi_hatch* made = source_->copy_without_outline();
   if (!made) return nullptr;
   made->clear_identity();
   made->set_polygon(*piece);

@@ -66,6 +66,10 @@ class Archi_hatch : public drafting_element<Archi_hatch, Archi_element, host::ha
   bool dimension_point(uint32_t i, Archi_dimension_point& out);
 
  private:
+  friend class Archi_hatch_cutter;
+  // What a copy holds but the outline, which a piece replaces at once: a cut into many pieces
+  // copies the source's outline into none of them.
+  Archi_hatch* copy_without_outline() const;
   memo_protocol protocol() override;
   host::polygon_counts_record counts() const;
 };
