@@ -5,9 +5,11 @@
 #include <string>
 
 #include "host/drafting_records.h"
+#include "host/shape_records.h"
 #include "host/env_records.h"
 #include "host/object_settings_records.h"
 #include "host/lib/memory.h"
+#include "hostsim/drafting_shapes.h"
 #include "hostsim/elements.h"
 #include "hostsim/host.h"
 #include "hostsim/object_hotspots.h"
@@ -150,6 +152,11 @@ void install_element_families(Host& h) {
     const host::neig_record neig(p1);
     if (neig.get<host::neig::type>() == host::object_hotspot::neig_type)
       return object_hotspots::coordinate(st, neig, p2);
+    if (neig.get<host::neig::type>() == host::hatch::neig_type) {
+      const stored_element* hatch = st.find(neig.get<host::neig::guid>());
+      if (!hatch) return host::err_deleted;
+      return hatch_vertex(*hatch, neig.get<host::neig::point>(), p2);
+    }
     if (neig.get<host::neig::type>() != host::neig::line_point) return host::err_bad_parameter;
     stored_element* e = st.find(neig.get<host::neig::guid>());
     if (!e) return host::err_deleted;

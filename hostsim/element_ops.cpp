@@ -10,6 +10,7 @@
 #include "hostsim/beams_meshes.h"
 #include "hostsim/drafting_parts.h"
 #include "hostsim/joinery_parts.h"
+#include "hostsim/drafting_shapes.h"
 #include "hostsim/elements.h"
 #include "hostsim/grouping.h"
 #include "hostsim/host.h"
@@ -69,6 +70,7 @@ void derive_from_memo(stored_element& e) {
   derive_outline_counts(e);
   derive_mesh_counts(e);
   derive_dimension_count(e);
+  derive_hatch_counts(e);
   take_cut_line(e);
   joinery_parts::derive_zone_counts(e);
   if (Host* h = Host::current()) view_element_stored(h->elements(), e);

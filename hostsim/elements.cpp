@@ -17,6 +17,7 @@
 #include "hostsim/walls.h"
 #include "hostsim/drafting_parts.h"
 #include "hostsim/joinery_parts.h"
+#include "hostsim/drafting_shapes.h"
 
 namespace hostsim {
 namespace {
@@ -258,6 +259,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     placed_parts::defaults(r, it->second.second);
     drafting_defaults(r, it->second.second);
     joinery_parts::defaults(r, it->second.second);
+    shape_defaults(r);
   }
   return it->second.first;
 }

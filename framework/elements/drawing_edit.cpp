@@ -49,20 +49,6 @@ class own_memo {
   bool read_ = false;
 };
 
-// Steps 1 and 2 of every creation: an element the record's index names is deleted first (its
-// memo read when none is given); a record saying it has a memo needs one. The memo to use, or
-// false.
-bool prepare_creation(Archi_drawing& drawing, host::element_record& record,
-                      host::element_memo_record*& memo, own_memo& read) {
-  if (record.get<eh::index>() != 0) {
-    if (has_memo(record) && !memo && !(memo = read.read(record))) return false;
-    if (!drawing.delete_element(host::element_header_record(record.data()))) return false;
-  } else if (has_memo(record) && !memo) {
-    return false;
-  }
-  return true;
-}
-
 static_assert(sizeof(host::subelement_record) == sub::size, "records lie back to back");
 
 void fill_subelement(host::subelement_record& s, const host::element_record& marker,
@@ -85,11 +71,25 @@ bool Archi_drawing::read_memo(const host::element_header_record& header,
   return host_element_get_memo(guid.bytes.data(), memo.data(), part_mask) == host::no_error;
 }
 
+// An element the record's index names is replaced: the new one is created first and the old
+// one deleted only then, so a refused creation leaves the user's element and the record as
+// they were. When the old one cannot be deleted the new one goes again and the answer is false.
+// A record saying it has a memo needs one (an existing element's own is read).
 bool Archi_drawing::create_element(host::element_record& record, host::element_memo_record* memo) {
   own_memo read;
-  if (!prepare_creation(*this, record, memo, read)) return read.done(false);
-  return read.done(host_element_create(record.data(), has_memo(record) ? memo->data() : nullptr) ==
-                   host::no_error);
+  const bool replaces = record.get<eh::index>() != 0;
+  if (has_memo(record) && !memo && !(replaces && (memo = read.read(record)))) return false;
+  const host::element_record before = record;
+  if (host_element_create(record.data(), has_memo(record) ? memo->data() : nullptr) !=
+      host::no_error) {
+    record = before;
+    return read.done(false);
+  }
+  if (!replaces || delete_element(host::element_header_record(before.data())))
+    return read.done(true);
+  delete_element(host::element_header_record(record.data()));
+  record = before;
+  return read.done(false);
 }
 
 bool Archi_drawing::create_with_markers(host::element_record& record,

@@ -81,7 +81,7 @@ bool Archi_element::write(host::element_record& record, const host::element_reco
   if (record.get<eh::has_memo>() && !memo) return false;
   const host::element_record* from = source ? source : &record;
   const uint32_t type = get_type();
-  // Arcs and circles are never changed in place: creating one that has an index deletes it first.
+  // Arcs and circles are never changed in place: creating one that has an index replaces it.
   const bool ok = get_index() != 0 && type != arc_type && type != circle_type
                       ? drawing_->change_element(record, from, memo, nullptr)
                       : drawing_->create_element(record, memo);

@@ -62,8 +62,9 @@ class Archi_element : public host::host_allocated {
   const host::neig_record* held_neig() const { return neig_ ? &*neig_ : nullptr; }
 
   // ---- Write-back and reading. True on success.
-  // Changes the element in place (arcs and circles: deletes and creates it), or creates it when
-  // it is new; the header the host reports comes back and the modified flag clears either way.
+  // Changes the element in place (arcs and circles: creates it anew, then deletes the old one), or
+  // creates it when it is new; the header the host reports comes back and the modified flag clears
+  // either way.
   bool write(host::element_record& record, const host::element_record* source,
              host::element_memo_record* memo);
   // Creates the element in the given drawing (else its own; it adopts the given one when it has

@@ -7,15 +7,18 @@
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
 #include "framework/construction/wall.h"
+#include "framework/drafting/circle_arc.h"
 #include "framework/drafting/cut_plane.h"
 #include "framework/drafting/placed_drawing.h"
 #include "framework/drafting/section_element.h"
 #include "framework/drafting/worksheet_detail.h"
 #include "framework/drafting/dimension.h"
 #include "framework/drafting/door_window.h"
+#include "framework/drafting/hatch.h"
 #include "framework/drafting/hotspot_group_camera.h"
 #include "framework/drafting/label.h"
 #include "framework/drafting/lamp.h"
+#include "framework/drafting/spline_polyline.h"
 #include "framework/drafting/text.h"
 #include "framework/drafting/zone.h"
 #include "framework/library/object.h"
@@ -47,12 +50,12 @@ constexpr factory_entry factory_table[] = {
     {15, &Archi_text::creator},
     {16, &Archi_label::creator},
     {17, &Archi_zone::creator},
-    {18, nullptr},  // hatch
+    {18, &Archi_hatch::creator},
     {19, &Archi_line::creator},
-    {20, nullptr},  // polyline
-    {21, nullptr},  // arc
-    {22, nullptr},  // circle
-    {23, nullptr},  // spline
+    {20, &Archi_polyline::creator},
+    {21, &Archi_arc::creator},
+    {22, &Archi_circle::creator},
+    {23, &Archi_spline::creator},
     {24, &Archi_hotspot::creator},
     {25, &Archi_cut_plane::creator},
     {26, &Archi_camera::creator},

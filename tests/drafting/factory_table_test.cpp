@@ -6,15 +6,18 @@
 #include <string>
 
 #include "framework/construction/line.h"
+#include "framework/drafting/circle_arc.h"
 #include "framework/drafting/cut_plane.h"
 #include "framework/drafting/placed_drawing.h"
 #include "framework/drafting/section_element.h"
 #include "framework/drafting/worksheet_detail.h"
 #include "framework/drafting/dimension.h"
 #include "framework/drafting/door_window.h"
+#include "framework/drafting/hatch.h"
 #include "framework/drafting/hotspot_group_camera.h"
 #include "framework/drafting/label.h"
 #include "framework/drafting/lamp.h"
+#include "framework/drafting/spline_polyline.h"
 #include "framework/drafting/text.h"
 #include "framework/drafting/zone.h"
 #include "framework/elements/element_factory.h"
@@ -52,6 +55,11 @@ const factory_row factory_rows[] = {
     {24, "Archi_hotspot", of_class<Archi_hotspot>()},
     {26, "Archi_camera", of_class<Archi_camera>()},
     {28, "Archi_group_type", of_class<Archi_group_type>()},
+    {18, "Archi_hatch", of_class<Archi_hatch>()},
+    {20, "Archi_polyline", of_class<Archi_polyline>()},
+    {21, "Archi_arc", of_class<Archi_arc>()},
+    {22, "Archi_circle", of_class<Archi_circle>()},
+    {23, "Archi_spline", of_class<Archi_spline>()},
     {25, "Archi_cut_plane", of_class<Archi_cut_plane>()},
     {33, "Archi_elevation", of_class<Archi_elevation>(), 25},
     {29, "Archi_section_element", of_class<Archi_section_element>()},

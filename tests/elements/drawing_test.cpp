@@ -415,7 +415,7 @@ TEST_F(drawing_test, change_element_sends_one_header_the_source_the_memo_and_the
   EXPECT_TRUE(g_change.headers.empty()) << "no memo, no change";
 }
 
-TEST_F(drawing_test, create_element_deletes_an_indexed_one_first_and_needs_a_memo_when_flagged) {
+TEST_F(drawing_test, create_element_replaces_an_indexed_one_only_after_creating_and_needs_a_memo) {
   Archi_plan plan(nullptr, 0, true);
   host::element_record flagged;
   flagged.set<eh::type>(line);
@@ -425,13 +425,26 @@ TEST_F(drawing_test, create_element_deletes_an_indexed_one_first_and_needs_a_mem
   EXPECT_EQ(calls_of("element_create"), 0) << "no host call";
 
   const auto& stored = seed_line(0, 0, 1, 1);
-  host::element_record again = stored.record;
+  const host::guid old = stored.guid();
+  const host::element_record before = stored.record;
+  host::element_record again = before;
+  host().inject({"element_create", std::nullopt, 1, host::err_generic});
+  EXPECT_FALSE(plan.create_element(again, nullptr));
+  EXPECT_NE(store().find(old), nullptr) << "a refused creation keeps the user's element";
+  EXPECT_EQ(again, before) << "and the record as it was";
+
   host().inject({"element_delete", std::nullopt, 1, host::err_generic});
   EXPECT_FALSE(plan.create_element(again, nullptr));
-  EXPECT_EQ(store().count(line), 1) << "the deletion failed: nothing created";
+  EXPECT_NE(store().find(old), nullptr);
+  EXPECT_EQ(again, before);
+  int live = 0;
+  for (int32_t i = 1; i <= store().count(line); ++i) live += store().find(line, i) != nullptr;
+  EXPECT_EQ(live, 1) << "the old one could not go: the new one went again";
+
   ASSERT_TRUE(plan.create_element(again, nullptr));
-  EXPECT_EQ(store().find(stored.guid()), nullptr);
-  EXPECT_EQ(again.get<eh::index>(), 2);
+  EXPECT_EQ(store().find(old), nullptr);
+  EXPECT_NE(again.get<eh::index>(), 1);
+  EXPECT_NE(store().find(again.get<eh::guid>()), nullptr);
 }
 
 TEST_F(drawing_test, memos_defaults_and_parameters) {

@@ -216,15 +216,15 @@ TEST_F(element_base_write_test, store_changes_in_place_creates_or_recreates) {
        true,
        {"element_create"},
        false},
-      {"stored_arc_is_deleted_and_created_anew",
+      {"stored_arc_is_created_anew_and_the_old_one_deleted",
        [](element_base_write_test& t) { return t.stored(21); },
        true,
-       {"element_delete", "element_create"},
+       {"element_create", "element_delete"},
        false},
-      {"stored_circle_is_deleted_and_created_anew",
+      {"stored_circle_is_created_anew_and_the_old_one_deleted",
        [](element_base_write_test& t) { return t.stored(22); },
        true,
-       {"element_delete", "element_create"},
+       {"element_create", "element_delete"},
        false},
       {"has_memo_without_a_memo_calls_nothing",
        [](element_base_write_test& t) {
@@ -287,14 +287,16 @@ TEST_F(element_base_write_test, store_changes_in_place_creates_or_recreates) {
   }
 }
 
-TEST_F(element_base_write_test, recreating_an_arc_whose_creation_fails_loses_it) {
+TEST_F(element_base_write_test, recreating_an_arc_whose_creation_fails_keeps_it) {
   auto arc = stored(21);
   const host::guid old = arc->get_guid();
+  const host::element_header_record before = arc->get_head();
   host().inject({"element_create", std::nullopt, 1, host::err_generic});
   EXPECT_FALSE(arc->store(nullptr, nullptr));
-  EXPECT_EQ(store().find(old), nullptr) << "deleted first, as the host is asked to";
-  EXPECT_EQ(store().count(21), 1);
-  EXPECT_EQ(arc->get_guid(), old) << "the header came back unchanged";
+  EXPECT_NE(store().find(old), nullptr) << "created first: the refusal leaves the arc";
+  EXPECT_EQ(arc->get_head(), before) << "the header came back unchanged";
+  ASSERT_TRUE(arc->store(nullptr, nullptr));
+  EXPECT_EQ(store().find(old), nullptr) << "replaced once the creation succeeded";
 }
 
 TEST_F(element_base_write_test, after_clear_identity_a_second_element_is_created) {

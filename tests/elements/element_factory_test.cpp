@@ -30,7 +30,7 @@ TEST_F(element_factory_test, the_first_drawing_fills_the_map_with_the_built_clas
   EXPECT_EQ(element_factory::creator(6), &Archi_object::creator);
   EXPECT_EQ(element_factory::creator(3), &Archi_beam::creator);
   EXPECT_EQ(element_factory::creator(10), &Archi_mesh::creator);
-  for (uint32_t type : {0u, 21u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
+  for (uint32_t type : {0u, 27u, 31u, 34u, 36u, 42u, 43u, 100000u})
     EXPECT_EQ(element_factory::creator(type), nullptr) << type;
 
   host::element_record rec;
