@@ -16,6 +16,7 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "hostsim/scenario_coverings.h"
+#include "hostsim/scenario_walls.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/scenario_settings.h"
@@ -429,6 +430,15 @@ constexpr attribute roof_attributes[] = {
     {"height", form::real, false}, {"thickness", form::real, false}, {"slope", form::real, false}};
 constexpr attribute expect_cells_attributes[] = {
     {"element", form::text, true}, {"name", form::text, true}, {"values", form::text, true}};
+// Walls with doors and windows (hostsim/scenario_walls.h).
+constexpr attribute wall_line_attributes[] = {
+    {"name", form::text, true},       {"x1", form::real, false}, {"y1", form::real, false},
+    {"x2", form::real, false},        {"y2", form::real, false}, {"height", form::real, false},
+    {"thickness", form::real, false}, {"arc", form::real, false}};
+constexpr attribute opening_attributes[] = {
+    {"name", form::text, true},    {"wall", form::text, true},   {"type", form::int32, false},
+    {"at", form::real, false},     {"width", form::real, false}, {"sill", form::real, false},
+    {"height", form::real, false}, {"arch", form::text, false},  {"frame", form::text, false}};
 
 const step_kind step_kinds[] = {
     {"absent", absent_attributes, place::before_load, play_absent},
@@ -458,6 +468,8 @@ const step_kind step_kinds[] = {
     {"slab", slab_attributes, place::anywhere, play_model<coverings::slab>},
     {"roof", roof_attributes, place::anywhere, play_model<coverings::roof>},
     {"expect-cells", expect_cells_attributes, place::anywhere, play_model<coverings::expect_cells>},
+    {"wall-line", wall_line_attributes, place::anywhere, play_model<walls::wall_line>},
+    {"opening", opening_attributes, place::anywhere, play_model<walls::opening>},
     {"window", window_attributes, place::anywhere, play_model<model::window>},
     {"expect-database", expect_database_attributes, place::anywhere,
      play_model<model::expect_database>},

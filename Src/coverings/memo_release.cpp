@@ -11,7 +11,7 @@ namespace {
 
 namespace em = host::element_memo;
 
-// The memo's handle fields (the parameter list apart) and its one plain block.
+// The memo's handle fields (the parameter list apart) and its plain blocks.
 constexpr std::size_t handle_offsets[] = {em::coords::offset,
                                           em::contour_ends::offset,
                                           em::arcs::offset,
@@ -39,8 +39,8 @@ void release_memo(host::element_memo_record& memo) {
   }
   GSHandle parameters = memo.get<em::parameters>();
   release_parameter_list(parameters);
-  GSPtr cut_line = memo.get<em::cut_line>();
-  if (cut_line) BMKillPtr(&cut_line);
+  for (GSPtr block : {memo.get<em::cut_line>(), memo.get<em::windows>(), memo.get<em::doors>()})
+    if (block) BMKillPtr(&block);
   memo.clear();
 }
 
