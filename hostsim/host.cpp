@@ -96,6 +96,7 @@ Host::Host(options opts) : opts_(opts) {
   progress::install(*this);
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
+  install_view_elements(*this);
   install_walls(*this);
   opening_shapes::install(*this);
   attributes_ = std::make_unique<attribute_tables>();
