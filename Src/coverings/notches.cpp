@@ -427,10 +427,7 @@ void notch_pass::run() {
   for (int32_t r = 1; r <= table_.count;) {
     const opening_polygon* q = polygon(r);
     if (q && q->count == 0) {
-      for (int32_t k = r; k < table_.count; ++k)
-        if (opening_polygon* to = table_.at(k))
-          if (const opening_polygon* from = table_.at(k + 1)) *to = *from;
-      --table_.count;
+      remove_opening_record(table_, r);
     } else {
       ++r;
     }
