@@ -426,9 +426,9 @@ constexpr attribute wall_attributes[] = {
     {"thickness", form::real, false}, {"height", form::real, false}, {"base", form::real, false},
     {"code", form::int16, false},     {"layer", form::int16, false}};
 constexpr attribute wall_opening_attributes[] = {
-    {"name", form::text, true}, {"wall", form::text, true},   {"kind", form::text, false},
-    {"at", form::real, false},  {"width", form::real, false}, {"height", form::real, false},
-    {"sill", form::real, false}};
+    {"name", form::text, true},  {"wall", form::text, true},   {"kind", form::text, false},
+    {"at", form::real, false},   {"width", form::real, false}, {"height", form::real, false},
+    {"sill", form::real, false}, {"arch", form::text, false},  {"frame", form::text, false}};
 constexpr attribute input_line_attributes[] = {
     {"x", form::real, true}, {"y", form::real, true}, {"z", form::real, false}};
 constexpr attribute input_cancel_attributes[] = {{"code", form::code, false}};

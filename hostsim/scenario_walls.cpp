@@ -1,9 +1,12 @@
 #include "hostsim/scenario_walls.h"
 
+#include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "host/wall_records.h"
 #include "hostsim/host.h"
+#include "hostsim/opening_shapes.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/walls.h"
 
@@ -18,6 +21,16 @@ int16_t small(const step& s, const char* name, const char* fallback) {
   const double v = real(s, name, fallback);
   if (v != double(int16_t(v))) throw std::runtime_error(where(s) + ": " + name + ": not a whole");
   return int16_t(v);
+}
+
+// The numbers of a list attribute; throws unless it holds none or exactly `count`.
+std::vector<double> numbers(const step& s, const char* name, std::size_t count) {
+  std::istringstream in(attr(s, name, ""));
+  std::vector<double> out;
+  for (std::string w; in >> w;) out.push_back(to_real(s, w));
+  if (!out.empty() && out.size() != count)
+    throw std::runtime_error(where(s) + ": " + name + ": " + std::to_string(count) + " numbers");
+  return out;
 }
 
 }  // namespace
@@ -60,8 +73,11 @@ std::string wall_opening(Host& h, model::names& named, const step& s) {
   r.set<op::width>(real(s, "width", "1"));
   r.set<op::height>(real(s, "height", kind == "window" ? "1.2" : "2.1"));
   r.set<op::sill>(real(s, "sill", kind == "window" ? "0.9" : "0"));
+  const std::vector<double> arch = numbers(s, "arch", 2), frame = numbers(s, "frame", 4);
   stored_element& e = h.elements().add(r, {});
   wall_stored(h.elements(), e);
+  if (!arch.empty()) opening_shapes::set_arched_head(e.guid(), {arch[0], int32_t(arch[1])});
+  if (!frame.empty()) opening_shapes::set_frame(e.guid(), {frame[0], frame[1], frame[2], frame[3]});
   named[attr(s, "name")] = e.guid();
   return {};
 }

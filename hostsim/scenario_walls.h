@@ -6,6 +6,8 @@
 //   <wall-opening name="win1" wall="w1" kind="window" at="2" width="1" height="1.2" sill="0.9"/>
 //                                               kind: window or door; at: its centre along the
 //                                               wall's reference line
+//       arch="0.4 4" frame="0.05 0 0.05 0.1"    arch: rise and pieces of an arched head; frame:
+//                                               left, bottom, right, top widths ('GFRA')
 #pragma once
 #include <string>
 

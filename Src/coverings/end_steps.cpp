@@ -30,15 +30,6 @@ beyond lies_beyond(const opening_polygon& l, const face_point& q, int side) {
   return beyond::unknown;
 }
 
-void remove_record(opening_table& table, int32_t r) {
-  for (int32_t k = r; k < table.count; ++k) {
-    opening_polygon* to = table.at(k);
-    const opening_polygon* from = table.at(k + 1);
-    if (to && from) *to = *from;
-  }
-  if (r >= 1 && r <= table.count) --table.count;
-}
-
 // Records the last one hides: each whose points all lie beyond it.
 void drop_shadowed_polygons(opening_table& table, int side) {
   const opening_polygon* last = table.at(table.count);
@@ -54,7 +45,7 @@ void drop_shadowed_polygons(opening_table& table, int side) {
         drop = lies_beyond(l, q->points[i], side) == beyond::yes;
     }
     if (drop)
-      remove_record(table, r);
+      remove_opening_record(table, r);
     else
       ++r;
   }
@@ -106,7 +97,7 @@ void split_last_polygon(opening_table& table, double s_line) {
   }
   if (!cut) return;
   add_step_polygon(table, l, start, l.count - 1, s_line);
-  remove_record(table, at);
+  remove_opening_record(table, at);
 }
 
 // Walks one end of the outline (points from .. to) against the line at s0, adding a polygon
@@ -183,6 +174,15 @@ void clean_polygon(opening_polygon& p, bool curved) {
                     as_plan(kept.points[1])))
     --kept.count;
   p = kept;
+}
+
+void remove_opening_record(opening_table& table, int32_t r) {
+  for (int32_t k = r; k < table.count; ++k) {
+    opening_polygon* to = table.at(k);
+    const opening_polygon* from = table.at(k + 1);
+    if (to && from) *to = *from;
+  }
+  if (r >= 1 && r <= table.count) --table.count;
 }
 
 void cut_end_steps(bool curved, double offset) {

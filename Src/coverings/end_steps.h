@@ -3,6 +3,7 @@
 // keeps the straight end and each step becomes an extra flagged polygon of the opening table.
 // The face outline itself is left as it is.
 #pragma once
+#include <cstdint>
 
 #include "Src/coverings/wall_tables.h"
 
@@ -17,5 +18,8 @@ void cut_end_steps(bool curved, double offset);
 // those on the line of their neighbours); on straight walls a last point on the line from the
 // one before it to the first goes too.
 void clean_polygon(opening_polygon& p, bool curved);
+
+// Removes record r (1 .. count) of the table; the records after it move up.
+void remove_opening_record(opening_table& table, int32_t r);
 
 }  // namespace coverings

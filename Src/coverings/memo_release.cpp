@@ -11,7 +11,7 @@ namespace {
 
 namespace em = host::element_memo;
 
-// The memo's handle fields (the parameter list apart) and its one plain block.
+// The memo's handle fields (the parameter list apart) and its plain blocks.
 constexpr std::size_t handle_offsets[] = {em::coords::offset,
                                           em::contour_ends::offset,
                                           em::arcs::offset,

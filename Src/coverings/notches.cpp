@@ -69,11 +69,14 @@ class notch_pass {
   opening_polygon* polygon(int32_t r) { return table_.at(r); }
   // The first flagged rectangle with the point on its left side: its record, or 0.
   int32_t rectangle_left_of(const face_point& p) {
-    for (int32_t r = 1; r <= table_.count; ++r) {
-      const opening_polygon* q = polygon(r);
-      if (flagged(q) && on_left(p, rect_of(*q, offset_))) return r;
-    }
+    for (std::size_t r = 1; r < flags_.size(); ++r)
+      if (flags_[r] && on_left(p, boxes_[r])) return int32_t(r);
     return 0;
+  }
+  // Clears record r's rectangle flag, in the table and in the pass's copy.
+  void clear_flag(int32_t r) {
+    if (opening_polygon* q = polygon(r)) q->rectangle = 0;
+    if (r >= 1 && std::size_t(r) < flags_.size()) flags_[std::size_t(r)] = 0;
   }
   // Points taken from the outline, walked by the index sequence, as the polygon's new points;
   // false (the polygon left out of the covering) when they and the closing corner pass its
@@ -96,6 +99,10 @@ class notch_pass {
   double offset_;
   opening_table& table_;
   outline_work o_;
+  // The flagged rectangles as the pass found them, kept in step with the flags it clears: the
+  // pass asks them for every outline point without reading the table again.
+  std::vector<char> flags_;
+  std::vector<box> boxes_;
 };
 
 template <class Next>
@@ -128,11 +135,12 @@ bool notch_pass::rebuild(int32_t r, int32_t first, int32_t n, Next next_of, int3
   if (!room) {
     // Left out of the covering; the outline keeps its notch.
     q->count = 0;
-    q->rectangle = 0;
+    clear_flag(r);
     return false;
   }
   built.rectangle = 0;
   *q = built;
+  clear_flag(r);
   return true;
 }
 
@@ -140,7 +148,7 @@ bool notch_pass::merge_bottom(face_point& point, int32_t start, int32_t e, int32
   out = start;
   const int32_t r = rectangle_left_of(point);
   if (r == 0) return false;
-  const box b = rect_of(*polygon(r), offset_);
+  const box b = boxes_[std::size_t(r)];
   int32_t j = 0;
   for (int32_t t = start + 1; t <= e && j == 0; ++t)
     if (on_right(o_.p[std::size_t(t)], b)) j = t;
@@ -154,7 +162,7 @@ bool notch_pass::merge_bottom(face_point& point, int32_t start, int32_t e, int32
       auto next_of = [](int32_t t) { return t + 1; };
       if (!rebuild(r, start, k - start, next_of, k - 1, true, false)) return false;
     }
-    polygon(r)->rectangle = 0;
+    clear_flag(r);
     out = k - 1;
     point = o_.p[std::size_t(out)];
     return true;
@@ -165,7 +173,7 @@ bool notch_pass::merge_bottom(face_point& point, int32_t start, int32_t e, int32
     const double h = a.z + (c.z - a.z) * (b.right - a.s) / (c.s - a.s);
     if (b.bottom - 1e-6 <= h && h <= b.top + 1e-6) {
       point = {b.right, h};
-      polygon(r)->rectangle = 0;
+      clear_flag(r);
       out = t - 1;
       return true;
     }
@@ -177,7 +185,7 @@ bool notch_pass::merge_top(face_point& point, int32_t start, int32_t e, int32_t&
   out = start;
   const int32_t r = rectangle_left_of(point);
   if (r == 0) return false;
-  const box b = rect_of(*polygon(r), offset_);
+  const box b = boxes_[std::size_t(r)];
   int32_t j = 0;
   for (int32_t t = start - 1; t >= e && t >= 1 && j == 0; --t)
     if (on_right(o_.p[std::size_t(t)], b)) j = t;
@@ -191,7 +199,7 @@ bool notch_pass::merge_top(face_point& point, int32_t start, int32_t e, int32_t&
       auto next_of = [](int32_t t) { return t - 1; };
       if (!rebuild(r, start, start - k, next_of, k + 1, false, true)) return false;
     }
-    polygon(r)->rectangle = 0;
+    clear_flag(r);
     out = k + 1;
     point = o_.p[std::size_t(out)];
     return true;
@@ -202,7 +210,7 @@ bool notch_pass::merge_top(face_point& point, int32_t start, int32_t e, int32_t&
     const double h = a.z + (c.z - a.z) * (b.right - a.s) / (c.s - a.s);
     if (b.bottom - 1e-6 <= h && h <= b.top + 1e-6) {
       point = {b.right, h};
-      polygon(r)->rectangle = 0;
+      clear_flag(r);
       out = t + 1;
       return true;
     }
@@ -303,9 +311,8 @@ bool notch_pass::close_gap(int32_t i, int32_t j, bool bottom, bool top) {
 
 void notch_pass::crossing_pass() {
   for (int32_t r = 1; r <= table_.count; ++r) {
-    opening_polygon* q = polygon(r);
-    if (!flagged(q)) continue;
-    const box b = rect_of(*q, offset_);
+    if (std::size_t(r) >= flags_.size() || !flags_[std::size_t(r)]) continue;
+    const box b = boxes_[std::size_t(r)];
     const int32_t n_points = o_.count();
     int32_t a = 0, bi = 0;
     face_point A, B;
@@ -414,6 +421,13 @@ void notch_pass::run() {
   o_.top_start = outline.top_start;
   if (o_.bottom_end > count || o_.right_end > count || o_.top_start > count)
     o_.bottom_end = o_.right_end = o_.top_start = count;
+  flags_.assign(std::size_t(table_.count) + 1, 0);
+  boxes_.assign(std::size_t(table_.count) + 1, box{});
+  for (int32_t r = 1; r <= table_.count; ++r)
+    if (const opening_polygon* q = polygon(r); flagged(q)) {
+      flags_[std::size_t(r)] = 1;
+      boxes_[std::size_t(r)] = rect_of(*q, offset_);
+    }
   bottom_pass();
   top_pass();
   crossing_pass();
@@ -427,10 +441,7 @@ void notch_pass::run() {
   for (int32_t r = 1; r <= table_.count;) {
     const opening_polygon* q = polygon(r);
     if (q && q->count == 0) {
-      for (int32_t k = r; k < table_.count; ++k)
-        if (opening_polygon* to = table_.at(k))
-          if (const opening_polygon* from = table_.at(k + 1)) *to = *from;
-      --table_.count;
+      remove_opening_record(table_, r);
     } else {
       ++r;
     }

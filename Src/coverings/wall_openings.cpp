@@ -48,16 +48,6 @@ bool room_for_next(opening_table& table) {
   return table.grow_to(next + 6);
 }
 
-// Removes record r (1 .. count); the records after it move up.
-void remove_record(opening_table& table, int32_t r) {
-  for (int32_t k = r; k < table.count; ++k) {
-    opening_polygon* to = table.at(k);
-    const opening_polygon* from = table.at(k + 1);
-    if (to && from) *to = *from;
-  }
-  if (r >= 1 && r <= table.count) --table.count;
-}
-
 // One walked edge of a face polygon: its vertices in face coordinates and the sign of its
 // polygon-edge index.
 struct walked_edge {
@@ -133,10 +123,10 @@ int32_t opening_model::read_straight() {
       poly.set<c3::index>(int32_t(p));
       if ((code = read_model_component(poly)) != host::no_error) return failure_ = code;
       const int32_t vector_index = poly.get<c3::polygon_vector>();
+      if (vector_index == INT32_MIN) continue;
       host::component_3d_record normal;
       normal.set<c3::kind>(c3::vector);
       normal.set<c3::index>(vector_index < 0 ? -vector_index : vector_index);
-      if (vector_index == INT32_MIN) continue;
       if ((code = read_model_component(normal)) != host::no_error) return failure_ = code;
       plan_point n{normal.get<c3::x>(), normal.get<c3::y>(), normal.get<c3::z>()};
       if (vector_index < 0) n = {-n.x, -n.y, -n.z};
@@ -440,7 +430,7 @@ int32_t merge_polygon_by_edge(const opening_polygon& p, opening_table& table) {
           bool all = true;
           for (int32_t q = 1; q <= np && all; ++q) all = same(q);
           if (all) {
-            remove_record(table, r);
+            remove_opening_record(table, r);
             return 0;
           }
         }
@@ -479,7 +469,7 @@ int32_t close_polygon_chains(opening_table& table) {
     if (!c) return 0;
     auto closes = [&] { return c->count >= 1 && !apart(c->points[c->count], c->points[1]); };
     if (c->count < 1 || c->count > opening_polygon_points) {
-      remove_record(table, i);
+      remove_opening_record(table, i);
       continue;
     }
     if (closes()) {
@@ -503,7 +493,7 @@ int32_t close_polygon_chains(opening_table& table) {
           for (int32_t k = 2; k <= o->count; ++k) c->points[++c->count] = o->points[k];
         else
           for (int32_t k = o->count - 1; k >= 1; --k) c->points[++c->count] = o->points[k];
-        remove_record(table, j);
+        remove_opening_record(table, j);
         c = table.at(i);
         extended = true;
       }
@@ -514,7 +504,7 @@ int32_t close_polygon_chains(opening_table& table) {
       --c->count;
       ++i;
     } else {
-      remove_record(table, i);
+      remove_opening_record(table, i);
     }
   }
   return 0;
