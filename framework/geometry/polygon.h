@@ -19,6 +19,7 @@ struct Polygon2DData;
 
 namespace Archi_frame {
 
+class contour_measures;
 class contour_index;
 class Archi_implicit_line;
 class Archi_matrix;
@@ -211,6 +212,9 @@ class Archi_polygon {
  private:
   // The lower and upper height of bounding_box, the same to the bit, without the other axes.
   void height_range(double& low, double& high) const;
+  // What the measures take from the outer contour, worked out once per revision of it
+  // (contour_measures.h); at least two points.
+  const contour_measures& measures() const;
 
   bool is_hole_ = false;
   // A cache of the outer contour's sense, filled by const queries too.
@@ -219,6 +223,8 @@ class Archi_polygon {
   std::vector<std::unique_ptr<Archi_polygon>> holes_;
   // Shared by copies: it describes the contour's content, and a copy's contour has the same.
   mutable std::shared_ptr<const contour_index> index_;
+  // Shared by copies, as the index is.
+  mutable std::shared_ptr<const contour_measures> measures_;
 };
 
 }  // namespace Archi_frame
