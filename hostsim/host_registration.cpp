@@ -4,6 +4,8 @@
 #include "hostsim/builtin_library.h"
 #include "hostsim/host.h"
 #include "hostsim/host_names.h"
+#include "hostsim/menu_icons.h"
+#include "hostsim/resources.h"
 
 namespace hostsim {
 
@@ -29,6 +31,12 @@ int32_t Host::op_register_menu(int16_t menu_list, int16_t prompt_list, int32_t p
                                      : " | ") +
              menu_text(m.items[i]);
   say("menu", "added " + std::to_string(menu_list) + (shown.empty() ? "" : ": " + shown));
+  for (const std::string& item : m.items)
+    for (int32_t icon : menu_icons::named_in(item))
+      if (auto fault =
+              menu_icons::fault_of(resources::find(addon_module_, host::resource_icon, icon)))
+        problem("menu " + std::to_string(menu_list) + ": \"" + menu_text(item) + "\" names icon " +
+                std::to_string(icon) + ": " + *fault);
   menus_.push_back(std::move(m));
   return host::no_error;
 }

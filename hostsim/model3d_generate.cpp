@@ -17,9 +17,6 @@ namespace {
 namespace em = host::element_memo;
 namespace eh = host::element_header;
 
-// A roof's thickness: a field of the simulator's own (the add-on never reads it).
-using roof_thickness = host::field<double, 280>;
-
 struct point2 {
   double x, y;
 };
@@ -121,7 +118,9 @@ std::vector<body> generate(element_store& store, const stored_element& e) {
     s.base = story_level(r.get<eh::story>());
   } else if (e.type() == host::roof::type) {
     namespace rf = host::roof;
-    s.thickness = r.get<roof_thickness>();
+    // The height over the pivot line is the roof's thickness: its top plane rises from the
+    // pivot level by it, its bottom plane runs through the pivot level.
+    s.thickness = r.get<rf::pivot_height>();
     s.base = r.get<rf::pivot_level>() + r.get<rf::pivot_height>();
     s.origin = {r.get<rf::begin_x>(), r.get<rf::begin_y>()};
     const double ux = r.get<rf::end_x>() - s.origin.x, uy = r.get<rf::end_y>() - s.origin.y;

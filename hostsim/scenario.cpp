@@ -14,6 +14,7 @@
 #include "hostsim/dispatch.h"
 #include "hostsim/faults.h"
 #include "hostsim/host.h"
+#include "hostsim/memory.h"
 #include "hostsim/scenario_coverings.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
@@ -216,17 +217,23 @@ struct session {
   const std::string& addon;
   Host host;
   std::ostream& out;
+  // A fault sweep's run: the failure changes what the session does, so a step that goes
+  // otherwise is only told and the checks are not made.
+  bool swept = false;
   int result = passed;
   model::names names{};
 
   void failed(const std::string& text) {
-    out << "FAIL " << text << '\n';
-    result = check_failed;
+    out << (swept ? "SKIP " : "FAIL ") << text << '\n';
+    if (!swept) result = check_failed;
   }
   // The transcript so far and every host problem.
   void tell() {
     for (auto& t : host.transcript()) out << t.kind << ": " << t.text << '\n';
-    for (auto& p : host.problems()) failed(p);
+    for (auto& p : host.problems()) {
+      out << "FAIL " << p << '\n';
+      result = check_failed;
+    }
   }
 };
 
@@ -549,35 +556,80 @@ std::vector<std::string> validate(const std::vector<step>& steps) {
   return errors;
 }
 
+namespace {
+
+// A module named without a folder is the one in the current folder, not one on the library
+// path.
+std::string module_path(const std::string& addon) {
+  return addon.find('/') == std::string::npos ? "./" + addon : addon;
+}
+
+// Plays every step in the session's host, then unloads; load_error when a step ended the
+// scenario (already told).
+int play_steps(session& run, const std::vector<step>& steps) {
+  model::install_input(run.host);
+  try {
+    for (auto& s : steps) {
+      if (run.swept && s.name.rfind("expect-", 0) == 0) continue;
+      if (!kind_of(s)->play(run, s)) {
+        run.host.unload();
+        run.tell();
+        return load_error;
+      }
+    }
+  } catch (const std::exception& e) {
+    run.out << "ERROR " << e.what() << '\n';
+    run.host.unload();
+    run.tell();
+    return load_error;
+  }
+  if (!run.swept) {
+    for (const fault& f : run.host.unfired_faults())
+      if (!f.may_not_fire) run.failed(f.origin + ": the fault never fired");
+    for (const std::string& p : model::input_left_over(run.host)) run.failed(p);
+  }
+  run.host.unload();
+  run.tell();
+  return run.result;
+}
+
+}  // namespace
+
 int play(const std::string& addon, const std::vector<step>& steps, std::ostream& out) {
   const auto errors = validate(steps);
   if (!errors.empty()) {
     for (const auto& e : errors) out << "ERROR " << e << '\n';
     return load_error;
   }
-  // A module named without a folder is the one in the current folder, not one on the library
-  // path.
-  const std::string module = addon.find('/') == std::string::npos ? "./" + addon : addon;
-  session run{module, Host{}, out};
-  try {
-    for (auto& s : steps) {
-      if (!kind_of(s)->play(run, s)) {
-        run.tell();
-        return load_error;
-      }
-    }
-  } catch (const std::exception& e) {
-    out << "ERROR " << e.what() << '\n';
-    run.host.unload();
-    run.tell();
-    return load_error;
+  session run{module_path(addon), Host{}, out};
+  const int result = play_steps(run, steps);
+  if (result != load_error) out << (result == passed ? "PASSED" : "FAILED") << '\n';
+  return result;
+}
+
+swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
+                     const std::function<void(Host&)>& arm) {
+  swept_run r;
+  std::ostringstream told;
+  const auto errors = validate(steps);
+  if (!errors.empty()) {
+    for (const auto& e : errors) r.problems.push_back("scenario: " + e);
+    return r;
   }
-  for (const fault& f : run.host.unfired_faults())
-    if (!f.may_not_fire) run.failed(f.origin + ": the fault never fired");
-  run.host.unload();
-  run.tell();
-  out << (run.result == passed ? "PASSED" : "FAILED") << '\n';
-  return run.result;
+  session run{module_path(addon), Host({.call_log = true}), told, true};
+  arm(run.host);
+  play_steps(run, steps);
+  r.allocations = memory::allocation_count();
+  for (const call_entry& c : run.host.calls())
+    if (c.faulted) {
+      r.fired = true;
+      r.faulted_op = c.op;
+      break;
+    }
+  r.problems = run.host.problems();
+  for (const std::string& step : run.host.protocol())
+    if (step.find("-> exception") != std::string::npos) r.problems.push_back("exception: " + step);
+  return r;
 }
 
 int play_text(const std::string& addon, std::string_view xml, std::ostream& out) {

@@ -26,11 +26,16 @@
 // error naming its line. A fault that never fires fails the scenario unless it may not fire.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace hostsim {
+class Host;
+}
 
 namespace hostsim::scenario {
 
@@ -59,5 +64,18 @@ std::vector<std::string> validate(const std::vector<step>& steps);
 int play(const std::string& addon, const std::vector<step>& steps, std::ostream& out);
 int play_text(const std::string& addon, std::string_view xml, std::ostream& out);
 int play_file(const std::string& addon, const std::string& path, std::ostream& out);
+
+// A fault sweep's run of the steps: `arm` sets the failure in the fresh host (which logs its
+// calls) before the first step. The failure changes what the session does, so the checks are
+// not made and a step that goes otherwise is only told; what counts is what the host itself
+// found wrong: a leak, an undo step left open, an exception reaching it.
+struct swept_run {
+  bool fired = false;        // a call the host logged was faulted
+  std::string faulted_op;    // the first such call's operation
+  uint64_t allocations = 0;  // the host-memory allocation count when the run ended
+  std::vector<std::string> problems;
+};
+swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
+                     const std::function<void(Host&)>& arm);
 
 }  // namespace hostsim::scenario

@@ -322,6 +322,7 @@ struct drawn_input {
     bool open = true;
   };
   std::deque<polyline> drawn;
+  std::size_t unscripted_polylines = 0;
 };
 
 drawn_input& input() {
@@ -337,7 +338,11 @@ drawn_input& input_of(Host& h) {
     in.points.emplace(h);
     h.set_family_handler("interface_call", 'IPOL', [&h](void* record, void*, void*) {
       drawn_input& d = input_of(h);
-      if (!record || d.drawn.empty()) return host::err_cancel;
+      if (!record) return host::err_cancel;
+      if (d.drawn.empty()) {
+        ++d.unscripted_polylines;
+        return host::err_cancel;
+      }
       const drawn_input::polyline l = d.drawn.front();
       d.drawn.pop_front();
       namespace pi = host::polygon_input;
@@ -382,6 +387,22 @@ std::pair<double, double> point_of(const step& s, const std::string& text) {
 }  // namespace
 
 void forget_input() { input() = drawn_input{}; }
+
+void install_input(Host& h) { input_of(h); }
+
+std::vector<std::string> input_left_over(Host& h) {
+  drawn_input& in = input();
+  if (in.host != &h || !in.points) return {};
+  std::vector<std::string> problems;
+  const std::size_t unscripted = in.points->unscripted() + in.unscripted_polylines;
+  if (unscripted)
+    problems.push_back(std::to_string(unscripted) + " input request(s) found nothing scripted");
+  for (const std::string& m : in.points->mismatches()) problems.push_back("input: " + m);
+  const std::size_t unused = in.points->pending() + in.drawn.size();
+  if (unused)
+    problems.push_back(std::to_string(unused) + " scripted input answer(s) never asked for");
+  return problems;
+}
 
 input_script& scripted_input(Host& h) { return *input_of(h).points; }
 

@@ -65,6 +65,12 @@ std::vector<host::guid> resolve_all(Host& host, const names& named, const step& 
 std::string input_point(Host& host, names& named, const step& s);
 // A fresh host forgets the input scripted for the one before.
 void forget_input();
+// Every input request of the host being played goes to the scenario's script; one it does not
+// answer is cancelled, as a user pressing Escape would, and is a problem of the scenario.
+void install_input(Host& host);
+// What the script did not settle: requests it had no answer for, answers of the wrong kind and
+// answers never asked for.
+std::vector<std::string> input_left_over(Host& host);
 std::string input_polyline(Host& host, names& named, const step& s);
 // The input script of the host being played, for the other drawn coverings' steps.
 input_script& scripted_input(Host& host);

@@ -205,10 +205,10 @@ int32_t roof_on_element_event(const Archi_frame::Archi_element_event& event) {
   return links_on_element_event(roof_link, batch_copies(roof_link), &roof_rebuild, event);
 }
 
-void roof_upgrade_object(const host::guid* roof, bool side, host::element_record& covering,
-                         host::element_memo_record& memo) {
-  if (!roof) return;
-  link_covering(roof_link, *roof, side, covering, memo, &roof_rebuild);
+int32_t roof_upgrade_object(const host::guid* roof, bool side, host::element_record& covering,
+                            host::element_memo_record& memo) {
+  if (!roof) return -1111;
+  return link_covering(roof_link, *roof, side, covering, memo, &roof_rebuild);
 }
 
 }  // namespace coverings

@@ -120,10 +120,10 @@ int32_t slab_on_element_event(const Archi_frame::Archi_element_event& event) {
   return links_on_element_event(slab_link, batch_copies(slab_link), &slab_rebuild, event);
 }
 
-void slab_upgrade_object(const host::guid* slab, bool side, host::element_record& covering,
-                         host::element_memo_record& memo) {
-  if (!slab) return;
-  link_covering(slab_link, *slab, side, covering, memo, &slab_rebuild);
+int32_t slab_upgrade_object(const host::guid* slab, bool side, host::element_record& covering,
+                            host::element_memo_record& memo) {
+  if (!slab) return -1111;
+  return link_covering(slab_link, *slab, side, covering, memo, &slab_rebuild);
 }
 
 }  // namespace coverings

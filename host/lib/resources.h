@@ -36,6 +36,9 @@ constexpr fourcc resource_module_id = 'MDID';
 // 'GALR': an alert: its 16-bit kind (-1 error, -2 warning, -3 information), then its title, its
 // text and up to three button texts, each ended by a zero byte.
 constexpr fourcc resource_alert = 'GALR';
+// 'ICON': a menu icon, a bitmap file: the 14-byte file header ("BM"), the 40-byte information
+// header, then the pixels. A menu item names its icon by "^<id>" among its codes.
+constexpr fourcc resource_icon = 'ICON';
 // Longest string item, without its terminator.
 constexpr int32_t resource_string_max = 255;
 

@@ -175,10 +175,14 @@ TEST_F(covering_tasks, column_tool_holds_a_batch_from_its_begin_to_its_end) {
   EXPECT_FALSE(column_->in_batch());
 }
 
-TEST_F(covering_tasks, upgrade_module_command_is_claimed_by_no_task) {
-  EXPECT_EQ(app_.on_module_command('UPAC', 1, nullptr, nullptr, false), 0);
+TEST_F(covering_tasks, upgrade_module_command_runs_the_upgrade_in_its_undo_step) {
+  EXPECT_EQ(app_.on_module_command('UPAC', 1, nullptr, nullptr, true), 0);
   EXPECT_EQ(app_.task_name(), "Upgrade Accessory Objects");
-  EXPECT_TRUE(undo_steps_asked().empty());
+  EXPECT_EQ(undo_steps_asked(), std::vector<std::string>{"Upgrade Accessory Objects"});
+  EXPECT_EQ(count_of("undo_close"), 1);
+  // Another command is no task's.
+  EXPECT_EQ(app_.on_module_command('XXXX', 1, nullptr, nullptr, true), 0);
+  EXPECT_EQ(undo_steps_asked().size(), 1u);
 }
 
 }  // namespace

@@ -111,7 +111,6 @@ TEST_F(model3d_test, a_roof_slopes_from_its_pivot_line_as_the_roof_element_finds
   r.set<rf::pivot_height>(0.5);
   r.set<rf::pitch>(std::atan(1.0));
   r.set<rf::end_x>(10.0);
-  r.set<host::field<double, 280>>(0.2);
   const auto& roof =
       seed(rf::type, r, to_parts(outline_arrays().contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}})));
   Archi_3d_description d;
@@ -140,9 +139,10 @@ TEST_F(model3d_test, a_roof_slopes_from_its_pivot_line_as_the_roof_element_finds
     for (const auto& e : faces_of(model.bodies()[0], 4)[0]->edge_ptrs())
       EXPECT_NEAR(e.get_origin_point().z(), roof.height_at(e.get_origin_point()), 1e-9);
   }
+  // The height over the pivot line is the thickness: the bottom runs through the pivot level.
   for (const auto& e : faces_of(b, 5)[0]->edge_ptrs()) {
     const Archi_point p = e.get_origin_point();
-    EXPECT_NEAR(p.z(), 3.3 - p.y(), 1e-9);
+    EXPECT_NEAR(p.z(), 3.0 - p.y(), 1e-9);
   }
 }
 

@@ -34,10 +34,10 @@ const step_case cases[] = {
      sc::check_failed, "is not in the group"},
     {"grouping needs its value", "<load/><automatic-grouping/>", sc::load_error,
      "missing attribute on"},
-    {"scripted input nobody asks for passes",
+    {"scripted input nobody asks for fails",
      "<load/><input-point x='1' y='2'/>"
      "<input-polyline points='0,0 1,0 1,1' arcs='2:-0.5' open='false'/>",
-     sc::passed, "PASSED"},
+     sc::check_failed, "FAIL 2 scripted input answer(s) never asked for"},
 };
 
 TEST(hostsim_scenario_drawn_input, steps_and_what_they_tell) {
@@ -49,6 +49,19 @@ TEST(hostsim_scenario_drawn_input, steps_and_what_they_tell) {
     EXPECT_EQ(code, c.exit_code) << out.str();
     EXPECT_THAT(out.str(), HasSubstr(c.output));
   }
+}
+
+// The user is asked for a point nobody scripted: the request is cancelled, the command ends, and
+// the scenario fails saying so.
+TEST(hostsim_scenario_drawn_input, an_unscripted_request_fails_the_scenario) {
+  std::ostringstream out;
+  const int code = sc::play_text(testkit::addon_module,
+                                 "<scenario><load/><settings-dialog answer='ok'/>"
+                                 "<menu-command list='32500' item='3'/></scenario>",
+                                 out);
+  EXPECT_EQ(code, sc::check_failed) << out.str();
+  EXPECT_THAT(out.str(), HasSubstr("FAIL 1 input request(s) found nothing scripted"));
+  EXPECT_THAT(out.str(), HasSubstr("undo: close: Create Coverings"));
 }
 
 }  // namespace

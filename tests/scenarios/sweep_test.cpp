@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint64_t most_runs = 500;
+// The upgrade module command walks every old part's objects: a session makes some 500 calls.
+constexpr uint64_t most_runs = 1500;
 
 // Load, "Wall Coverings...", the upgrade module command, unload; the problems of the run.
 std::vector<std::string> one_session(hostsim::Host& host) {

@@ -30,8 +30,55 @@ struct resource {
   int32_t id;
   std::vector<unsigned char> bytes;
   std::string where;
-  int32_t items = 0;  // texts of a string list or an alert
+  int32_t items = 0;                // texts of a string list or an alert, rows of an icon
+  int32_t width = 0, height = 0;    // an icon's
+  std::vector<std::string> rows{};  // an icon's, top row first
 };
+
+// The colours an icon's rows are drawn in, one character a pixel.
+struct ink {
+  char name;
+  unsigned char r, g, b;
+};
+constexpr ink icon_inks[] = {{'.', 255, 255, 255}, {'#', 0, 0, 0},      {'+', 128, 128, 128},
+                             {'o', 192, 192, 192}, {'b', 166, 101, 43}, {'w', 222, 184, 135},
+                             {'g', 46, 125, 50},   {'r', 198, 40, 40}};
+constexpr int32_t icon_side_max = 256;
+
+void put_u16(std::vector<unsigned char>& bytes, uint32_t v) {
+  bytes.push_back(uint8_t(v)), bytes.push_back(uint8_t(v >> 8));
+}
+void put_u32(std::vector<unsigned char>& bytes, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(v >> (8 * i)));
+}
+
+// An icon as a bitmap file: the 14-byte file header, the 40-byte information header, then the
+// rows bottom-up, three bytes (blue, green, red) a pixel, each row padded to four bytes.
+std::vector<unsigned char> bitmap_file(const resource& icon) {
+  const uint32_t stride = (uint32_t(icon.width) * 3 + 3) / 4 * 4;
+  const uint32_t pixels = stride * uint32_t(icon.height);
+  std::vector<unsigned char> b;
+  b.push_back('B'), b.push_back('M');
+  put_u32(b, 54 + pixels);
+  put_u32(b, 0);
+  put_u32(b, 54);
+  put_u32(b, 40);
+  put_u32(b, uint32_t(icon.width));
+  put_u32(b, uint32_t(icon.height));
+  put_u16(b, 1);
+  put_u16(b, 24);
+  put_u32(b, 0);
+  put_u32(b, pixels);
+  put_u32(b, 2835), put_u32(b, 2835);  // 72 dots an inch
+  put_u32(b, 0), put_u32(b, 0);
+  for (auto row = icon.rows.rbegin(); row != icon.rows.rend(); ++row) {
+    for (char c : *row)
+      for (const ink& i : icon_inks)
+        if (i.name == c) b.push_back(i.b), b.push_back(i.g), b.push_back(i.r);
+    b.resize(b.size() + stride - uint32_t(icon.width) * 3, 0);
+  }
+  return b;
+}
 
 struct failure {
   std::string message;
@@ -156,6 +203,12 @@ void parse(const std::string& file, std::vector<resource>& out) {
       if (t == "end") {
         if (open->type == "GALR" && (open->items < 2 || open->items > 5))
           fail(open_where, "an alert holds a title, a text and at most three buttons");
+        if (open->type == "ICON") {
+          if (open->items != open->height)
+            fail(open_where, "the icon has " + std::to_string(open->items) + " rows, not " +
+                                 std::to_string(open->height));
+          open->bytes = bitmap_file(*open);
+        }
         if (open->type == "FLDR" || open->type == "ACP0") {
           // Led by the byte count of what follows (and a folder by its entry count).
           std::vector<unsigned char> head;
@@ -180,6 +233,23 @@ void parse(const std::string& file, std::vector<resource>& out) {
         for (const auto& word : w) put_i16(open->bytes, word, where);
         open->bytes.insert(open->bytes.end(), text.begin(), text.end());
         open->bytes.push_back(0);
+        continue;
+      }
+      if (open->type == "ICON") {
+        // One quoted row of the icon's width, a character a pixel.
+        if (t.size() < 2 || t.front() != '"' || t.back() != '"')
+          fail(where, "expected one quoted row of the icon");
+        const std::string row = t.substr(1, t.size() - 2);
+        if (int32_t(row.size()) != open->width)
+          fail(where, "a row of " + std::to_string(row.size()) + " pixels in an icon " +
+                          std::to_string(open->width) + " wide");
+        for (char c : row) {
+          bool known = false;
+          for (const ink& i : icon_inks) known = known || i.name == c;
+          if (!known) fail(where, std::string("no ink is named '") + c + "'");
+        }
+        open->rows.push_back(row);
+        ++open->items;
         continue;
       }
       if (open->type == "FLDR") {
@@ -222,6 +292,17 @@ void parse(const std::string& file, std::vector<resource>& out) {
       if (w.size() != 3) fail(where, "expected: GALR <id> <kind>");
       resource r{"GALR", resource_id(w[1], where), {}, where};
       put_i16(r.bytes, w[2], where);
+      out.push_back(std::move(r));
+      open = &out.back();
+      open_where = where;
+    } else if (w[0] == "ICON") {
+      if (w.size() != 4) fail(where, "expected: ICON <id> <width> <height>");
+      resource r{"ICON", resource_id(w[1], where), {}, where};
+      const auto width = number(w[2]), height = number(w[3]);
+      if (!width || !height || *width < 1 || *height < 1 || *width > icon_side_max ||
+          *height > icon_side_max)
+        fail(where, "an icon is 1 to " + std::to_string(icon_side_max) + " pixels a side");
+      r.width = int32_t(*width), r.height = int32_t(*height);
       out.push_back(std::move(r));
       open = &out.back();
       open_where = where;

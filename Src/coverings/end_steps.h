@@ -1,0 +1,14 @@
+// Steps at the ends of the face: where the far or near end of the face outline is a vertical
+// line that the outline leaves and rejoins (a recess cut by a joining element), the covering
+// keeps the straight end and each step becomes an extra flagged polygon of the opening table.
+// The face outline itself is left as it is.
+#pragma once
+
+namespace coverings {
+
+// Adds a polygon for each step at the far and near end of the module's face outline. offset is
+// the trimmed face begin's distance from the untrimmed one. A table that cannot grow ends the
+// pass quietly with what it holds.
+void cut_end_steps(bool curved, double offset);
+
+}  // namespace coverings
