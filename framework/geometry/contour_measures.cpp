@@ -14,14 +14,9 @@ contour_measures::contour_measures(const Archi_path& contour) : revision_(contou
     Archi_arc_edge e(a, contour.point(i + 1 < n ? i + 1 : 0), a.angle());
     Archi_rect box = e.bounding_box();
     Archi_point low = box.min_corner(), high = box.max_corner();
-    bool curved = e.is_curved();
-    arcs_.push_back({i,
-                     curved,
-                     e.angle() > 0.0,
-                     curved ? e.segment_area() : 0.0,
-                     e.length(),
-                     {low.x(), low.y(), low.z()},
-                     {high.x(), high.y(), high.z()}});
+    arcs_.push_back({i, e.length(), {low.x(), low.y(), low.z()}, {high.x(), high.y(), high.z()}});
+    if (e.is_curved())
+      segment_terms_.push_back(e.angle() > 0.0 ? -e.segment_area() : e.segment_area());
   }
   if (n < 2) return;
   height_run run;

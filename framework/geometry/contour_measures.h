@@ -18,10 +18,6 @@ class contour_measures {
  public:
   struct arc {
     int32_t edge;
-    // is_curved: a sweep that rounds to 0, or one over coincident ends, leaves the edge straight.
-    bool curved;
-    bool turns_left;
-    double segment_area;
     double length;
     // The box's corners as the edge's bounding_box stores them (x, y, z each).
     double low[3], high[3];
@@ -33,6 +29,10 @@ class contour_measures {
   uint64_t revision() const { return revision_; }
   // One per edge whose start point's sweep is not 0, ascending.
   const std::vector<arc>& arcs() const { return arcs_; }
+  // What the area adds for each curved edge, in order: the segment between chord and arc, taken
+  // off for a positive sweep (x - y is x + -y, to the bit). A sweep that rounds to 0, or one over
+  // coincident ends, leaves an edge straight.
+  const std::vector<double>& segment_terms() const { return segment_terms_; }
   // The box's height range as the contour leaves it, in order.
   double low_y() const { return low_y_; }
   double high_y() const { return high_y_; }
@@ -40,6 +40,7 @@ class contour_measures {
  private:
   uint64_t revision_;
   std::vector<arc> arcs_;
+  std::vector<double> segment_terms_;
   double low_y_ = 0, high_y_ = 0;
 };
 

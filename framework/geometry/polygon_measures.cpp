@@ -153,13 +153,7 @@ double Archi_polygon::area(int32_t contour) const {
     // clockwise one, and a positive sweep bulges to the right of travel: taking the
     // segment off the signed sum for a positive sweep (and adding it for a negative one)
     // grows the area for outward bulges and shrinks it for inward ones, in either sense.
-    for (const contour_measures::arc& a : measures().arcs()) {
-      if (!a.curved) continue;
-      if (a.turns_left)
-        sum -= a.segment_area;
-      else
-        sum += a.segment_area;
-    }
+    for (double t : measures().segment_terms()) sum += t;
   }
   double result = std::fabs(sum);
   if (contour == -1)
