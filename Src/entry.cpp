@@ -11,6 +11,7 @@
 #include "Src/AccObjectChooser.h"
 #include "Src/accessory_update.h"
 #include "Src/coverings/covering_command.h"
+#include "Src/coverings/wall_covering.h"
 #include "Src/column_accessory.h"
 #include "Src/gs_accessory.h"
 #include "Src/menus.h"
@@ -156,6 +157,7 @@ int32_t initialize() {
 
 int32_t free_data() {
   coverings::release_batch_copies();
+  coverings::release_changed_walls();
   covering_settings::release_cache();
   the_application().exit();
   return 0;

@@ -53,6 +53,26 @@ using sill = field<double, 136>;  // above the owner wall's base level
 using height = field<double, 144>;
 using location = field<double, 264>;  // of its centre along the wall's reference line
 using owner = field<host::guid, 272>;
+// The reveal: with the inset flag set, the depth taken from a curved wall's radius and the
+// insets of the opening's sides, on the side the inset side flag names.
+using inset_flag = field<unsigned char, 125>;
+using reveal_depth = field<double, 152>;
+using top_inset = field<double, 160>;
+using bottom_inset = field<double, 168>;
+using side_inset_1 = field<double, 176>;
+using side_inset_2 = field<double, 184>;
+// Two orientation flags: equal, the frame's and the insets' sides are exchanged.
+using orientation_1 = field<unsigned char, 308>;
+using orientation_2 = field<unsigned char, 309>;
+using inset_side = field<unsigned char, 310>;
+// The frame widths 'GFRA' answers: four doubles, left, bottom, right, top.
+namespace frame {
+constexpr std::size_t size = 32;
+using left = field<double, 0>;
+using bottom = field<double, 8>;
+using right = field<double, 16>;
+using top = field<double, 24>;
+}  // namespace frame
 }  // namespace opening
 
 }  // namespace host

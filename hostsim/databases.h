@@ -18,7 +18,7 @@ using database_id = std::array<unsigned char, 8>;
 database_id make_database_id(int16_t part_a, uint32_t part_b);
 
 struct database {
-  uint32_t kind = 1;  // 1 the floor plan, 2 a section, 10 an elevation
+  uint32_t kind = 1;  // 1 the floor plan, 2 a section, 3 a detail, 10 an elevation, 12 a worksheet
   database_id id{};
   bool operator==(const database&) const = default;
 };
@@ -27,6 +27,8 @@ namespace database_kind {
 constexpr uint32_t floor_plan = 1;
 constexpr uint32_t section = 2;
 constexpr uint32_t elevation = 10;
+constexpr uint32_t detail = 3;
+constexpr uint32_t worksheet = 12;
 }  // namespace database_kind
 
 struct zoom {
@@ -43,6 +45,14 @@ class databases {
   // The database of that kind and id; kind 1 is the floor plan whatever the id. Null when none.
   const database* find(uint32_t kind, const database_id& id) const;
   const database& floor_plan() const { return all_.front(); }
+  // Brings the window of that database forward and makes it current, as the user would; false,
+  // with nothing changed, when there is none.
+  bool open_window(uint32_t kind, const database_id& id) {
+    const database* d = find(kind, id);
+    if (!d) return false;
+    current = window = *d;
+    return true;
+  }
 
   database current;  // 'GDAT', 'CDAT'
   database window;   // 'GWIN', 'CHWD': the window in front; bringing one forward makes its

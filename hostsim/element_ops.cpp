@@ -69,6 +69,7 @@ void derive_from_memo(stored_element& e) {
   derive_mesh_counts(e);
   derive_dimension_count(e);
   take_cut_line(e);
+  if (Host* h = Host::current()) view_element_stored(h->elements(), e);
 }
 
 // The has-memo byte the store keeps: as written for the types that keep it, whose memo then

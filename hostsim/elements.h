@@ -17,6 +17,7 @@
 #include "host/element_records.h"
 #include "hostsim/databases.h"
 #include "hostsim/guid_map.h"
+#include "hostsim/view_elements.h"
 
 namespace hostsim {
 
@@ -165,6 +166,14 @@ class element_store {
 
   // ---- Databases and windows.
   databases& dbs() { return databases_; }
+
+  // ---- The links of placed drawings ('GDLN'), by the drawing's GUID, as tests seed them.
+  std::vector<std::pair<host::guid, drawing_link>> drawing_links;
+  drawing_link* find_link(const host::guid& drawing) {
+    for (auto& [g, link] : drawing_links)
+      if (g == drawing) return &link;
+    return nullptr;
+  }
 
   // ---- The parameter-editing session ('OPAR' ... 'CPAR').
   std::optional<host::guid> editing;

@@ -24,6 +24,7 @@
 #include "hostsim/module_data.h"
 #include "hostsim/object_hotspots.h"
 #include "hostsim/object_settings.h"
+#include "hostsim/opening_shapes.h"
 #include "hostsim/parameter_exchange.h"
 #include "hostsim/polygon2d.h"
 #include "hostsim/progress.h"
@@ -82,6 +83,7 @@ void Host::reset_libraries() {
   components::reset();
   object_hotspots::reset();
   object_settings::reset();
+  opening_shapes::reset();
   scenario::model::forget_input();
 }
 
@@ -94,7 +96,9 @@ Host::Host(options opts) : opts_(opts) {
   progress::install(*this);
   elements_ = std::make_unique<element_store>();
   install_element_families(*this);
+  install_view_elements(*this);
   install_walls(*this);
+  opening_shapes::install(*this);
   attributes_ = std::make_unique<attribute_tables>();
   library::install(*this);
   stories::install(*this);

@@ -47,7 +47,7 @@ struct body {
   std::optional<int32_t> polygon_count;  // what the body record says, when not the list's size
   std::optional<int32_t> edge_count;     // likewise for the edges
   std::vector<polygon> polygons;
-  std::vector<int32_t> references;  // edge indices
+  std::vector<int32_t> references;  // edge indices; 0 starts a hole of the polygon
   std::vector<edge> edges;
   std::vector<vertex> vertices;
   std::vector<vertex> vectors;

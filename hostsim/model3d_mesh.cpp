@@ -37,9 +37,13 @@ void mesh_builder::add_face(const std::vector<std::vector<int32_t>>& loops, cons
   body_.vectors.push_back(normal);
   p.vector = int32_t(body_.vectors.size());
   p.first_reference = int32_t(body_.references.size()) + 1;
-  for (const auto& loop : loops)
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    const auto& loop = loops[k];
+    // A zero reference starts each hole.
+    if (k > 0) body_.references.push_back(0);
     for (std::size_t i = 0; i < loop.size(); ++i)
       body_.references.push_back(edge_reference(loop[i], loop[(i + 1) % loop.size()]));
+  }
   p.last_reference = int32_t(body_.references.size());
   body_.polygons.push_back(p);
 }

@@ -16,9 +16,11 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "hostsim/scenario_coverings.h"
+#include "hostsim/scenario_upgrade.h"
 #include "hostsim/scenario_attributes.h"
 #include "hostsim/scenario_model.h"
 #include "hostsim/scenario_settings.h"
+#include "hostsim/scenario_walls.h"
 
 namespace hostsim::scenario {
 namespace {
@@ -416,6 +418,16 @@ constexpr attribute expect_parameter_attributes[] = {{"element", form::text, tru
                                                      {"tolerance", form::real, false}};
 constexpr attribute expect_group_attributes[] = {{"element", form::text, true},
                                                  {"group", form::text, true}};
+// The wall coverings' walls and their openings.
+constexpr attribute wall_attributes[] = {
+    {"name", form::text, true},       {"x1", form::real, false},     {"y1", form::real, false},
+    {"x2", form::real, false},        {"y2", form::real, false},     {"arc", form::real, false},
+    {"thickness", form::real, false}, {"height", form::real, false}, {"base", form::real, false},
+    {"code", form::int16, false},     {"layer", form::int16, false}};
+constexpr attribute wall_opening_attributes[] = {
+    {"name", form::text, true}, {"wall", form::text, true},   {"kind", form::text, false},
+    {"at", form::real, false},  {"width", form::real, false}, {"height", form::real, false},
+    {"sill", form::real, false}};
 constexpr attribute input_line_attributes[] = {
     {"x", form::real, true}, {"y", form::real, true}, {"z", form::real, false}};
 constexpr attribute input_cancel_attributes[] = {{"code", form::code, false}};
@@ -427,6 +439,11 @@ constexpr attribute roof_attributes[] = {
     {"name", form::text, true},    {"x", form::real, false},         {"y", form::real, false},
     {"w", form::real, false},      {"h", form::real, false},         {"pitch", form::real, false},
     {"height", form::real, false}, {"thickness", form::real, false}, {"slope", form::real, false}};
+constexpr attribute project_part_attributes[] = {{"file", form::text, true}};
+constexpr attribute old_object_attributes[] = {
+    {"name", form::text, true},   {"part", form::text, true},   {"x", form::real, false},
+    {"y", form::real, false},     {"angle", form::real, false}, {"layer", form::int16, false},
+    {"values", form::text, false}};
 constexpr attribute expect_cells_attributes[] = {
     {"element", form::text, true}, {"name", form::text, true}, {"values", form::text, true}};
 
@@ -473,6 +490,11 @@ const step_kind step_kinds[] = {
     {"expect-parameter", expect_parameter_attributes, place::anywhere,
      play_model<model::expect_parameter>},
     {"expect-group", expect_group_attributes, place::anywhere, play_model<model::expect_group>},
+    {"wall", wall_attributes, place::anywhere, play_model<walls::wall>},
+    {"wall-opening", wall_opening_attributes, place::anywhere, play_model<walls::wall_opening>},
+    // The upgrade of old accessory objects.
+    {"project-part", project_part_attributes, place::anywhere, play_model<upgrade::project_part>},
+    {"old-object", old_object_attributes, place::anywhere, play_model<upgrade::old_object>},
 };
 
 const step_kind* kind_of(const step& s) {
@@ -608,7 +630,7 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
 }
 
 swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
-                     const std::function<void(Host&)>& arm) {
+                     const std::function<void(Host&)>& arm, const swept_check& after) {
   swept_run r;
   std::ostringstream told;
   const auto errors = validate(steps);
@@ -629,6 +651,7 @@ swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
   r.problems = run.host.problems();
   for (const std::string& step : run.host.protocol())
     if (step.find("-> exception") != std::string::npos) r.problems.push_back("exception: " + step);
+  if (after) after(run.host, r.problems);
   return r;
 }
 

@@ -75,7 +75,9 @@ struct swept_run {
   uint64_t allocations = 0;  // the host-memory allocation count when the run ended
   std::vector<std::string> problems;
 };
+// A check of the host once a swept run's steps are played: it adds the problems it finds.
+using swept_check = std::function<void(Host&, std::vector<std::string>&)>;
 swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
-                     const std::function<void(Host&)>& arm);
+                     const std::function<void(Host&)>& arm, const swept_check& after = {});
 
 }  // namespace hostsim::scenario

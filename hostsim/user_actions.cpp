@@ -237,10 +237,12 @@ bool remove(Host& host, const std::vector<host::guid>& elements) {
           if (!store.find(end)) element_links::element_deleted(end);
     return all;
   }
+  for (stored_element* e : targets) wall_joins::wall_leaving(*e);
   const bool all = deliver(host, std::move(batch));
   // What the add-on deleted itself meanwhile is gone already.
   for (const host::guid& g : elements)
     if (stored_element* e = store.find(g)) store.remove(*e);
+  wall_joins::leaving_done(store);
   return all;
 }
 

@@ -120,6 +120,7 @@ struct graph {
   std::unordered_map<uint64_t, std::vector<int32_t>> cells;
   std::set<int32_t> oversize;
   std::unordered_map<int32_t, box> placed;  // by wall index
+  std::set<int32_t> leaving;                // deleted walls whose batch is under way
   int32_t known = 0;                        // walls 1 .. known have been seen
   std::size_t candidates = 0;
 };
@@ -149,7 +150,7 @@ bool joins(const stored_element& w) {
 void put_in(const stored_element& w) {
   const int32_t index = w.index();
   take_out(index);
-  if (!joins(w)) return;
+  if (!joins(w) || g().leaving.count(index)) return;
   const box b = box_of(line_of(w));
   g().placed[index] = b;
   if (b.cells() > most_cells) {
@@ -202,7 +203,7 @@ relations relations_of(element_store& store, const stored_element& wall) {
   g().candidates = near_walls.size();
   for (int32_t index : near_walls) {
     const stored_element* other = store.find(wl::type, index);
-    if (!other || !joins(*other)) continue;
+    if (!other || !joins(*other) || g().leaving.count(index)) continue;
     const line o = line_of(*other);
     const host::guid id = other->guid();
     bool met = false;
@@ -224,6 +225,20 @@ relations relations_of(element_store& store, const stored_element& wall) {
     }
   }
   return out;
+}
+
+void wall_leaving(const stored_element& wall) {
+  if (wall.type() != wl::type) return;
+  g().leaving.insert(wall.index());
+  take_out(wall.index());
+}
+
+void leaving_done(element_store& store) {
+  const std::set<int32_t> done = std::move(g().leaving);
+  g().leaving.clear();
+  // A wall the batch did not delete after all takes its place again.
+  for (int32_t index : done)
+    if (stored_element* w = store.find(wl::type, index)) put_in(*w);
 }
 
 std::size_t last_candidates() { return g().candidates; }

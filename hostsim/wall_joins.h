@@ -33,6 +33,11 @@ struct relations {
 void wall_changed(element_store& store, const stored_element& wall);
 // The joins of a live straight, trapezoid or curved wall, in store order within each list.
 relations relations_of(element_store& store, const stored_element& wall);
+// A wall the user deletes leaves the graph before its notification: the walls it met meet it no
+// more, while its own relations still name them until leaving_done (the end of its batch).
+void wall_leaving(const stored_element& wall);
+void leaving_done(element_store& store);
+
 // Walls the last question looked at besides the wall itself (for the tests of the grid).
 std::size_t last_candidates();
 

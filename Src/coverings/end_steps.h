@@ -4,11 +4,18 @@
 // The face outline itself is left as it is.
 #pragma once
 
+#include "Src/coverings/wall_tables.h"
+
 namespace coverings {
 
 // Adds a polygon for each step at the far and near end of the module's face outline. offset is
 // the trimmed face begin's distance from the untrimmed one. A table that cannot grow ends the
-// pass quietly with what it holds.
+// pass quietly with what it holds; a step of more than 80 points keeps its first 80.
 void cut_end_steps(bool curved, double offset);
+
+// A polygon without its repeated closing point and its redundant points (on curved walls also
+// those on the line of their neighbours); on straight walls a last point on the line from the
+// one before it to the first goes too.
+void clean_polygon(opening_polygon& p, bool curved);
 
 }  // namespace coverings

@@ -102,8 +102,8 @@ void tangents(const host::element_record& other, junction_sides& out) {
 int32_t next_index(int32_t i, int32_t count) { return i + 1 > count - 1 ? 1 : i + 1; }
 int32_t previous_index(int32_t i, int32_t count) { return i - 1 < 1 ? count - 1 : i - 1; }
 
-// Through the host's disposer, or, when the host refuses, handle by handle: nothing the record
-// holds is left behind.
+}  // namespace
+
 void release_relations(host::wall_relations_record& relations) {
   if (host_dispose_element_relations(relations.data()) == host::no_error) return;
   unsigned char* r = relations.data();
@@ -116,8 +116,6 @@ void release_relations(host::wall_relations_record& relations) {
   }
   relations.clear();
 }
-
-}  // namespace
 
 void read_connections(const void* relations, wall_connections& out) {
   out = wall_connections{};

@@ -11,6 +11,7 @@
 #include "Src/coverings/plan_geometry.h"
 #include "host/element_records.h"
 #include "host/types.h"
+#include "host/wall_relation_records.h"
 
 namespace coverings {
 
@@ -38,6 +39,9 @@ struct wall_connections {
 enum connection_list { at_begin = 0, at_end = 1, stands_on = 2, standing = 3, crossing = 4 };
 
 void read_connections(const void* relations, wall_connections& out);
+// Releases a relation record the host filled: through the host's disposer, or, when the host
+// refuses, handle by handle, so nothing the record holds is left behind.
+void release_relations(host::wall_relations_record& relations);
 // The wall's record and its connections, asked of the host by GUID; the relation record is
 // released before the answer.
 int32_t read_joined_wall(const host::guid& guid, host::element_record& wall,

@@ -12,6 +12,7 @@
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/report_lines.h"
+#include "Src/coverings/upgrade_link.h"
 #include "host/forwarders.h"
 #include "host/slab_roof_fields.h"
 #include "host/slab_roof_records.h"
@@ -208,7 +209,7 @@ int32_t roof_on_element_event(const Archi_frame::Archi_element_event& event) {
 int32_t roof_upgrade_object(const host::guid* roof, bool side, host::element_record& covering,
                             host::element_memo_record& memo) {
   if (!roof) return -1111;
-  return link_covering(roof_link, *roof, side, covering, memo, &roof_rebuild);
+  return link_upgraded_covering(roof_link, *roof, side, covering, memo, &roof_rebuild);
 }
 
 }  // namespace coverings

@@ -36,8 +36,8 @@ int32_t roof_write_parameters(host::element_record& covering, host::element_memo
                               const host::element_memo_record* label_memo);
 // The roof coverings' notification switch. Answers 0.
 int32_t roof_on_element_event(const Archi_frame::Archi_element_event& event);
-// Attaches an upgraded covering to its roof; answers the link engine's result (-1111 without
-// a roof).
+// Attaches an upgraded covering to its roof: 0 only when it stands linked (-1111 without a
+// roof, or when it could not be linked).
 int32_t roof_upgrade_object(const host::guid* roof, bool side, host::element_record& covering,
                             host::element_memo_record& memo);
 

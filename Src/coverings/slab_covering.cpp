@@ -6,6 +6,7 @@
 #include "Src/coverings/drawn_input.h"
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
+#include "Src/coverings/upgrade_link.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
 #include "host/slab_roof_fields.h"
@@ -123,7 +124,7 @@ int32_t slab_on_element_event(const Archi_frame::Archi_element_event& event) {
 int32_t slab_upgrade_object(const host::guid* slab, bool side, host::element_record& covering,
                             host::element_memo_record& memo) {
   if (!slab) return -1111;
-  return link_covering(slab_link, *slab, side, covering, memo, &slab_rebuild);
+  return link_upgraded_covering(slab_link, *slab, side, covering, memo, &slab_rebuild);
 }
 
 }  // namespace coverings

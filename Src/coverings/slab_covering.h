@@ -35,8 +35,8 @@ int32_t slab_write_parameters(host::element_record& covering, host::element_memo
                               const host::element_memo_record* label_memo);
 // The slab coverings' notification switch. Answers 0.
 int32_t slab_on_element_event(const Archi_frame::Archi_element_event& event);
-// Attaches an upgraded covering to its slab; answers the link engine's result (-1111 without
-// a slab).
+// Attaches an upgraded covering to its slab: 0 only when it stands linked (-1111 without a
+// slab, or when it could not be linked).
 int32_t slab_upgrade_object(const host::guid* slab, bool side, host::element_record& covering,
                             host::element_memo_record& memo);
 

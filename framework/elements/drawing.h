@@ -12,6 +12,7 @@
 #include "framework/elements/element.h"
 #include "framework/elements/screen_elem.h"
 #include "framework/elements/visitor.h"
+#include "framework/geometry/path.h"
 #include "framework/geometry/rect.h"
 #include "host/env_records.h"
 #include "host/records.h"
@@ -124,6 +125,10 @@ class Archi_drawing : public Archi_database {
   // Makes the saved database current again when a switch is marked (the mark stays).
   bool restore_database();
   bool switched() const { return switched_; }
+  // The cut line of the section (window kind 2) or elevation (10) in the current window: a new
+  // path the caller owns, reversed when the marker's direction byte is 0. Null for another
+  // window or when no marker shows it; the database current before is current again.
+  std::unique_ptr<Archi_path> get_section_line();
   // The ids of one kind of database, appended to the list.
   bool list_ids_gd3d(std::vector<database_id>& ids);
   bool list_ids_gddi(std::vector<database_id>& ids);

@@ -98,17 +98,22 @@ bool Archi_drawing::create_with_markers(host::element_record& record,
                                         host::element_memo_record* first_memo,
                                         const host::element_record* second_marker,
                                         host::element_memo_record* second_memo) {
+  // An element that exists already is deleted only once its successor stands: a refused
+  // creation leaves the user's element in the host.
   own_memo read;
-  if (!prepare_creation(*this, record, memo, read)) return read.done(false);
+  const host::element_header_record old(record.data());
+  const bool replaces = record.get<eh::index>() != 0;
+  if (has_memo(record) && !memo && !(replaces && (memo = read.read(record)))) return false;
   std::vector<host::subelement_record> subs(2);
   if (first_marker) fill_subelement(subs[0], *first_marker, first_memo, 1, 0);
   const bool second = second_marker && has_memo(*second_marker);
   if (second_marker) fill_subelement(subs[1], *second_marker, second ? second_memo : nullptr, 2, 1);
   subs[1].set<sub::order>(1);
   const int32_t count = second ? 2 : 1;
-  return read.done(host_element_create_with_subelements(record.data(),
-                                                        has_memo(record) ? memo->data() : nullptr,
-                                                        count, subs[0].data()) == host::no_error);
+  if (host_element_create_with_subelements(record.data(), has_memo(record) ? memo->data() : nullptr,
+                                           count, subs[0].data()) != host::no_error)
+    return read.done(false);
+  return read.done(!replaces || delete_element(old));
 }
 
 bool Archi_drawing::change_element(host::element_record& record, const host::element_record* source,

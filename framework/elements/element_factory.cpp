@@ -7,6 +7,10 @@
 #include "framework/construction/roof.h"
 #include "framework/construction/slab.h"
 #include "framework/construction/wall.h"
+#include "framework/drafting/cut_plane.h"
+#include "framework/drafting/placed_drawing.h"
+#include "framework/drafting/section_element.h"
+#include "framework/drafting/worksheet_detail.h"
 #include "framework/drafting/dimension.h"
 #include "framework/drafting/label.h"
 #include "framework/drafting/text.h"
@@ -46,14 +50,14 @@ constexpr factory_entry factory_table[] = {
     {22, nullptr},  // circle
     {23, nullptr},  // spline
     {24, nullptr},  // hotspot
-    {25, nullptr},  // cut plane
+    {25, &Archi_cut_plane::creator},
     {26, nullptr},  // camera
     {28, nullptr},  // group
-    {29, nullptr},  // section
-    {30, nullptr},  // placed drawing
-    {32, nullptr},  // detail
-    {33, nullptr},  // elevation
-    {35, nullptr},  // worksheet
+    {29, &Archi_section_element::creator},
+    {30, &Archi_placed_drawing::creator},
+    {32, &Archi_detail::creator},
+    {33, &Archi_elevation::creator},
+    {35, &Archi_worksheet::creator},
 };
 static_assert(std::size(factory_table) == 32);
 

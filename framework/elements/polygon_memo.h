@@ -26,6 +26,11 @@ class Archi_polygon_memo : public virtual Archi_memo {
   // A copy of a polygon with a vertex, after memo_load, so that a stored element's later load
   // does not read the host over it; an empty polygon changes nothing.
   void set_polygon(const Archi_polygon& polygon);
+  // Empties the outline and clears the loaded flag: the next access reads the host.
+  void clear_polygon() {
+    polygon_ = Archi_polygon(false, 5);
+    set_loaded(false);
+  }
   // The held outline as it stands, without loading.
   const Archi_polygon& held_polygon() const { return polygon_; }
 

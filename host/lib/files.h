@@ -69,6 +69,10 @@ HOST_LIB GSErrCode IOLocationDeleteLastLocalName(void* location);
 // Appends one name; an error for an empty name or one holding a separator.
 HOST_LIB GSErrCode IOLocationAppendOne(void* location, const char* name);
 
+// A location object the host allocated for the caller (a placed drawing's link holds one):
+// released as its destructor would; null releases nothing.
+HOST_LIB void IOLocationRelease(void* location);
+
 // ---------------------------------------------------------------- the file system
 
 // Creates the folder the location names: 0, err_folder_exists when it exists already,

@@ -451,21 +451,36 @@ INSTANTIATE_TEST_SUITE_P(states, upgrade_coverings_suspension,
                                            suspension_case{false, true},
                                            suspension_case{true, true}));
 
-TEST_F(upgrade_coverings, a_failed_attachment_keeps_the_old_object) {
+// The attachment answers a failure, or the rebuild stored nothing although it answered 0.
+class upgrade_coverings_failed_attachment : public project,
+                                            public ::testing::WithParamInterface<bool> {};
+
+TEST_P(upgrade_coverings_failed_attachment, keeps_the_old_object) {
   wall(0, 0, 5, 0);
   wall(0, 10, 5, 10);
   const host::guid failing = wall_object(0, 0, 5, 0), fine = wall_object(0, 10, 5, 10);
-  wall_calls().fail = 1;
+  if (GetParam())
+    wall_calls().store_nothing = true;
+  else
+    wall_calls().fail = 1;
   upgrade_by_menu();
   EXPECT_TRUE(exists(failing));
   EXPECT_TRUE(selected(failing));
-  EXPECT_FALSE(exists(fine));
-  EXPECT_EQ(task_.upgraded_count(), 1u);
+  EXPECT_EQ(exists(fine), GetParam());
+  EXPECT_EQ(task_.upgraded_count(), GetParam() ? 0u : 1u);
   const std::string layer = "Current Accessory Layer = ArchiCAD Layer";
-  EXPECT_THAT(report_lines(),
-              ElementsAre(layer, "Upgrade Failed for 'Veltrane Wall Covering' (-1111).", layer));
+  const std::string failed = "Upgrade Failed for 'Veltrane Wall Covering' (-1111).";
+  if (GetParam())
+    EXPECT_THAT(report_lines(), ElementsAre(layer, failed, layer, failed));
+  else
+    EXPECT_THAT(report_lines(), ElementsAre(layer, failed, layer));
   EXPECT_THAT(alerts(host()), ElementsAre(HasSubstr("Some Accessory Objects could not be")));
+  EXPECT_THAT(objects_of(builtin(u"Veltrane Wall Covering")).size(), GetParam() ? 0u : 1u);
 }
+INSTANTIATE_TEST_SUITE_P(ways, upgrade_coverings_failed_attachment, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "nothing_stored" : "refused");
+                         });
 
 TEST_F(upgrade_coverings, the_decking_needs_a_library_that_has_it) {
   const host::guid s = slab_at(2, 3);

@@ -13,6 +13,7 @@
 
 #include "Src/accessory_update.h"
 #include "Src/coverings/covering_store.h"
+#include "Src/coverings/upgrade_link.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
 #include "framework/app/project.h"
@@ -34,7 +35,8 @@ using hostsim::project_parts::values;
 
 struct wall_operation_state {
   std::vector<bool> sides;
-  int32_t fail = 0;  // the next operations answer -1111
+  int32_t fail = 0;            // the next operations answer -1111
+  bool store_nothing = false;  // the rebuild answers 0 and stores nothing, as for a host gone
 };
 inline wall_operation_state& wall_calls() {
   static wall_operation_state s;
@@ -45,6 +47,7 @@ inline int32_t store_as_given(const host::guid& host, bool, host::guid& covering
                               host::element_record& record, host::element_memo_record& memo,
                               bool create, bool move, const host::element_record* label,
                               const host::element_memo_record*) {
+  if (wall_calls().store_nothing) return 0;
   const coverings::placement at = coverings::placement_of(record);
   coverings::store_request request{record, memo, host, at, at, create, move, label};
   return coverings::store_covering(request, covering, index);
@@ -57,7 +60,8 @@ inline int32_t test_wall_upgrade(const host::guid* wall, bool side, host::elemen
     --wall_calls().fail;
     return -1111;
   }
-  return coverings::link_covering(coverings::wall_link, *wall, side, record, memo, &store_as_given);
+  return coverings::link_upgraded_covering(coverings::wall_link, *wall, side, record, memo,
+                                           &store_as_given);
 }
 
 inline const std::vector<std::string> part_files = {

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "framework/construction/line.h"
+#include "framework/drafting/cut_plane.h"
+#include "framework/drafting/placed_drawing.h"
+#include "framework/drafting/section_element.h"
+#include "framework/drafting/worksheet_detail.h"
 #include "framework/drafting/dimension.h"
 #include "framework/drafting/label.h"
 #include "framework/drafting/text.h"
@@ -21,6 +25,7 @@ struct factory_row {
   uint32_t type;
   const char* class_name;
   std::function<bool(Archi_element*)> is_class;
+  uint32_t base_type = 0;  // the type of a row whose class this one derives from
 };
 
 template <class T>
@@ -36,6 +41,12 @@ const factory_row factory_rows[] = {
     {14, "Archi_dimension_angle", of_class<Archi_dimension_angle>()},
     {15, "Archi_text", of_class<Archi_text>()},
     {16, "Archi_label", of_class<Archi_label>()},
+    {25, "Archi_cut_plane", of_class<Archi_cut_plane>()},
+    {33, "Archi_elevation", of_class<Archi_elevation>(), 25},
+    {29, "Archi_section_element", of_class<Archi_section_element>()},
+    {30, "Archi_placed_drawing", of_class<Archi_placed_drawing>()},
+    {32, "Archi_detail", of_class<Archi_detail>()},
+    {35, "Archi_worksheet", of_class<Archi_worksheet>()},
 };
 
 class element_pattern_factory : public testkit::element_fixture {};
@@ -52,7 +63,7 @@ TEST_F(element_pattern_factory, stored_elements_come_back_as_their_classes) {
     EXPECT_EQ(e->get_guid(), g);
     EXPECT_EQ(e->get_drawing(), &plan);
     for (const factory_row& other : factory_rows)
-      if (other.type != row.type) {
+      if (other.type != row.type && other.type != row.base_type) {
         EXPECT_FALSE(other.is_class(e.get())) << other.class_name;
       }
   }

@@ -67,7 +67,7 @@ class drawing_walk_test : public drawing_test {
     l3 = seed_line(0, 0, 3, 0).guid();
     store().remove(*store().find(line, 2));
     seed(27);
-    seed(30);
+    seed(34);  // above 27, without an element class
   }
   std::vector<host::guid> walk_forward(Archi_drawing& d) {
     std::vector<host::guid> out;

@@ -48,13 +48,17 @@ struct sweep_outcome {
 // Each host call failing in turn, answering `code`.
 inline sweep_outcome sweep_host_calls(const std::string& module,
                                       const std::vector<hostsim::scenario::step>& steps,
-                                      uint64_t most_runs, int32_t code = host::err_generic) {
+                                      uint64_t most_runs, int32_t code = host::err_generic,
+                                      const hostsim::scenario::swept_check& after = {}) {
   sweep_outcome out;
   for (uint64_t n = 1; n <= most_runs; ++n) {
     out.runs = n;
-    auto run = hostsim::scenario::play_swept(module, steps, [n, code](hostsim::Host& h) {
-      h.inject({"", std::nullopt, n, code});
-    });
+    auto run = hostsim::scenario::play_swept(
+        module, steps,
+        [n, code](hostsim::Host& h) {
+          h.inject({"", std::nullopt, n, code});
+        },
+        after);
     std::vector<std::string> problems = run.problems;
     forgive_what_the_failure_explains(run, problems);
     for (const auto& p : problems)
@@ -67,15 +71,19 @@ inline sweep_outcome sweep_host_calls(const std::string& module,
 // Each host-memory allocation failing in turn.
 inline sweep_outcome sweep_allocations(const std::string& module,
                                        const std::vector<hostsim::scenario::step>& steps,
-                                       uint64_t most_runs) {
+                                       uint64_t most_runs,
+                                       const hostsim::scenario::swept_check& after = {}) {
   sweep_outcome out;
   for (uint64_t n = 1; n <= most_runs; ++n) {
     out.runs = n;
     uint64_t before = 0;
-    auto run = hostsim::scenario::play_swept(module, steps, [n, &before](hostsim::Host&) {
-      before = hostsim::memory::allocation_count();
-      hostsim::memory::fail_allocation(n);
-    });
+    auto run = hostsim::scenario::play_swept(
+        module, steps,
+        [n, &before](hostsim::Host&) {
+          before = hostsim::memory::allocation_count();
+          hostsim::memory::fail_allocation(n);
+        },
+        after);
     std::vector<std::string> problems = run.problems;
     forgive_what_the_failure_explains(run, problems);
     for (const auto& p : problems) out.failures.push_back(std::to_string(n) + ": " + p);

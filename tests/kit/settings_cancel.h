@@ -1,5 +1,5 @@
-// The slab and roof commands ask their settings first. Tests about the commands' undo steps and
-// routing, not about their coverings, answer those dialogs with a cancel.
+// The slab, roof and wall commands ask their settings first. Tests about the commands' undo steps
+// and routing, not about their coverings, answer those dialogs with a cancel.
 #pragma once
 #include "hostsim/settings_dialog.h"
 

@@ -110,6 +110,7 @@ class module_faults : public commands, public ::testing::WithParamInterface<faul
 
 TEST_P(module_faults, a_fault_names_the_tool_last_asked) {
   const auto& c = GetParam();
+  testkit::cancel_settings_dialogs(1);
   host().raise_processor_fault({0xC0000094, "undo_open", std::nullopt});
   EXPECT_EQ(host().menu_command(c.list, c.item), 0);
   EXPECT_FALSE(host().processor_fault_pending());

@@ -46,7 +46,7 @@ host::notification_record notification(int32_t code, int32_t type) {
 // The session; the host's problems and every exception that reached it.
 std::vector<std::string> one_session(hostsim::Host& host) {
   if (host.load(testkit::addon_module)) {
-    testkit::cancel_settings_dialogs(2);
+    testkit::cancel_settings_dialogs(3);
     for (int16_t item = 1; item <= 4; ++item) host.menu_command(32500, item);
     host.menu_command(32502, 1);
     host.module_command('UPAC', 1, nullptr, nullptr, false);

@@ -18,6 +18,7 @@
 #include "hostsim/geometry_lib.h"
 #include "hostsim/resources.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/settings_cancel.h"
 #include "kit/linked_task.h"
 
 using ::testing::ElementsAre;
@@ -101,6 +102,7 @@ TEST_F(bounded_answers_passed_on, the_environment_check_leaves_the_host_s_module
 
 TEST_F(bounded_answers_passed_on, every_callback_first_asks_to_stay_loaded) {
   host().set_call_log(true);
+  testkit::cancel_settings_dialogs(1);
   const std::size_t from = host().calls().size();
   EXPECT_EQ(host().menu_command(32500, 4), 0);
   ASSERT_GT(host().calls().size(), from);

@@ -137,6 +137,7 @@ const refusal refusals[] = {
      {"never fired"}},
     {"fault_that_fires",
      "<scenario>\n<load/>\n<fault op='undo_open' nth='1' kind='out-of-memory'/>\n"
+     "<settings-dialog answer='cancel'/>\n"
      "<menu-command list='32500' item='4' expect-answer='0'/>\n</scenario>",
      sc::passed,
      {"menu: chose \"Wall Coverings...\"", "PASSED"},

@@ -10,6 +10,7 @@
 #include "hostsim/host.h"
 #include "hostsim/memory.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/settings_cancel.h"
 #include "kit/module_sweep.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr uint64_t most_runs = 1500;
 // Load, "Wall Coverings...", the upgrade module command, unload; the problems of the run.
 std::vector<std::string> one_session(hostsim::Host& host) {
   if (host.load(testkit::addon_module)) {
+    testkit::cancel_settings_dialogs(1);
     host.menu_command(32500, 4);
     host.module_command('UPAC', 1, nullptr, nullptr, false);
     host.unload();
