@@ -271,6 +271,34 @@ void Boost_polygon_area(benchmark::State& state) {
 }
 BENCHMARK(Boost_polygon_area)->Apply([](auto* b) { sizes(b); });
 
+// The first measure after a change: the contour's measures are worked out once per revision of
+// it (straight edges' height range, the arcs' boxes, lengths and segment areas), and handing out
+// a vertex for writing counts as a change, so every round pays that once.
+template <class Measure>
+void measure_after_change(benchmark::State& state, const Archi_polygon& polygon, Measure m) {
+  Archi_polygon p = polygon;
+  for (auto _ : state) {
+    p.get_vertex(0);
+    benchmark::DoNotOptimize(m(p));
+  }
+}
+
+void Framework_polygon_area_changed(benchmark::State& state) {
+  measure_after_change(state, inputs_of(state).polygon,
+                       [](const Archi_polygon& p) { return p.area(); });
+}
+BENCHMARK(Framework_polygon_area_changed)->Apply([](auto* b) { sizes(b); });
+
+void Framework_polygon_area_changed_arcs(benchmark::State& state) {
+  measure_after_change(state, inputs_of(state).arcs,
+                       [](const Archi_polygon& p) { return p.area(); });
+}
+BENCHMARK(Framework_polygon_area_changed_arcs)->Apply([](auto* b) { sizes(b); });
+
+// Boost keeps nothing between calls: its counterpart is its area.
+void Boost_polygon_area_changed(benchmark::State& state) { Boost_polygon_area(state); }
+BENCHMARK(Boost_polygon_area_changed)->Apply([](auto* b) { sizes(b); });
+
 void Framework_polygon_perimeter(benchmark::State& state) {
   const Polygon_inputs& in = inputs_of(state);
   for (auto _ : state) benchmark::DoNotOptimize(in.polygon.perimeter());

@@ -80,10 +80,10 @@ double Archi_implicit_line::angle() const {
 bool Archi_implicit_line::is_parallel(const Archi_implicit_line& other) const {
   double a1 = a, b1 = b, a2 = other.a, b2 = other.b;
   double k = (a1 != 0.0 && a2 != 0.0) ? std::fabs(a2 / a1) : 1.0;
-  if (r5(std::fabs(k * a1)) != r5(std::fabs(a2))) return false;
-  if (r5(std::fabs(k * b1)) != r5(std::fabs(b2))) return false;
+  if (!equal_to_digits(std::fabs(k * a1), std::fabs(a2), 5)) return false;
+  if (!equal_to_digits(std::fabs(k * b1), std::fabs(b2), 5)) return false;
   if (a1 == 0.0) return true;
-  return r5(b1 / a1) == r5(b2 / a2);
+  return equal_to_digits(b1 / a1, b2 / a2, 5);
 }
 
 bool Archi_implicit_line::is_perpendicular(const Archi_implicit_line& other) const {
@@ -109,7 +109,7 @@ uint32_t Archi_implicit_line::side(const Archi_point& p) const {
     q = p.y();
     s = -c / b;
   }
-  if (r8(q) == r8(s)) return 0;
+  if (equal_to_digits(q, s, 8)) return 0;
   return s > q ? 1 : 2;
 }
 

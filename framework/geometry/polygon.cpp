@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "framework/base/exception.h"
+#include "framework/geometry/contour_measures.h"
+#include "framework/geometry/contour_run.h"
 #include "framework/geometry/rounding.h"
 
 namespace Archi_frame {
@@ -18,7 +20,8 @@ Archi_polygon::Archi_polygon(Archi_polygon&& other) noexcept
       orientation_(other.orientation_),
       contour_(std::move(other.contour_)),
       holes_(std::move(other.holes_)),
-      index_(std::move(other.index_)) {
+      index_(std::move(other.index_)),
+      measures_(std::move(other.measures_)) {
   other.holes_.clear();
   other.contour_.set_closed(true);
   other.orientation_ = 0;
@@ -31,6 +34,7 @@ Archi_polygon& Archi_polygon::operator=(Archi_polygon&& other) noexcept {
   contour_ = std::move(other.contour_);
   holes_ = std::move(other.holes_);
   index_ = std::move(other.index_);
+  measures_ = std::move(other.measures_);
   other.holes_.clear();
   other.contour_.set_closed(true);
   other.orientation_ = 0;
@@ -68,6 +72,7 @@ void Archi_polygon::assign(const Archi_polygon& other) {
   bool is_hole = other.is_hole_;
   uint32_t orientation = other.orientation_;
   std::shared_ptr<const contour_index> index = other.index_;
+  std::shared_ptr<const contour_measures> measures = other.measures_;
   clear();
   contour_ = contour;
   contour_.set_closed(true);
@@ -75,6 +80,7 @@ void Archi_polygon::assign(const Archi_polygon& other) {
   is_hole_ = is_hole;
   orientation_ = orientation;
   index_ = std::move(index);
+  measures_ = std::move(measures);
 }
 
 Archi_polygon& Archi_polygon::operator=(const Archi_polygon& other) {
@@ -173,111 +179,31 @@ int32_t Archi_polygon::contour_of_edge(int32_t i) const {
   return 0;
 }
 
-namespace {
-
-// Archi_rect's include on plain coordinates, one axis: the box is put in order, then the value
-// taken in, the same comparisons in the same order, so the result is the same to the bit. Once
-// in order the box stays in order (hi < lo never holds again), so putting it in order then only
-// copies lo over a hi that is not above it (a zero of the other sign, or not a number).
-struct axis_run {
-  double lo, hi;
-
-  void order() {
-    double l = std::min(lo, hi), h = std::max(lo, hi);
-    lo = l;
-    hi = h;
-  }
-  void take(double v) {
-    if (!(lo < hi)) hi = lo;
-    if (v < lo)
-      lo = v;
-    else if (v > hi)
-      hi = v;
-  }
-  void take_first(double v) {
-    order();
-    if (v < lo)
-      lo = v;
-    else if (v > hi)
-      hi = v;
-  }
-};
-
-// The box of a contour with its holes' boxes, on the axes of Run (all three, or the height
-// only): a straight edge's box is its two ends, and taking in its start again, the end of the
-// edge before, changes nothing, so each straight edge takes in its end only.
-template <class Run>
-void run_contour(const Archi_path& c, Run& run) {
-  int32_t n = c.point_count();
-  const Archi_path_point& p0 = c.point(0);
-  const Archi_path_point& p1 = c.point(1);
-  if (p0.angle() == 0.0) {
-    run.start(p0, p1);
-  } else {
-    Archi_rect first = Archi_arc_edge(p0, p1, p0.angle()).bounding_box();
-    run.start(first.min_corner(), first.max_corner());
-  }
-  for (int32_t i = 1; i < n; ++i) {
-    const Archi_path_point& a = c.point(i);
-    const Archi_path_point& b = c.point(i + 1 < n ? i + 1 : 0);
-    if (a.angle() == 0.0) {
-      run.include(b);
-    } else {
-      Archi_rect edge = Archi_arc_edge(a, b, a.angle()).bounding_box();
-      run.include(edge.min_corner());
-      run.include(edge.max_corner());
-    }
-  }
+const contour_measures& Archi_polygon::measures() const {
+  if (!measures_ || measures_->revision() != contour_.revision())
+    measures_ = std::make_shared<const contour_measures>(contour_);
+  return *measures_;
 }
-
-struct box_run {
-  axis_run x{0, 0}, y{0, 0}, z{0, 0};
-  bool ordered = false;
-
-  void start(const Archi_point& a, const Archi_point& b) {
-    x = {a.x(), b.x()};
-    y = {a.y(), b.y()};
-    z = {a.z(), b.z()};
-  }
-  void include(const Archi_point& p) {
-    if (ordered) {
-      x.take(p.x());
-      y.take(p.y());
-      z.take(p.z());
-    } else {
-      x.take_first(p.x());
-      y.take_first(p.y());
-      z.take_first(p.z());
-      ordered = true;
-    }
-  }
-};
-
-struct height_run {
-  axis_run y{0, 0};
-  bool ordered = false;
-
-  void start(const Archi_point& a, const Archi_point& b) { y = {a.y(), b.y()}; }
-  void include(const Archi_point& p) {
-    if (ordered) {
-      y.take(p.y());
-    } else {
-      y.take_first(p.y());
-      ordered = true;
-    }
-  }
-};
-
-}  // namespace
 
 Archi_rect Archi_polygon::bounding_box() const {
   if (contour_.point_count() < 2) return {};
   box_run box;
-  run_contour(contour_, box);
+  // The edges with a sweep from the measured contour, asked for at the first of them.
+  const contour_measures::arc* arc = nullptr;
+  run_contour(
+      contour_,
+      [&](const double*& low, const double*& high) {
+        arc = arc ? arc + 1 : measures().arcs().data();
+        low = arc->low;
+        high = arc->high;
+      },
+      box);
+  // The holes' boxes go in after, as Archi_rect's include takes them in: the box is in order.
   for (const auto& h : holes_) {
     Archi_rect hole = h->bounding_box();
-    box.include(hole.min_corner());
-    box.include(hole.max_corner());
+    Archi_point low = hole.min_corner(), high = hole.max_corner();
+    box.take(low.x(), low.y(), low.z());
+    box.take(high.x(), high.y(), high.z());
   }
   return {{box.x.lo, box.y.lo, box.z.lo}, {box.x.hi, box.y.hi, box.z.hi}};
 }
@@ -285,16 +211,16 @@ Archi_rect Archi_polygon::bounding_box() const {
 void Archi_polygon::height_range(double& low, double& high) const {
   low = high = 0.0;
   if (contour_.point_count() < 2) return;
-  height_run run;
-  run_contour(contour_, run);
+  const contour_measures& m = measures();
+  axis_run y{m.low_y(), m.high_y()};
   for (const auto& h : holes_) {
     double hole_low, hole_high;
     h->height_range(hole_low, hole_high);
-    run.include(Archi_point(0, hole_low, 0));
-    run.include(Archi_point(0, hole_high, 0));
+    y.take(hole_low);
+    y.take(hole_high);
   }
-  low = run.y.lo;
-  high = run.y.hi;
+  low = y.lo;
+  high = y.hi;
 }
 
 int32_t Archi_polygon::find_vertex(const Archi_point& p) const { return contour_.find_point(p); }

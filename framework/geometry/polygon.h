@@ -19,6 +19,7 @@ struct Polygon2DData;
 
 namespace Archi_frame {
 
+class contour_measures;
 class contour_index;
 class Archi_implicit_line;
 class Archi_matrix;
@@ -152,7 +153,14 @@ class Archi_polygon {
 
   // Containment and crossings.
   // Inside or on the outer contour; with holes, also neither inside nor on a hole.
-  bool contains_point(const Archi_point& p) const;
+  bool contains_point(const Archi_point& p) const {
+    // Beyond the box of every outer edge's reach, once the index of this revision is made (and
+    // its orientation did not fail), a point is outside: answered here, without a call.
+    if (reach_revision_ == contour_.revision() &&
+        !(p.x() >= reach_[0] && p.x() <= reach_[2] && p.y() >= reach_[1] && p.y() <= reach_[3]))
+      return false;
+    return contains_point_indexed(p);
+  }
   bool contains_point(const Archi_point& p, bool with_holes) const;
   bool inside_nested(const Archi_point& p, bool invert) const;
   // The decision on the straight chords alone.
@@ -209,8 +217,13 @@ class Archi_polygon {
   const contour_index& index() const;
 
  private:
+  // contains_point through the index.
+  bool contains_point_indexed(const Archi_point& p) const;
   // The lower and upper height of bounding_box, the same to the bit, without the other axes.
   void height_range(double& low, double& high) const;
+  // What the measures take from the outer contour, worked out once per revision of it
+  // (contour_measures.h); at least two points.
+  const contour_measures& measures() const;
 
   bool is_hole_ = false;
   // A cache of the outer contour's sense, filled by const queries too.
@@ -219,6 +232,12 @@ class Archi_polygon {
   std::vector<std::unique_ptr<Archi_polygon>> holes_;
   // Shared by copies: it describes the contour's content, and a copy's contour has the same.
   mutable std::shared_ptr<const contour_index> index_;
+  // The index's box (x0, y0, x1, y1) and the contour revision it is of; 0, never a revision, while
+  // there is none or the orientation fails.
+  mutable double reach_[4] = {0, 0, 0, 0};
+  mutable uint64_t reach_revision_ = 0;
+  // Shared by copies, as the index is.
+  mutable std::shared_ptr<const contour_measures> measures_;
 };
 
 }  // namespace Archi_frame

@@ -34,10 +34,16 @@ const contour_index& Archi_polygon::index() const {
     }
     index_ = std::make_shared<const contour_index>(contour_, fails);
   }
+  const contour_index::box& b = index_->extent();
+  reach_[0] = b.x0;
+  reach_[1] = b.y0;
+  reach_[2] = b.x1;
+  reach_[3] = b.y1;
+  reach_revision_ = index_->orientation_fails() ? 0 : index_->revision();
   return *index_;
 }
 
-bool Archi_polygon::contains_point(const Archi_point& p) const {
+bool Archi_polygon::contains_point_indexed(const Archi_point& p) const {
   const contour_index& ix = index();
   // The answer needs no sense, but finding it is where a zero-length edge at the topmost
   // vertex fails, and the containment tests pass that failure on.

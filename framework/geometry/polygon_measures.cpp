@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/geometry/contour_measures.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/plane.h"
@@ -94,6 +95,51 @@ void Archi_polygon::set_orientation(uint32_t wanted) {
   contour_.reverse();
 }
 
+namespace {
+
+// The signed sum of the chords' trapezoids down to y0, edge by edge from edge 0.
+double chord_sum(const Archi_path& c, int32_t n, double y0) {
+  const Archi_path_point& first = c.point(0);
+  double ax = first.x(), ay = first.y();
+  double sum = 0.0;
+  for (int32_t i = 1; i < n; ++i) {
+    const Archi_path_point& b = c.point(i);
+    double bx = b.x(), by = b.y();
+    sum += (bx - ax) * ((ay + by) / 2 - y0);
+    ax = bx;
+    ay = by;
+  }
+  return sum + (first.x() - ax) * ((ay + first.y()) / 2 - y0);
+}
+
+// The length of a closed contour from its last edge to its first, each end read once; the
+// edges with a sweep from the measured contour (measured(), asked at the first such edge),
+// walked from the last.
+template <class Measured>
+double contour_length(const Archi_path& path, const Measured& measured) {
+  int32_t n = path.edge_count();
+  double total = 0.0;
+  if (n == 0) return total;
+  const contour_measures::arc* arc = nullptr;
+  double bx = path.point(0).x(), by = path.point(0).y();
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const Archi_path_point& a = path.point(i);
+    double ax = a.x(), ay = a.y();
+    if (a.angle() == 0.0) {
+      double dx = bx - ax, dy = by - ay;
+      total += std::sqrt(dx * dx + dy * dy);
+    } else {
+      arc = arc ? arc - 1 : &measured().arcs().back();
+      total += arc->length;
+    }
+    bx = ax;
+    by = ay;
+  }
+  return total;
+}
+
+}  // namespace
+
 double Archi_polygon::area(int32_t contour) const {
   // The lower side of the box, as Archi_rect::min gives it.
   double low, high;
@@ -101,31 +147,13 @@ double Archi_polygon::area(int32_t contour) const {
   double y0 = std::min(low, high);
   int32_t n = contour_.edge_count();
   double sum = 0.0;
-  bool arcs = false;
   if (n > 0) {
-    double ax = contour_.point(0).x(), ay = contour_.point(0).y();
-    for (int32_t i = 0; i < n; ++i) {
-      const Archi_path_point& b = contour_.point(i + 1 < n ? i + 1 : 0);
-      double bx = b.x(), by = b.y();
-      sum += (bx - ax) * ((ay + by) / 2 - y0);
-      ax = bx;
-      ay = by;
-      arcs = arcs || b.angle() != 0.0;
-    }
-  }
-  // The chord sum is negative for a counterclockwise contour and positive for a
-  // clockwise one, and a positive sweep bulges to the right of travel: taking the
-  // segment off the signed sum for a positive sweep (and adding it for a negative one)
-  // grows the area for outward bulges and shrinks it for inward ones, in either sense.
-  for (int32_t i = 0; arcs && i < n; ++i) {
-    const Archi_path_point& a = contour_.point(i);
-    if (a.angle() == 0.0) continue;
-    Archi_arc_edge e(a, contour_.point(i + 1 < n ? i + 1 : 0), a.angle());
-    if (!e.is_curved()) continue;
-    if (e.angle() > 0.0)
-      sum -= e.segment_area();
-    else
-      sum += e.segment_area();
+    sum = chord_sum(contour_, n, y0);
+    // The chord sum is negative for a counterclockwise contour and positive for a
+    // clockwise one, and a positive sweep bulges to the right of travel: taking the
+    // segment off the signed sum for a positive sweep (and adding it for a negative one)
+    // grows the area for outward bulges and shrinks it for inward ones, in either sense.
+    for (double t : measures().segment_terms()) sum += t;
   }
   double result = std::fabs(sum);
   if (contour == -1)
@@ -134,31 +162,16 @@ double Archi_polygon::area(int32_t contour) const {
 }
 
 double Archi_polygon::perimeter(int32_t contour) const {
-  auto contour_length = [](const Archi_path& path) {
-    int32_t n = path.edge_count();
-    double total = 0.0;
-    if (n == 0) return total;
-    // From the last edge to the first, each end read once.
-    const Archi_path_point* b = &path.point(0);
-    for (int32_t i = n - 1; i >= 0; --i) {
-      const Archi_path_point& a = path.point(i);
-      if (a.angle() == 0.0) {
-        double dx = b->x() - a.x(), dy = b->y() - a.y();
-        total += std::sqrt(dx * dx + dy * dy);
-      } else {
-        total += Archi_arc_edge(a, *b, a.angle()).length();
-      }
-      b = &a;
-    }
-    return total;
+  auto length_of = [](const Archi_polygon& p) {
+    return contour_length(p.contour_, [&p]() -> const contour_measures& { return p.measures(); });
   };
   if (contour == -1) {
-    double total = contour_length(contour_);
-    for (const auto& h : holes_) total += contour_length(h->contour_);
+    double total = length_of(*this);
+    for (const auto& h : holes_) total += length_of(*h);
     return total;
   }
-  if (contour == 0) return contour_length(contour_);
-  if (contour >= 1 && contour <= hole_count()) return contour_length(holes_[contour - 1]->contour_);
+  if (contour == 0) return length_of(*this);
+  if (contour >= 1 && contour <= hole_count()) return length_of(*holes_[contour - 1]);
   return 0.0;
 }
 

@@ -24,11 +24,11 @@ double Archi_rect::extent(Archi_axis a) const {
 }
 
 bool Archi_rect::contains(const Archi_point& p) const {
-  Archi_rect box = *this;
-  box.normalise();
-  auto r = [](double v) { return rounded_to_digits(v, 6); };
-  return r(p.x()) >= r(box.min_.x()) && r(box.max_.x()) >= r(p.x()) &&
-         r(p.y()) >= r(box.min_.y()) && r(box.max_.y()) >= r(p.y());
+  // The ordered copy's plan corners, as normalise gives them.
+  double x0 = std::min(min_.x(), max_.x()), x1 = std::max(min_.x(), max_.x());
+  double y0 = std::min(min_.y(), max_.y()), y1 = std::max(min_.y(), max_.y());
+  return at_least_to_digits(p.x(), x0, 6) && at_least_to_digits(x1, p.x(), 6) &&
+         at_least_to_digits(p.y(), y0, 6) && at_least_to_digits(y1, p.y(), 6);
 }
 
 bool Archi_rect::contains(const Archi_rect& other) const {

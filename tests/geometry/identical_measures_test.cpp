@@ -109,4 +109,53 @@ TEST(identical_measures, short_and_degenerate_outlines) {
   }
 }
 
+// The measures are worked out once per revision of the contour and shared by copies: after each
+// change, of the polygon or of a copy of it, both answer as the plain forms do for what they hold.
+TEST(identical_measures, measures_follow_every_change_of_the_contour) {
+  struct change {
+    const char* name;
+    void (*apply)(Archi_polygon&);
+  };
+  const change changes[] = {
+      {"an arc added",
+       [](Archi_polygon& p) {
+         p.add_path_point(Archi_path_point({0.1, -2, 0}, 0.7));
+       }},
+      {"a sweep written through get_vertex",
+       [](Archi_polygon& p) { p.get_vertex(1).set_angle(-0.4); }},
+      {"a point moved through get_vertex", [](Archi_polygon& p) { p.get_vertex(0).y() -= 3; }},
+      {"a vertex removed", [](Archi_polygon& p) { p.remove_vertex(2); }},
+      {"moved", [](Archi_polygon& p) { p += Archi_point(5, -7, 1); }},
+      {"turned round", [](Archi_polygon& p) { p.set_orientation(p.orientation() == 1 ? 2 : 1); }},
+      {"rounded", [](Archi_polygon& p) { p.round(1); }},
+      {"start rotated", [](Archi_polygon& p) { p.rotate_start(2); }},
+      {"flattened", [](Archi_polygon& p) { p.flatten(); }},
+      {"a hole added",
+       [](Archi_polygon& p) {
+         Archi_polygon hole;
+         hole.add_vertices({{-0.2, -0.2, 0}, {0.2, -0.2, 0}, {0.2, 0.2, 0}, {-0.2, 0.2, 0}});
+         hole.get_vertex(0).set_angle(plain::pi / 3);
+         p.add_hole(std::make_unique<Archi_polygon>(hole));
+       }},
+      {"a hole changed",
+       [](Archi_polygon& p) {
+         if (p.hole_count() > 0) p.get_hole(1).get_vertex(0).set_angle(-plain::pi / 4);
+       }},
+  };
+  std::mt19937_64 rng(16);
+  for (const plain::outline_kind& kind : plain::outline_kinds()) {
+    Archi_polygon p = plain::random_polygon(rng, kind);
+    for (const change& c : changes) {
+      SCOPED_TRACE(c.name);
+      compare(p);
+      Archi_polygon copy = p;
+      c.apply(copy);
+      compare(copy);
+      compare(p);
+      c.apply(p);
+      compare(p);
+    }
+  }
+}
+
 }  // namespace
