@@ -190,7 +190,8 @@ std::vector<body> generate_object(const stored_element& e) {
   std::vector<plan_xy> ring;
   for (const auto& p : object_hotspots::box_corners(e)) ring.push_back({p[0], p[1]});
   double height = 1.0;
-  if (const stored_parameter* h = find_parameter(parameters_of(e), "ZZYZX")) height = h->number();
+  const parameter_list parameters = parameters_of(e);
+  if (const stored_parameter* h = find_parameter(parameters, "ZZYZX")) height = h->number();
   const double z0 = story_level_of(r.get<host::element_header::story>()) + r.get<ob::level>();
   if (!finite_all({height, z0}) || !(height > 0) || !(std::fabs(signed_area(ring)) > 0)) return {};
   for (const plan_xy& p : ring)
