@@ -40,14 +40,14 @@ std::array<cache_slot, covering_kind::count>& cache() {
   return slots;
 }
 
-int64_t handle_bytes(GSHandle h) { return h ? int64_t(BMGetHandleSize(h)) : 0; }
+int64_t handle_bytes(HostHandle h) { return h ? int64_t(BMGetHandleSize(h)) : 0; }
 
-GSHandle handle_at(const host::element_memo_record& memo, std::size_t offset) {
-  GSHandle h;
+HostHandle handle_at(const host::element_memo_record& memo, std::size_t offset) {
+  HostHandle h;
   std::memcpy(&h, memo.data() + offset, sizeof h);
   return h;
 }
-void put_handle(host::element_memo_record& memo, std::size_t offset, GSHandle h) {
+void put_handle(host::element_memo_record& memo, std::size_t offset, HostHandle h) {
   std::memcpy(memo.data() + offset, &h, sizeof h);
 }
 
@@ -75,7 +75,7 @@ bool in_workspace(int16_t layer_index, const std::string& name, int16_t& button)
   if (host_environment_call(host::workspace_code, project.data() + 2, workspace.data(), nullptr) !=
       host::no_error)
     return true;
-  GSHandle layers = workspace.get<wi::layers>();
+  HostHandle layers = workspace.get<wi::layers>();
   const int64_t held = handle_bytes(layers) / int64_t(sizeof(uint16_t));
   const int64_t count = std::min<int64_t>(workspace.get<wi::layer_count>(), held);
   bool found = false;
@@ -142,11 +142,11 @@ void release_cache() {
 host::fourcc signature_of(int32_t kind) { return signatures[kind]; }
 int16_t file_of(int32_t kind) { return files[kind]; }
 
-void copy_parameter_handle(GSHandle& copy, GSHandle source) {
+void copy_parameter_handle(HostHandle& copy, HostHandle source) {
   copy = nullptr;
   const int64_t bytes = handle_bytes(source);
   if (bytes == 0) return;
-  GSHandle made = nullptr;
+  HostHandle made = nullptr;
   if (BMHandleToHandle(source, &made) != host::no_error || !made) throw std::bad_alloc();
   // A copy of another size cannot be told apart from the source's values: it goes alone.
   if (handle_bytes(made) != bytes) {
@@ -163,7 +163,7 @@ void copy_parameter_handle(GSHandle& copy, GSHandle source) {
   for (int64_t i = 0; i < n; ++i) {
     const char* from = *source + i * int64_t(hp::size);
     if (host::read<hp::type_modifier>(from) != hp::array_modifier) continue;
-    GSHandle values = host::read<hp::array>(from), values_copy = nullptr;
+    HostHandle values = host::read<hp::array>(from), values_copy = nullptr;
     if (!values) continue;
     if (BMHandleToHandle(values, &values_copy) != host::no_error || !values_copy) {
       host_dispose_parameter_list(&made);
@@ -177,11 +177,11 @@ void copy_parameter_handle(GSHandle& copy, GSHandle source) {
 void copy_element_memo(host::element_memo_record& destination,
                        const host::element_memo_record& source) {
   host::element_memo_record made = destination;
-  for (std::size_t i = 0; i < memo_handles; ++i) put_handle(made, i * sizeof(GSHandle), nullptr);
+  for (std::size_t i = 0; i < memo_handles; ++i) put_handle(made, i * sizeof(HostHandle), nullptr);
   try {
     for (std::size_t i = 0; i < memo_handles; ++i) {
-      const std::size_t offset = i * sizeof(GSHandle);
-      GSHandle from = handle_at(source, offset), to = nullptr;
+      const std::size_t offset = i * sizeof(HostHandle);
+      HostHandle from = handle_at(source, offset), to = nullptr;
       if (offset == em::parameters::offset) {
         copy_parameter_handle(to, from);
       } else if (const int64_t bytes = handle_bytes(from); bytes > 0) {
@@ -289,7 +289,7 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
         r.set<library_index_field>(part.get<host::libpart::library_index>());
         double a = 0, b = 0;
         int32_t count = 0;
-        GSHandle parameters = nullptr;
+        HostHandle parameters = nullptr;
         // Without the part's parameters the defaults stay as they were: never half reset.
         if (host_libpart_get_parameters(part.get<host::libpart::library_index>(), &a, &b, &count,
                                         &parameters) == host::no_error) {

@@ -62,7 +62,7 @@ void copy_element_memo(host::element_memo_record& destination,
                        const host::element_memo_record& source);
 // A copy of a list of 1080-byte parameter records with copies of their array values; null for
 // a null or empty source. Throws when a copy cannot be had, leaving nothing behind.
-void copy_parameter_handle(GSHandle& copy, GSHandle source);
+void copy_parameter_handle(HostHandle& copy, HostHandle source);
 // A resource alert of the add-on with its own resources active; the text stands in the alert's
 // "%s". Answers the button pressed (1 to 3).
 int16_t show_resource_alert(int16_t alert, const char* text, const char* value1 = nullptr,

@@ -68,9 +68,9 @@ void accessory_base::run() {
 bool accessory_base::check_selection(Archi_select& set) {
   std::vector<host::guid> guids;
   host::selection_info_record info;
-  GSHandle neigs = nullptr;
+  HostHandle neigs = nullptr;
   host_selection_get(info.data(), &neigs, true);
-  if (GSHandle region = info.get<host::selection_info::region>()) BMKillHandle(&region);
+  if (HostHandle region = info.get<host::selection_info::region>()) BMKillHandle(&region);
   saved_database_.clear();
   const bool have_database =
       host_database_call('GDAT', saved_database_.data(), nullptr, nullptr) == host::no_error;

@@ -13,7 +13,7 @@
 #include "Src/coverings/covering_command.h"
 #include "Src/coverings/wall_covering.h"
 #include "Src/column_accessory.h"
-#include "Src/gs_accessory.h"
+#include "Src/host_accessory.h"
 #include "Src/menus.h"
 #include "addon_resources.h"
 #include "framework/app/addon_module.h"
@@ -143,7 +143,7 @@ int32_t initialize() {
   // added before it stay with the application, which deletes them at unload.
   try {
     add_new_task<column_accessory>(app);
-    add_new_task<gs_accessory>(app);
+    add_new_task<host_accessory>(app);
     add_new_task<accessory_update>(app);
   } catch (const std::bad_alloc&) {
     return host::err_memory_full;

@@ -132,12 +132,12 @@ class outline_list {
   }
   outline_list(const outline_list&) = delete;
   outline_list& operator=(const outline_list&) = delete;
-  GSHandle list() { return list_; }
+  HostHandle list() { return list_; }
   void* memo() { return memo_.data(); }
 
  private:
   std::optional<hostsim::Host> host_;
-  GSHandle list_ = nullptr;
+  HostHandle list_ = nullptr;
   host::element_memo_record memo_;
 };
 

@@ -90,7 +90,7 @@ void typed_lookups(benchmark::State& state) {
   {
     list parameters(stored);
     host::element_memo_record memo;
-    GSHandle records = nullptr;
+    HostHandle records = nullptr;
     write_parameter_list(parameters.items, records);
     memo.set<host::element_memo::parameters>(records);
     m.read_parameters(memo, 0);

@@ -15,7 +15,7 @@
 
 #include "Src/AccObjectChooser.h"
 #include "Src/coverings/covering_command.h"
-#include "Src/gs_accessory.h"
+#include "Src/host_accessory.h"
 #include "framework/app/event.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -30,8 +30,8 @@ namespace eh = host::element_header;
 namespace hp = host::parameter;
 namespace ua = hostsim::user_actions;
 
-gs_accessory& shell() {
-  static gs_accessory task;
+host_accessory& shell() {
+  static host_accessory task;
   return task;
 }
 int32_t shell_handler(const void* notification) {
@@ -46,7 +46,7 @@ int32_t slab_settings(int32_t, host::element_record& record, host::element_memo_
                            "ac_side_mat",        "ac_slab_pen",  "ac_cont_pen", "ac_back_pen",
                            "ac_fill_pen",        "ac_fill_type", "ac_line_type"};
   const std::size_t n = std::size(singles) + 2;
-  GSHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
+  HostHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
   for (std::size_t i = 0; i < n; ++i) {
     char* r = *list + i * hp::size;
     host::write<hp::type_code>(r, 4);

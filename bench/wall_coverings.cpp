@@ -19,7 +19,7 @@
 
 #include "Src/AccObjectChooser.h"
 #include "Src/coverings/covering_command.h"
-#include "Src/gs_accessory.h"
+#include "Src/host_accessory.h"
 #include "Src/guid_set.h"
 #include "framework/app/event.h"
 #include "host/element_records.h"
@@ -40,8 +40,8 @@ namespace hp = host::parameter;
 namespace wl = host::wall;
 namespace ua = hostsim::user_actions;
 
-gs_accessory& shell() {
-  static gs_accessory task;
+host_accessory& shell() {
+  static host_accessory task;
   return task;
 }
 int32_t shell_handler(const void* notification) {
@@ -59,7 +59,7 @@ int32_t wall_settings(int32_t, host::element_record& record, host::element_memo_
                            "ac_fill_pen",        "ac_fill_type", "ac_line_type"};
   const char* arrays[] = {"ac_angles", "ac_side_poly", "ac_wd_poly", "ac_bot_poly", "ac_top_poly"};
   const std::size_t n = std::size(singles) + std::size(arrays);
-  GSHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
+  HostHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
   for (std::size_t i = 0; i < n; ++i) {
     char* r = *list + i * hp::size;
     host::write<hp::type_code>(r, 4);

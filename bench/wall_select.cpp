@@ -54,7 +54,7 @@ class wall_chain {
   int32_t run() {
     script_->point(3.0, 2.0);
     int32_t count = 0;
-    GSHandle entries = nullptr;
+    HostHandle entries = nullptr;
     if (!coverings::select_walls(count, entries)) return -1;
     int32_t linked = 0;
     for (int32_t i = 1; i <= count; ++i) linked += coverings::wall_entry_at(entries, i)->next != 0;

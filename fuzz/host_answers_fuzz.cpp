@@ -34,11 +34,11 @@ namespace {
 constexpr std::size_t largest_handle = 4096;
 
 // A handle of the fuzzer's size and bytes, or none.
-GSHandle fuzzed_handle(FuzzedDataProvider& in, std::size_t* size = nullptr) {
+HostHandle fuzzed_handle(FuzzedDataProvider& in, std::size_t* size = nullptr) {
   if (in.ConsumeBool()) return nullptr;
   std::vector<uint8_t> bytes =
       in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, largest_handle));
-  GSHandle h = BMAllocateHandle(int32_t(bytes.size()), 2, 0);
+  HostHandle h = BMAllocateHandle(int32_t(bytes.size()), 2, 0);
   if (h && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
   if (size) *size = bytes.size();
   return h;

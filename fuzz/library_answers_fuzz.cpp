@@ -30,7 +30,7 @@ void stories(hostsim::Host& host, FuzzedDataProvider& in) {
   const auto current = in.ConsumeIntegral<int16_t>();
   std::size_t size = 0;
   host.set_family_handler("environment_call", 'GSTO', [&](void* info, void*, void*) {
-    GSHandle records = nullptr;
+    HostHandle records = nullptr;
     if (in.ConsumeBool()) {
       std::vector<uint8_t> bytes =
           in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, largest_handle));
@@ -55,7 +55,7 @@ void stories(hostsim::Host& host, FuzzedDataProvider& in) {
 void part_record(FuzzedDataProvider& in) {
   namespace lib = hostsim::library;
   lib::clear();
-  auto& part = lib::add({4, u"Part", u"Part.gsm", "{A}-{B}", ""});
+  auto& part = lib::add({4, u"Part", u"Part.lpo", "{A}-{B}", ""});
   // Everything but the index and the host's location comes from the input.
   std::vector<uint8_t> bytes = in.ConsumeBytes<uint8_t>(host::libpart::size);
   const void* location = part.record.get<host::libpart::location>();

@@ -14,12 +14,12 @@ namespace {
 
 namespace hp = host::parameter;
 
-void free_written(GSHandle list) {
+void free_written(HostHandle list) {
   const int32_t n = BMGetHandleSize(list) / static_cast<int32_t>(hp::size);
   for (int32_t i = 0; i < n; ++i) {
     const host::parameter_record r(*list + static_cast<std::size_t>(i) * hp::size);
     if (r.get<hp::type_modifier>() != hp::array_modifier) continue;
-    GSHandle values = r.get<hp::array>();
+    HostHandle values = r.get<hp::array>();
     BMKillHandle(&values);
   }
   BMKillHandle(&list);
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* pool = records + count * hp::size;
   const std::size_t pool_size = size - 1 - count * hp::size;
 
-  std::vector<GSHandle> made;
+  std::vector<HostHandle> made;
   std::vector<uint8_t> bytes(records, records + count * hp::size);
   for (std::size_t i = 0; i < count; ++i) {
     host::parameter_record r(bytes.data() + i * hp::size);
@@ -49,19 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&length, r.data() + hp::value_offset + 4, 4);
     at = pool_size ? at % pool_size : 0;
     length = std::min<uint32_t>(length, static_cast<uint32_t>(pool_size - at));
-    GSHandle h = BMAllocateHandle(static_cast<int32_t>(length), 2, 0);
+    HostHandle h = BMAllocateHandle(static_cast<int32_t>(length), 2, 0);
     if (length) std::memcpy(*h, pool + at, length);
     made.push_back(h);
     r.set<hp::array>(h);
     std::memcpy(bytes.data() + i * hp::size, r.data(), hp::size);
   }
-  GSHandle list = BMAllocateHandle(static_cast<int32_t>(bytes.size()), 2, 0);
+  HostHandle list = BMAllocateHandle(static_cast<int32_t>(bytes.size()), 2, 0);
   if (!bytes.empty()) std::memcpy(*list, bytes.data(), bytes.size());
 
   std::vector<Archi_frame::Archi_parameter*> read;
   if (Archi_frame::read_parameter_list(list, 0, read)) {
     if (read.size() != count) __builtin_trap();
-    GSHandle written = nullptr;
+    HostHandle written = nullptr;
     if (!Archi_frame::write_parameter_list(read, written)) __builtin_trap();
     std::vector<Archi_frame::Archi_parameter*> again;
     if (!Archi_frame::read_parameter_list(written, 0, again) || again.size() != count)
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   }
   delete_all(read);
-  for (GSHandle& h : made) BMKillHandle(&h);
+  for (HostHandle& h : made) BMKillHandle(&h);
   BMKillHandle(&list);
   if (!hostsim::memory::live().empty() || !hostsim::memory::bad_releases().empty())
     __builtin_trap();

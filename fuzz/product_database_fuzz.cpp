@@ -60,7 +60,7 @@ void check_database(const std::string& bytes, uint16_t platform) {
 }
 
 void check_polygon(const std::string& bytes, uint16_t platform) {
-  GSHandle data = BMAllocateHandle(static_cast<int32_t>(bytes.size()), 0, 0);
+  HostHandle data = BMAllocateHandle(static_cast<int32_t>(bytes.size()), 0, 0);
   if (!bytes.empty()) std::memcpy(*data, bytes.data(), bytes.size());
   Archi_memory_stream in;
   in.load(data, platform, 0);

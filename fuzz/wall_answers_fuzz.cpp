@@ -36,10 +36,10 @@ std::vector<uint8_t> fuzzed_bytes(FuzzedDataProvider& in) {
 }
 
 // A handle of the fuzzer's size and bytes, or none.
-GSHandle fuzzed_handle(FuzzedDataProvider& in, std::size_t* size = nullptr) {
+HostHandle fuzzed_handle(FuzzedDataProvider& in, std::size_t* size = nullptr) {
   if (in.ConsumeBool()) return nullptr;
   const std::vector<uint8_t> bytes = fuzzed_bytes(in);
-  GSHandle h = BMAllocateHandle(int32_t(bytes.size()), 0, 0);
+  HostHandle h = BMAllocateHandle(int32_t(bytes.size()), 0, 0);
   if (h && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
   if (size) *size = bytes.size();
   return h;

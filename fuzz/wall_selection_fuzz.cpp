@@ -30,12 +30,12 @@ namespace wr = host::wall_relations;
 FuzzedDataProvider* data = nullptr;
 std::vector<host::guid> walls;
 
-GSHandle fuzzed_handle(std::size_t most) {
+HostHandle fuzzed_handle(std::size_t most) {
   const std::size_t size = data->ConsumeIntegralInRange<std::size_t>(0, most);
   if (data->ConsumeBool()) return nullptr;
   std::vector<unsigned char> bytes = data->ConsumeBytes<unsigned char>(size);
   bytes.resize(size, 0);
-  GSHandle h = BMAllocateHandle(int32_t(size), 2, 0);
+  HostHandle h = BMAllocateHandle(int32_t(size), 2, 0);
   if (h && size) std::memcpy(*h, bytes.data(), size);
   return h;
 }
@@ -47,7 +47,7 @@ int32_t fuzzed_relations(host::module_token, const void*, uint32_t, void* relati
   std::memset(out, 0, wr::size);
   for (int k = 0; k < 5; ++k) {
     const std::size_t entries = data->ConsumeIntegralInRange<std::size_t>(0, 4);
-    GSHandle h = nullptr;
+    HostHandle h = nullptr;
     if (!data->ConsumeBool()) {
       const std::size_t size = entries * host::connected_wall::size -
                                data->ConsumeIntegralInRange<std::size_t>(0, entries ? 23 : 0);
@@ -88,7 +88,7 @@ void chain(hostsim::Host& h) {
   table[int32_t(host::slot::element_get_relations)] = reinterpret_cast<void*>(&fuzzed_relations);
   host::import_table(table.data());
   int32_t count = 0;
-  GSHandle entries = nullptr;
+  HostHandle entries = nullptr;
   coverings::select_walls(count, entries);
   if (entries) BMKillHandle(&entries);
 }

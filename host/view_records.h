@@ -78,7 +78,7 @@ using origin_x = field<double, 856>;
 using origin_y = field<double, 864>;
 }  // namespace placed_drawing
 
-// 'GDLN': the link of a placed drawing to its source. The location and the block it sets are the
+// 'PDLN': the link of a placed drawing to its source. The location and the block it sets are the
 // caller's to release.
 namespace drawing_link {
 constexpr std::size_t size = 568;

@@ -29,7 +29,7 @@ std::string read_name(const void* record) {
 // Hands a list out in the add-on's name, short by the bytes a test asked for; null when the
 // allocation fails.
 template <std::size_t Size>
-GSHandle hand_out_list(const std::vector<host::record<Size>>& list, int32_t short_by) {
+HostHandle hand_out_list(const std::vector<host::record<Size>>& list, int32_t short_by) {
   std::vector<unsigned char> bytes(list.size() * Size);
   for (std::size_t i = 0; i < list.size(); ++i)
     std::memcpy(bytes.data() + i * Size, list[i].data(), Size);
@@ -47,7 +47,7 @@ std::string attribute_tables::host_name(std::string_view name) {
 
 attribute_tables::attribute_tables() {
   for (const char* pen : {"Pen 1", "Pen 2", "Pen 3", "Pen 4"}) add(1, pen);
-  add(2, "ArchiCAD Layer");
+  add(2, "HostCAD Layer");
   add(2, "Walls");
   add(2, "Coverings");
   for (const char* line : {"Solid Line", "Dashed Line", "Dotted Line"}) add(3, line);
@@ -241,12 +241,12 @@ int32_t Host::op_attribute_get_extended_definitions(int32_t type, int32_t index,
   if (!a) return host::err_deleted;
   const int32_t short_by = elements_->short_by("attribute_get_extended_definitions");
   if (type == 5 && !attributes_->withhold_skins) {
-    GSHandle skins = hand_out_list(a->skins, short_by);
+    HostHandle skins = hand_out_list(a->skins, short_by);
     if (!skins) return BMError();
     host::write<ad::skins>(definitions, skins);
   }
   if (type == 8) {
-    GSHandle states = hand_out_list(a->states, short_by);
+    HostHandle states = hand_out_list(a->states, short_by);
     if (!states) return BMError();
     host::write<ad::layer_states>(definitions, states);
   }
@@ -255,7 +255,8 @@ int32_t Host::op_attribute_get_extended_definitions(int32_t type, int32_t index,
 
 int32_t Host::op_dispose_attribute_definitions(void* definitions) {
   if (!definitions) return host::err_bad_parameter;
-  for (GSHandle h : {host::read<ad::skins>(definitions), host::read<ad::layer_states>(definitions)})
+  for (HostHandle h :
+       {host::read<ad::skins>(definitions), host::read<ad::layer_states>(definitions)})
     if (h) BMKillHandle(&h);
   host::write<ad::skins>(definitions, nullptr);
   host::write<ad::layer_states>(definitions, nullptr);

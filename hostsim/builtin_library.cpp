@@ -197,7 +197,7 @@ void load(Host& host, int32_t module) {
       continue;
     }
     f.bytes.assign(reinterpret_cast<const char*>(content->data), content->size);
-    const bool is_part = f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".gsm") == 0;
+    const bool is_part = f.name.size() > 4 && f.name.compare(f.name.size() - 4, 4, ".lpo") == 0;
     if (is_part) {
       std::string error;
       auto part = parse(f.bytes, error);

@@ -13,11 +13,11 @@ namespace hostsim::dg::detail {
 
 std::optional<uint64_t> picture_at_place(const char* call, intptr_t place) {
   const auto* at = reinterpret_cast<const void*>(place);
-  if (!memory::within_live_block(at, sizeof(GSHandle))) {
+  if (!memory::within_live_block(at, sizeof(HostHandle))) {
     error(std::string(call) + ": the picture's place lies in no live block");
     return std::nullopt;
   }
-  GSHandle handle = nullptr;
+  HostHandle handle = nullptr;
   std::memcpy(&handle, at, sizeof handle);
   const auto size = memory::live_handle_size(handle);
   if (!size || !memory::within_live_block(*handle, *size)) {

@@ -137,7 +137,7 @@ void install_element_families(Host& h) {
       const auto& list = db.id_lists[c];
       const int32_t short_by = st.short_by(code_name(c));
       const auto size = int32_t(std::max<int64_t>(0, int64_t(list.size() * 8) - short_by));
-      GSPtr block = BMAllocatePtr(size, 0, 0);
+      HostPtr block = BMAllocatePtr(size, 0, 0);
       if (!block) return host::err_memory_full;
       for (std::size_t i = 0; i < list.size(); ++i)
         std::memcpy(block + i * 8, list[i].data(), std::min<int64_t>(8, size - int64_t(i) * 8));

@@ -68,12 +68,12 @@ memo_parts read_memo(const void* memo) {
     std::memcpy(&block, bytes + p.offset, sizeof block);
     if (!block) continue;
     if (p.offset == em::parameters::offset) {
-      keep_parameters(reinterpret_cast<GSHandle>(block), parts);
+      keep_parameters(reinterpret_cast<HostHandle>(block), parts);
     } else if (p.pointer) {
       const int32_t size = BMGetPtrSize(block);
       parts[p.offset].assign(block, block + std::max(size, 0));
     } else {
-      auto h = reinterpret_cast<GSHandle>(block);
+      auto h = reinterpret_cast<HostHandle>(block);
       const int32_t size = BMGetHandleSize(h);
       parts[p.offset].assign(*h, *h + std::max(size, 0));
     }
@@ -96,7 +96,7 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
     } else if (p.pointer) {
       block = BMAllocatePtr(size, 0, 0);
       if (block && size) std::memcpy(block, data.data(), size);
-    } else if (GSHandle h = BMAllocateHandle(size, 0, 0)) {
+    } else if (HostHandle h = BMAllocateHandle(size, 0, 0)) {
       if (size) std::memcpy(*h, data.data(), size);
       block = reinterpret_cast<char*>(h);
     }
@@ -117,12 +117,12 @@ void dispose_memo(void* memo) {
     std::memcpy(&block, bytes + p.offset, sizeof block);
     if (!block) continue;
     if (p.offset == em::parameters::offset) {
-      auto h = reinterpret_cast<GSHandle>(block);
+      auto h = reinterpret_cast<HostHandle>(block);
       dispose_parameter_list(h);
     } else if (p.pointer) {
       BMKillPtr(&block);
     } else {
-      auto h = reinterpret_cast<GSHandle>(block);
+      auto h = reinterpret_cast<HostHandle>(block);
       BMKillHandle(&h);
     }
   }
@@ -135,7 +135,7 @@ uint64_t handed_out = 0;
 
 char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by) {
   const auto size = int32_t(std::max<int64_t>(0, int64_t(bytes) - short_by));
-  GSHandle h = BMAllocateHandle(size, 0, 0);
+  HostHandle h = BMAllocateHandle(size, 0, 0);
   if (h && size) std::memcpy(*h, data, size);
   if (h) handed_out += uint64_t(size);
   return h;

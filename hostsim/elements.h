@@ -168,7 +168,7 @@ class element_store {
   // ---- Databases and windows.
   databases& dbs() { return databases_; }
 
-  // ---- The links of placed drawings ('GDLN'), by the drawing's GUID, as tests seed them.
+  // ---- The links of placed drawings ('PDLN'), by the drawing's GUID, as tests seed them.
   std::vector<std::pair<host::guid, drawing_link>> drawing_links;
   drawing_link* find_link(const host::guid& drawing) {
     for (auto& [g, link] : drawing_links)

@@ -65,7 +65,7 @@ void install(Host& h) {
     if (!p1) return host::err_bad_parameter;
     auto& s = st();
     auto count = int32_t(s.libraries.size());
-    GSHandle locations = nullptr;
+    HostHandle locations = nullptr;
     if (count) {
       const int32_t bytes = count * int32_t(host::file_location::size);
       const int32_t held = std::max(bytes - Host::current()->elements().short_by("GLIB"), 0);

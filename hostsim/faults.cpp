@@ -32,7 +32,7 @@ bool is_library(std::string_view name) {
 }
 
 constexpr std::array allocating_calls = {"HostMemAllocate", "BMAllocateHandle", "BMAllocatePtr",
-                                         "GS_malloc", "GS_realloc"};
+                                         "HostRoot_malloc", "HostRoot_realloc"};
 
 struct armed_fault {
   fault f;

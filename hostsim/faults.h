@@ -48,7 +48,7 @@ struct call_entry {
 };
 
 // The calls of host memory that allocate (HostMemAllocate, BMAllocateHandle, BMAllocatePtr, and
-// the root library's GS_malloc and GS_realloc),
+// the root library's HostRoot_malloc and HostRoot_realloc),
 // made by the add-on or by the host in the add-on's name: a fault with this name fails them.
 inline constexpr std::string_view allocation_calls = "allocation";
 

@@ -48,7 +48,7 @@ std::u16string wide(const std::string& narrow) {
 
 }  // namespace
 
-GSErrCode IOFolderGetStatus(const void* folder) {
+HostErrCode IOFolderGetStatus(const void* folder) {
   hostsim::library_call call("IOFolderGetStatus", folder);
   detail::count_call("IOFolderGetStatus");
   if (call.failed()) return call.code();
@@ -56,7 +56,7 @@ GSErrCode IOFolderGetStatus(const void* folder) {
   return folder_at(folder) ? host::no_error : host::err_file_not_found;
 }
 
-GSErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t* type) {
+HostErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t* type) {
   hostsim::library_call call("IOFolderGetEntryType", folder, name, type);
   detail::count_call("IOFolderGetEntryType");
   if (call.failed()) return call.code();
@@ -70,7 +70,7 @@ GSErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t
   return host::no_error;
 }
 
-GSErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* user) {
+HostErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* user) {
   hostsim::library_call call("IOFolderEnumerate", folder, each, user);
   detail::count_call("IOFolderEnumerate");
   if (call.failed()) return call.code();
@@ -94,7 +94,7 @@ GSErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* u
   return host::no_error;
 }
 
-GSErrCode IOFolderCreateFile(const void* folder, const char16_t* name) {
+HostErrCode IOFolderCreateFile(const void* folder, const char16_t* name) {
   hostsim::library_call call("IOFolderCreateFile", folder, name);
   detail::count_call("IOFolderCreateFile");
   if (call.failed()) return call.code();
@@ -107,7 +107,7 @@ GSErrCode IOFolderCreateFile(const void* folder, const char16_t* name) {
   return made ? host::no_error : host::err_access_denied;
 }
 
-GSErrCode IOFolderDelete(const void* folder, const char16_t* name) {
+HostErrCode IOFolderDelete(const void* folder, const char16_t* name) {
   hostsim::library_call call("IOFolderDelete", folder, name);
   detail::count_call("IOFolderDelete");
   if (call.failed()) return call.code();
@@ -125,8 +125,8 @@ GSErrCode IOFolderDelete(const void* folder, const char16_t* name) {
   return host::no_error;
 }
 
-GSErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
-                       const char16_t* new_name) {
+HostErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
+                         const char16_t* new_name) {
   hostsim::library_call call("IOFolderCopy", from, name, to, new_name);
   detail::count_call("IOFolderCopy");
   if (call.failed()) return call.code();

@@ -78,7 +78,7 @@ namespace detail = hostsim::files::detail;
 namespace {
 
 // The location of a path in the host's form; the empty location and err_bad_path otherwise.
-GSErrCode location_from(void* location, const std::optional<std::string>& path) {
+HostErrCode location_from(void* location, const std::optional<std::string>& path) {
   auto n = path ? files::normal(*path) : std::nullopt;
   if (!n) {
     detail::clear(location);
@@ -90,7 +90,7 @@ GSErrCode location_from(void* location, const std::optional<std::string>& path) 
 
 }  // namespace
 
-GSErrCode IOLocationFromPath(void* location, const char* path) {
+HostErrCode IOLocationFromPath(void* location, const char* path) {
   hostsim::library_call call("IOLocationFromPath", location, path);
   detail::count_call("IOLocationFromPath");
   if (call.failed()) return call.code();
@@ -98,7 +98,7 @@ GSErrCode IOLocationFromPath(void* location, const char* path) {
   return location_from(location, path ? std::optional<std::string>(path) : std::nullopt);
 }
 
-GSErrCode IOLocationFromWidePath(void* location, const char16_t* path) {
+HostErrCode IOLocationFromWidePath(void* location, const char16_t* path) {
   hostsim::library_call call("IOLocationFromWidePath", location, path);
   detail::count_call("IOLocationFromWidePath");
   if (call.failed()) return call.code();
@@ -106,7 +106,7 @@ GSErrCode IOLocationFromWidePath(void* location, const char16_t* path) {
   return location_from(location, detail::narrow_name(path));
 }
 
-GSErrCode IOLocationToPath(const void* location, char* path) {
+HostErrCode IOLocationToPath(const void* location, char* path) {
   hostsim::library_call call("IOLocationToPath", location, path);
   detail::count_call("IOLocationToPath");
   if (call.failed()) return call.code();
@@ -119,7 +119,7 @@ GSErrCode IOLocationToPath(const void* location, char* path) {
   return host::no_error;
 }
 
-GSErrCode IOLocationGetLastLocalName(const void* location, char16_t* name) {
+HostErrCode IOLocationGetLastLocalName(const void* location, char16_t* name) {
   hostsim::library_call call("IOLocationGetLastLocalName", location, name);
   detail::count_call("IOLocationGetLastLocalName");
   if (call.failed()) return call.code();
@@ -136,7 +136,7 @@ GSErrCode IOLocationGetLastLocalName(const void* location, char16_t* name) {
   return host::no_error;
 }
 
-GSErrCode IOLocationDeleteLastLocalName(void* location) {
+HostErrCode IOLocationDeleteLastLocalName(void* location) {
   hostsim::library_call call("IOLocationDeleteLastLocalName", location);
   detail::count_call("IOLocationDeleteLastLocalName");
   if (call.failed()) return call.code();
@@ -147,7 +147,7 @@ GSErrCode IOLocationDeleteLastLocalName(void* location) {
   return host::no_error;
 }
 
-GSErrCode IOLocationAppendOne(void* location, const char* name) {
+HostErrCode IOLocationAppendOne(void* location, const char* name) {
   hostsim::library_call call("IOLocationAppendOne", location, name);
   detail::count_call("IOLocationAppendOne");
   if (call.failed()) return call.code();

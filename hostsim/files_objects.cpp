@@ -38,7 +38,7 @@ uint64_t length_of(const detail::file_object& o) {
 
 }  // namespace
 
-GSErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file) {
+HostErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file) {
   hostsim::library_call call("IOFileMake", location, not_found, file);
   detail::count_call("IOFileMake");
   if (call.failed()) return call.code();
@@ -49,7 +49,7 @@ GSErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file) {
   return host::no_error;
 }
 
-GSErrCode IOFileGetStatus(int32_t file) {
+HostErrCode IOFileGetStatus(int32_t file) {
   hostsim::library_call call("IOFileGetStatus", file);
   detail::count_call("IOFileGetStatus");
   if (call.failed()) return call.code();
@@ -62,7 +62,7 @@ GSErrCode IOFileGetStatus(int32_t file) {
   return creates ? host::no_error : host::err_file_not_found;
 }
 
-GSErrCode IOFileOpen(int32_t file, int32_t mode) {
+HostErrCode IOFileOpen(int32_t file, int32_t mode) {
   hostsim::library_call call("IOFileOpen", file, mode);
   detail::count_call("IOFileOpen");
   if (call.failed()) return call.code();
@@ -86,7 +86,7 @@ GSErrCode IOFileOpen(int32_t file, int32_t mode) {
   return host::no_error;
 }
 
-GSErrCode IOFileClose(int32_t file) {
+HostErrCode IOFileClose(int32_t file) {
   hostsim::library_call call("IOFileClose", file);
   detail::count_call("IOFileClose");
   if (call.failed()) return call.code();
@@ -102,7 +102,7 @@ void IOFileDispose(int32_t file) {
   detail::st().objects.erase(file);
 }
 
-GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
+HostErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
   hostsim::library_call call("IOFileGetDataLength", file, length);
   detail::count_call("IOFileGetDataLength");
   if (call.failed()) return call.code();
@@ -112,7 +112,7 @@ GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length) {
   return host::no_error;
 }
 
-GSErrCode IOFileSetDataLength(int32_t file, uint64_t length) {
+HostErrCode IOFileSetDataLength(int32_t file, uint64_t length) {
   hostsim::library_call call("IOFileSetDataLength", file, length);
   detail::count_call("IOFileSetDataLength");
   if (call.failed()) return call.code();
@@ -126,7 +126,7 @@ GSErrCode IOFileSetDataLength(int32_t file, uint64_t length) {
   return host::no_error;
 }
 
-GSErrCode IOFileGetPosition(int32_t file, uint64_t* position) {
+HostErrCode IOFileGetPosition(int32_t file, uint64_t* position) {
   hostsim::library_call call("IOFileGetPosition", file, position);
   detail::count_call("IOFileGetPosition");
   if (call.failed()) return call.code();
@@ -136,7 +136,7 @@ GSErrCode IOFileGetPosition(int32_t file, uint64_t* position) {
   return host::no_error;
 }
 
-GSErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset) {
+HostErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset) {
   hostsim::library_call call("IOFileSeek", file, origin, offset);
   detail::count_call("IOFileSeek");
   if (call.failed()) return call.code();
@@ -152,7 +152,7 @@ GSErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset) {
   return host::no_error;
 }
 
-GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read) {
+HostErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read) {
   hostsim::library_call call("IOFileReadBin", file, buffer, count, read);
   detail::count_call("IOFileReadBin");
   if (call.failed()) return call.code();
@@ -173,7 +173,7 @@ GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* re
   return n < count ? host::err_end_of_file : host::no_error;
 }
 
-GSErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count) {
+HostErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count) {
   hostsim::library_call call("IOFileWriteBin", file, buffer, count);
   detail::count_call("IOFileWriteBin");
   if (call.failed()) return call.code();
@@ -190,7 +190,7 @@ GSErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count) {
   return host::no_error;
 }
 
-GSErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator) {
+HostErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator) {
   hostsim::library_call call("IOFileGetTypeInfo", file, type, creator);
   detail::count_call("IOFileGetTypeInfo");
   if (call.failed()) return call.code();
@@ -203,7 +203,7 @@ GSErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator) {
   return host::no_error;
 }
 
-GSErrCode IOFileSetTypeInfo(int32_t file, uint32_t type, uint32_t creator) {
+HostErrCode IOFileSetTypeInfo(int32_t file, uint32_t type, uint32_t creator) {
   hostsim::library_call call("IOFileSetTypeInfo", file, type, creator);
   detail::count_call("IOFileSetTypeInfo");
   if (call.failed()) return call.code();

@@ -13,7 +13,7 @@ namespace files = hostsim::files;
 namespace detail = hostsim::files::detail;
 namespace fs = std::filesystem;
 
-GSErrCode IOFileSystemCreateFolder(const void* location) {
+HostErrCode IOFileSystemCreateFolder(const void* location) {
   hostsim::library_call call("IOFileSystemCreateFolder", location);
   detail::count_call("IOFileSystemCreateFolder");
   if (call.failed()) return call.code();
@@ -29,7 +29,7 @@ GSErrCode IOFileSystemCreateFolder(const void* location) {
   return ec ? host::err_bad_path : host::no_error;
 }
 
-GSErrCode IOFileSystemCreateFolderTree(const void* location) {
+HostErrCode IOFileSystemCreateFolderTree(const void* location) {
   hostsim::library_call call("IOFileSystemCreateFolderTree", location);
   detail::count_call("IOFileSystemCreateFolderTree");
   if (call.failed()) return call.code();
@@ -49,7 +49,7 @@ GSErrCode IOFileSystemCreateFolderTree(const void* location) {
   return host::no_error;
 }
 
-GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
+HostErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
   hostsim::library_call call("IOFileSystemGetSpecialLocation", which, location);
   detail::count_call("IOFileSystemGetSpecialLocation");
   if (call.failed()) return call.code();

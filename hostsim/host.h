@@ -140,7 +140,7 @@ class Host {
   // ---- Requests. Nothing when the host cannot deliver (not loaded, no handler) or when the
   // add-on let an exception escape (recorded as a problem).
   std::optional<int32_t> menu_command(int16_t menu_list, int16_t item);
-  std::optional<int32_t> module_command(host::fourcc command, int32_t version, GSHandle params,
+  std::optional<int32_t> module_command(host::fourcc command, int32_t version, HostHandle params,
                                         void* result, bool silent);
   std::optional<int32_t> element_event(const host::notification_record& rec);
   // -1, the records, -2; false when a record could not be delivered.

@@ -34,8 +34,8 @@ std::optional<int32_t> Host::menu_command(int16_t list, int16_t item) {
   return r;
 }
 
-std::optional<int32_t> Host::module_command(host::fourcc command, int32_t version, GSHandle params,
-                                            void* result, bool silent) {
+std::optional<int32_t> Host::module_command(host::fourcc command, int32_t version,
+                                            HostHandle params, void* result, bool silent) {
   if (phase_ != phase::running) return std::nullopt;
   auto it = command_handlers_.find({command, version});
   if (it == command_handlers_.end()) return std::nullopt;

@@ -174,7 +174,7 @@ int32_t input_script::state::respond(host::fourcc code, void* record) {
         count = int32_t(entries.size());
       }
       // The vertex array is the add-on's to release.
-      GSHandle h = BMAllocateHandle(int32_t(16 * (entries.size() + 1)), 2, 0);
+      HostHandle h = BMAllocateHandle(int32_t(16 * (entries.size() + 1)), 2, 0);
       if (!h) return refuse(BMError());
       for (std::size_t i = 0; i < entries.size(); ++i) {
         std::memcpy(*h + 16 * (i + 1), &entries[i].first, 8);
@@ -184,7 +184,7 @@ int32_t input_script::state::respond(host::fourcc code, void* record) {
       host::write<po::count>(rec, count);
       if (a.polyline) {
         // The arc records are the add-on's to release too; none given, no handle.
-        GSHandle arcs = nullptr;
+        HostHandle arcs = nullptr;
         if (!a.arcs.empty()) {
           arcs = BMAllocateHandle(int32_t(16 * a.arcs.size()), 2, 0);
           if (!arcs) {

@@ -31,7 +31,7 @@ bool same_name(std::u16string_view a, std::u16string_view b) {
   b = b.substr(0, host::libpart::name_units - 1);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (GS::toulower(a[i]) != GS::toulower(b[i])) return false;
+    if (HostRoot::toulower(a[i]) != HostRoot::toulower(b[i])) return false;
   return true;
 }
 
@@ -143,7 +143,7 @@ stored_parameter length_parameter(const char* name, double value) {
 void add_standard_parts() {
   for (const auto& s : standard_parts) {
     const bool root = std::string_view(s.id) == standard_id::general_object;
-    part& made = add({s.type, wide_ascii(s.name), wide_ascii(s.name) + u".gsm", s.id,
+    part& made = add({s.type, wide_ascii(s.name), wide_ascii(s.name) + u".lpo", s.id,
                       root ? "" : standard_id::general_object});
     // Windows and doors have their width and height as the length parameters "A" and "B".
     if (s.type == 2 || s.type == 3) {
@@ -171,7 +171,7 @@ int32_t add_german_standard_parts() {
     // Its own main GUID: the English ID with its first digit changed.
     std::string id = g.english_id;
     id[1] = id[1] == '0' ? '1' : '0';
-    add({g.type, g.name, g.name + u".gsm", id, standard_id::general_object});
+    add({g.type, g.name, g.name + u".lpo", id, standard_id::general_object});
   }
   return first;
 }

@@ -23,7 +23,7 @@ struct state {
   bool host_side = false;
   bool started = false;
   int32_t start_value = 0;
-  GSErrCode last_error = 0;
+  HostErrCode last_error = 0;
 };
 
 state& st() {
@@ -73,7 +73,7 @@ struct handle_block {
   std::size_t capacity;
 };
 
-handle_block* as_block(GSHandle h) { return reinterpret_cast<handle_block*>(h); }
+handle_block* as_block(HostHandle h) { return reinterpret_cast<handle_block*>(h); }
 
 }  // namespace
 
@@ -101,8 +101,8 @@ bool within_live_block(const void* start, uint64_t bytes) {
     uint64_t size = b.size;
     if (b.kind == "handle") {
       begin = reinterpret_cast<uintptr_t>(
-          as_block(reinterpret_cast<GSHandle>(const_cast<void*>(p)))->data);
-      size = as_block(reinterpret_cast<GSHandle>(const_cast<void*>(p)))->size;
+          as_block(reinterpret_cast<HostHandle>(const_cast<void*>(p)))->data);
+      size = as_block(reinterpret_cast<HostHandle>(const_cast<void*>(p)))->size;
     }
     if (at >= begin && at - begin <= size && bytes <= size - (at - begin)) return true;
   }
@@ -112,7 +112,7 @@ bool within_live_block(const void* start, uint64_t bytes) {
 std::optional<uint64_t> live_handle_size(const void* handle) {
   auto it = st().blocks.find(handle);
   if (it == st().blocks.end() || it->second.kind != "handle") return std::nullopt;
-  return as_block(reinterpret_cast<GSHandle>(const_cast<void*>(handle)))->size;
+  return as_block(reinterpret_cast<HostHandle>(const_cast<void*>(handle)))->size;
 }
 
 std::vector<std::string> bad_releases() { return st().bad; }
@@ -142,7 +142,7 @@ void reset() {
 }
 
 void* allocate_block(std::size_t size) {
-  if (!may_allocate("GS_malloc")) return nullptr;
+  if (!may_allocate("HostRoot_malloc")) return nullptr;
   void* p = std::malloc(size ? size : 1);
   if (!p) return nullptr;
   track(p, size, "block");
@@ -158,7 +158,7 @@ void* reallocate_block(void* block, std::size_t size) {
     s.bad.push_back("reallocation of a block that is not live: " + describe(block));
     return nullptr;
   }
-  if (!may_allocate("GS_realloc")) return nullptr;
+  if (!may_allocate("HostRoot_realloc")) return nullptr;
   void* p = std::realloc(block, size ? size : 1);
   if (!p) return nullptr;
   block_info info = it->second;
@@ -209,7 +209,7 @@ void HostMemFree(void* block) {
   if (untrack(block, "object")) std::free(block);
 }
 
-GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved) {
+HostHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved) {
   hostsim::library_call call("BMAllocateHandle", size, flags, reserved);
   if (call.failed()) {
     st().last_error = call.code();
@@ -224,10 +224,10 @@ GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved) {
   if (flags & 2) std::memset(hb->data, 0, size ? size : 1);
   track(hb, size, "handle");
   st().last_error = 0;
-  return reinterpret_cast<GSHandle>(hb);
+  return reinterpret_cast<HostHandle>(hb);
 }
 
-GSHandle BMReallocHandle(GSHandle h, int32_t size, int32_t flags, int32_t reserved) {
+HostHandle BMReallocHandle(HostHandle h, int32_t size, int32_t flags, int32_t reserved) {
   hostsim::library_call call("BMReallocHandle", h, size, flags, reserved);
   if (call.failed()) {
     st().last_error = call.code();
@@ -256,7 +256,7 @@ GSHandle BMReallocHandle(GSHandle h, int32_t size, int32_t flags, int32_t reserv
   return h;
 }
 
-GSErrCode BMKillHandle(GSHandle* h) {
+HostErrCode BMKillHandle(HostHandle* h) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "BMKillHandle", h);
   if (!h || !*h) return 0;
   if (untrack(*h, "handle")) {
@@ -268,14 +268,14 @@ GSErrCode BMKillHandle(GSHandle* h) {
   return 0;
 }
 
-int32_t BMGetHandleSize(GSHandle h) {
+int32_t BMGetHandleSize(HostHandle h) {
   hostsim::library_call call("BMGetHandleSize", h);
   if (call.failed()) return 0;
   if (!h || !st().blocks.count(h)) return 0;
   return static_cast<int32_t>(as_block(h)->size);
 }
 
-GSErrCode BMModifyHandleState(GSHandle h, int32_t state, int32_t reserved) {
+HostErrCode BMModifyHandleState(HostHandle h, int32_t state, int32_t reserved) {
   hostsim::library_call call("BMModifyHandleState", h, state, reserved);
   if (call.failed()) return call.code();
   if (!h || !st().blocks.count(h)) return host::err_bad_parameter;
@@ -283,21 +283,21 @@ GSErrCode BMModifyHandleState(GSHandle h, int32_t state, int32_t reserved) {
   return 0;
 }
 
-GSErrCode BMHandleToHandle(GSHandle source, GSHandle* copy) {
+HostErrCode BMHandleToHandle(HostHandle source, HostHandle* copy) {
   hostsim::library_call call("BMHandleToHandle", source, copy);
   if (!copy) return host::err_bad_parameter;
   *copy = nullptr;
   if (call.failed()) return call.code();
   if (!source || !st().blocks.count(source)) return host::err_bad_parameter;
   auto size = static_cast<int32_t>(as_block(source)->size);
-  GSHandle h = BMAllocateHandle(size, 0, 0);
+  HostHandle h = BMAllocateHandle(size, 0, 0);
   if (!h) return BMError();
   std::memcpy(*h, *source, size);
   *copy = h;
   return 0;
 }
 
-GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved) {
+HostPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved) {
   hostsim::library_call call("BMAllocatePtr", size, flags, reserved);
   if (call.failed()) {
     st().last_error = call.code();
@@ -314,7 +314,7 @@ GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved) {
   return p;
 }
 
-GSErrCode BMKillPtr(GSPtr* p) {
+HostErrCode BMKillPtr(HostPtr* p) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "BMKillPtr", p);
   if (!p || !*p) return 0;
   if (untrack(*p, "pointer")) std::free(*p);
@@ -322,14 +322,14 @@ GSErrCode BMKillPtr(GSPtr* p) {
   return 0;
 }
 
-int32_t BMGetPtrSize(GSPtr p) {
+int32_t BMGetPtrSize(HostPtr p) {
   hostsim::library_call call("BMGetPtrSize", p);
   if (call.failed()) return 0;
   auto it = st().blocks.find(p);
   return it == st().blocks.end() ? 0 : static_cast<int32_t>(it->second.size);
 }
 
-GSErrCode BMError() {
+HostErrCode BMError() {
   hostsim::library_call call("BMError");
   if (call.failed()) return call.code();
   return st().last_error;

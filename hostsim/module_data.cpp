@@ -63,8 +63,8 @@ int32_t Host::op_module_data_get(void* data, const char16_t* name) {
   auto e = module_data::get(module_data::name_of(name));
   if (!e) return md::err_no_data;
   const auto size = static_cast<int32_t>(e->bytes.size());
-  GSHandle h = host::read<md::data>(data);
-  GSHandle sized = h ? BMReallocHandle(h, size, 0, 0) : BMAllocateHandle(size, 0, 0);
+  HostHandle h = host::read<md::data>(data);
+  HostHandle sized = h ? BMReallocHandle(h, size, 0, 0) : BMAllocateHandle(size, 0, 0);
   if (!sized) return h ? host::err_bad_parameter : host::err_memory_full;
   if (size) std::memcpy(*sized, e->bytes.data(), e->bytes.size());
   host::write<md::version>(data, e->version);
@@ -79,7 +79,7 @@ int32_t Host::op_module_data_store(const void* data, const char16_t* name) {
   module_data::entry e;
   e.version = host::read<md::version>(data);
   e.platform = host::read<md::platform>(data);
-  GSHandle h = host::read<md::data>(data);
+  HostHandle h = host::read<md::data>(data);
   if (int32_t size = h ? BMGetHandleSize(h) : 0; size > 0) e.bytes.assign(*h, size);
   std::u16string key(module_data::name_of(name));
   module_data::st().stores.push_back(key);

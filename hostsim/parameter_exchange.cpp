@@ -84,7 +84,7 @@ state& current() { return st(); }
 int32_t add_edit_mode_part() {
   library::part_spec spec;
   spec.document_name = u"velt_edit_mode";
-  spec.file_name = u"velt_edit_mode.gsm";
+  spec.file_name = u"velt_edit_mode.lpo";
   spec.own_id = "{5E1D0C3A-7B2F-4C19-9A64-0D3E2F1B8C70}-{00000000-0000-0000-0000-000000000000}";
   spec.parent_id = host::standard_subtype::general_object;
   library::part& part = library::add(spec);

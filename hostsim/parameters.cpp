@@ -12,7 +12,7 @@ bool array_record(const host::parameter_record& r) {
   return r.get<hp::type_modifier>() == hp::array_modifier;
 }
 
-std::size_t handle_size(GSHandle h) {
+std::size_t handle_size(HostHandle h) {
   const int32_t size = h ? BMGetHandleSize(h) : 0;
   return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
@@ -61,7 +61,7 @@ std::vector<std::u16string> stored_parameter::texts() const {
   return out;
 }
 
-parameter_list copy_parameter_list(GSHandle list, int32_t count) {
+parameter_list copy_parameter_list(HostHandle list, int32_t count) {
   parameter_list out;
   std::size_t n = handle_size(list) / hp::size;
   if (count > 0 && static_cast<std::size_t>(count) < n) n = static_cast<std::size_t>(count);
@@ -69,7 +69,7 @@ parameter_list copy_parameter_list(GSHandle list, int32_t count) {
     stored_parameter p;
     p.record = host::parameter_record(*list + i * hp::size);
     if (array_record(p.record)) {
-      GSHandle values = p.record.get<hp::array>();
+      HostHandle values = p.record.get<hp::array>();
       p.has_array = values != nullptr;
       const std::size_t size = handle_size(values);
       if (size) p.array_data.assign(*values, *values + size);
@@ -80,10 +80,10 @@ parameter_list copy_parameter_list(GSHandle list, int32_t count) {
   return out;
 }
 
-GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
+HostHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
   const int64_t full = static_cast<int64_t>(list.size() * hp::size);
   const int64_t bytes = std::max<int64_t>(0, full - std::max(short_by, 0));
-  GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
+  HostHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
   if (!h) return nullptr;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const int64_t at = static_cast<int64_t>(i * hp::size);
@@ -93,7 +93,7 @@ GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
     const bool whole = at + static_cast<int64_t>(hp::size) <= bytes;
     if (list[i].has_array && whole) {
       const auto& data = list[i].array_data;
-      GSHandle values = BMAllocateHandle(static_cast<int32_t>(data.size()), 2, 0);
+      HostHandle values = BMAllocateHandle(static_cast<int32_t>(data.size()), 2, 0);
       if (!values) {
         dispose_parameter_list(h);
         return nullptr;
@@ -107,13 +107,13 @@ GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
   return h;
 }
 
-void dispose_parameter_list(GSHandle& list) {
+void dispose_parameter_list(HostHandle& list) {
   if (!list) return;
   const std::size_t n = handle_size(list) / hp::size;
   for (std::size_t i = 0; i < n; ++i) {
     const host::parameter_record r(*list + i * hp::size);
     if (!array_record(r)) continue;
-    GSHandle values = r.get<hp::array>();
+    HostHandle values = r.get<hp::array>();
     if (values) BMKillHandle(&values);
   }
   BMKillHandle(&list);
@@ -133,7 +133,7 @@ const stored_parameter* find_parameter(const parameter_list& list, std::string_v
 
 // The values part: per record a byte saying whether it named an array handle, the data's size
 // (u32) and the data.
-void keep_parameters(GSHandle list, memo_parts& parts) {
+void keep_parameters(HostHandle list, memo_parts& parts) {
   keep_parameter_list(copy_parameter_list(list), parts);
 }
 

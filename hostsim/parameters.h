@@ -33,14 +33,14 @@ using parameter_list = std::vector<stored_parameter>;
 
 // Copies count records of a list handle (0: every whole record it holds) with the data of
 // their array handles; the handle stays the add-on's.
-parameter_list copy_parameter_list(GSHandle list, int32_t count = 0);
+parameter_list copy_parameter_list(HostHandle list, int32_t count = 0);
 // A new list handle with a fresh array handle per array record that had one; an empty list is a
 // handle of no bytes. A short answer makes the handle short_by bytes shorter: only the records
 // it holds whole get array handles. Null, with nothing left allocated, when an allocation fails.
-GSHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by = 0);
+HostHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by = 0);
 // Frees the array handle of every array record (a null one is skipped), then the list; the
 // handle is nulled.
-void dispose_parameter_list(GSHandle& list);
+void dispose_parameter_list(HostHandle& list);
 // The first parameter whose name matches, letter case aside; null when none.
 const stored_parameter* find_parameter(const parameter_list& list, std::string_view name);
 
@@ -49,7 +49,7 @@ const stored_parameter* find_parameter(const parameter_list& list, std::string_v
 constexpr std::size_t parameter_values_part =
     host::element_memo::size + host::element_memo::parameters::offset;
 // Keeps a list the add-on wrote into a memo as both parts.
-void keep_parameters(GSHandle list, memo_parts& parts);
+void keep_parameters(HostHandle list, memo_parts& parts);
 // Keeps a list of the host's own as both parts.
 void keep_parameter_list(const parameter_list& list, memo_parts& parts);
 // The kept list (empty when the parts hold none); records without kept array data name no

@@ -1,6 +1,6 @@
 // Placed library parts in the simulated element store: an object must place a loaded part, and
 // each library part may have a parameter script that the host runs on a placed part's stored
-// parameters at every create and change, as the part's GDL script would.
+// parameters at every create and change, as the part's script would.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -32,7 +32,7 @@ std::optional<vec> nearest(const std::vector<vec>& xs, vec to) {
 }  // namespace
 
 std::optional<edge_ref> find_edge(const Polygon2DData& rec, const shape& s, int32_t edge) {
-  GSHandle eh = rec.get<host::polygon2d::contour_ends>();
+  HostHandle eh = rec.get<host::polygon2d::contour_ends>();
   int32_t first = 1;
   for (std::size_t c = 0; c < s.contours.size(); ++c) {
     int32_t end;

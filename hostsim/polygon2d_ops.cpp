@@ -30,8 +30,8 @@ void FreePolygon2DData(Polygon2DData* poly) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "FreePolygon2DData", poly);
   if (!poly) return;
   namespace pd = host::polygon2d;
-  GSHandle v = poly->get<pd::vertices>(), a = poly->get<pd::arcs>(),
-           e = poly->get<pd::contour_ends>();
+  HostHandle v = poly->get<pd::vertices>(), a = poly->get<pd::arcs>(),
+             e = poly->get<pd::contour_ends>();
   BMKillHandle(&v);
   BMKillHandle(&a);
   BMKillHandle(&e);
@@ -55,7 +55,7 @@ void GetPolygon2DDataBoundBox(const Polygon2DData* poly, Box2DData* out) {
 }
 
 int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* reversed_count,
-                            GSHandle* old_indices) {
+                            HostHandle* old_indices) {
   hostsim::library_call call("OrientPolygon2DData", poly, reversed, reversed_count, old_indices);
   if (reversed) *reversed = false;
   if (reversed_count) *reversed_count = 0;
@@ -84,7 +84,7 @@ int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* revers
   if (reversed) *reversed = count > 0;
   if (reversed_count) *reversed_count = count;
   if (old_indices) {
-    GSHandle h = BMAllocateHandle(int32_t(sizeof(int32_t)) * (nv + 1), 2, 0);
+    HostHandle h = BMAllocateHandle(int32_t(sizeof(int32_t)) * (nv + 1), 2, 0);
     if (h) std::memcpy(*h, old.data(), sizeof(int32_t) * (std::size_t(nv) + 1));
     *old_indices = h;
   }

@@ -12,13 +12,13 @@ constexpr double two_pi = 2 * std::numbers::pi;
 
 // Host memory arrays: element i of a handle of fixed-size elements.
 template <class T>
-T element(GSHandle h, int32_t i) {
+T element(HostHandle h, int32_t i) {
   T v;
   std::memcpy(&v, *h + std::size_t(i) * sizeof(T), sizeof(T));
   return v;
 }
 
-bool holds(GSHandle h, int32_t count, std::size_t element_size) {
+bool holds(HostHandle h, int32_t count, std::size_t element_size) {
   return h && *h && BMGetHandleSize(h) >= 0 &&
          std::size_t(BMGetHandleSize(h)) >= (std::size_t(count) + 1) * element_size;
 }
@@ -114,7 +114,8 @@ std::optional<shape> read(const Polygon2DData& rec) {
   if (nv < 0 || na < 0 || nc < 0) return std::nullopt;
   shape s;
   if (nc == 0) return s;
-  GSHandle vh = rec.get<pd::vertices>(), ah = rec.get<pd::arcs>(), eh = rec.get<pd::contour_ends>();
+  HostHandle vh = rec.get<pd::vertices>(), ah = rec.get<pd::arcs>(),
+             eh = rec.get<pd::contour_ends>();
   if (!holds(vh, nv, sizeof(host_coord)) || !holds(eh, nc, sizeof(int32_t)) ||
       (na > 0 && !holds(ah, na, pa::size)))
     return std::nullopt;
@@ -166,7 +167,7 @@ layout layout_of(const shape& s) {
 }
 
 // Writes the contours into arrays of the layout's sizes.
-void fill(const layout& l, GSHandle vh, GSHandle ah, GSHandle eh) {
+void fill(const layout& l, HostHandle vh, HostHandle ah, HostHandle eh) {
   namespace pa = host::polygon2d_arc;
   int32_t index = 0, arc = 0;
   for (std::size_t c = 0; c < l.kept.size(); ++c) {
@@ -196,9 +197,9 @@ bool write(const shape& s, Polygon2DData& rec) {
   InitPolygon2DData(&rec);
   layout l = layout_of(s);
   int32_t nc = int32_t(l.kept.size());
-  GSHandle vh = BMAllocateHandle(int32_t(sizeof(host_coord)) * (l.vertices + 1), 2, 0);
-  GSHandle ah = vh ? BMAllocateHandle(int32_t(pa::size) * (l.arcs + 1), 2, 0) : nullptr;
-  GSHandle eh = ah ? BMAllocateHandle(int32_t(sizeof(int32_t)) * (nc + 1), 2, 0) : nullptr;
+  HostHandle vh = BMAllocateHandle(int32_t(sizeof(host_coord)) * (l.vertices + 1), 2, 0);
+  HostHandle ah = vh ? BMAllocateHandle(int32_t(pa::size) * (l.arcs + 1), 2, 0) : nullptr;
+  HostHandle eh = ah ? BMAllocateHandle(int32_t(sizeof(int32_t)) * (nc + 1), 2, 0) : nullptr;
   if (!vh || !ah || !eh) {
     BMKillHandle(&vh);
     BMKillHandle(&ah);

@@ -61,7 +61,7 @@ int32_t add_text(std::string_view text, std::string& error) {
   library::part_spec spec;
   spec.type = 4;
   spec.document_name = widen(part->document);
-  spec.file_name = widen(part->document + ".gsm");
+  spec.file_name = widen(part->document + ".lpo");
   spec.own_id = part->identifier;
   spec.parent_id = part->subtype;
   library::part& added = library::add(spec);

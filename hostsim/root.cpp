@@ -51,8 +51,8 @@ int32_t TIGetTimeString(int32_t time, uint32_t flags, char* buffer, int32_t size
   return n;
 }
 
-GSErrCode GSGuidToString(const unsigned char* b, char* buffer, int32_t size) {
-  hostsim::library_call call("GSGuidToString", b, buffer, size);
+HostErrCode HostRoot_GuidToString(const unsigned char* b, char* buffer, int32_t size) {
+  hostsim::library_call call("HostRoot_GuidToString", b, buffer, size);
   if (call.failed()) return call.code();
   if (!b || !buffer || size < 37) return host::err_bad_parameter;
   const uint32_t data1 =

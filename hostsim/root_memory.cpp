@@ -21,7 +21,7 @@ state& st() {
 }
 
 void check(std::string_view function) {
-  if (function != "GS_malloc" && function != "GS_realloc")
+  if (function != "HostRoot_malloc" && function != "HostRoot_realloc")
     throw std::invalid_argument("no such root memory function: " + std::string(function));
 }
 
@@ -36,13 +36,13 @@ void fail_call(std::string_view function, uint64_t nth) {
 }
 
 void clear_faults() {
-  faults::disarm("GS_malloc");
-  faults::disarm("GS_realloc");
+  faults::disarm("HostRoot_malloc");
+  faults::disarm("HostRoot_realloc");
 }
 
 uint64_t calls(std::string_view function) {
   check(function);
-  return function == "GS_malloc" ? st().malloc_calls : st().realloc_calls;
+  return function == "HostRoot_malloc" ? st().malloc_calls : st().realloc_calls;
 }
 
 void reset() { st() = state{}; }
@@ -51,21 +51,21 @@ void reset() { st() = state{}; }
 
 using namespace hostsim::root_memory;
 
-void* GS_malloc(std::size_t size) {
-  hostsim::library_call call("GS_malloc", size);
+void* HostRoot_malloc(std::size_t size) {
+  hostsim::library_call call("HostRoot_malloc", size);
   ++st().malloc_calls;
   if (call.failed()) return nullptr;
   return hostsim::memory::allocate_block(size);
 }
 
-void* GS_realloc(void* block, std::size_t size) {
-  hostsim::library_call call("GS_realloc", block, size);
+void* HostRoot_realloc(void* block, std::size_t size) {
+  hostsim::library_call call("HostRoot_realloc", block, size);
   ++st().realloc_calls;
   if (call.failed()) return nullptr;
   return hostsim::memory::reallocate_block(block, size);
 }
 
-void GS_free(void* block) {
-  hostsim::library_call call(hostsim::library_call::no_failure{}, "GS_free", block);
+void HostRoot_free(void* block) {
+  hostsim::library_call call(hostsim::library_call::no_failure{}, "HostRoot_free", block);
   hostsim::memory::free_block(block);
 }

@@ -371,8 +371,8 @@ drawn_input& input_of(Host& h) {
         a.set<host::arc::angle>(sweep);
         arcs.insert(arcs.end(), a.data(), a.data() + a.size);
       }
-      GSHandle c = hand_out_handle(coords.data(), coords.size(), 0);
-      GSHandle a = arcs.empty() ? nullptr : hand_out_handle(arcs.data(), arcs.size(), 0);
+      HostHandle c = hand_out_handle(coords.data(), coords.size(), 0);
+      HostHandle a = arcs.empty() ? nullptr : hand_out_handle(arcs.data(), arcs.size(), 0);
       if (!c || (!arcs.empty() && !a)) {
         if (c) BMKillHandle(&c);
         if (a) BMKillHandle(&a);

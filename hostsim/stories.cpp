@@ -29,7 +29,7 @@ int32_t get_stories(void* info) {
   if (!info) return host::err_bad_parameter;
   const state& s = st();
   const auto [lowest, highest] = bounds_of(s);
-  GSHandle records = nullptr;
+  HostHandle records = nullptr;
   if (!s.stories.empty()) {
     std::vector<unsigned char> bytes;
     for (const auto& story : s.stories) {

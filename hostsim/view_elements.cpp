@@ -58,13 +58,13 @@ bool fill_link(void* record, const drawing_link& link) {
   copy_text(record, dl::text_2, link.text_2);
   host::write<dl::value>(record, link.value);
   host::write<dl::flag>(record, link.flag);
-  GSPtr location = nullptr;
+  HostPtr location = nullptr;
   if (!link.location.empty()) {
     location = BMAllocatePtr(int32_t(host::file_location::size), 2, 0);
     if (!location) return false;
     files::detail::store_path(location, link.location);
   }
-  GSPtr block = nullptr;
+  HostPtr block = nullptr;
   if (!link.block.empty()) {
     block = BMAllocatePtr(int32_t(link.block.size()), 0, 0);
     if (!block) {
@@ -103,7 +103,7 @@ void view_element_stored(element_store& store, stored_element& e) {
 
 void install_view_elements(Host& h) {
   element_store& st = h.elements();
-  h.set_family_handler("database_call", 'GDLN', [&st](void* p1, void* p2, void*) {
+  h.set_family_handler("database_call", 'PDLN', [&st](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
     host::guid g;
     std::memcpy(g.bytes.data(), p1, g.bytes.size());
@@ -139,6 +139,6 @@ int32_t Host::op_element_list(uint32_t type, host::handle* guids) {
 
 void IOLocationRelease(void* location) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "IOLocationRelease", location);
-  GSPtr p = static_cast<GSPtr>(location);
+  HostPtr p = static_cast<HostPtr>(location);
   BMKillPtr(&p);
 }

@@ -1,6 +1,6 @@
 // The view elements in the simulated element store: section, elevation, worksheet and detail
 // markers with the view databases they open, the element list by type in the current database,
-// and the links of placed drawings that 'GDLN' answers.
+// and the links of placed drawings that 'PDLN' answers.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,7 +33,7 @@ struct drawing_link {
 // and details get their boundary counts (792, 1216) from their polygon parts.
 void view_element_stored(element_store& store, stored_element& element);
 
-// 'GDLN' and the other codes of the view elements.
+// 'PDLN' and the other codes of the view elements.
 void install_view_elements(Host& host);
 
 }  // namespace hostsim

@@ -333,7 +333,7 @@ void release_record(unsigned char* record) {
   for (std::size_t offset :
        {std::size_t(0), std::size_t(16), wr::list_offsets[0], wr::list_offsets[1],
         wr::list_offsets[2], wr::list_offsets[3], wr::list_offsets[4]}) {
-    GSHandle h = nullptr;
+    HostHandle h = nullptr;
     std::memcpy(&h, record + offset, sizeof h);
     if (h) BMKillHandle(&h);
   }
@@ -372,7 +372,7 @@ int32_t Host::op_element_get_relations(const void* guid, uint32_t other_type, vo
 
   auto give = [&](std::size_t offset, const std::vector<unsigned char>& bytes) {
     if (bytes.empty()) return true;
-    GSHandle h = hand_out_handle(bytes.data(), bytes.size(), short_by);
+    HostHandle h = hand_out_handle(bytes.data(), bytes.size(), short_by);
     std::memcpy(out + offset, &h, sizeof h);
     return h != nullptr;
   };

@@ -21,10 +21,10 @@ char16_t unit_of(wint_t mapped, char16_t unit) {
 
 }  // namespace
 
-char16_t GS::touupper(char16_t unit) {
+char16_t HostRoot::touupper(char16_t unit) {
   return unit_of(towupper_l(wint_t(unit), unicode_locale()), unit);
 }
 
-char16_t GS::toulower(char16_t unit) {
+char16_t HostRoot::toulower(char16_t unit) {
   return unit_of(towlower_l(wint_t(unit), unicode_locale()), unit);
 }

@@ -152,7 +152,7 @@ int32_t UuidToStringA(const void* uuid, unsigned char** text) {
   std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
                 u.get<host::uuid::data1>(), u.get<host::uuid::data2>(), u.get<host::uuid::data3>(),
                 d4[0], d4[1], d4[2], d4[3], d4[4], d4[5], d4[6], d4[7]);
-  GSPtr block = BMAllocatePtr(37, 0, 0);
+  HostPtr block = BMAllocatePtr(37, 0, 0);
   if (!block) return host::rpc_out_of_memory;
   std::memcpy(block, buf, 37);
   *text = reinterpret_cast<unsigned char*>(block);
@@ -163,7 +163,7 @@ int32_t RpcStringFreeA(unsigned char** text) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "RpcStringFreeA", text);
   if (!text) return host::rpc_out_of_memory;
   if (*text) {
-    GSPtr block = reinterpret_cast<GSPtr>(*text);
+    HostPtr block = reinterpret_cast<HostPtr>(*text);
     BMKillPtr(&block);
   }
   *text = nullptr;

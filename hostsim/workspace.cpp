@@ -34,7 +34,7 @@ void install(Host& host) {
             if (t.find(2, i) && !(t.layer_flags_of(i) & layer_flags::outside_workspace))
               layers.push_back(int16_t(i));
         }
-        GSHandle list = BMAllocateHandle(int32_t(layers.size() * sizeof(int16_t)), 2, 0);
+        HostHandle list = BMAllocateHandle(int32_t(layers.size() * sizeof(int16_t)), 2, 0);
         if (!list) return host::err_memory_full;
         if (!layers.empty()) std::memcpy(*list, layers.data(), layers.size() * sizeof(int16_t));
         std::memset(p2, 0, wi::size);
@@ -50,7 +50,7 @@ namespace hostsim {
 
 int32_t Host::op_dispose_workspace_info(void* workspace) {
   if (!workspace) return host::err_bad_parameter;
-  GSHandle list = host::read<host::workspace_info::layers>(workspace);
+  HostHandle list = host::read<host::workspace_info::layers>(workspace);
   if (list) BMKillHandle(&list);
   host::write<host::workspace_info::layers>(workspace, nullptr);
   return host::no_error;

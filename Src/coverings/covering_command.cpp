@@ -43,10 +43,10 @@ int32_t run_covering_command(const covering_command& command) {
   }
 
   host::selection_info_record info;
-  GSHandle neigs = nullptr;
+  HostHandle neigs = nullptr;
   const bool read = host_selection_get(info.data(), &neigs, false) == host::no_error;
   if (read) {
-    GSHandle region = info.get<host::selection_info::region>();
+    HostHandle region = info.get<host::selection_info::region>();
     if (region) BMKillHandle(&region);
   }
   bool linked = false;

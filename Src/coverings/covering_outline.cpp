@@ -43,7 +43,7 @@ bool write_outline_parameters(const plan_point& origin, const plan_point& direct
   plan_point d = direction;
   if (length > 1e-5) d = {direction.x / length, direction.y / length, direction.z / length};
 
-  GSPtr buffer = nullptr;
+  HostPtr buffer = nullptr;
   if (counts.arcs > 0) {
     buffer = BMAllocatePtr(int32_t(arc_points_capacity * sizeof(plan_point)), 0, 0);
     if (!buffer) {

@@ -24,14 +24,14 @@ namespace pe = host::parameter_editing;
 
 void change_flag(unsigned char value) { host_set_element_change_flag('SECF', &value); }
 
-void release(GSHandle& h) {
+void release(HostHandle& h) {
   if (h) BMKillHandle(&h);
   h = nullptr;
 }
 
 // A host list of GUIDs, read by whole entries within its handle.
 std::vector<host::guid> partners_of(const host::guid& element, bool& ok) {
-  GSHandle list = nullptr;
+  HostHandle list = nullptr;
   int32_t count = 0;
   ok = host_solid_link_list(element.bytes.data(), &list, &count) == host::no_error;
   std::vector<host::guid> out;
@@ -66,7 +66,7 @@ operation operation_of(const host::guid& element, const host::guid& partner) {
 
 // Moves and turns the covering by host edits; the covering may come back with a new GUID.
 void edit_into_place(const store_request& r) {
-  GSHandle neigs = BMAllocateHandle(int32_t(host::neig::size), 2, 0);
+  HostHandle neigs = BMAllocateHandle(int32_t(host::neig::size), 2, 0);
   if (!neigs) return;
   host::write<host::neig::type>(*neigs, host::object_neig_type);
   host::write<host::neig::guid>(*neigs, r.record.get<eh::guid>());
@@ -132,7 +132,7 @@ int32_t store_covering(const store_request& r, host::guid& covering, uint32_t& i
     }
   } else if (r.move) {
     edit_into_place(r);
-    GSHandle named = BMAllocateHandle(int32_t(eh::size), 2, 0);
+    HostHandle named = BMAllocateHandle(int32_t(eh::size), 2, 0);
     if (!named) {
       report_line(memory_short, 1);
       result = host::err_memory_full;
@@ -208,12 +208,12 @@ void refresh_object_parameters(const host::element_record& record,
   host::parameter_editing_record computed;
   const int32_t got = host_utility_call('GPAR', computed.data(), nullptr, nullptr);
   host_utility_call('CPAR', nullptr, nullptr, nullptr);
-  GSHandle list = computed.get<pe::parameters>();
+  HostHandle list = computed.get<pe::parameters>();
   if (got != host::no_error || !list) {
     release_parameter_list(list);
     return;
   }
-  GSHandle replaced = memo.get<host::element_memo::parameters>();
+  HostHandle replaced = memo.get<host::element_memo::parameters>();
   release_parameter_list(replaced);
   memo.set<host::element_memo::parameters>(list);
   change_flag(1);

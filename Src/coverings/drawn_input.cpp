@@ -69,7 +69,7 @@ bool ask_polyline(int16_t prompt, int32_t mode, const plan_point& start, drawn_p
   out.coords = r.get<po::vertices>();
   out.arcs = r.get<po::arcs>();
   // Counts beyond the handles are cut to what they hold: entry 0 of the points is unused.
-  auto entries = [](GSHandle h, int64_t size) -> int64_t {
+  auto entries = [](HostHandle h, int64_t size) -> int64_t {
     return h && *h ? std::max<int32_t>(BMGetHandleSize(h), 0) / size : 0;
   };
   out.count = int32_t(std::clamp<int64_t>(r.get<po::count>(), 0,

@@ -25,8 +25,8 @@ bool ask_line(int16_t prompt, const plan_point& start, plan_point& end);
 // point and arc counts as the host gave them but never beyond what the handles hold, and its open
 // byte.
 struct drawn_polyline {
-  GSHandle coords = nullptr;
-  GSHandle arcs = nullptr;
+  HostHandle coords = nullptr;
+  HostHandle arcs = nullptr;
   int32_t count = 0;
   int32_t arc_count = 0;
   uint8_t open = 0;

@@ -110,7 +110,7 @@ void release_relations(host::wall_relations_record& relations) {
   for (std::size_t at :
        {wr::coords::offset, wr::arcs::offset, wr::list_offsets[0], wr::list_offsets[1],
         wr::list_offsets[2], wr::list_offsets[3], wr::list_offsets[4]}) {
-    GSHandle h;
+    HostHandle h;
     std::memcpy(&h, r + at, sizeof h);
     if (h) BMKillHandle(&h);
   }

@@ -37,8 +37,8 @@ bool put_edge(face_edges& edges, int64_t room_wanted, const face_edge& e) {
   if (k >= have) {
     const int64_t room = std::min(room_wanted, std::max(first_room, 2 * have));
     if (room <= k || room * edge_bytes > INT32_MAX) return false;
-    GSHandle grown = edges.block ? BMReallocHandle(edges.block, int32_t(room * edge_bytes), 0, 0)
-                                 : BMAllocateHandle(int32_t(room * edge_bytes), 0, 0);
+    HostHandle grown = edges.block ? BMReallocHandle(edges.block, int32_t(room * edge_bytes), 0, 0)
+                                   : BMAllocateHandle(int32_t(room * edge_bytes), 0, 0);
     if (!grown) return false;
     edges.block = grown;
   }

@@ -43,7 +43,7 @@ constexpr uint32_t edge_soft = 1, edge_ignored = 2;
 // The face edges of one body: numbered from 1 in a block of host memory that holds at most the
 // body's edge count plus one.
 struct face_edges {
-  GSHandle block = nullptr;
+  HostHandle block = nullptr;
   int32_t count = 0;
   bool get(int32_t k, face_edge& e) const;
   void release();

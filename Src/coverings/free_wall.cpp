@@ -33,8 +33,8 @@ void put_prompt(unsigned char* record, int16_t item) {
 
 // The drawn polyline: points 1 to n and the arcs, read within their handles.
 struct polyline {
-  GSHandle coords = nullptr;
-  GSHandle arcs = nullptr;
+  HostHandle coords = nullptr;
+  HostHandle arcs = nullptr;
   int32_t n = 0;
   int64_t arc_count = 0;
   bool open = false;
@@ -81,7 +81,7 @@ polyline read_polyline(const host::polygon_input_record& r) {
 
 // A temporary line or arc for segment k; its header goes into entry k (zeroed when it could not
 // be made).
-void draw_segment(const polyline& l, int32_t k, GSHandle headers) {
+void draw_segment(const polyline& l, int32_t k, HostHandle headers) {
   const double sweep = l.sweep_at(k);
   const uint32_t type = sweep != 0 ? host::arc_element::type : host::line::type;
   host::element_record r;
@@ -123,8 +123,8 @@ void draw_segment(const polyline& l, int32_t k, GSHandle headers) {
 
 // One at a time through a one-entry list; when that list cannot be had, the made ones are
 // closed up at the front of the entries and go in one call, so none is left in the plan.
-void delete_temporaries(int32_t n, GSHandle& headers) {
-  GSHandle one = BMAllocateHandle(int32_t(eh::size), 2, 0);
+void delete_temporaries(int32_t n, HostHandle& headers) {
+  HostHandle one = BMAllocateHandle(int32_t(eh::size), 2, 0);
   if (!one) {
     report_line(memory_short, 1);
     int32_t made = 0;
@@ -259,7 +259,7 @@ void place_segment(const polyline& l, int32_t k, bool side, host::element_record
 int16_t current_story() {
   host::story_info_record info;
   const int32_t result = host_environment_call('GSTO', info.data(), nullptr, nullptr);
-  if (GSHandle stories = info.get<host::story_info::records>()) BMKillHandle(&stories);
+  if (HostHandle stories = info.get<host::story_info::records>()) BMKillHandle(&stories);
   return result == 0 ? info.get<host::story_info::current>() : 0;
 }
 
@@ -287,7 +287,7 @@ int32_t wall_place_free_coverings(bool side_flag, host::element_record& settings
   }
   const int32_t n = l.n;
 
-  GSHandle headers = BMAllocateHandle(int32_t(std::max(n, 1)) * int32_t(eh::size), 2, 0);
+  HostHandle headers = BMAllocateHandle(int32_t(std::max(n, 1)) * int32_t(eh::size), 2, 0);
   if (!headers) {
     report_line(memory_short, 1);
     l.release();
@@ -363,7 +363,7 @@ void write_free_wall_covering(double radius, double sweep, const plan_point& p, 
   const double length = sweep > 1e-6 && radius > 1e-6 ? sweep * radius : plan_distance(p, q);
   const double height = top - base;
   const double bega = begin_angle * M_PI / 180, enda = end_angle * M_PI / 180;
-  GSHandle list = memo.get<host::element_memo::parameters>();
+  HostHandle list = memo.get<host::element_memo::parameters>();
   set_real_param(list, "ac_accessory_debug", 0);
   set_real_param(list, "ac_refside", side_flag ? 0 : 1);
   set_real_param(list, "ac_wall_radius", radius);

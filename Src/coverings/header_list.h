@@ -25,7 +25,7 @@ class header_list {
   }
 
  private:
-  GSHandle handle_;
+  HostHandle handle_;
 };
 
 }  // namespace coverings

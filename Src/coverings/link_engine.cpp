@@ -39,7 +39,7 @@ int32_t read_element(const host::guid& g, host::element_record& record, uint32_t
   return host_element_get(record.data(), 0);
 }
 
-void release(GSHandle& h) {
+void release(HostHandle& h) {
   if (h) BMKillHandle(&h);
   h = nullptr;
 }
@@ -87,7 +87,7 @@ uint32_t host_type_of_kind(covering_link_kind kind) {
 int32_t read_links(const void* header, link_pair& links) {
   links = {};
   const host::guid self = guid_of(header);
-  GSHandle list = nullptr;
+  HostHandle list = nullptr;
   int32_t count = 0;
   const int32_t err = host_element_get_links(self.bytes.data(), &list, &count);
   if (err != host::no_error) {
@@ -411,7 +411,7 @@ void links_on_copy(covering_link_kind kind, const host::guid& copy, copy_list& l
     // Room for twice as many: a batch of n copies reallocates log n times.
     const int64_t room = std::max<int64_t>(needed, 2 * int64_t(list.count) * int64_t(cr::size));
     if (room > INT32_MAX) return;
-    GSHandle grown = BMReallocHandle(list.handle, int32_t(room), 2, 0);
+    HostHandle grown = BMReallocHandle(list.handle, int32_t(room), 2, 0);
     if (!grown) return;
     list.handle = grown;
   }
@@ -533,7 +533,7 @@ void links_on_batch_end(copy_list& list) {
 }
 
 uint32_t host_type_of_covering(const void* record) {
-  GSHandle list = nullptr;
+  HostHandle list = nullptr;
   int32_t count = 0;
   const host::guid self = guid_of(record);
   const int32_t err = host_element_get_links(self.bytes.data(), &list, &count);

@@ -41,7 +41,7 @@ using covering_rebuild_callback = int32_t (*)(const host::guid& host, bool side,
 // The copies of one kind made during a notification batch: a host handle of copy records that
 // grows geometrically, and their count.
 struct copy_list {
-  GSHandle handle = nullptr;
+  HostHandle handle = nullptr;
   int32_t count = 0;
 };
 

@@ -33,15 +33,15 @@ void release_memo(host::element_memo_record& memo) {
     return;
   }
   for (std::size_t offset : handle_offsets) {
-    GSHandle h = nullptr;
+    HostHandle h = nullptr;
     std::memcpy(&h, memo.data() + offset, sizeof h);
     if (h) BMKillHandle(&h);
   }
-  GSHandle parameters = memo.get<em::parameters>();
+  HostHandle parameters = memo.get<em::parameters>();
   release_parameter_list(parameters);
   // The plain blocks: a section's cut line, a wall's window and door GUIDs.
-  for (GSPtr block : {GSPtr(memo.get<em::cut_line>()), GSPtr(memo.get<em::windows>()),
-                      GSPtr(memo.get<em::doors>())})
+  for (HostPtr block : {HostPtr(memo.get<em::cut_line>()), HostPtr(memo.get<em::windows>()),
+                        HostPtr(memo.get<em::doors>())})
     if (block) BMKillPtr(&block);
   memo.clear();
 }

@@ -16,12 +16,12 @@ constexpr int64_t record_size = int64_t(hp::size);
 constexpr uint32_t not_a_value = 12;
 constexpr int64_t cell_size = int64_t(sizeof(double));
 
-int64_t handle_bytes(GSHandle h) {
+int64_t handle_bytes(HostHandle h) {
   if (!h || !*h) return 0;
   return std::max<int32_t>(BMGetHandleSize(h), 0);
 }
-int64_t record_count(GSHandle list) { return handle_bytes(list) / record_size; }
-char* record_at(GSHandle list, int64_t i) { return *list + i * record_size; }
+int64_t record_count(HostHandle list) { return handle_bytes(list) / record_size; }
+char* record_at(HostHandle list, int64_t i) { return *list + i * record_size; }
 
 bool named(const char* record, const char* wanted) {
   // The name field is read within itself, terminated or not.
@@ -40,7 +40,7 @@ bool is_single(const char* record) {
 
 // The first record with the name that the test accepts; -1 when there is none.
 template <class Accept>
-int64_t find_record(GSHandle list, const char* name, Accept accept) {
+int64_t find_record(HostHandle list, const char* name, Accept accept) {
   if (!name) return -1;
   const int64_t n = record_count(list);
   for (int64_t i = 0; i < n; ++i) {
@@ -51,7 +51,7 @@ int64_t find_record(GSHandle list, const char* name, Accept accept) {
 }
 bool any_record(const char*) { return true; }
 
-GSHandle values_of(const char* record) { return host::read<hp::array>(record); }
+HostHandle values_of(const char* record) { return host::read<hp::array>(record); }
 int64_t cells_held(const char* record) { return handle_bytes(values_of(record)) / cell_size; }
 
 // The value handle sized to `cells` doubles, new bytes zeroed; a null handle gets a new one.
@@ -59,9 +59,9 @@ int64_t cells_held(const char* record) { return handle_bytes(values_of(record)) 
 bool size_values(char* record, int64_t cells) {
   if (cells < 0 || cells > INT32_MAX / cell_size) return false;
   const int64_t bytes = cells * cell_size;
-  GSHandle values = values_of(record);
-  GSHandle sized = values ? BMReallocHandle(values, int32_t(bytes), 2, 0)
-                          : BMAllocateHandle(int32_t(bytes), 2, 0);
+  HostHandle values = values_of(record);
+  HostHandle sized = values ? BMReallocHandle(values, int32_t(bytes), 2, 0)
+                            : BMAllocateHandle(int32_t(bytes), 2, 0);
   if (!sized) return false;
   host::write<hp::array>(record, sized);
   return true;
@@ -84,7 +84,7 @@ double* cells(const char* record, int64_t first, int64_t count) {
 }
 
 // Writes the cells with the list handle locked, as the host expects of writes into its lists.
-void write_cells(GSHandle list, double* at, const double* values, int64_t count) {
+void write_cells(HostHandle list, double* at, const double* values, int64_t count) {
   BMModifyHandleState(list, 1, 0);
   std::memcpy(at, values, std::size_t(count) * sizeof(double));
   BMModifyHandleState(list, 3, 0);
@@ -92,7 +92,7 @@ void write_cells(GSHandle list, double* at, const double* values, int64_t count)
 
 // The array record a row writer names: found once per cache. Answers 0 with the record, 0 with
 // none for a missing list, or own_failure.
-int32_t cached_array(GSHandle list, int32_t& cache, const char* name, char*& record) {
+int32_t cached_array(HostHandle list, int32_t& cache, const char* name, char*& record) {
   record = nullptr;
   if (!list) return 0;
   if (cache < 0) {
@@ -109,18 +109,18 @@ int32_t cached_array(GSHandle list, int32_t& cache, const char* name, char*& rec
   return 0;
 }
 
-GSHandle list_of(const void* memo) {
+HostHandle list_of(const void* memo) {
   return memo ? host::read<host::element_memo::parameters>(memo) : nullptr;
 }
 
 // Releases the array values a list's records own, then the list; the records are not read
 // beyond the handle.
-void kill_list(GSHandle& list) {
+void kill_list(HostHandle& list) {
   const int64_t n = record_count(list);
   for (int64_t i = 0; i < n; ++i) {
     char* r = record_at(list, i);
     if (host::read<hp::type_modifier>(r) != hp::array_modifier) continue;
-    GSHandle values = values_of(r);
+    HostHandle values = values_of(r);
     if (values) BMKillHandle(&values);
     host::write<hp::array>(r, nullptr);
   }
@@ -130,7 +130,7 @@ void kill_list(GSHandle& list) {
 
 }  // namespace
 
-void set_real_param(GSHandle list, const char* name, double value) {
+void set_real_param(HostHandle list, const char* name, double value) {
   const int64_t i = find_record(list, name, any_record);
   if (i < 0) return;
   char* r = record_at(list, i);
@@ -138,7 +138,7 @@ void set_real_param(GSHandle list, const char* name, double value) {
   host::write<hp::number>(r, value);
 }
 
-int32_t resize_array_param(GSHandle list, const char* name, int32_t rows, int32_t columns) {
+int32_t resize_array_param(HostHandle list, const char* name, int32_t rows, int32_t columns) {
   const int64_t i = find_record(list, name, is_array);
   if (i < 0 || rows < 0 || columns < 0) return own_failure;
   char* r = record_at(list, i);
@@ -150,7 +150,7 @@ int32_t resize_array_param(GSHandle list, const char* name, int32_t rows, int32_
   return 0;
 }
 
-int32_t set_array_row2(GSHandle list, int32_t& cache, const char* name, int32_t row, double a,
+int32_t set_array_row2(HostHandle list, int32_t& cache, const char* name, int32_t row, double a,
                        double b) {
   char* r = nullptr;
   const int32_t found = cached_array(list, cache, name, r);
@@ -165,7 +165,7 @@ int32_t set_array_row2(GSHandle list, int32_t& cache, const char* name, int32_t 
   return 0;
 }
 
-int32_t set_array_row4(GSHandle list, int32_t& cache, const char* name, int32_t row, double a,
+int32_t set_array_row4(HostHandle list, int32_t& cache, const char* name, int32_t row, double a,
                        double b, double c, double d) {
   char* r = nullptr;
   const int32_t found = cached_array(list, cache, name, r);
@@ -188,8 +188,8 @@ int32_t set_array_row4(GSHandle list, int32_t& cache, const char* name, int32_t 
   return 0;
 }
 
-int32_t set_polygon_row(GSHandle list, int32_t& cache, const char* name, int32_t row, double offset,
-                        int32_t n, const plan_point* points) {
+int32_t set_polygon_row(HostHandle list, int32_t& cache, const char* name, int32_t row,
+                        double offset, int32_t n, const plan_point* points) {
   if (n < 3) return 0;
   char* r = nullptr;
   const int32_t found = cached_array(list, cache, name, r);
@@ -204,7 +204,7 @@ int32_t set_polygon_row(GSHandle list, int32_t& cache, const char* name, int32_t
     if (width > INT32_MAX / cell_size || wanted_rows > INT32_MAX / cell_size / width)
       return own_failure;
     const int64_t bytes = wanted_rows * width * cell_size;
-    GSHandle widened = BMAllocateHandle(int32_t(bytes), 2, 0);
+    HostHandle widened = BMAllocateHandle(int32_t(bytes), 2, 0);
     if (!widened) return own_failure;
     const int64_t held = cells_held(r);
     const double* old = held ? reinterpret_cast<const double*>(*values_of(r)) : nullptr;
@@ -215,7 +215,7 @@ int32_t set_polygon_row(GSHandle list, int32_t& cache, const char* name, int32_t
       if (take <= 0) break;
       std::memcpy(to + k * width, old + from, std::size_t(take) * sizeof(double));
     }
-    GSHandle replaced = values_of(r);
+    HostHandle replaced = values_of(r);
     if (replaced) BMKillHandle(&replaced);
     host::write<hp::array>(r, widened);
     host::write<hp::rows>(r, int32_t(wanted_rows));
@@ -236,11 +236,11 @@ int32_t set_polygon_row(GSHandle list, int32_t& cache, const char* name, int32_t
   return 0;
 }
 
-bool duplicate_parameter_list(GSHandle source, GSHandle& copy) {
+bool duplicate_parameter_list(HostHandle source, HostHandle& copy) {
   copy = nullptr;
   const int64_t bytes = handle_bytes(source);
   if (bytes == 0) return false;
-  GSHandle made = nullptr;
+  HostHandle made = nullptr;
   if (BMHandleToHandle(source, &made) != host::no_error || !made) return false;
   // A copy whose records cannot all be reached still names the source's values in them: only
   // the list itself goes.
@@ -258,7 +258,7 @@ bool duplicate_parameter_list(GSHandle source, GSHandle& copy) {
   for (int64_t i = 0; i < n && complete; ++i) {
     const char* from = record_at(source, i);
     if (host::read<hp::type_modifier>(from) != hp::array_modifier) continue;
-    GSHandle values = values_of(from), values_copy = nullptr;
+    HostHandle values = values_of(from), values_copy = nullptr;
     complete = handle_bytes(values) > 0 &&
                BMHandleToHandle(values, &values_copy) == host::no_error && values_copy;
     if (complete) host::write<hp::array>(record_at(made, i), values_copy);
@@ -271,7 +271,7 @@ bool duplicate_parameter_list(GSHandle source, GSHandle& copy) {
   return true;
 }
 
-void release_parameter_list(GSHandle& list) {
+void release_parameter_list(HostHandle& list) {
   if (!list) return;
   if (host_dispose_parameter_list(&list) == host::no_error) {
     list = nullptr;
@@ -281,13 +281,13 @@ void release_parameter_list(GSHandle& list) {
 }
 
 void get_memo_param(const void* memo, const char* name, double& value) {
-  GSHandle list = list_of(memo);
+  HostHandle list = list_of(memo);
   const int64_t i = find_record(list, name, is_single);
   if (i >= 0) value = host::read<hp::number>(record_at(list, i));
 }
 
 void set_memo_param(void* memo, const char* name, double value) {
-  GSHandle list = list_of(memo);
+  HostHandle list = list_of(memo);
   const int64_t i = find_record(list, name, is_single);
   if (i >= 0) host::write<hp::number>(record_at(list, i), value);
 }
@@ -298,7 +298,7 @@ int32_t resize_memo_array_param(void* memo, const char* name, int32_t rows, int3
 
 int32_t set_memo_array_cell(void* memo, const char* name, int32_t row, int32_t column,
                             double value) {
-  GSHandle list = list_of(memo);
+  HostHandle list = list_of(memo);
   if (!name) return own_failure;
   const int64_t n = record_count(list);
   for (int64_t i = 0; i < n; ++i) {
@@ -317,7 +317,7 @@ int32_t set_memo_array_cell(void* memo, const char* name, int32_t row, int32_t c
 
 int32_t set_memo_array_param(void* memo, const char* name, int32_t rows, int32_t columns,
                              const double* values) {
-  GSHandle list = list_of(memo);
+  HostHandle list = list_of(memo);
   const int64_t i = find_record(list, name, is_array);
   if (i < 0 || rows < 0 || columns < 0 || (!values && int64_t(rows) * columns > 0))
     return own_failure;
@@ -334,7 +334,7 @@ int32_t set_memo_array_param(void* memo, const char* name, int32_t rows, int32_t
   return 0;
 }
 
-bool guid_in_list(const host::guid& g, int32_t n, GSHandle list) {
+bool guid_in_list(const host::guid& g, int32_t n, HostHandle list) {
   if (n < 1) return false;
   const int64_t entries = std::min<int64_t>(n, handle_bytes(list) / 16);
   for (int64_t i = 0; i < entries; ++i)

@@ -15,14 +15,14 @@ constexpr double pi = std::numbers::pi;
 namespace pc = host::polygon_coord;
 namespace pa = host::polygon_arc;
 
-int64_t entries_of(GSHandle h, std::size_t entry) {
+int64_t entries_of(HostHandle h, std::size_t entry) {
   if (!h || !*h) return 0;
   const int64_t bytes = BMGetHandleSize(h);
   return bytes > 0 ? bytes / int64_t(entry) : 0;
 }
 
-GSHandle memo_handle(const void* memo, std::size_t offset) {
-  GSHandle h = nullptr;
+HostHandle memo_handle(const void* memo, std::size_t offset) {
+  HostHandle h = nullptr;
   if (memo) std::memcpy(&h, static_cast<const unsigned char*>(memo) + offset, sizeof h);
   return h;
 }
@@ -30,7 +30,7 @@ GSHandle memo_handle(const void* memo, std::size_t offset) {
 // Restores the lock state of a handle on every way out.
 class handle_lock {
  public:
-  explicit handle_lock(GSHandle h) : h_(h) {
+  explicit handle_lock(HostHandle h) : h_(h) {
     if (h_) BMModifyHandleState(h_, 1, 0);
   }
   ~handle_lock() {
@@ -40,7 +40,7 @@ class handle_lock {
   handle_lock& operator=(const handle_lock&) = delete;
 
  private:
-  GSHandle h_;
+  HostHandle h_;
 };
 
 plan_point minus(const plan_point& a, const plan_point& b) {
@@ -244,7 +244,7 @@ bool arc_segment_intersection(const plan_point& p0, const plan_point& p1, double
 
 // ---------------------------------------------------------------- the memo's polygon
 
-memo_polygon::memo_polygon(GSHandle coords, GSHandle ends, GSHandle arcs)
+memo_polygon::memo_polygon(HostHandle coords, HostHandle ends, HostHandle arcs)
     : coords_(coords),
       ends_(ends),
       arcs_(arcs),
@@ -336,9 +336,9 @@ bool contour_is_counter_clockwise(int32_t k, const memo_polygon& polygon, int32_
 
 void orient_contours(int32_t contour_count, int32_t arc_count, void* memo) {
   memo_polygon polygon(memo);
-  const GSHandle coords = memo_handle(memo, host::element_memo::coords::offset);
-  const GSHandle ends = memo_handle(memo, host::element_memo::contour_ends::offset);
-  const GSHandle arcs = memo_handle(memo, host::element_memo::arcs::offset);
+  const HostHandle coords = memo_handle(memo, host::element_memo::coords::offset);
+  const HostHandle ends = memo_handle(memo, host::element_memo::contour_ends::offset);
+  const HostHandle arcs = memo_handle(memo, host::element_memo::arcs::offset);
   handle_lock lock_coords(coords), lock_ends(ends), lock_arcs(arcs);
   const int64_t contours = std::min<int64_t>(contour_count, polygon.end_entries() - 1);
   const int64_t arc_records = std::min<int64_t>(std::max(arc_count, 0), polygon.arc_entries());
@@ -422,12 +422,13 @@ void polygon_bounds(int32_t count, const memo_polygon& polygon, int32_t arc_coun
   }
 }
 
-bool make_polygon_memo(int32_t n, GSHandle coords, int32_t arc_count, GSHandle arcs, void* memo) {
+bool make_polygon_memo(int32_t n, HostHandle coords, int32_t arc_count, HostHandle arcs,
+                       void* memo) {
   std::memset(memo, 0, host::element_memo::size);
   if (n < 0 || arc_count < 0) return false;
-  GSHandle ends = BMAllocateHandle(int32_t(2 * sizeof(int32_t)), 2, 0);
-  GSHandle points = BMAllocateHandle(int32_t((int64_t(n) + 1) * int64_t(pc::size)), 2, 0);
-  GSHandle arc_list = BMAllocateHandle(int32_t(int64_t(arc_count) * int64_t(pa::size)), 2, 0);
+  HostHandle ends = BMAllocateHandle(int32_t(2 * sizeof(int32_t)), 2, 0);
+  HostHandle points = BMAllocateHandle(int32_t((int64_t(n) + 1) * int64_t(pc::size)), 2, 0);
+  HostHandle arc_list = BMAllocateHandle(int32_t(int64_t(arc_count) * int64_t(pa::size)), 2, 0);
   if (!ends || !points || !arc_list) {
     if (ends) BMKillHandle(&ends);
     if (points) BMKillHandle(&points);

@@ -63,7 +63,7 @@ bool arc_segment_intersection(const plan_point& p0, const plan_point& p1, double
 // nothing.
 class memo_polygon {
  public:
-  memo_polygon(GSHandle coords, GSHandle ends, GSHandle arcs);
+  memo_polygon(HostHandle coords, HostHandle ends, HostHandle arcs);
   // Over the memo's own handles (coordinates at 0, contour ends at 8, arcs at 16).
   explicit memo_polygon(const void* memo);
 
@@ -77,7 +77,7 @@ class memo_polygon {
   bool set_arc(int64_t i, int32_t begin, int32_t end, double sweep);
 
  private:
-  GSHandle coords_, ends_, arcs_;
+  HostHandle coords_, ends_, arcs_;
   int64_t coord_entries_, end_entries_, arc_entries_;
 };
 
@@ -96,7 +96,8 @@ void polygon_bounds(int32_t count, const memo_polygon& polygon, int32_t arc_coun
 // A memo holding one contour of n points (1 to n of the coordinate handle) and the arcs: new
 // zeroed handles of the host's memory. False, with the memo zeroed and nothing left allocated,
 // when a handle cannot be had; only what the given handles hold is copied.
-bool make_polygon_memo(int32_t n, GSHandle coords, int32_t arc_count, GSHandle arcs, void* memo);
+bool make_polygon_memo(int32_t n, HostHandle coords, int32_t arc_count, HostHandle arcs,
+                       void* memo);
 // The sides of the polygon that stands for a circle of the radius: 36 to 1440.
 double arc_segment_count(double radius);
 // The most points arc_points writes.

@@ -142,14 +142,14 @@ void group_coverings(int32_t walls, host::element_record& settings) {
 void place_one(const wall_entry& entry, host::element_record& settings,
                host::element_memo_record& memo) {
   namespace em = host::element_memo;
-  GSHandle own = memo.get<em::parameters>();
-  GSHandle copy = nullptr;
+  HostHandle own = memo.get<em::parameters>();
+  HostHandle copy = nullptr;
   const bool copied = duplicate_parameter_list(own, copy);
   if (copied) memo.set<em::parameters>(copy);
   link_covering(wall_link, entry.guid, entry.side != 0, settings, memo, &wall_rebuild);
   if (!copied) return;
   // The rebuild may have put the host's list in place of the copy: whichever is there goes.
-  GSHandle used = memo.get<em::parameters>();
+  HostHandle used = memo.get<em::parameters>();
   release_parameter_list(used);
   memo.set<em::parameters>(own);
 }
@@ -249,7 +249,7 @@ void wall_place_coverings(host::element_record& settings, host::element_memo_rec
   wall_guid_list placed;
   if (!placed.create()) return;
   int32_t count = 0;
-  GSHandle entries = nullptr;
+  HostHandle entries = nullptr;
   if (!select_walls(count, entries)) {
     placed.release();
     return;

@@ -21,7 +21,7 @@ bool wall_guid_list::append(const host::guid& g) {
   if (count_ == capacity_) {
     const int64_t wanted = std::max<int64_t>(8, int64_t(capacity_) * 2);
     if (wanted * entry > std::numeric_limits<int32_t>::max()) return false;
-    GSHandle grown = BMReallocHandle(handle_, int32_t(wanted * entry), 2, 0);
+    HostHandle grown = BMReallocHandle(handle_, int32_t(wanted * entry), 2, 0);
     if (!grown) return false;
     handle_ = grown;
     capacity_ = int32_t(wanted);

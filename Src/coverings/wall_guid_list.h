@@ -26,12 +26,12 @@ class wall_guid_list {
   int32_t count() const { return count_; }
   // Entry i, 0 .. count - 1.
   host::guid at(int32_t i) const;
-  GSHandle handle() const { return handle_; }
+  HostHandle handle() const { return handle_; }
   // Frees the handle; the list is empty.
   void release();
 
  private:
-  GSHandle handle_ = nullptr;
+  HostHandle handle_ = nullptr;
   int32_t count_ = 0;
   int32_t capacity_ = 0;
   guid_set set_;

@@ -21,7 +21,7 @@ double face_length(double r1, double sweep, const junction_record& face) {
 }
 
 void write_scalars(double r1, double sweep, double segments, uint8_t side, const wall_attributes& w,
-                   const junction_record& face, GSHandle list) {
+                   const junction_record& face, HostHandle list) {
   set_real_param(list, "ac_accessory_debug", 0);
   set_real_param(list, "ac_wall_radius", r1);
   set_real_param(list, "ac_refside", side != 0 ? 1 : 0);
@@ -44,7 +44,7 @@ void write_scalars(double r1, double sweep, double segments, uint8_t side, const
 }
 
 // "ac_wd_poly": one row per opening polygon. False at the first row that fails.
-bool write_openings(double offset, const opening_table& openings, GSHandle list) {
+bool write_openings(double offset, const opening_table& openings, HostHandle list) {
   int32_t cache = -1;
   plan_point points[opening_polygon_points];
   for (int32_t k = 1; k <= openings.count; ++k) {
@@ -59,7 +59,7 @@ bool write_openings(double offset, const opening_table& openings, GSHandle list)
 
 // "ac_side_poly": one row per junction, in the sorted order, against the face's bottom.
 void write_junction_rows(double offset, const junction_record& face,
-                         const junction_table& junctions, GSHandle list) {
+                         const junction_table& junctions, HostHandle list) {
   int32_t cache = -1;
   for (int32_t k = 1; k <= junctions.count; ++k) {
     const junction_record* j = junctions.at(k);
@@ -73,7 +73,8 @@ void write_junction_rows(double offset, const junction_record& face,
 
 // "ac_angles": the two mitres of each stretch of the face, before the first junction and after
 // each. The result of the last row written.
-int32_t write_angles(const junction_record& face, const junction_table& junctions, GSHandle list) {
+int32_t write_angles(const junction_record& face, const junction_table& junctions,
+                     HostHandle list) {
   int32_t cache = -1;
   int32_t result = 0;
   for (int32_t k = 0; k <= junctions.count && result == 0; ++k) {
@@ -88,7 +89,7 @@ int32_t write_angles(const junction_record& face, const junction_table& junction
 }
 
 // "ac_bot_poly" along the bottom run, then "ac_top_poly" along the top run from the near end.
-int32_t write_outline_runs(const face_outline& outline, GSHandle list) {
+int32_t write_outline_runs(const face_outline& outline, HostHandle list) {
   int32_t cache = -1;
   for (int32_t i = 1; i <= outline.bottom_end; ++i) {
     const face_point* p = outline.at(i);
@@ -140,7 +141,7 @@ void sort_junctions(junction_table& table) {
 }
 
 int32_t wall_write_parameters(double r1, double sweep, double segments, double offset, uint8_t side,
-                              const wall_attributes& wall, GSHandle list) {
+                              const wall_attributes& wall, HostHandle list) {
   wall_working_tables& t = wall_tables();
   const junction_record* at0 = t.junctions.at(0);
   if (!at0) return own_failure;

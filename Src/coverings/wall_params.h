@@ -41,6 +41,6 @@ void sort_junctions(junction_table& table);
 // "ac_angles", "ac_bot_poly" or "ac_top_poly" cannot be written (the part lacks the array or
 // it cannot grow); a failing "ac_wd_poly" row stops that array and "ac_side_poly" only.
 int32_t wall_write_parameters(double r1, double sweep, double segments, double offset, uint8_t side,
-                              const wall_attributes& wall, GSHandle list);
+                              const wall_attributes& wall, HostHandle list);
 
 }  // namespace coverings

@@ -28,14 +28,14 @@ namespace cw = host::connected_wall;
 
 constexpr int64_t entry_size = int64_t(sizeof(wall_entry));
 
-int64_t entries_held(GSHandle entries) {
+int64_t entries_held(HostHandle entries) {
   return entries ? int64_t(BMGetHandleSize(entries)) / entry_size : 0;
 }
 
 // The entries as one computation sees them: the handle's size is asked once.
 class entry_table {
  public:
-  explicit entry_table(GSHandle entries) : entries_(entries), held_(entries_held(entries)) {}
+  explicit entry_table(HostHandle entries) : entries_(entries), held_(entries_held(entries)) {}
   wall_entry* at(int64_t i) const {
     if (i < 0 || i >= held_) return nullptr;
     return reinterpret_cast<wall_entry*>(*entries_) + i;
@@ -43,7 +43,7 @@ class entry_table {
   int64_t held() const { return held_; }
 
  private:
-  GSHandle entries_;
+  HostHandle entries_;
   int64_t held_;
 };
 
@@ -60,7 +60,7 @@ using entry_numbers = std::unordered_map<host::guid, int32_t, guid_hash>;
 
 // Room for entries 0 .. n; the block grows geometrically so a long selection costs few
 // reallocations.
-bool reserve_entries(GSHandle& entries, int64_t& held, int64_t n) {
+bool reserve_entries(HostHandle& entries, int64_t& held, int64_t n) {
   if (n < held) return true;
   int64_t want = std::max<int64_t>(8, held * 2);
   while (want <= n) want *= 2;
@@ -68,7 +68,7 @@ bool reserve_entries(GSHandle& entries, int64_t& held, int64_t n) {
     want = n + 1;
     if (want * entry_size > std::numeric_limits<int32_t>::max()) return false;
   }
-  GSHandle grown = BMReallocHandle(entries, int32_t(want * entry_size), 2, 0);
+  HostHandle grown = BMReallocHandle(entries, int32_t(want * entry_size), 2, 0);
   if (!grown) return false;
   entries = grown;
   held = want;
@@ -84,7 +84,7 @@ bool wall_neig(uint32_t type) { return (type >= 1 && type <= 4) || type == 68 ||
 
 // The joined walls of one list: GUID and flag of entry k, within the handle.
 struct connected_list {
-  GSHandle handle = nullptr;
+  HostHandle handle = nullptr;
   int64_t count = 0;
   connected_list(const host::wall_relations_record& r, std::size_t list, std::size_t count_at) {
     std::memcpy(&handle, r.data() + list, sizeof handle);
@@ -169,12 +169,12 @@ bool walk(const entry_table& table, int32_t i, int32_t link, bool forward, Step 
 
 }  // namespace
 
-wall_entry* wall_entry_at(GSHandle entries, int64_t i) {
+wall_entry* wall_entry_at(HostHandle entries, int64_t i) {
   if (i < 0 || i >= entries_held(entries)) return nullptr;
   return reinterpret_cast<wall_entry*>(*entries) + i;
 }
 
-bool select_walls(int32_t& count, GSHandle& entries) {
+bool select_walls(int32_t& count, HostHandle& entries) {
   count = 0;
   entries = BMAllocateHandle(int32_t(entry_size), 2, 0);
   if (!entries) return false;
@@ -187,12 +187,12 @@ bool select_walls(int32_t& count, GSHandle& entries) {
   };
 
   host::selection_info_record info;
-  GSHandle neigs = nullptr;
+  HostHandle neigs = nullptr;
   if (host_selection_get(info.data(), &neigs, true) != 0) {
     if (neigs) BMKillHandle(&neigs);
     return true;
   }
-  if (GSHandle region = info.get<host::selection_info::region>()) BMKillHandle(&region);
+  if (HostHandle region = info.get<host::selection_info::region>()) BMKillHandle(&region);
   const int64_t held = neigs ? int64_t(BMGetHandleSize(neigs)) / int64_t(host::neig::size) : 0;
   const int64_t n =
       std::max<int64_t>(0, std::min<int64_t>(info.get<host::selection_info::count>(), held));
@@ -242,7 +242,7 @@ bool select_walls(int32_t& count, GSHandle& entries) {
   return true;
 }
 
-void link_wall_chain(int32_t count, GSHandle entries) {
+void link_wall_chain(int32_t count, HostHandle entries) {
   const entry_table table(entries);
   entry_numbers numbers;
   try {
@@ -267,7 +267,7 @@ void link_wall_chain(int32_t count, GSHandle entries) {
   }
 }
 
-void assign_wall_sides(const plan_point& p, int32_t count, GSHandle entries) {
+void assign_wall_sides(const plan_point& p, int32_t count, HostHandle entries) {
   const entry_table table(entries);
   count = int32_t(std::min<int64_t>(count, table.held() - 1));
   for (int32_t i = 1; i <= count; ++i) {

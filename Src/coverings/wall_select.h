@@ -35,11 +35,11 @@ constexpr int16_t side_point_prompt = 10;
 // the side point and gives every wall its side. False ends the command with no covering (a wall
 // that cannot be read, entries that cannot grow, the pick cancelled); true with count 0: no
 // coverable wall was selected. The entries handle is the caller's to release (null after false).
-bool select_walls(int32_t& count, GSHandle& entries);
+bool select_walls(int32_t& count, HostHandle& entries);
 // Links entries joined end to begin (or begin to begin, end to end) through the host's joins.
-void link_wall_chain(int32_t count, GSHandle entries);
+void link_wall_chain(int32_t count, HostHandle entries);
 // Decides the side of each chain from the picked point and carries it along the chain.
-void assign_wall_sides(const plan_point& picked, int32_t count, GSHandle entries);
+void assign_wall_sides(const plan_point& picked, int32_t count, HostHandle entries);
 // Whether p lies on the "true" side of the wall from a to b (location code, sweep and centre of
 // its reference line), corrected where the neighbour at one end folds back past p.
 bool side_of_wall(const plan_point& p, uint32_t location, const plan_point& a, const plan_point& b,
@@ -47,6 +47,6 @@ bool side_of_wall(const plan_point& p, uint32_t location, const plan_point& a, c
                   bool neighbour_at_begin, const plan_point& q, double neighbour_sweep);
 
 // Entry i of the handle (1 .. count), or null when the handle does not hold it.
-wall_entry* wall_entry_at(GSHandle entries, int64_t i);
+wall_entry* wall_entry_at(HostHandle entries, int64_t i);
 
 }  // namespace coverings

@@ -28,7 +28,7 @@ bool wall_table<T>::grow_to(int32_t records) {
   if (!block_ || records < 0) return false;
   const int64_t bytes = int64_t(records) * int64_t(sizeof(T));
   if (bytes > std::numeric_limits<int32_t>::max()) return false;
-  GSHandle grown = BMReallocHandle(block_, int32_t(bytes), 2, 0);
+  HostHandle grown = BMReallocHandle(block_, int32_t(bytes), 2, 0);
   if (!grown) return false;
   block_ = grown;
   capacity = records;
@@ -153,7 +153,7 @@ std::vector<story_entry> story_levels() {
   namespace se = host::story;
   host::story_info_record info;
   const int32_t result = host_environment_call('GSTO', info.data(), nullptr, nullptr);
-  GSHandle entries = info.get<si::records>();
+  HostHandle entries = info.get<si::records>();
   std::vector<story_entry> out;
   if (result == 0 && entries) {
     const int16_t last = info.get<si::highest>();

@@ -67,7 +67,7 @@ class wall_table {
   void release();
 
  private:
-  GSHandle block_ = nullptr;
+  HostHandle block_ = nullptr;
 };
 
 using junction_table = wall_table<junction_record>;

@@ -168,7 +168,7 @@ std::unique_ptr<host::file_location_record> create_library_subfolder(const std::
     return nullptr;
   // Copy the chosen location out, then release the host's list. An index outside the list
   // answers none instead of reading past it.
-  GSHandle locations = info.get<host::library_info::locations>();
+  HostHandle locations = info.get<host::library_info::locations>();
   const int32_t count = info.get<host::library_info::count>();
   const int32_t index = info.get<host::library_info::index>();
   host::file_location_record current;

@@ -41,7 +41,7 @@ Archi_point answered_point(const host::point_input_record& rec) {
 // The host's vertex handle, killed when the reading ends.
 class vertex_handle {
  public:
-  explicit vertex_handle(GSHandle h) : h_(h), view_(h, 2 * sizeof(double)) {}
+  explicit vertex_handle(HostHandle h) : h_(h), view_(h, 2 * sizeof(double)) {}
   ~vertex_handle() { BMKillHandle(&h_); }
   vertex_handle(const vertex_handle&) = delete;
   vertex_handle& operator=(const vertex_handle&) = delete;
@@ -54,7 +54,7 @@ class vertex_handle {
   }
 
  private:
-  GSHandle h_;
+  HostHandle h_;
   Archi_handle_view view_;
 };
 

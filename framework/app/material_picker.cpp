@@ -49,7 +49,7 @@ void put_texts(unsigned char* entry, const std::string (&texts)[3]) {
 
 }  // namespace
 
-GSHandle resize_handle(GSHandle handle, int32_t size) {
+HostHandle resize_handle(HostHandle handle, int32_t size) {
   return BMReallocHandle(handle, size, 0, 0);
 }
 
@@ -62,7 +62,7 @@ void colour_to_bytes(const double components[3], uint8_t bytes[3]) {
 }
 
 int32_t material_picker_indices(const std::vector<int32_t>& indices, int16_t& count,
-                                GSHandle* handle) {
+                                HostHandle* handle) {
   if (!handle) return host::err_bad_parameter;
   std::vector<int16_t> slots;
   if (indices.empty()) {
@@ -90,7 +90,7 @@ int32_t material_picker_indices(const std::vector<int32_t>& indices, int16_t& co
     std::memcpy(**handle, slots.data(), 2 * slots.size());
     BMModifyHandleState(*handle, 3, 0);
   }
-  if (GSHandle resized = resize_handle(*handle, int32_t(2 * slots.size()))) *handle = resized;
+  if (HostHandle resized = resize_handle(*handle, int32_t(2 * slots.size()))) *handle = resized;
   return BMError();
 }
 
@@ -150,7 +150,7 @@ int32_t material_picker_entry(int32_t index, unsigned char* entry) {
   return host::no_error;
 }
 
-void* material_picker_fill(void* record, int32_t count, GSHandle indices) {
+void* material_picker_fill(void* record, int32_t count, HostHandle indices) {
   namespace pl = host::picker_list;
   const int64_t size =
       int64_t(count - int64_t(1)) * int64_t(host::picker_entry::size) + first_entry_size;
@@ -184,7 +184,7 @@ void material_picker_callback(void* record) {
   std::vector<int32_t> given(list + 1, list + 1 + std::max(list[0], 0));
 
   int16_t count = 0;
-  GSHandle indices = nullptr;
+  HostHandle indices = nullptr;
   if (material_picker_indices(given, count, &indices) == host::no_error) {
     if (request == 1 || request == 3)
       material_picker_size(record, count);

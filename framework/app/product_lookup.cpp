@@ -19,13 +19,13 @@ void append_part(std::string& path, const char* part) {
   path += part;
 }
 
-void kill(GSHandle& handle) {
+void kill(HostHandle& handle) {
   if (handle) BMKillHandle(&handle);
   handle = nullptr;
 }
 
 // A new handle of count entries of `size` bytes; null when it cannot be had.
-GSHandle entries_handle(uint32_t count, std::size_t size) {
+HostHandle entries_handle(uint32_t count, std::size_t size) {
   const int64_t bytes = int64_t(count) * int64_t(size);
   return bytes <= INT32_MAX ? BMAllocateHandle(static_cast<int32_t>(bytes), 0, 0) : nullptr;
 }
@@ -38,8 +38,8 @@ void Archi_application::set_product_context(Archi_product_context* context) {
 }
 
 uint16_t lookup_product_value(const char* name, int32_t, const char* folder, const char* sub_folder,
-                              int32_t index, int32_t* count, GSHandle* values, GSHandle* doubles,
-                              GSHandle* text) {
+                              int32_t index, int32_t* count, HostHandle* values,
+                              HostHandle* doubles, HostHandle* text) {
   if (!count || !values || !doubles || !text) return cannot_run;
   Archi_application& app = the_application();
   if (!app.product_context()) return cannot_run;
@@ -66,9 +66,9 @@ uint16_t lookup_product_value(const char* name, int32_t, const char* folder, con
 
   const uint32_t entries = query.result_count();
   const auto numbers = static_cast<uint32_t>(query.number_count());
-  GSHandle v = entries_handle(entries, sizeof(int32_t));
-  GSHandle d = entries_handle(numbers, sizeof(double));
-  GSHandle t = nullptr;
+  HostHandle v = entries_handle(entries, sizeof(int32_t));
+  HostHandle d = entries_handle(numbers, sizeof(double));
+  HostHandle t = nullptr;
   if (v && d) query.texts_to_handle(t);
   if (!v || !d || !t) {
     kill(v);

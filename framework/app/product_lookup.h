@@ -18,6 +18,6 @@ namespace Archi_frame {
 // the handles null when the project has no loaded database or the host has no memory for them.
 uint16_t lookup_product_value(const char* name, int32_t unused, const char* folder,
                               const char* sub_folder, int32_t index, int32_t* count,
-                              GSHandle* values, GSHandle* doubles, GSHandle* text);
+                              HostHandle* values, HostHandle* doubles, HostHandle* text);
 
 }  // namespace Archi_frame

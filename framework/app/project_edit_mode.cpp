@@ -42,13 +42,13 @@ int32_t change_text(const char* parameter, const std::u16string& text) {
 
 // A list 'GPAR' handed out goes back to the host; one the host will not take back is freed here,
 // its array handles first, so nothing is left behind either way.
-void release_list(GSHandle list) {
+void release_list(HostHandle list) {
   if (!list || host_dispose_parameter_list(&list) == host::no_error || !list) return;
   const int64_t size = BMGetHandleSize(list);
   for (int64_t at = 0; at + int64_t(hp::size) <= size; at += int64_t(hp::size)) {
     const char* record = *list + at;
     if (host::read<hp::type_modifier>(record) != hp::array_modifier) continue;
-    GSHandle values = host::read<hp::array>(record);
+    HostHandle values = host::read<hp::array>(record);
     if (values) BMKillHandle(&values);
   }
   BMKillHandle(&list);

@@ -23,7 +23,7 @@ template <class F>
 bool each_user(F&& f) {
   host::sharing_info_record info;
   const bool ok = host_environment_call('SHAR', info.data(), nullptr, nullptr) == host::no_error;
-  GSHandle users = info.get<si::users>();
+  HostHandle users = info.get<si::users>();
   if (ok) {
     const Archi_handle_view view(users, ui::size);
     const int64_t n = view.bounded(info.get<si::count>());

@@ -128,14 +128,14 @@ bool has_teamwork_right(int32_t code) {
   return false;
 }
 
-int32_t teamwork_status(int32_t code, GSHandle conflicts) {
+int32_t teamwork_status(int32_t code, HostHandle conflicts) {
   const host::guid guid = teamwork_object_guid(code);
   return host_teamwork_get_lockable_status(guid.bytes.data(), conflicts);
 }
 
 bool reserve_teamwork_object(int32_t code) {
   if (!has_teamwork_right(code)) return false;
-  GSHandle conflicts = BMAllocateHandle(0, 0, 0);
+  HostHandle conflicts = BMAllocateHandle(0, 0, 0);
   if (!conflicts) return false;
   bool held = false;
   if (teamwork_status(code, conflicts) != 1 ||

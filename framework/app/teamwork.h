@@ -27,7 +27,7 @@ bool project_is_offline_teamwork();
 bool has_teamwork_right(int32_t code);
 // The host's reservation status of the code's kind (0 when the host does not lock it); the host
 // writes the objects in the way into the conflicts list, which may be null.
-int32_t teamwork_status(int32_t code, GSHandle conflicts);
+int32_t teamwork_status(int32_t code, HostHandle conflicts);
 // True when this user holds the kind afterwards; a free kind is reserved, one held already is
 // left as it is.
 bool reserve_teamwork_object(int32_t code);

@@ -12,7 +12,7 @@ namespace Archi_frame {
 namespace {
 
 // The first text of a names list, read within the handle.
-std::string first_name(GSHandle names) {
+std::string first_name(HostHandle names) {
   if (!names || !*names) return {};
   const int32_t bytes = BMGetHandleSize(names);
   std::u16string wide;
@@ -101,7 +101,7 @@ void Archi_teamwork_panel::reset_items() {
     show(field(f), f == icon_item || f == frame_item || f == side_item);
 }
 
-bool Archi_teamwork_panel::update(int32_t status, GSHandle names) {
+bool Archi_teamwork_panel::update(int32_t status, HostHandle names) {
   bool answer = true;
   if (fields_[dialog_id] != 0) {
     int32_t state = 2;

@@ -34,7 +34,7 @@ class Archi_teamwork_panel {
 
   // Shows the host's reservation status, with the first of the conflicting users' names (a
   // handle of zero-terminated UTF-16 texts, null for none), which the panel releases.
-  bool update(int32_t status, GSHandle names);
+  bool update(int32_t status, HostHandle names);
   // Stores the state and repaints when it differs from the one shown; the answer depends on the
   // state alone.
   bool apply_state(int32_t state, const std::string& name);

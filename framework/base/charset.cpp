@@ -14,8 +14,8 @@ unsigned char upper_byte(unsigned char b) { return CHAnsiToUpper(b); }
 unsigned char lower_byte(unsigned char b) { return CHAnsiToLower(b); }
 
 // Wide texts change case unit by unit through the host's Unicode mapping, not the code page.
-char16_t upper_unit(char16_t u) { return GS::touupper(u); }
-char16_t lower_unit(char16_t u) { return GS::toulower(u); }
+char16_t upper_unit(char16_t u) { return HostRoot::touupper(u); }
+char16_t lower_unit(char16_t u) { return HostRoot::toulower(u); }
 
 // The text up to its first NUL, as the host's C-string copy gives it.
 std::string c_copy(const std::string& text) { return std::string(text.c_str()); }

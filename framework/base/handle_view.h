@@ -12,7 +12,7 @@ namespace Archi_frame {
 
 class Archi_handle_view {
  public:
-  Archi_handle_view(GSHandle handle, std::size_t entry_size)
+  Archi_handle_view(HostHandle handle, std::size_t entry_size)
       : block_(handle ? *handle : nullptr), entry_size_(entry_size) {
     const int64_t bytes = block_ ? int64_t(BMGetHandleSize(handle)) : 0;
     entries_ = bytes > 0 && entry_size > 0 ? bytes / int64_t(entry_size) : 0;

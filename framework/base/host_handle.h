@@ -15,13 +15,13 @@
 namespace Archi_frame {
 
 // Frees a host memory handle the framework was handed (BMKillHandle); a null one is left alone.
-inline void kill_handle(GSHandle handle) {
+inline void kill_handle(HostHandle handle) {
   if (handle) BMKillHandle(&handle);
 }
 
 // The first `count` records of Size bytes, as many of them as the handle wholly holds.
 template <std::size_t Size>
-std::vector<host::record<Size>> handle_entries(GSHandle handle, int64_t count) {
+std::vector<host::record<Size>> handle_entries(HostHandle handle, int64_t count) {
   std::vector<host::record<Size>> out;
   if (!handle || !*handle || count <= 0) return out;
   const int64_t held = std::max<int64_t>(BMGetHandleSize(handle), 0) / int64_t(Size);
@@ -45,9 +45,9 @@ class host_handle {
   host_handle& operator=(const host_handle&) = delete;
 
   bool ok() const { return handle_ != nullptr; }
-  GSHandle get() const { return handle_; }
+  HostHandle get() const { return handle_; }
   // Where the host puts a handle it hands out; the handle held before is freed.
-  GSHandle* receive() {
+  HostHandle* receive() {
     free();
     return &handle_;
   }
@@ -78,7 +78,7 @@ class host_handle {
   }
 
  private:
-  GSHandle handle_ = nullptr;
+  HostHandle handle_ = nullptr;
 };
 
 }  // namespace Archi_frame

@@ -104,7 +104,7 @@ bool is_number(const std::string& text, bool integer_only) {
 
 std::string guid_to_string(const host::guid& id) {
   char buffer[255] = {};
-  if (GSGuidToString(id.bytes.data(), buffer, sizeof buffer) != 0) return {};
+  if (HostRoot_GuidToString(id.bytes.data(), buffer, sizeof buffer) != 0) return {};
   return buffer;
 }
 

@@ -1,5 +1,5 @@
 // Text helpers the covering tools share with the framework: case-folded copies and prefix tests
-// for GDL parameter names, formatted texts from the add-on's string lists, and indented lines in
+// for part parameter names, formatted texts from the add-on's string lists, and indented lines in
 // the host's report window.
 #pragma once
 #include <array>

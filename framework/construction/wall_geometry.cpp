@@ -133,7 +133,7 @@ std::unique_ptr<Archi_polygon> Archi_wall::plan_polygon() const {
   }
   Archi_polygon polygon(false, 5);
   rounded_point_index seen;
-  GSHandle coords = memo.get<em::coords>(), ends = memo.get<em::contour_ends>();
+  HostHandle coords = memo.get<em::coords>(), ends = memo.get<em::contour_ends>();
   const Archi_handle_view coord_view(coords, 16), end_view(ends, 4);
   const int64_t contours =
       std::min<int64_t>(record_.get<wl::contour_count>(), end_view.entries() - 1);

@@ -21,10 +21,10 @@ namespace {
 constexpr int16_t temporary_layer = temporary_wall_layer;
 
 const char* const no_fill =
-    "This process requires ArchiCAD to contain at least one fill attribute.  Error reported by "
+    "This process requires HostCAD to contain at least one fill attribute.  Error reported by "
     "Archi_wall::centre_plan.";
 const char* const too_few_materials =
-    "This process requires ArchiCAD to contain at least two material attributes.  Error reported "
+    "This process requires HostCAD to contain at least two material attributes.  Error reported "
     "by Archi_wall::centre_plan.";
 
 // The section plane of a wall through two plan points.

@@ -140,7 +140,7 @@ bool Archi_label::load_default_parameters() {
   set_loaded(false);
   double a = 0.0, b = 0.0;
   int32_t count = 0;
-  GSHandle list = nullptr;
+  HostHandle list = nullptr;
   if (host_libpart_get_parameters(record_.get<lb::library_index>(), &a, &b, &count, &list) ==
       host::no_error) {
     host::element_memo_record memo;
@@ -155,7 +155,7 @@ bool Archi_label::load_parameters() {
   Archi_drawing* drawing = get_drawing();
   host::parameter_editing_record editing;
   if (get_index() != 0 && drawing && drawing->get_parameters(get_head(), editing)) {
-    GSHandle list = editing.get<host::parameter_editing::parameters>();
+    HostHandle list = editing.get<host::parameter_editing::parameters>();
     host::element_memo_record memo;
     memo.set<em::parameters>(list);
     set_loaded(read_parameters(memo, 0));

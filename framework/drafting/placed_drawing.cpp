@@ -80,11 +80,11 @@ bool Archi_placed_drawing::query_link(host::drawing_link_record& link, host_loca
   host::guid g = record_.get<host::element_header::guid>();
   link.clear();
   const bool ok =
-      host_database_call('GDLN', g.bytes.data(), link.data(), nullptr) == host::no_error;
+      host_database_call('PDLN', g.bytes.data(), link.data(), nullptr) == host::no_error;
   host_location location(link.get<dl::location>());
   if (ok && keep) *keep = std::move(location);
   location.reset();
-  GSPtr block = link.get<dl::block>();
+  HostPtr block = link.get<dl::block>();
   if (block) BMKillPtr(&block);
   link.set<dl::location>(nullptr);
   link.set<dl::block>(nullptr);

@@ -1,6 +1,6 @@
 // A placed drawing (element type 30): a drawing placed with a boundary polygon, a pen and a line
 // type, two texts it may take from its source, and a link to the source that the host keeps and
-// answers through 'GDLN'. The boundary is its memo data, which only change_full writes: store and
+// answers through 'PDLN'. The boundary is its memo data, which only change_full writes: store and
 // create send no memo.
 #pragma once
 #include <array>
@@ -71,7 +71,7 @@ class Archi_placed_drawing
 
  private:
   memo_protocol protocol() override;
-  // One 'GDLN' query into the record; what it owns is released whatever the host answered,
+  // One 'PDLN' query into the record; what it owns is released whatever the host answered,
   // but for the location when `keep` receives it. True when the host answered 0.
   bool query_link(host::drawing_link_record& link, host_location* keep = nullptr);
   std::string text(uint32_t kind, std::size_t own, std::size_t source);

@@ -50,7 +50,7 @@ bool Archi_cutplane_memo::read_path(uint16_t count, const host::element_memo_rec
   if (!block ||
       int64_t(BMGetPtrSize(const_cast<char*>(block))) < int64_t(count) * int64_t(cd::size))
     return false;
-  GSHandle coords = memo.get<em::coords>();
+  HostHandle coords = memo.get<em::coords>();
   if (coords) BMModifyHandleState(coords, 1, 0);
   path_.clear();
   for (uint16_t i = 0; i < count; ++i) {
@@ -65,7 +65,7 @@ bool Archi_cutplane_memo::read_path(uint16_t count, const host::element_memo_rec
 bool Archi_cutplane_memo::write_path(uint16_t& count, host::element_memo_record& memo) {
   if (!has_path()) return false;
   count = static_cast<uint16_t>(path_.point_count());
-  GSHandle h = BMAllocateHandle(int32_t(count) * int32_t(cd::size), 2, 0);
+  HostHandle h = BMAllocateHandle(int32_t(count) * int32_t(cd::size), 2, 0);
   if (!h) return false;
   memo.set<em::coords>(h);
   BMModifyHandleState(h, 1, 0);
@@ -98,7 +98,7 @@ void Archi_text_memo::set_text(const std::string& text) {
 
 bool Archi_text_memo::read_text(host::element_memo_record& memo) {
   text_.clear();
-  if (GSHandle h = memo.get<em::text>()) {
+  if (HostHandle h = memo.get<em::text>()) {
     const auto size = std::size_t(std::max(BMGetHandleSize(h), 0));
     if (size && *h) {
       BMModifyHandleState(h, 1, 0);
@@ -113,7 +113,7 @@ bool Archi_text_memo::read_text(host::element_memo_record& memo) {
 
 bool Archi_text_memo::write_text(host::element_memo_record& memo) {
   memo.clear();
-  GSHandle h = BMAllocateHandle(int32_t(text_.size() + 1), 2, 0);
+  HostHandle h = BMAllocateHandle(int32_t(text_.size() + 1), 2, 0);
   if (!h) return false;
   memo.set<em::text>(h);
   BMModifyHandleState(h, 1, 0);
@@ -164,7 +164,7 @@ bool Archi_dimension_memo::write_points(host::element_memo_record& memo, uint32_
   if (!memo_load()) return false;
   count = uint32_t(points_.size());
   constexpr std::size_t size = host::dimension_point::size;
-  GSHandle h = BMAllocateHandle(int32_t(points_.size() * size), 2, 0);
+  HostHandle h = BMAllocateHandle(int32_t(points_.size() * size), 2, 0);
   if (!h) return false;
   memo.set<em::dimension_points>(h);
   BMModifyHandleState(h, 1, 0);

@@ -16,35 +16,35 @@ namespace pc = host::polygon_counts;
 namespace cd = host::coord;
 namespace ar = host::arc;
 
-bool holds(GSHandle h, int64_t count, std::size_t size) {
+bool holds(HostHandle h, int64_t count, std::size_t size) {
   return Archi_handle_view(h, size).entries() >= count;
 }
 
-void set_state(GSHandle h, int32_t state) {
+void set_state(HostHandle h, int32_t state) {
   if (h) BMModifyHandleState(h, state, 0);
 }
 
 template <class T>
-T entry(GSHandle h, int64_t i) {
+T entry(HostHandle h, int64_t i) {
   T v;
   std::memcpy(&v, *h + i * int64_t(sizeof v), sizeof v);
   return v;
 }
 
-host::coord_record coord_at(GSHandle h, int64_t i) {
+host::coord_record coord_at(HostHandle h, int64_t i) {
   return host::coord_record(*h + i * int64_t(cd::size));
 }
 
 // A new zeroed handle of `bytes` into the memo's part F; false when the host gives none.
 template <class F>
-GSHandle new_part(host::element_memo_record& memo, int64_t bytes) {
-  GSHandle h = BMAllocateHandle(int32_t(bytes), 2, 0);
+HostHandle new_part(host::element_memo_record& memo, int64_t bytes) {
+  HostHandle h = BMAllocateHandle(int32_t(bytes), 2, 0);
   if (h) memo.set<F>(h);
   return h;
 }
 
 template <class T>
-void put_entry(GSHandle h, int64_t i, const T& v) {
+void put_entry(HostHandle h, int64_t i, const T& v) {
   std::memcpy(*h + i * int64_t(sizeof v), &v, sizeof v);
 }
 
@@ -79,9 +79,9 @@ bool Archi_polyline_memo::read_path(host::polygon_counts_record& counts,
   int32_t n = counts.get<pc::coords>();
   const int32_t contours = counts.get<pc::contours>();
   if (n < 1 || contours < 1) return false;
-  GSHandle coords = memo.get<em::coords>();
-  GSHandle arcs = memo.get<em::arcs>();
-  GSHandle z = memo.get<em::z_values>();
+  HostHandle coords = memo.get<em::coords>();
+  HostHandle arcs = memo.get<em::arcs>();
+  HostHandle z = memo.get<em::z_values>();
   const int32_t arc_count = arcs ? std::max(counts.get<pc::arcs>(), 0) : 0;
   if (!holds(coords, int64_t(n) + 1, cd::size) ||
       (arc_count && !holds(arcs, arc_count, ar::size)) ||
@@ -157,17 +157,17 @@ bool Archi_polyline_memo::write_path(host::polygon_counts_record& counts,
   counts.set<pc::contours>(1);
   counts.set<pc::arcs>(arc_count);
 
-  GSHandle ends = new_part<em::contour_ends>(memo, 2 * sizeof(uint32_t));
+  HostHandle ends = new_part<em::contour_ends>(memo, 2 * sizeof(uint32_t));
   if (!ends) return false;
-  GSHandle arcs = new_part<em::arcs>(memo, int64_t(arc_count) * int64_t(ar::size));
+  HostHandle arcs = new_part<em::arcs>(memo, int64_t(arc_count) * int64_t(ar::size));
   if (!arcs) return false;
-  GSHandle coords = new_part<em::coords>(memo, (int64_t(n) + 1) * int64_t(cd::size));
+  HostHandle coords = new_part<em::coords>(memo, (int64_t(n) + 1) * int64_t(cd::size));
   if (!coords) return false;
-  GSHandle ids = nullptr, z = nullptr;
+  HostHandle ids = nullptr, z = nullptr;
   if (with_ids && !(ids = new_part<em::vertex_ids>(memo, (int64_t(n) + 1) * 4))) return false;
   if (with_z && !(z = new_part<em::z_values>(memo, (int64_t(n) + 1) * 8))) return false;
 
-  for (GSHandle h : {ends, arcs, coords, ids, z}) set_state(h, 1);
+  for (HostHandle h : {ends, arcs, coords, ids, z}) set_state(h, 1);
   if (ids) put_entry<uint32_t>(ids, 0, uint32_t(n - 1));
   if (z) put_entry<double>(z, 0, 0.0);
   const auto put_point = [&](int64_t k, const Archi_path_point& p, uint32_t id) {
@@ -192,7 +192,7 @@ bool Archi_polyline_memo::write_path(host::polygon_counts_record& counts,
   }
   if (closed) put_point(points + 1, *path_[0], 1);
   put_entry<uint32_t>(ends, 1, uint32_t(closed ? points + 1 : points));
-  for (GSHandle h : {ends, arcs, coords, ids, z}) set_state(h, 3);
+  for (HostHandle h : {ends, arcs, coords, ids, z}) set_state(h, 3);
   return true;
 }
 

@@ -75,7 +75,7 @@ bool Archi_drawing::restore_database() {
 }
 
 bool Archi_drawing::list_ids(host::fourcc code, std::vector<database_id>& ids) {
-  GSPtr block = nullptr;
+  HostPtr block = nullptr;
   if (host_database_call(code, &block, nullptr, nullptr) != host::no_error) return false;
   if (!block) return true;
   // Whole ids within the block's size.

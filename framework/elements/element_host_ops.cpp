@@ -165,7 +165,7 @@ bool Archi_element::follow_transformation(const Archi_element_event& event) {
   const host::neig_record n = get_neig();
   neig.put(0, n.data(), host::neig::size);
   const int32_t answer = host_element_edit(neig.get(), 1, params.data());
-  if (answer != host::no_error) host_report_write("Error in ACAPI_Element_Edit", 1);
+  if (answer != host::no_error) host_report_write("Error in host_element_edit", 1);
   return answer == host::no_error;
 }
 

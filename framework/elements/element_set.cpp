@@ -27,7 +27,7 @@ std::vector<host::guid> guids_of(const std::vector<Archi_element*>& elements) {
 }
 
 // The whole GUIDs within a list the host handed out.
-std::vector<host::guid> read_guids(GSHandle list) {
+std::vector<host::guid> read_guids(HostHandle list) {
   std::vector<host::guid> out;
   const int64_t held = list ? std::max<int32_t>(BMGetHandleSize(list), 0) : 0;
   for (const auto& g : handle_entries<sizeof(host::guid)>(list, held / int64_t(sizeof(host::guid))))
@@ -65,10 +65,10 @@ void element_set_user_data::copy_from(const host::user_data_record& record) {
   set_data(record.get<ud::data>());
 }
 
-void element_set_user_data::set_data(GSHandle handle) {
+void element_set_user_data::set_data(HostHandle handle) {
   const int32_t size = handle && *handle ? BMGetHandleSize(handle) : 0;
   if (size < 1) return;
-  GSHandle copy = BMAllocateHandle(size, 2, 0);
+  HostHandle copy = BMAllocateHandle(size, 2, 0);
   if (!copy) return;
   BMModifyHandleState(handle, 1, 0);
   std::memcpy(*copy, *handle, std::size_t(size));

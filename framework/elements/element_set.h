@@ -31,11 +31,11 @@ class element_set_user_data {
 
   // A new handle holding a copy of the handle's bytes, in place of the one held; nothing for a
   // handle of less than one byte.
-  void set_data(GSHandle handle);
+  void set_data(HostHandle handle);
   void set_version(uint16_t version) { record_.set<host::user_data::version>(version); }
   uint16_t get_version() const { return record_.get<host::user_data::version>(); }
   uint16_t get_platform() const { return record_.get<host::user_data::platform>(); }
-  GSHandle get_handle() const { return record_.get<host::user_data::data>(); }
+  HostHandle get_handle() const { return record_.get<host::user_data::data>(); }
   const host::user_data_record& record() const { return record_; }
 
  private:

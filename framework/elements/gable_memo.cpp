@@ -15,7 +15,7 @@ Archi_gable_memo& Archi_gable_memo::operator=(const Archi_gable_memo& other) {
 Archi_gable_memo::~Archi_gable_memo() = default;
 
 bool Archi_gable_memo::read_gables(const host::element_memo_record& memo) {
-  GSHandle h = memo.get<host::element_memo::gables>();
+  HostHandle h = memo.get<host::element_memo::gables>();
   if (!h) return true;
   const int32_t size = std::max(BMGetHandleSize(h), 0);
   gables_.clear();
@@ -28,7 +28,7 @@ bool Archi_gable_memo::read_gables(const host::element_memo_record& memo) {
 
 bool Archi_gable_memo::write_gables(host::element_memo_record& memo) {
   const std::size_t bytes = gables_.size() * host::gable::size;
-  GSHandle h = BMAllocateHandle(int32_t(bytes), 2, 0);
+  HostHandle h = BMAllocateHandle(int32_t(bytes), 2, 0);
   if (!h) return false;
   memo.set<host::element_memo::gables>(h);
   BMModifyHandleState(h, 1, 0);

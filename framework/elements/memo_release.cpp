@@ -11,13 +11,13 @@ namespace em = host::element_memo;
 
 template <class F>
 void kill_part(host::element_memo_record& memo) {
-  GSHandle h = memo.get<F>();
+  HostHandle h = memo.get<F>();
   if (h) BMKillHandle(&h);
 }
 
 }  // namespace
 
-void release_parameter_list(GSHandle& list) {
+void release_parameter_list(HostHandle& list) {
   if (!list) return;
   if (host_dispose_parameter_list(&list) != host::no_error && list) {
     // Only whole records within the handle name array handles.
@@ -25,7 +25,7 @@ void release_parameter_list(GSHandle& list) {
     for (int64_t i = 0; i < records; ++i) {
       const host::parameter_record record(*list + i * int64_t(host::parameter::size));
       if (record.get<host::parameter::type_modifier>() != host::parameter::array_modifier) continue;
-      GSHandle values = record.get<host::parameter::array>();
+      HostHandle values = record.get<host::parameter::array>();
       if (values) BMKillHandle(&values);
     }
     BMKillHandle(&list);
@@ -39,7 +39,7 @@ void release_memo(host::element_memo_record& memo) {
     kill_part<em::contour_ends>(memo);
     kill_part<em::arcs>(memo);
     kill_part<em::vertex_ids>(memo);
-    GSHandle parameters = memo.get<em::parameters>();
+    HostHandle parameters = memo.get<em::parameters>();
     release_parameter_list(parameters);
     kill_part<em::gables>(memo);
     kill_part<em::roof_edges>(memo);

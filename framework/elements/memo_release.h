@@ -10,6 +10,6 @@ namespace Archi_frame {
 void release_memo(host::element_memo_record& memo);
 // Frees a parameter list with the array handles its records name, through the host's disposer
 // and, when the host refuses, record by record; the handle is nulled.
-void release_parameter_list(GSHandle& list);
+void release_parameter_list(HostHandle& list);
 
 }  // namespace Archi_frame

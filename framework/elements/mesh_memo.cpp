@@ -56,8 +56,8 @@ bool Archi_mesh_memo::read_level_lines(const host::mesh_level_counts_record& cou
   const int32_t coord_count = counts.get<lc::coords>();
   const int32_t line_count = counts.get<lc::lines>();
   if (coord_count < 1 || line_count < 1) return true;
-  GSHandle coords = memo.get<em::mesh_level_coords>();
-  GSHandle ends = memo.get<em::mesh_level_ends>();
+  HostHandle coords = memo.get<em::mesh_level_coords>();
+  HostHandle ends = memo.get<em::mesh_level_ends>();
   // The counts come in the record and the arrays in the memo: parts shorter than the counts
   // say are refused before anything is read.
   if (Archi_handle_view(coords, mc::size).entries() < coord_count ||
@@ -97,10 +97,10 @@ bool Archi_mesh_memo::write_level_lines(host::mesh_level_counts_record& counts,
   counts.set<lc::lines>(level_line_count());
   counts.set<lc::coords>(int32_t(total));
 
-  GSHandle coords = BMAllocateHandle(int32_t(total * int64_t(mc::size)), 2, 0);
+  HostHandle coords = BMAllocateHandle(int32_t(total * int64_t(mc::size)), 2, 0);
   if (!coords) return false;
   memo.set<em::mesh_level_coords>(coords);
-  GSHandle ends = BMAllocateHandle(int32_t(lines_.size() * sizeof(uint32_t)), 2, 0);
+  HostHandle ends = BMAllocateHandle(int32_t(lines_.size() * sizeof(uint32_t)), 2, 0);
   if (!ends) return false;
   memo.set<em::mesh_level_ends>(ends);
 

@@ -26,34 +26,34 @@ bool is_arc(double angle) { return rounded_to_digits(angle, 6) != 0.0; }
 // The state calls around a reader's or writer's access, for the handles that are there.
 class locked_handles {
  public:
-  explicit locked_handles(std::initializer_list<GSHandle> handles) {
-    for (GSHandle h : handles)
+  explicit locked_handles(std::initializer_list<HostHandle> handles) {
+    for (HostHandle h : handles)
       if (h) {
         BMModifyHandleState(h, 1, 0);
         held_.push_back(h);
       }
   }
   void unlock() {
-    for (GSHandle h : held_) BMModifyHandleState(h, 3, 0);
+    for (HostHandle h : held_) BMModifyHandleState(h, 3, 0);
     held_.clear();
   }
 
  private:
-  std::vector<GSHandle> held_;
+  std::vector<HostHandle> held_;
 };
 
 // A new zeroed handle of `entries` entries put into the memo part F; null when the size does not
 // fit the host's 32 bits or the host gives none.
 template <class F>
-GSHandle new_part(host::element_memo_record& memo, int64_t entries, std::size_t entry_size) {
+HostHandle new_part(host::element_memo_record& memo, int64_t entries, std::size_t entry_size) {
   const int64_t bytes = entries * int64_t(entry_size);
   if (bytes < 0 || bytes > std::numeric_limits<int32_t>::max()) return nullptr;
-  GSHandle h = BMAllocateHandle(int32_t(bytes), 2, 0);
+  HostHandle h = BMAllocateHandle(int32_t(bytes), 2, 0);
   if (h) memo.set<F>(h);
   return h;
 }
 
-unsigned char* at(GSHandle h, int64_t index, std::size_t entry_size) {
+unsigned char* at(HostHandle h, int64_t index, std::size_t entry_size) {
   return reinterpret_cast<unsigned char*>(*h) + std::size_t(index) * entry_size;
 }
 
@@ -113,11 +113,11 @@ bool Archi_polygon_memo::read(const host::mesh_level_counts_record* level_counts
   const int64_t contours = counts.get<pc::contours>();
   if (n < 1 || contours < 1) return false;
 
-  GSHandle coords_h = memo.get<em::coords>();
-  GSHandle arcs_h = memo.get<em::arcs>();
-  GSHandle ids_h = memo.get<em::vertex_ids>();
-  GSHandle z_h = memo.get<em::z_values>();
-  GSHandle levels_h = mesh ? memo.get<em::mesh_level_coords>() : nullptr;
+  HostHandle coords_h = memo.get<em::coords>();
+  HostHandle arcs_h = memo.get<em::arcs>();
+  HostHandle ids_h = memo.get<em::vertex_ids>();
+  HostHandle z_h = memo.get<em::z_values>();
+  HostHandle levels_h = mesh ? memo.get<em::mesh_level_coords>() : nullptr;
   locked_handles locks{coords_h, arcs_h, ids_h, z_h, levels_h};
   // The counts come in the record and the arrays in the memo: a handle shorter than the counts
   // say is refused before anything is read.
@@ -207,13 +207,13 @@ bool Archi_polygon_memo::write_polygon(host::polygon_counts_record& counts,
   counts.set<pc::contours>(int32_t(contours.size()));
   counts.set<pc::arcs>(int32_t(std::min<int64_t>(arc_count, std::numeric_limits<int32_t>::max())));
 
-  GSHandle ends_h = new_part<em::contour_ends>(memo, int64_t(contours.size()) + 1, 4);
+  HostHandle ends_h = new_part<em::contour_ends>(memo, int64_t(contours.size()) + 1, 4);
   if (!ends_h) return false;
-  GSHandle arcs_h = new_part<em::arcs>(memo, arc_count, ar::size);
+  HostHandle arcs_h = new_part<em::arcs>(memo, arc_count, ar::size);
   if (!arcs_h) return false;
-  GSHandle coords_h = new_part<em::coords>(memo, n + 1, co::size);
+  HostHandle coords_h = new_part<em::coords>(memo, n + 1, co::size);
   if (!coords_h) return false;
-  GSHandle ids_h = nullptr, z_h = nullptr;
+  HostHandle ids_h = nullptr, z_h = nullptr;
   if (with_ids && !(ids_h = new_part<em::vertex_ids>(memo, n + 1, sizeof(uint32_t)))) return false;
   if (with_z && !(z_h = new_part<em::z_values>(memo, n + 1, sizeof(double)))) return false;
 
@@ -276,7 +276,7 @@ Archi_roof_memo::~Archi_roof_memo() = default;
 
 bool Archi_roof_memo::read_roof(const host::polygon_counts_record& counts,
                                 const host::element_memo_record& memo) {
-  GSHandle h = memo.get<em::roof_edges>();
+  HostHandle h = memo.get<em::roof_edges>();
   const int32_t size = h ? BMGetHandleSize(h) : 0;
   edges_.clear();
   if (!read_polygon(counts, memo)) return false;
@@ -294,7 +294,7 @@ bool Archi_roof_memo::read_roof(const host::polygon_counts_record& counts,
 bool Archi_roof_memo::write_roof(host::polygon_counts_record& counts,
                                  host::element_memo_record& memo) {
   if (!write_polygon(counts, memo, false, false)) return false;
-  GSHandle h = new_part<em::roof_edges>(memo, int64_t(edges_.size()), host::roof_edge::size);
+  HostHandle h = new_part<em::roof_edges>(memo, int64_t(edges_.size()), host::roof_edge::size);
   if (!h) return false;
   BMModifyHandleState(h, 1, 0);
   for (std::size_t e = 0; e < edges_.size(); ++e)

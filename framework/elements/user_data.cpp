@@ -10,8 +10,8 @@ element_user_data::element_user_data(uint16_t version) {
   record_.set<host::user_data::platform>(host::user_data::platform_sign);
 }
 
-bool element_user_data::set_data(GSHandle source, uint32_t size) {
-  GSHandle data = get_handle();
+bool element_user_data::set_data(HostHandle source, uint32_t size) {
+  HostHandle data = get_handle();
   data = data ? BMReallocHandle(data, int32_t(size), 0, 0) : BMAllocateHandle(int32_t(size), 2, 0);
   if (!data) return false;
   record_.set<host::user_data::data>(data);

@@ -14,10 +14,10 @@ class element_user_data {
 
   // Sizes the data handle (made when there is none) and copies that many bytes from the
   // source's data; false when the host gives no handle.
-  bool set_data(GSHandle source, uint32_t size);
+  bool set_data(HostHandle source, uint32_t size);
   void set_version(uint16_t version) { record_.set<host::user_data::version>(version); }
   void set_flags(uint32_t flags) { record_.set<host::user_data::flags>(flags); }
-  GSHandle get_handle() const { return record_.get<host::user_data::data>(); }
+  HostHandle get_handle() const { return record_.get<host::user_data::data>(); }
   uint16_t get_version() const { return record_.get<host::user_data::version>(); }
   uint16_t get_platform() const { return record_.get<host::user_data::platform>(); }
   uint32_t get_flags() const { return record_.get<host::user_data::flags>(); }

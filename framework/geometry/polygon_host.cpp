@@ -28,15 +28,15 @@ class converted {
   Polygon2DData data_;
 };
 
-GSHandle allocate(std::size_t bytes) {
-  GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
+HostHandle allocate(std::size_t bytes) {
+  HostHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
   if (!h) throw host::out_of_memory();
   return h;
 }
 
 bool curved(const Archi_path_point& p) { return rounded_to_digits(p.angle(), 6) != 0.0; }
 
-void put_vertex(GSHandle h, int32_t index, const Archi_point& p) {
+void put_vertex(HostHandle h, int32_t index, const Archi_point& p) {
   host_coord c(p.x(), p.y());
   std::memcpy(*h + std::size_t(index) * sizeof c, &c, sizeof c);
 }
@@ -72,7 +72,7 @@ bool take_first(const VAArray<Polygon2DData>& results, Archi_polygon& out) {
 Polygon2DData Archi_polygon::to_polygon_data() const {
   std::vector<const Archi_path*> contours = written_contours(*this);
   int32_t holes = hole_count(), total = vertex_count(all_contours), arcs = arc_count();
-  GSHandle vertices = nullptr, arc_records = nullptr, ends = nullptr;
+  HostHandle vertices = nullptr, arc_records = nullptr, ends = nullptr;
   try {
     vertices = allocate(sizeof(host_coord) * std::size_t(total + holes + 2));
     arc_records = allocate(pa::size * std::size_t(arcs + 1));

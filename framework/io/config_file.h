@@ -13,10 +13,10 @@ namespace Archi_frame {
 
 inline constexpr const char* config_file_name = "VRNTools.xml";
 inline constexpr const char* family_folder_name = "VeltraneTools";
-inline constexpr const char* host_maker_folder_name = "Graphisoft";
-inline constexpr const char* host_version_folder_name = "ArchiCAD 14";
+inline constexpr const char* host_maker_folder_name = "HostCAD";
+inline constexpr const char* host_version_folder_name = "HostCAD 14";
 
-// special location 16 \ Graphisoft \ VeltraneTools \ ArchiCAD 14 \ the file, its folders made on
+// special location 16 \ HostCAD \ VeltraneTools \ HostCAD 14 \ the file, its folders made on
 // the way; empty when the host cannot give the path.
 std::string user_settings_path(const std::string& file_name);
 

@@ -215,7 +215,7 @@ bool Archi_file::data_size(uint32_t& size) const {
   return true;
 }
 
-bool Archi_file::read(GSHandle handle, uint32_t count) {
+bool Archi_file::read(HostHandle handle, uint32_t count) {
   if (!handle || int64_t(count) > int64_t(BMGetHandleSize(handle))) return false;
   if (!ensure_open()) return false;
   BMModifyHandleState(handle, 1, 0);
@@ -238,7 +238,7 @@ std::string Archi_file::read_line() {
   if (IOFileGetDataLength(*file_, &length) != host::no_error ||
       IOFileGetPosition(*file_, &position) != host::no_error)
     return line;
-  GSHandle byte = BMAllocateHandle(1, 2, 0);
+  HostHandle byte = BMAllocateHandle(1, 2, 0);
   if (!byte) return line;
   for (; position < length; ++position) {
     if (!read(byte, 1)) break;
@@ -252,7 +252,7 @@ std::string Archi_file::read_line() {
 
 bool Archi_file::write(const char* block, uint32_t count) {
   int64_t bytes = count;
-  if (bytes == 0 && block) bytes = BMGetPtrSize(const_cast<GSPtr>(block));
+  if (bytes == 0 && block) bytes = BMGetPtrSize(const_cast<HostPtr>(block));
   if (bytes < 1) return false;
   if (!ensure_open()) return false;
   if (!host::mode_writes(mode_)) return false;

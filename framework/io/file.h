@@ -59,7 +59,7 @@ class Archi_file {
   bool is_open() const;
   bool data_size(uint32_t& size) const;
   // Reads count bytes into the handle's block; false when they do not fit it.
-  bool read(GSHandle handle, uint32_t count);
+  bool read(HostHandle handle, uint32_t count);
   // The next line without its line end; CR LF gives a line and then an empty one.
   std::string read_line();
   // Replaces the whole content with count bytes (0: the block's host pointer size).

@@ -157,7 +157,7 @@ bool Archi_ini_file::read(const host::file_location_record& location) {
   uint64_t length = 0;
   if (IOFileGetDataLength(file.get(), &length) == host::no_error &&
       length <= uint64_t(std::numeric_limits<int32_t>::max())) {
-    GSPtr block = length ? BMAllocatePtr(int32_t(length), 2, 0) : nullptr;
+    HostPtr block = length ? BMAllocatePtr(int32_t(length), 2, 0) : nullptr;
     uint64_t got = 0;
     if (length == 0) {
       read = true;

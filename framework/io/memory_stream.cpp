@@ -22,7 +22,7 @@ constexpr uint64_t smallest_hole = 2 * sizeof(int32_t);
 }  // namespace
 
 Archi_memory_stream::Archi_memory_stream() {
-  buffer_ = static_cast<char*>(GS_malloc(initial_capacity));
+  buffer_ = static_cast<char*>(HostRoot_malloc(initial_capacity));
   if (!buffer_) {
     failed_ = true;
     return;
@@ -35,7 +35,7 @@ Archi_memory_stream::~Archi_memory_stream() { release(); }
 
 // A released stream holds nothing more and takes nothing more; its size stays.
 void Archi_memory_stream::release() {
-  if (buffer_) GS_free(buffer_);
+  if (buffer_) HostRoot_free(buffer_);
   buffer_ = nullptr;
   capacity_ = 0;
   free_space_ = 0;
@@ -48,7 +48,7 @@ bool Archi_memory_stream::resize(uint64_t capacity) {
     failed_ = true;
     return false;
   }
-  void* grown = GS_realloc(buffer_, capacity);
+  void* grown = HostRoot_realloc(buffer_, capacity);
   if (!grown) {
     failed_ = true;
     return false;
@@ -75,7 +75,7 @@ bool Archi_memory_stream::reach_capacity(uint64_t n) {
   return resize(capacity_ + steps * growth_step);
 }
 
-void Archi_memory_stream::load(GSHandle handle, int32_t platform, int32_t maximum) {
+void Archi_memory_stream::load(HostHandle handle, int32_t platform, int32_t maximum) {
   int64_t size = handle ? BMGetHandleSize(handle) : 0;
   if (size < 0 || (maximum > 0 && size > maximum)) size = 0;
   if (!reach_capacity(static_cast<uint64_t>(size))) return;

@@ -32,7 +32,7 @@ class Archi_memory_stream {
   void grow();
   // Takes the handle's bytes to the start of the buffer for reading, with their platform sign;
   // nothing when the maximum is above 0 and the handle holds more. The positions stay.
-  void load(GSHandle handle, int32_t platform, int32_t maximum);
+  void load(HostHandle handle, int32_t platform, int32_t maximum);
   void release();
   // Moves the read position, to read held bytes again; not past the bytes held.
   void seek(uint32_t position) { read_position_ = position < held_ ? position : held_; }

@@ -25,7 +25,7 @@ Archi_product_database::Archi_product_database(uint32_t version, bool kept_in_pr
 
 Archi_product_database::~Archi_product_database() {
   root_.reset();
-  GSHandle data = module_data_.get<md::data>();
+  HostHandle data = module_data_.get<md::data>();
   BMKillHandle(&data);
 }
 
@@ -131,8 +131,8 @@ bool Archi_product_database::write() {
     stored = !stream.failed();
     if (stored) {
       const auto size = static_cast<int32_t>(memory_stream_size(stream));
-      GSHandle data = module_data_.get<md::data>();
-      GSHandle sized = data ? BMReallocHandle(data, size, 2, 0) : BMAllocateHandle(size, 2, 0);
+      HostHandle data = module_data_.get<md::data>();
+      HostHandle sized = data ? BMReallocHandle(data, size, 2, 0) : BMAllocateHandle(size, 2, 0);
       if (sized) {
         std::memcpy(*sized, stream.data(), static_cast<std::size_t>(size));
         module_data_.set<md::data>(sized);

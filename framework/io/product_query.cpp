@@ -78,7 +78,7 @@ void Archi_product_query::number(uint32_t slot, double& out) const {
 }
 
 // A stream the host could not grow holds fewer bytes than the offsets name: the rest is zero.
-void Archi_product_query::texts_to_handle(GSHandle& out) const {
+void Archi_product_query::texts_to_handle(HostHandle& out) const {
   out = BMAllocateHandle(static_cast<int32_t>(next_text_offset_), 2, 0);
   if (!out) return;
   const uint32_t held = std::min(next_text_offset_, memory_stream_size(texts_));

@@ -46,7 +46,7 @@ class Archi_product_query {
   bool storage_made() const { return storage_made_; }
   // A new host handle of next-text-offset bytes holding the texts; null when the host has no
   // memory for it.
-  void texts_to_handle(GSHandle& out) const;
+  void texts_to_handle(HostHandle& out) const;
 
  private:
   void control_list_values(const Archi_product_record& record);

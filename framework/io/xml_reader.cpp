@@ -24,10 +24,10 @@ class byte_handle {
   ~byte_handle() {
     if (handle_) BMKillHandle(&handle_);
   }
-  GSHandle get() const { return handle_; }
+  HostHandle get() const { return handle_; }
 
  private:
-  GSHandle handle_;
+  HostHandle handle_;
 };
 
 // The run spelled as a reference or entity, replaced by its character; nothing otherwise.
@@ -168,7 +168,7 @@ std::unique_ptr<Archi_xml_element> Archi_xml_reader::load_file(const std::u16str
   return root;
 }
 
-bool Archi_xml_reader::read_file(const std::u16string& path, GSHandle handle, uint32_t count) {
+bool Archi_xml_reader::read_file(const std::u16string& path, HostHandle handle, uint32_t count) {
   if (path.empty()) return false;
   Archi_file file(path);
   if (!file.open(3)) return false;

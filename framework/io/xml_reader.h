@@ -27,7 +27,7 @@ class Archi_xml_reader {
   std::unique_ptr<Archi_xml_element> load_file(const std::u16string& path);
   std::unique_ptr<Archi_xml_element> parse(const std::u16string& text);
   // The first count bytes of a file into the handle.
-  bool read_file(const std::u16string& path, GSHandle handle, uint32_t count);
+  bool read_file(const std::u16string& path, HostHandle handle, uint32_t count);
   // One element (name and attributes) from the first tag among the file's first 256 bytes.
   std::unique_ptr<Archi_xml_element> read_first_tag(const std::u16string& path);
 

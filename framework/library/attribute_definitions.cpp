@@ -10,7 +10,7 @@ namespace ad = host::attribute_definitions;
 
 void release_attribute_definitions(void* definitions) {
   if (host_dispose_attribute_definitions(definitions) == host::no_error) return;
-  for (GSHandle handle :
+  for (HostHandle handle :
        {host::read<ad::skins>(definitions), host::read<ad::layer_states>(definitions)})
     kill_handle(handle);
   host::write<ad::skins>(definitions, nullptr);

@@ -27,7 +27,7 @@ bool read_definition_records(uint32_t type, int16_t index, int64_t count, defini
   host::attribute_extended_definitions_record definitions;
   const int32_t code =
       host_attribute_get_extended_definitions(int32_t(type), index, definitions.data());
-  const GSHandle handle = definitions.get<Field>();
+  const HostHandle handle = definitions.get<Field>();
   const bool ok = code == host::no_error && handle;
   if (ok) out = handle_entries<Size>(handle, count);
   if (release == definition_handle::killed) {

@@ -185,7 +185,7 @@ bool Archi_lib_part::load_parameters() {
     const host::element_header_record header = get_head();
     host::parameter_editing_record editing;
     if (drawing->get_parameters(header, editing)) {
-      GSHandle list = editing.get<host::parameter_editing::parameters>();
+      HostHandle list = editing.get<host::parameter_editing::parameters>();
       if (list) {
         host::element_memo_record memo;
         memo.set<host::element_memo::parameters>(list);
@@ -206,7 +206,7 @@ bool Archi_lib_part::load_default_parameters() {
   set_loaded(false);
   double a = 0.0, b = 0.0;
   int32_t count = 0;
-  GSHandle list = nullptr;
+  HostHandle list = nullptr;
   const int32_t answer = host_libpart_get_parameters(library_index_, &a, &b, &count, &list);
   if (answer == host::no_error) {
     host::element_memo_record memo;
@@ -217,7 +217,7 @@ bool Archi_lib_part::load_default_parameters() {
   return loaded();
 }
 
-bool Archi_lib_part::read_parameters_from_handle(GSHandle list) {
+bool Archi_lib_part::read_parameters_from_handle(HostHandle list) {
   set_loaded(read_parameters_from(list));
   return loaded();
 }

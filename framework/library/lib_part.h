@@ -1,5 +1,5 @@
 // Every placed library part of the host (objects, lamps, doors, windows, zones): the index of the
-// library part it places, that part's GDL parameters and its gables, one loaded flag for both.
+// library part it places, that part's parameters and its gables, one loaded flag for both.
 // Beside it the library-part factory: a part's kind by its standard subtype, and a new element
 // of that kind from the host's defaults.
 #pragma once
@@ -66,7 +66,7 @@ class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public
   // The library part's default parameters in place of the held ones.
   bool load_default_parameters();
   // The parameters of a list the caller keeps; the loaded flag takes the result.
-  bool read_parameters_from_handle(GSHandle list);
+  bool read_parameters_from_handle(HostHandle list);
 
   // ---- The library-part factory.
   static void register_kinds();

@@ -88,7 +88,7 @@ bool Archi_libpart_definition::memo_fill(host::element_memo_record& memo) {
   return write_parameters(memo);
 }
 
-bool Archi_libpart_definition::load_parameters_from(GSHandle list) {
+bool Archi_libpart_definition::load_parameters_from(HostHandle list) {
   set_loaded(read_parameters_from(list));
   return loaded();
 }

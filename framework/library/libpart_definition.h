@@ -79,7 +79,7 @@ class Archi_libpart_definition : public host::host_allocated, public Archi_param
   // fails.
   int32_t section_list(std::vector<host::section_header_record>& headers) const;
   // Replaces the parameters by those of the host list; the loaded flag takes the result.
-  bool load_parameters_from(GSHandle list);
+  bool load_parameters_from(HostHandle list);
   // The loaded parameters become the part's parameter section; false when they are not loaded.
   using Archi_parameter_memo::write_parameters;
   bool write_parameters();

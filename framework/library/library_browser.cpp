@@ -19,13 +19,13 @@ struct part_file_kind {
   const char* file_type;
 };
 
-// Every kind has the host creator "GSAC".
+// Every kind has the host creator "HCAD".
 constexpr part_file_kind part_file_kinds[] = {
-    {2, "WIN", "WSYM"}, {3, "DOR", "DSYM"}, {4, "GSM", "GSYM"},
+    {2, "WIN", "WSYM"}, {3, "DOR", "DSYM"}, {4, "LPO", "OSYM"},
     {5, "LMP", "LSYM"}, {6, "RSM", "RSYM"}, {7, "GPS", ".GPS"},
-    {8, "GSM", "GSYM"}, {9, "LSM", ".LSM"}, {10, "GDL", "TEXT"},
+    {8, "LPO", "OSYM"}, {9, "LSM", ".LSM"}, {10, "PSL", "TEXT"},
 };
-constexpr const char* part_creator = "GSAC";
+constexpr const char* part_creator = "HCAD";
 
 const part_file_kind* kind_of(uint32_t type) {
   for (const auto& k : part_file_kinds)
@@ -37,7 +37,7 @@ const part_file_kind* kind_of(uint32_t type) {
 // releases it by an explicit call; the destructor does so only while an exception unwinds.
 class library_locations {
  public:
-  explicit library_locations(GSHandle handle)
+  explicit library_locations(HostHandle handle)
       : handle_(handle), unwinding_(std::uncaught_exceptions()) {
     if (handle_) BMModifyHandleState(handle_, 1, 0);
   }
@@ -47,17 +47,17 @@ class library_locations {
   library_locations(const library_locations&) = delete;
   library_locations& operator=(const library_locations&) = delete;
 
-  GSHandle get() const { return handle_; }
+  HostHandle get() const { return handle_; }
   void release() {
     if (!handle_) return;
-    GSHandle handle = handle_;
+    HostHandle handle = handle_;
     handle_ = nullptr;
     BMModifyHandleState(handle, 3, 0);
     BMKillHandle(&handle);
   }
 
  private:
-  GSHandle handle_;
+  HostHandle handle_;
   int unwinding_;
 };
 

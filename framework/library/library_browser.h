@@ -54,7 +54,7 @@ class Archi_library_browser {
   const std::vector<std::u16string>& names() const { return names_; }
 
   // The four texts of the search filter of a type under a pattern: the narrow pattern, the
-  // type's extension, the creator "GSAC" and the type's host file type; none for a type without
+  // type's extension, the creator "HCAD" and the type's host file type; none for a type without
   // an entry.
   static std::optional<std::array<std::string, 4>> filter_texts(uint32_t type,
                                                                 const std::u16string& pattern);

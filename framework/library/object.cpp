@@ -194,7 +194,7 @@ bool Archi_object::reload() {
 
 void Archi_object::get_memo(host::element_memo_record& memo) { write_memo(memo); }
 
-void Archi_object::take_parameters(GSHandle list) {
+void Archi_object::take_parameters(HostHandle list) {
   if (memo_load()) read_parameters_from(list);
 }
 

@@ -1,4 +1,4 @@
-// A placed GDL object (host element type 6): its part of the host record (pens, line type,
+// A placed library-part object (host element type 6): its part of the host record (pens, line type,
 // material, fill, mirror flag, angle, level, size ratios, ID text, library index, position) over
 // the library part's parameters. Writing an object writes record and parameters, reads the
 // parameters back as the part's parameter script left them, and writes once more.
@@ -118,7 +118,7 @@ class Archi_object : public Archi_lib_part {
   // The memo the object fills, else the host's; zero when neither. The caller releases it.
   void get_memo(host::element_memo_record& memo);
   // The list's parameters in place of the loaded ones; the list stays the caller's.
-  void take_parameters(GSHandle list);
+  void take_parameters(HostHandle list);
   bool write_record(const host::element_record* source, host::element_memo_record* memo);
   bool create_record(Archi_drawing* drawing);
   bool change_full(Archi_drawing* drawing);

@@ -111,7 +111,7 @@ struct settings_session {
   host::element_memo_record defaults_memo;
 
   void release_parameters() {
-    GSHandle list = settings.get<os::parameters>();
+    HostHandle list = settings.get<os::parameters>();
     release_parameter_list(list);
     settings.set<os::parameters>(nullptr);
   }
@@ -172,7 +172,7 @@ Archi_object* object_of(const host::object_settings_record& settings) {
   Archi_object* object = Archi_object::cast(made.get());
   if (!object) return nullptr;
   object->take_record(Archi_object::part_record(settings.data() + os::record_offset));
-  if (GSHandle list = settings.get<os::parameters>()) object->take_parameters(list);
+  if (HostHandle list = settings.get<os::parameters>()) object->take_parameters(list);
   object->put_layer_index(settings.get<eh::layer>());
   made.release();
   return object;

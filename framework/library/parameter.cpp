@@ -32,17 +32,17 @@ inline double to_double(double d) { return d; }
 // Locks a handle for the time its data are read or written.
 class locked_handle {
  public:
-  explicit locked_handle(GSHandle h) : h_(h) { BMModifyHandleState(h_, 1, 0); }
+  explicit locked_handle(HostHandle h) : h_(h) { BMModifyHandleState(h_, 1, 0); }
   ~locked_handle() { BMModifyHandleState(h_, 3, 0); }
   locked_handle(const locked_handle&) = delete;
   locked_handle& operator=(const locked_handle&) = delete;
   char* data() const { return *h_; }
 
  private:
-  GSHandle h_;
+  HostHandle h_;
 };
 
-int64_t handle_bytes(GSHandle h) {
+int64_t handle_bytes(HostHandle h) {
   if (!h) return 0;
   const int32_t size = BMGetHandleSize(h);
   return size > 0 ? size : 0;
@@ -77,7 +77,7 @@ bool load_numbers(const host::parameter_record& r, bool array, std::vector<T>& c
   const int64_t n = record_cells(r);
   if (n < 0) return false;
   if (n == 0) return true;
-  const GSHandle h = r.get<hp::array>();
+  const HostHandle h = r.get<hp::array>();
   if (handle_bytes(h) < n * 8) return false;
   locked_handle lock(h);
   cells.reserve(static_cast<std::size_t>(n));
@@ -104,7 +104,7 @@ bool load_texts(const host::parameter_record& r, bool array, std::vector<std::u1
   const int64_t n = record_cells(r);
   if (n < 0) return false;
   if (n == 0) return true;
-  const GSHandle h = r.get<hp::array>();
+  const HostHandle h = r.get<hp::array>();
   const int64_t units = handle_bytes(h) / 2;
   // Every text needs at least its zero unit.
   if (units < n) return false;
@@ -128,7 +128,7 @@ bool load_texts(const host::parameter_record& r, bool array, std::vector<std::u1
 }
 
 // A new handle of the size, or null; sizes beyond 32 bits are not asked of the host.
-GSHandle new_handle(int64_t bytes) {
+HostHandle new_handle(int64_t bytes) {
   if (bytes < 0 || bytes > std::numeric_limits<int32_t>::max()) return nullptr;
   return BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
 }
@@ -140,7 +140,7 @@ bool store_numbers(host::parameter_record& r, bool array, const std::vector<T>& 
     return true;
   }
   const int64_t n = record_cells(r);
-  GSHandle h = n < 0 ? nullptr : new_handle(n * 8);
+  HostHandle h = n < 0 ? nullptr : new_handle(n * 8);
   r.set<hp::array>(h);
   if (!h) return false;
   locked_handle lock(h);
@@ -164,7 +164,7 @@ bool store_texts(host::parameter_record& r, bool array, const std::vector<std::u
   }
   int64_t units = 0;
   for (const auto& text : cells) units += static_cast<int64_t>(c_length(text)) + 1;
-  GSHandle h = new_handle(2 * units);
+  HostHandle h = new_handle(2 * units);
   r.set<hp::array>(h);
   if (!h) return false;
   locked_handle lock(h);

@@ -1,4 +1,4 @@
-// One GDL parameter of a library part: a private copy of the host's parameter record and, in the
+// One part parameter of a library part: a private copy of the host's parameter record and, in the
 // value classes, the parameter's values as cells in the host's row-major order. The class a record
 // becomes is chosen by its type code; typed access, assignment and comparison go by that class.
 #pragma once

@@ -26,7 +26,7 @@ void fill_parameter_kinds() {
   };
 }
 
-bool read_parameter_list(GSHandle list, int32_t count, std::vector<Archi_parameter*>& out) {
+bool read_parameter_list(HostHandle list, int32_t count, std::vector<Archi_parameter*>& out) {
   fill_parameter_kinds();
   const int32_t size = list ? BMGetHandleSize(list) : 0;
   const int64_t held = size > 0 ? size / static_cast<int64_t>(host::parameter::size) : 0;
@@ -56,11 +56,11 @@ bool read_parameter_list(GSHandle list, int32_t count, std::vector<Archi_paramet
   return true;
 }
 
-bool write_parameter_list(const std::vector<Archi_parameter*>& list, GSHandle& out) {
+bool write_parameter_list(const std::vector<Archi_parameter*>& list, HostHandle& out) {
   out = nullptr;
   const int64_t bytes = static_cast<int64_t>(list.size()) * host::parameter::size;
   if (bytes > std::numeric_limits<int32_t>::max()) return false;
-  GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
+  HostHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
   if (!h) return false;
   bool ok = true;
   host::parameter_record record;

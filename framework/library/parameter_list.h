@@ -20,11 +20,11 @@ void fill_parameter_kinds();
 // or with a count of 0 as many whole records as the handle holds. False, with nothing appended,
 // when a record has a type code without a creator or values that cannot be read, or when the
 // handle holds fewer records than the count. The handle stays the caller's.
-bool read_parameter_list(GSHandle list, int32_t count, std::vector<Archi_parameter*>& out);
+bool read_parameter_list(HostHandle list, int32_t count, std::vector<Archi_parameter*>& out);
 
 // A new handle of the list's records, in order, each parameter's values stored first. False
 // when a value handle could not be made (that record names none) or when the list handle could
 // not be made (out is then null). Whatever is in out belongs to the caller.
-bool write_parameter_list(const std::vector<Archi_parameter*>& list, GSHandle& out);
+bool write_parameter_list(const std::vector<Archi_parameter*>& list, HostHandle& out);
 
 }  // namespace Archi_frame

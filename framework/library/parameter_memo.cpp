@@ -65,7 +65,7 @@ bool Archi_parameter_memo::read_parameters(const host::element_memo_record& memo
   return read;
 }
 
-bool Archi_parameter_memo::read_parameters_from(GSHandle list) {
+bool Archi_parameter_memo::read_parameters_from(HostHandle list) {
   clear();
   const bool read = read_parameter_list(list, 0, parameters_);
   index_.invalidate();
@@ -74,7 +74,7 @@ bool Archi_parameter_memo::read_parameters_from(GSHandle list) {
 
 bool Archi_parameter_memo::write_parameters(host::element_memo_record& memo) {
   if (!memo_load()) return false;
-  GSHandle list = nullptr;
+  HostHandle list = nullptr;
   const bool written = write_parameter_list(parameters_, list);
   if (!list) return false;
   memo.set<host::element_memo::parameters>(list);

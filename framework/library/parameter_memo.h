@@ -1,4 +1,4 @@
-// The ordered GDL parameters of one library-part instance, with typed get and set by name. A
+// The ordered part parameters of one library-part instance, with typed get and set by name. A
 // memo mixin: the owner implements the memo protocol (which knows where its host data lies) with
 // read_parameters and write_parameters, and every lookup first asks that protocol to load.
 #pragma once
@@ -40,7 +40,7 @@ class Archi_parameter_memo : public virtual Archi_memo {
   // with 0 as many as the handle holds. False, the list empty, when the list cannot be read
   // whole. The handle stays the caller's; the loaded flag is the caller's business.
   bool read_parameters(const host::element_memo_record& memo, int32_t count);
-  bool read_parameters_from(GSHandle list);
+  bool read_parameters_from(HostHandle list);
   // Puts a new parameter list into the memo record's parameter field, whatever it held; the
   // record's owner frees it. False when the memo cannot be loaded or a handle cannot be made.
   bool write_parameters(host::element_memo_record& memo);

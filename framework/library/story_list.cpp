@@ -83,7 +83,7 @@ bool Archi_story_list::read() {
   stories_.clear();
   host::story_info_record info;
   if (host_environment_call('GSTO', info.data(), nullptr, nullptr) != host::no_error) return false;
-  GSHandle records = info.get<host::story_info::records>();
+  HostHandle records = info.get<host::story_info::records>();
   const int64_t wanted = int64_t(info.get<host::story_info::highest>()) -
                          int64_t(info.get<host::story_info::lowest>()) + 1;
   const int16_t current = info.get<host::story_info::current>();

@@ -15,10 +15,10 @@ HOST_LIB int32_t CHCompareASCII(const char* a, const char* b, int32_t mode);
 
 // Case mapping of a UTF-16 unit over the whole of Unicode; a unit without another case (a
 // surrogate among them) is answered unchanged.
-namespace GS {
+namespace HostRoot {
 HOST_LIB char16_t touupper(char16_t unit);
 HOST_LIB char16_t toulower(char16_t unit);
-}  // namespace GS
+}  // namespace HostRoot
 
 // Compares two texts of the host's code page byte by byte; a length of -1 runs to the
 // terminator. Case type 1 ignores letter case (the host's case map). Answers -1, 0 or 1.

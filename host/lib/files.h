@@ -55,19 +55,19 @@ constexpr int32_t entry_folder = 1;
 // ---------------------------------------------------------------- locations
 
 // A location from a full path; the empty location and err_bad_path when the path is not one.
-HOST_LIB GSErrCode IOLocationFromPath(void* location, const char* path);
+HOST_LIB HostErrCode IOLocationFromPath(void* location, const char* path);
 // The same from a UTF-16 path.
-HOST_LIB GSErrCode IOLocationFromWidePath(void* location, const char16_t* path);
+HOST_LIB HostErrCode IOLocationFromWidePath(void* location, const char16_t* path);
 // The path into a buffer of path_text_size bytes; an empty text and an error when the location is
 // empty or its path does not fit.
-HOST_LIB GSErrCode IOLocationToPath(const void* location, char* path);
+HOST_LIB HostErrCode IOLocationToPath(const void* location, char* path);
 // The last local name as UTF-16 into a buffer of path_text_size units; an empty text and an error
 // at a drive or for the empty location.
-HOST_LIB GSErrCode IOLocationGetLastLocalName(const void* location, char16_t* name);
+HOST_LIB HostErrCode IOLocationGetLastLocalName(const void* location, char16_t* name);
 // Removes the last name ("X:\A\B" -> "X:\A", "X:\A" -> "X:\"); an error at the drive.
-HOST_LIB GSErrCode IOLocationDeleteLastLocalName(void* location);
+HOST_LIB HostErrCode IOLocationDeleteLastLocalName(void* location);
 // Appends one name; an error for an empty name or one holding a separator.
-HOST_LIB GSErrCode IOLocationAppendOne(void* location, const char* name);
+HOST_LIB HostErrCode IOLocationAppendOne(void* location, const char* name);
 
 // A location object the host allocated for the caller (a placed drawing's link holds one):
 // released as its destructor would; null releases nothing.
@@ -77,32 +77,32 @@ HOST_LIB void IOLocationRelease(void* location);
 
 // Creates the folder the location names: 0, err_folder_exists when it exists already,
 // err_file_not_found when its parent folder is missing.
-HOST_LIB GSErrCode IOFileSystemCreateFolder(const void* location);
+HOST_LIB HostErrCode IOFileSystemCreateFolder(const void* location);
 // Creates the folder and every missing folder above it; 0 when the folder stands afterwards.
-HOST_LIB GSErrCode IOFileSystemCreateFolderTree(const void* location);
-HOST_LIB GSErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location);
+HOST_LIB HostErrCode IOFileSystemCreateFolderTree(const void* location);
+HOST_LIB HostErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location);
 
 // ---------------------------------------------------------------- file objects
 
 // Makes a file object for the location; *file receives its number. The object lives until
 // IOFileDispose, whatever its status.
-HOST_LIB GSErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file);
+HOST_LIB HostErrCode IOFileMake(const void* location, int32_t not_found, int32_t* file);
 // 0 when the object can name a file: an entry exists at its location, or the object creates a
 // missing file and its folder exists; err_file_not_found otherwise.
-HOST_LIB GSErrCode IOFileGetStatus(int32_t file);
-HOST_LIB GSErrCode IOFileOpen(int32_t file, int32_t mode);
-HOST_LIB GSErrCode IOFileClose(int32_t file);
+HOST_LIB HostErrCode IOFileGetStatus(int32_t file);
+HOST_LIB HostErrCode IOFileOpen(int32_t file, int32_t mode);
+HOST_LIB HostErrCode IOFileClose(int32_t file);
 // Closes the file when it is open and releases the object.
 HOST_LIB void IOFileDispose(int32_t file);
-HOST_LIB GSErrCode IOFileGetDataLength(int32_t file, uint64_t* length);
-HOST_LIB GSErrCode IOFileSetDataLength(int32_t file, uint64_t length);
-HOST_LIB GSErrCode IOFileGetPosition(int32_t file, uint64_t* position);
-HOST_LIB GSErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset);
+HOST_LIB HostErrCode IOFileGetDataLength(int32_t file, uint64_t* length);
+HOST_LIB HostErrCode IOFileSetDataLength(int32_t file, uint64_t length);
+HOST_LIB HostErrCode IOFileGetPosition(int32_t file, uint64_t* position);
+HOST_LIB HostErrCode IOFileSeek(int32_t file, int32_t origin, int64_t offset);
 // Reads from the position; past the end it copies what there is and answers err_end_of_file.
-HOST_LIB GSErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read);
-HOST_LIB GSErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count);
-HOST_LIB GSErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator);
-HOST_LIB GSErrCode IOFileSetTypeInfo(int32_t file, uint32_t type, uint32_t creator);
+HOST_LIB HostErrCode IOFileReadBin(int32_t file, char* buffer, uint64_t count, uint64_t* read);
+HOST_LIB HostErrCode IOFileWriteBin(int32_t file, const char* buffer, uint64_t count);
+HOST_LIB HostErrCode IOFileGetTypeInfo(int32_t file, uint32_t* type, uint32_t* creator);
+HOST_LIB HostErrCode IOFileSetTypeInfo(int32_t file, uint32_t type, uint32_t creator);
 
 // ---------------------------------------------------------------- folders
 
@@ -110,12 +110,12 @@ HOST_LIB GSErrCode IOFileSetTypeInfo(int32_t file, uint32_t type, uint32_t creat
 using IOFolderEnumerator = bool (*)(const char16_t* name, int32_t type, void* user);
 
 // 0 when a folder exists at the location, err_file_not_found otherwise.
-HOST_LIB GSErrCode IOFolderGetStatus(const void* folder);
-HOST_LIB GSErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t* type);
-HOST_LIB GSErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* user);
+HOST_LIB HostErrCode IOFolderGetStatus(const void* folder);
+HOST_LIB HostErrCode IOFolderGetEntryType(const void* folder, const char16_t* name, int32_t* type);
+HOST_LIB HostErrCode IOFolderEnumerate(const void* folder, IOFolderEnumerator each, void* user);
 // Creates an empty file; err_folder_exists when the name is taken.
-HOST_LIB GSErrCode IOFolderCreateFile(const void* folder, const char16_t* name);
-HOST_LIB GSErrCode IOFolderDelete(const void* folder, const char16_t* name);
+HOST_LIB HostErrCode IOFolderCreateFile(const void* folder, const char16_t* name);
+HOST_LIB HostErrCode IOFolderDelete(const void* folder, const char16_t* name);
 // Copies a file to another folder under a new name; err_folder_exists when that name is taken.
-HOST_LIB GSErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
-                                const char16_t* new_name);
+HOST_LIB HostErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
+                                  const char16_t* new_name);

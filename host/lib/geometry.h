@@ -37,9 +37,9 @@ constexpr std::size_t box_offset = 8;  // a box2d record
 using vertex_count = field<int32_t, 40>;
 using arc_count = field<int32_t, 44>;
 using contour_count = field<int32_t, 48>;
-using vertices = field<GSHandle, 56>;
-using arcs = field<GSHandle, 64>;
-using contour_ends = field<GSHandle, 72>;
+using vertices = field<HostHandle, 56>;
+using arcs = field<HostHandle, 64>;
+using contour_ends = field<HostHandle, 72>;
 
 // Status bits. 1: the record's box is up to date. 2: the library may no longer trust the
 // record's orientation (the library itself never sets it).
@@ -124,7 +124,7 @@ HOST_LIB void GetPolygon2DDataBoundBox(const Polygon2DData* poly, Box2DData* box
 // new handle (the caller kills it) of 32-bit old vertex indices by new index, element 0 zero.
 // Answers 0, or non-zero for a malformed record (left unchanged).
 HOST_LIB int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* reversed_count,
-                                     GSHandle* old_indices);
+                                     HostHandle* old_indices);
 
 // The polygon operations. Each appends its result polygons to `results` (outer contour
 // counterclockwise, holes clockwise, arcs kept where the result follows an input's arc) and

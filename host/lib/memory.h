@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <new>
 
-using GSHandle = char**;
-using GSPtr = char*;
-using GSErrCode = int32_t;
+using HostHandle = char**;
+using HostPtr = char*;
+using HostErrCode = int32_t;
 
 namespace host {
 
@@ -31,17 +31,18 @@ HOST_LIB void* HostMemAllocate(std::size_t size);
 HOST_LIB void HostMemFree(void* block);
 
 // Handles. Flags: 2 clears the block. States for BMModifyHandleState: 1 locks, 3 unlocks.
-HOST_LIB GSHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved);
-HOST_LIB GSHandle BMReallocHandle(GSHandle handle, int32_t size, int32_t flags, int32_t reserved);
-HOST_LIB GSErrCode BMKillHandle(GSHandle* handle);
-HOST_LIB int32_t BMGetHandleSize(GSHandle handle);
-HOST_LIB GSErrCode BMModifyHandleState(GSHandle handle, int32_t state, int32_t reserved);
-HOST_LIB GSErrCode BMHandleToHandle(GSHandle source, GSHandle* copy);
-HOST_LIB GSPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved);
-HOST_LIB GSErrCode BMKillPtr(GSPtr* block);
-HOST_LIB int32_t BMGetPtrSize(GSPtr block);
+HOST_LIB HostHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved);
+HOST_LIB HostHandle BMReallocHandle(HostHandle handle, int32_t size, int32_t flags,
+                                    int32_t reserved);
+HOST_LIB HostErrCode BMKillHandle(HostHandle* handle);
+HOST_LIB int32_t BMGetHandleSize(HostHandle handle);
+HOST_LIB HostErrCode BMModifyHandleState(HostHandle handle, int32_t state, int32_t reserved);
+HOST_LIB HostErrCode BMHandleToHandle(HostHandle source, HostHandle* copy);
+HOST_LIB HostPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved);
+HOST_LIB HostErrCode BMKillPtr(HostPtr* block);
+HOST_LIB int32_t BMGetPtrSize(HostPtr block);
 // The code of the last failed memory call, 0 after a success.
-HOST_LIB GSErrCode BMError();
+HOST_LIB HostErrCode BMError();
 
 namespace host {
 

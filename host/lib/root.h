@@ -10,4 +10,4 @@ HOST_LIB int32_t TIGetTimeString(int32_t time, uint32_t flags, char* buffer, int
 
 // Writes a GUID's 36-character text (upper-case hex in the host's field order) into the buffer.
 // Answers 0, or an error code when the buffer cannot hold the text and its terminator.
-HOST_LIB GSErrCode GSGuidToString(const unsigned char* guid16, char* buffer, int32_t size);
+HOST_LIB HostErrCode HostRoot_GuidToString(const unsigned char* guid16, char* buffer, int32_t size);

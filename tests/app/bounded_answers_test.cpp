@@ -69,7 +69,7 @@ class bounded_answers_library : public bounded_answers,
 TEST_P(bounded_answers_library, an_index_outside_the_held_list_answers_none) {
   const auto& c = GetParam();
   host().set_family_handler("environment_call", 'GLIB', [&](void* info, void*, void*) {
-    GSHandle locations = nullptr;
+    HostHandle locations = nullptr;
     if (c.entries >= 0) {
       locations = BMAllocateHandle(c.entries * int32_t(host::file_location::size), 2, 0);
       for (int32_t i = 0; i < c.entries; ++i)
@@ -118,7 +118,7 @@ TEST_P(bounded_answers_polygon, reads_only_the_entries_the_handle_holds) {
   // Entries 1 .. 3 are a triangle; the handle holds them after the unused entry 0.
   host().set_family_handler("interface_call", host::polygon_input::code,
                             [&](void* rec, void*, void*) {
-                              GSHandle vertices = nullptr;
+                              HostHandle vertices = nullptr;
                               if (!c.null_handle) {
                                 const double xy[] = {0, 0, 0, 0, 4, 0, 0, 3};
                                 vertices = BMAllocateHandle(int32_t(sizeof xy), 2, 0);

@@ -19,7 +19,7 @@ namespace {
 
 const std::string ini = "X:\\Host\\Add-Ons\\VRNTools.ini";
 const std::string user_copy =
-    "X:\\Users\\User\\AppData\\Graphisoft\\VeltraneTools\\ArchiCAD 14\\VRNTools.xml";
+    "X:\\Users\\User\\AppData\\HostCAD\\VeltraneTools\\HostCAD 14\\VRNTools.xml";
 const std::string addon_copy = "X:\\Host\\Add-Ons\\VeltraneTools\\VRNTools.xml";
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
 

@@ -45,12 +45,12 @@ class fault_test : public ::testing::Test {
 class fault_text_test : public fault_test, public ::testing::WithParamInterface<fault_case> {};
 
 TEST_P(fault_text_test, names_the_fault_and_the_task_last_asked) {
-  the_application().set_task_name("Graphisoft Accessory");
+  the_application().set_task_name("Host Accessory");
   try {
     translate_structured_exception(GetParam().code, nullptr);
     FAIL() << "not translated";
   } catch (const Archi_exception& e) {
-    EXPECT_EQ(e.details(), std::string(GetParam().text) + "Graphisoft Accessory tool.");
+    EXPECT_EQ(e.details(), std::string(GetParam().text) + "Host Accessory tool.");
     EXPECT_EQ(e.summary(), "An unexpected fault has occurred in the current tool.");
     EXPECT_EQ(e.code(), static_cast<int32_t>(GetParam().code));
   }
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(codes, fault_text_test, ::testing::ValuesIn(fault_cases
                          });
 
 TEST_F(fault_test, other_codes_return_without_throwing) {
-  the_application().set_task_name("Graphisoft Accessory");
+  the_application().set_task_name("Host Accessory");
   for (uint32_t code : {0xC0000096u, 0xC0000006u, 0x80000003u, 0u, 0xC0000004u, 0xFFFFFFFFu})
     EXPECT_NO_THROW(translate_structured_exception(code, nullptr)) << std::hex << code;
 }

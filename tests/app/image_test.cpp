@@ -145,9 +145,9 @@ TEST_F(image_test, loads_files_parts_and_sections_converting_all_but_bitmaps_onc
   cases.push_back({"gif file", Archi_image("drawn.gif", folder), converted, 1});
   add_picture_part(u"Logo.bmp", bmp);
   cases.push_back({"picture part", Archi_image("Logo.bmp", ""), bmp, 0});
-  auto& sectioned = hostsim::library::add({4, u"Sign", u"Sign.gsm", "{S}-{1}", ""});
+  auto& sectioned = hostsim::library::add({4, u"Sign", u"Sign.lpo", "{S}-{1}", ""});
   sectioned.sections[{'GIFF', -1}].data.assign(form.begin(), form.end());
-  cases.push_back({"section", Archi_image("Sign.gsm", ""), converted, 1});
+  cases.push_back({"section", Archi_image("Sign.lpo", ""), converted, 1});
   for (auto& c : cases) {
     const int32_t before = hostsim::pictures::conversions();
     auto picture = c.image.load();
@@ -156,7 +156,7 @@ TEST_F(image_test, loads_files_parts_and_sections_converting_all_but_bitmaps_onc
     EXPECT_EQ(handle_bytes(picture->data()), c.expected) << c.what;
     EXPECT_EQ(hostsim::pictures::conversions() - before, c.conversions) << c.what;
   }
-  EXPECT_FALSE(Archi_image("Missing.gsm", "").load()) << "no such part";
+  EXPECT_FALSE(Archi_image("Missing.lpo", "").load()) << "no such part";
   EXPECT_FALSE(Archi_image("absent.bmp", folder).load()) << "no such file";
   EXPECT_FALSE(Archi_image("plain.txt", folder).load()) << "no format";
 }

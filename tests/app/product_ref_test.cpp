@@ -136,7 +136,7 @@ TEST_F(product_context_test, find_product_evaluates_the_record_at_the_querys_pat
   Archi_product_query found("Doors\\Frames", "", 0), missing("Doors\\Handles", "", 0);
   EXPECT_EQ(p.find_product(&found), 0);
   ASSERT_EQ(found.result_count(), 1u);
-  GSHandle texts = nullptr;
+  HostHandle texts = nullptr;
   found.texts_to_handle(texts);
   EXPECT_STREQ(*texts - found.result_code(0) - 1, "oak");
   BMKillHandle(&texts);

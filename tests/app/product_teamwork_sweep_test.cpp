@@ -113,7 +113,7 @@ TEST_F(product_context_sweep, the_value_lookup) {
          },
          [&] {
            int32_t count = 0;
-           GSHandle values = nullptr, doubles = nullptr, text = nullptr;
+           HostHandle values = nullptr, doubles = nullptr, text = nullptr;
            const uint16_t code = lookup_product_value("Doors", 0, "Frames", nullptr, 0, &count,
                                                       &values, &doubles, &text);
            if (code != 0) {
@@ -165,7 +165,7 @@ TEST_F(teamwork_sweep, the_panels_update) {
   sweep({[&] { shared_with(1); },
          [] {
            Archi_teamwork_panel panel(1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 9100);
-           GSHandle names = BMAllocateHandle(4, 2, 0);
+           HostHandle names = BMAllocateHandle(4, 2, 0);
            return names && panel.update(2, names);
          }});
 }

@@ -65,7 +65,7 @@ class product_value_test : public project_host_test {
   // Looks up and frees the handles after reading them.
   answer lookup(const char* name, const char* folder, const char* sub_folder, int32_t index = 0) {
     answer a;
-    GSHandle values = nullptr, doubles = nullptr, text = nullptr;
+    HostHandle values = nullptr, doubles = nullptr, text = nullptr;
     a.code = lookup_product_value(name, 77, folder, sub_folder, index, &a.count, &values, &doubles,
                                   &text);
     if (a.code == 0) {
@@ -140,9 +140,9 @@ TEST_F(product_value_test, a_vectors_values_come_with_one_double_per_number) {
 }
 
 TEST_F(product_value_test, refusals_touch_nothing_or_clear_the_answer) {
-  GSHandle sentinel = reinterpret_cast<GSHandle>(&context_);
+  HostHandle sentinel = reinterpret_cast<HostHandle>(&context_);
   int32_t count = 99;
-  GSHandle values = sentinel, doubles = sentinel, text = sentinel;
+  HostHandle values = sentinel, doubles = sentinel, text = sentinel;
 
   EXPECT_EQ(
       lookup_product_value("Doors", 0, "Frames", nullptr, 0, &count, &values, &doubles, &text),

@@ -248,7 +248,7 @@ TEST_F(project_test, members_answer_empty_until_their_host_data_is_read) {
   host::guid guid;
   guid.bytes[0] = 1;
   EXPECT_EQ(project.get_plan().get_element(guid, 0), nullptr);
-  EXPECT_EQ(project.get_library().definition_by_file(u"Veltrane Wall Covering.gsm"), nullptr);
+  EXPECT_EQ(project.get_library().definition_by_file(u"Veltrane Wall Covering.lpo"), nullptr);
   for (int32_t i = host().attributes().count(10); i > 0; --i) host().attributes().remove(10, i);
   std::string font = "unchanged";
   EXPECT_FALSE(project.get_spec_cache().first_font(font, true));

@@ -76,8 +76,8 @@ class reservation_panel : public project_host_test {
     return out;
   }
   // A names list as the host hands it: UTF-16 texts one after the other.
-  static GSHandle names(const std::u16string& packed) {
-    GSHandle h = BMAllocateHandle(int32_t(packed.size() * 2), 0, 0);
+  static HostHandle names(const std::u16string& packed) {
+    HostHandle h = BMAllocateHandle(int32_t(packed.size() * 2), 0, 0);
     std::memcpy(*h, packed.data(), packed.size() * 2);
     return h;
   }
@@ -214,7 +214,7 @@ TEST_F(reservation_panel, the_same_status_repaints_once) {
 TEST_F(reservation_panel, the_first_name_is_read_within_the_list) {
   const struct {
     const char* name;
-    GSHandle list;
+    HostHandle list;
     std::string detail;
   } cases[] = {
       {"two names", names(u"Anna\0Berg\0"s), "Held by Anna"},

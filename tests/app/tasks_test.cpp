@@ -6,7 +6,7 @@
 #include "Src/accessory_update.h"
 #include "Src/column_accessory.h"
 #include "Src/coverings/covering_command.h"
-#include "Src/gs_accessory.h"
+#include "Src/host_accessory.h"
 #include "framework/app/application.h"
 #include "simulated_host.h"
 
@@ -38,7 +38,7 @@ class covering_tasks : public host_table_test {
     coverings::covering_settings_chooser() = [](int32_t, host::element_record&,
                                                 host::element_memo_record&) { return -1; };
     app_.add_task(column_, false);
-    app_.add_task(gs_, false);
+    app_.add_task(host_, false);
     app_.add_task(update_, false);
   }
   // The tasks live in the host's memory: they go before the host does.
@@ -53,10 +53,10 @@ class covering_tasks : public host_table_test {
     coverings::covering_settings_chooser() = &choose_covering_settings;
     host_table_test::TearDown();
   }
-  std::array<Archi_task*, 3> tasks() const { return {column_, gs_, update_}; }
+  std::array<Archi_task*, 3> tasks() const { return {column_, host_, update_}; }
 
   column_accessory* column_ = new column_accessory;
-  gs_accessory* gs_ = new gs_accessory;
+  host_accessory* host_ = new host_accessory;
   accessory_update* update_ = new accessory_update;
   Archi_application app_;  // owns the tasks
 };
@@ -73,24 +73,9 @@ void PrintTo(const route_case& c, std::ostream* out) { *out << c.label; }
 
 const route_case route_cases[] = {
     {"column_coverings", 32500, 1, {true, false, false}, "Column Accessory", {"Column Accessory"}},
-    {"roof_coverings",
-     32500,
-     2,
-     {false, true, false},
-     "Graphisoft Accessory",
-     {"Create Coverings"}},
-    {"slab_coverings",
-     32500,
-     3,
-     {false, true, false},
-     "Graphisoft Accessory",
-     {"Create Coverings"}},
-    {"wall_coverings",
-     32500,
-     4,
-     {false, true, false},
-     "Graphisoft Accessory",
-     {"Create Coverings"}},
+    {"roof_coverings", 32500, 2, {false, true, false}, "Host Accessory", {"Create Coverings"}},
+    {"slab_coverings", 32500, 3, {false, true, false}, "Host Accessory", {"Create Coverings"}},
+    {"wall_coverings", 32500, 4, {false, true, false}, "Host Accessory", {"Create Coverings"}},
     // Declined by every task; the covering front end still opens and closes an empty step.
     {"unknown_coverings_item",
      32500,

@@ -321,7 +321,7 @@ TEST_F(teamwork_reservation, the_status_hands_over_the_objects_in_the_way) {
   const host::guid kind = teamwork_object_guid(code);
   const host::guid a = teamwork_object_guid(1001), b = teamwork_object_guid(1030);
   tw::set_lockable(kind, 3, {a, b});
-  GSHandle conflicts = BMAllocateHandle(0, 0, 0);
+  HostHandle conflicts = BMAllocateHandle(0, 0, 0);
   ASSERT_EQ(teamwork_status(code, conflicts), 3);
   ASSERT_EQ(BMGetHandleSize(conflicts), 32);
   host::guid first, second;

@@ -131,9 +131,9 @@ TEST(NamePattern, DefaultMatchesEverything) {
   EXPECT_TRUE(pattern.matches(""));
   EXPECT_EQ(pattern.text(), "");
   Archi_name_pattern assigned;
-  assigned = Archi_name_pattern("*.gsm", "*");
+  assigned = Archi_name_pattern("*.lpo", "*");
   EXPECT_FALSE(assigned.matches("a.txt"));
-  EXPECT_TRUE(assigned.matches("a.gsm"));
+  EXPECT_TRUE(assigned.matches("a.lpo"));
 }
 
 }  // namespace

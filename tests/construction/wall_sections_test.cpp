@@ -317,14 +317,14 @@ TEST_F(wall_sections_test, the_centre_plane_throws_without_its_attributes) {
   const throw_case cases[] = {
       {"one_material_only", [](hostsim::attribute_tables& a) { a.remove(6, 2); },
        straight_wall(1, 0.3),
-       "This process requires ArchiCAD to contain at least two material attributes.  Error "
+       "This process requires HostCAD to contain at least two material attributes.  Error "
        "reported by Archi_wall::centre_plan."},
       {"no_fill",
        [](hostsim::attribute_tables& a) {
          for (int32_t i = a.count(4); i >= 1; --i) a.remove(4, i);
        },
        straight_wall(1, 0.3),
-       "This process requires ArchiCAD to contain at least one fill attribute.  Error reported "
+       "This process requires HostCAD to contain at least one fill attribute.  Error reported "
        "by Archi_wall::centre_plan."},
       {"a_missing_composite", [](hostsim::attribute_tables&) {}, straight_wall(1, 0.3, 0, -99), ""},
   };

@@ -43,7 +43,7 @@ parameter_kinds common(bool column, bool roof) {
   parameter_kinds p = {{"ZZYZX", length}, {"AC_show2DHotspotsIn3D", boolean}};
   if (!column) p.insert(p.end(), {{"ac_bottomlevel", length}, {"ac_toplevel", length}});
   p.insert(p.end(),
-           {{"gs_detlevel_2D", text}, {"gs_detlevel_3D", text}, {"gs_2D_representation", title}});
+           {{"lp_detlevel_2D", text}, {"lp_detlevel_3D", text}, {"lp_2D_representation", title}});
   if (roof)
     p.insert(p.end(), {{"ac_special_2d_symbol", boolean},
                        {"ac_plane_definition", length},
@@ -52,18 +52,18 @@ parameter_kinds common(bool column, bool roof) {
   if (column)
     p.insert(
         p.end(),
-        {{"gs_cont_pen", pen}, {"gs_fill_type", fill}, {"gs_fill_pen", pen}, {"gs_back_pen", pen}});
+        {{"lp_cont_pen", pen}, {"lp_fill_type", fill}, {"lp_fill_pen", pen}, {"lp_back_pen", pen}});
   else
     p.insert(
         p.end(),
-        {{"gs_cont_pen", pen}, {"gs_fill_pen", pen}, {"gs_back_pen", pen}, {"gs_fill_type", fill}});
-  p.insert(p.end(), {{"gs_list", title}, {"gs_list_cost", real}});
+        {{"lp_cont_pen", pen}, {"lp_fill_pen", pen}, {"lp_back_pen", pen}, {"lp_fill_type", fill}});
+  p.insert(p.end(), {{"lp_list", title}, {"lp_list_cost", real}});
   for (const char* n :
-       {"gs_list_manufacturer", "gs_list_note", "gs_list_location", "gs_list_accessories",
+       {"lp_list_manufacturer", "lp_list_note", "lp_list_location", "lp_list_accessories",
         "FM_Type", "FM_InventoryNumber", "FM_SerialNumber", "FM_ProductionYear"})
     p.emplace_back(n, text);
   p.insert(p.end(), {{"FM_ObjectWeight", real}, {"FM_ObjectWeightUnit", text}});
-  for (int i = 1; i <= 5; ++i) p.emplace_back("gs_list_custom" + std::to_string(i), text);
+  for (int i = 1; i <= 5; ++i) p.emplace_back("lp_list_custom" + std::to_string(i), text);
   return p;
 }
 
@@ -83,8 +83,8 @@ struct part_case {
 void PrintTo(const part_case& c, std::ostream* out) { *out << c.label; }
 
 const part_case parts[] = {
-    {"wall", 132, "Veltrane Wall (Accessory).gsm", "Veltrane Wall Covering",
-     joined(common(false, false), {{"gs_wall_addon", title},
+    {"wall", 132, "Veltrane Wall (Accessory).lpo", "Veltrane Wall Covering",
+     joined(common(false, false), {{"lp_wall_addon", title},
                                    {"ac_accessory_debug", boolean},
                                    {"ac_wall_height", length},
                                    {"ac_wall_radius", length},
@@ -111,9 +111,9 @@ const part_case parts[] = {
                                    {"ENDA", angle},
                                    {"ac_wall_pen", pen},
                                    {"ac_addon_access", real}}),
-     "gs_wall_addon"},
-    {"slab", 133, "Veltrane Slab (Accessory).gsm", "Veltrane Foundation",
-     joined(common(false, false), {{"gs_accessory_addon", title},
+     "lp_wall_addon"},
+    {"slab", 133, "Veltrane Slab (Accessory).lpo", "Veltrane Foundation",
+     joined(common(false, false), {{"lp_accessory_addon", title},
                                    {"ac_accessory_debug", boolean},
                                    {"ac_slab_side", boolean},
                                    {"ac_thickness", length},
@@ -128,9 +128,9 @@ const part_case parts[] = {
                                    {"ac_fill_pen", pen},
                                    {"ac_fill_type", fill},
                                    {"ac_line_type", line_type}}),
-     "gs_accessory_addon"},
-    {"roof", 134, "Veltrane Roof (Accessory).gsm", "Veltrane Roof Covering",
-     joined(common(false, true), {{"gs_accessory_addon", title},
+     "lp_accessory_addon"},
+    {"roof", 134, "Veltrane Roof (Accessory).lpo", "Veltrane Roof Covering",
+     joined(common(false, true), {{"lp_accessory_addon", title},
                                   {"ac_accessory_debug", boolean},
                                   {"ac_ref_coords", length},
                                   {"ac_ref_height", length},
@@ -148,8 +148,8 @@ const part_case parts[] = {
                                   {"ac_fill_pen", pen},
                                   {"ac_fill_type", fill},
                                   {"ac_line_type", line_type}}),
-     "gs_accessory_addon"},
-    {"column", 137, "Column (NZ Accessory).gsm", "Veltrane Column Footing",
+     "lp_accessory_addon"},
+    {"column", 137, "Column (NZ Accessory).lpo", "Veltrane Column Footing",
      joined(common(true, false), {{"nz_column_addon", title},     {"ac_accessory_debug", boolean},
                                   {"ac_column_height", length},   {"ac_core_pen", pen},
                                   {"ac_core_fill", fill},         {"ac_core_fill_pen", pen},
@@ -188,11 +188,11 @@ TEST_F(covering_library, folder_128_lists_five_files_in_1322_bytes) {
   std::memcpy(&count, folder->data + 4, 2);
   EXPECT_EQ(bytes, 1322u);
   EXPECT_EQ(count, 5u);
-  const std::pair<std::string, int16_t> expected[] = {{"Veltrane Wall (Accessory).gsm", 132},
-                                                      {"Veltrane Slab (Accessory).gsm", 133},
-                                                      {"Veltrane Roof (Accessory).gsm", 134},
-                                                      {"Column (NZ Accessory).gsm", 137},
-                                                      {"Master_GDL_VQACC_APILoaded.gdl", 140}};
+  const std::pair<std::string, int16_t> expected[] = {{"Veltrane Wall (Accessory).lpo", 132},
+                                                      {"Veltrane Slab (Accessory).lpo", 133},
+                                                      {"Veltrane Roof (Accessory).lpo", 134},
+                                                      {"Column (NZ Accessory).lpo", 137},
+                                                      {"Master_Script_VQACC_APILoaded.psl", 140}};
   for (int i = 0; i < 5; ++i) {
     const unsigned char* entry = folder->data + 6 + 264 * i;
     std::string name(reinterpret_cast<const char*>(entry), 262);

@@ -107,8 +107,8 @@ TEST_F(covering_settings_chooser, the_memo_handed_out_and_the_cached_one_are_dee
   sd::script(ok_on(coverings_layer));
   ASSERT_NE(choose(covering_kind::column), -1);
   const auto& slot = covering_settings::cached(covering_kind::column);
-  GSHandle mine = memo_.get<host::element_memo::parameters>();
-  GSHandle cached = slot.memo.get<host::element_memo::parameters>();
+  HostHandle mine = memo_.get<host::element_memo::parameters>();
+  HostHandle cached = slot.memo.get<host::element_memo::parameters>();
   ASSERT_TRUE(mine && cached);
   EXPECT_NE(mine, cached);
   ASSERT_EQ(BMGetHandleSize(mine), BMGetHandleSize(cached));

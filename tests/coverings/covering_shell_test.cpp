@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace ua = hostsim::user_actions;
 constexpr uint32_t all =
-    gs_accessory::roof_switch | gs_accessory::slab_switch | gs_accessory::wall_switch;
+    host_accessory::roof_switch | host_accessory::slab_switch | host_accessory::wall_switch;
 
 // The switches each notification of the batches reached, as "code type -> switches".
 std::vector<std::string>& routed() {
@@ -24,7 +24,7 @@ int32_t recording_handler(const void* notification) {
   Archi_frame::Archi_element_event event(notification);
   routed().push_back(std::to_string(event.event_code()) + " " +
                      std::to_string(event.element_type()) + " -> " +
-                     std::to_string(gs_accessory::switches_for(event)));
+                     std::to_string(host_accessory::switches_for(event)));
   shell().on_element_event(event);
   return 0;
 }
@@ -46,7 +46,7 @@ class covering_shell : public project {
     return n;
   }
   uint32_t switches(const host::notification_record& n) {
-    return gs_accessory::switches_for(Archi_frame::Archi_element_event(n.data()));
+    return host_accessory::switches_for(Archi_frame::Archi_element_event(n.data()));
   }
   host::guid covered_slab() {
     const host::guid s = plate(8, rectangle(0, 0, 4, 3));
@@ -71,10 +71,10 @@ TEST_F(covering_shell, notifications_are_routed_by_element_type) {
       {notification(-1), all},
       {notification(-2), all},
       {notification(3, column), all},
-      {notification(3, wall), gs_accessory::wall_switch},
-      {notification(4, slab), gs_accessory::slab_switch},
-      {notification(5, roof), gs_accessory::roof_switch},
-      {notification(4, covering), gs_accessory::slab_switch},
+      {notification(3, wall), host_accessory::wall_switch},
+      {notification(4, slab), host_accessory::slab_switch},
+      {notification(5, roof), host_accessory::roof_switch},
+      {notification(4, covering), host_accessory::slab_switch},
       {notification(4, loose), 0},
   };
   for (const row& r : rows)
@@ -108,7 +108,7 @@ TEST_F(covering_shell, an_unreadable_object_reaches_no_switch) {
   hostsim::faults::disarm();
   // A deleted one (0x8106012e) is still routed by its link.
   arm_fault("element_get", int32_t(0x8106012e), 1);
-  EXPECT_EQ(switches(notification(4, covering)), gs_accessory::slab_switch);
+  EXPECT_EQ(switches(notification(4, covering)), host_accessory::slab_switch);
   hostsim::faults::disarm();
 }
 

@@ -203,9 +203,9 @@ TEST_F(face_ends_test, junctions_beyond_the_face_are_trimmed) {
 
 TEST_F(face_ends_test, a_connection_polygon_whose_counts_pass_its_handles_is_read_within_them) {
   host::wall_relations_record r;
-  GSHandle points = BMAllocateHandle(3 * 16, 2, 0);  // entry 0 and two points
-  GSHandle arcs = BMAllocateHandle(16, 2, 0);
-  GSHandle list = BMAllocateHandle(24, 2, 0);
+  HostHandle points = BMAllocateHandle(3 * 16, 2, 0);  // entry 0 and two points
+  HostHandle arcs = BMAllocateHandle(16, 2, 0);
+  HostHandle list = BMAllocateHandle(24, 2, 0);
   ASSERT_TRUE(points && arcs && list);
   double xy[4] = {1, 2, 3, 4};
   std::memcpy(*points + 16, xy, sizeof xy);

@@ -224,8 +224,9 @@ TEST_F(face_outline_test, the_vertex_index_finds_what_the_plain_scan_finds) {
       e.first = {grid(random) + jitter(random) * 4e-7 + cell * 3, 0, double(grid(random))};
       e.second = {double(grid(random)), 0, grid(random) + jitter(random) * 4e-7};
       e.status = uint32_t(bits(random) == 0 ? 1 : bits(random) == 1 ? 2 : 0);
-      GSHandle grown = edges.block ? BMReallocHandle(edges.block, (k + 2) * int32_t(sizeof e), 0, 0)
-                                   : BMAllocateHandle((k + 2) * int32_t(sizeof e), 0, 0);
+      HostHandle grown = edges.block
+                             ? BMReallocHandle(edges.block, (k + 2) * int32_t(sizeof e), 0, 0)
+                             : BMAllocateHandle((k + 2) * int32_t(sizeof e), 0, 0);
       ASSERT_NE(grown, nullptr);
       edges.block = grown;
       std::memcpy(*edges.block + (k + 1) * int64_t(sizeof e), &e, sizeof e);

@@ -45,13 +45,13 @@ struct drawn_polyline {
 inline int32_t answer_polyline(const drawn_polyline& d, void* record) {
   namespace pi = host::polygon_input;
   const auto n = int32_t(d.points.size());
-  GSHandle coords = BMAllocateHandle((n + 1) * 16, 2, 0);
+  HostHandle coords = BMAllocateHandle((n + 1) * 16, 2, 0);
   if (!coords) return host::err_memory_full;
   for (int32_t i = 0; i < n; ++i) {
     host::write<host::coord::x>(*coords + (i + 1) * 16, d.points[std::size_t(i)].first);
     host::write<host::coord::y>(*coords + (i + 1) * 16, d.points[std::size_t(i)].second);
   }
-  GSHandle arcs = nullptr;
+  HostHandle arcs = nullptr;
   if (!d.arcs.empty()) {
     arcs = BMAllocateHandle(int32_t(d.arcs.size() * host::arc::size), 2, 0);
     if (!arcs) {
@@ -81,7 +81,7 @@ class free_walls : public testkit::hostsim_fixture {
     ASSERT_EQ(host_undo_open(u"Create Coverings"), host::no_error);
     hostsim::library::part_spec spec;
     spec.document_name = u"Wall Covering";
-    spec.file_name = u"Wall Covering.gsm";
+    spec.file_name = u"Wall Covering.lpo";
     spec.own_id = "{WALL-COVERING}";
     library_index_ = hostsim::library::add(spec).index();
     settings_.set<eh::type>(host::object::type);
@@ -90,7 +90,7 @@ class free_walls : public testkit::hostsim_fixture {
     make_parameters();
   }
   void TearDown() override {
-    GSHandle list = memo_.get<host::element_memo::parameters>();
+    HostHandle list = memo_.get<host::element_memo::parameters>();
     coverings::release_parameter_list(list);
     if (host().undo_step_open()) host_undo_close();
     hostsim_fixture::TearDown();
@@ -98,7 +98,7 @@ class free_walls : public testkit::hostsim_fixture {
 
   void make_parameters() {
     const std::size_t singles = std::size(single_names), n = singles + std::size(array_names);
-    GSHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
+    HostHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
     for (std::size_t i = 0; i < n; ++i) {
       char* r = *list + i * hp::size;
       host::write<hp::type_code>(r, 4);
@@ -109,7 +109,7 @@ class free_walls : public testkit::hostsim_fixture {
       host::write<hp::type_modifier>(r, hp::array_modifier);
       host::write<hp::rows>(r, 1);
       host::write<hp::columns>(r, 1);
-      GSHandle values = BMAllocateHandle(8, 2, 0);
+      HostHandle values = BMAllocateHandle(8, 2, 0);
       host::write<hp::array>(r, values);
     }
     memo_.set<host::element_memo::parameters>(list);

@@ -71,7 +71,7 @@ outcome play(hostsim::Host& h, Arm arm) {
   }
   h.clear_faults();
   hostsim::memory::fail_allocation(0);
-  GSHandle list = memo.get<host::element_memo::parameters>();
+  HostHandle list = memo.get<host::element_memo::parameters>();
   coverings::release_parameter_list(list);
 
   outcome o;

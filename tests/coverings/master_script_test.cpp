@@ -21,9 +21,9 @@ namespace {
 using value = std::variant<double, std::string>;
 
 // Runs the script with the file's one value (none: no file) over the user globals.
-class gdl_run {
+class script_run {
  public:
-  gdl_run(std::optional<std::string> file, std::map<std::string, value> globals)
+  script_run(std::optional<std::string> file, std::map<std::string, value> globals)
       : file_(std::move(file)), vars_(std::move(globals)) {}
 
   const std::map<std::string, value>& run(const std::string& script) {
@@ -253,7 +253,7 @@ TEST_P(covering_library_master_script, marks_its_user_global) {
   std::map<std::string, value> globals;
   for (int i = 11; i <= 20; ++i) globals["GLOB_USER_" + std::to_string(i)] = std::string();
   for (const auto& [k, v] : c.before) globals[k] = v;
-  gdl_run run(c.file, globals);
+  script_run run(c.file, globals);
   const auto& after = run.run(text);
   for (int i = 11; i <= 20; ++i) {
     const std::string name = "GLOB_USER_" + std::to_string(i);

@@ -56,7 +56,7 @@ class param_list : public testkit::element_fixture {
       host::write<hp::rows>(r, p.rows);
       host::write<hp::columns>(r, p.columns);
       if (p.no_values) continue;
-      GSHandle values = BMAllocateHandle(int32_t(8 * p.cells.size()), 2, 0);
+      HostHandle values = BMAllocateHandle(int32_t(8 * p.cells.size()), 2, 0);
       if (!p.cells.empty()) std::memcpy(*values, p.cells.data(), 8 * p.cells.size());
       host::write<hp::array>(r, values);
     }
@@ -67,7 +67,7 @@ class param_list : public testkit::element_fixture {
   int32_t rows(int i) const { return host::read<hp::rows>(record(i)); }
   int32_t columns(int i) const { return host::read<hp::columns>(record(i)); }
   std::vector<double> cells(int i) const {
-    GSHandle h = host::read<hp::array>(record(i));
+    HostHandle h = host::read<hp::array>(record(i));
     if (!h) return {};
     std::vector<double> out(std::size_t(BMGetHandleSize(h)) / 8);
     if (!out.empty()) std::memcpy(out.data(), *h, 8 * out.size());
@@ -78,7 +78,7 @@ class param_list : public testkit::element_fixture {
     return {std::vector<unsigned char>(record(i), record(i) + hp::size), cells(i)};
   }
 
-  GSHandle list_ = nullptr;
+  HostHandle list_ = nullptr;
   host::element_memo_record memo_;
 };
 
@@ -243,28 +243,28 @@ TEST_F(param_list, a_refused_reallocation_leaves_the_record) {
   struct row {
     const char* what;
     const char* refused;
-    int32_t (*write)(void* memo, GSHandle list);
+    int32_t (*write)(void* memo, HostHandle list);
   };
   const row rows[] = {
       {"row2 growth", "BMReallocHandle",
-       [](void*, GSHandle list) {
+       [](void*, HostHandle list) {
          int32_t c = -1;
          return set_array_row2(list, c, "ac_a", 4, 1, 2);
        }},
       {"row4 reset", "BMReallocHandle",
-       [](void*, GSHandle list) {
+       [](void*, HostHandle list) {
          int32_t c = -1;
          return set_array_row4(list, c, "ac_a", 0, 1, 2, 3, 4);
        }},
       {"polygon widening", "BMAllocateHandle",
-       [](void*, GSHandle list) {
+       [](void*, HostHandle list) {
          int32_t c = -1;
          return set_polygon_row(list, c, "ac_a", 3, 0, 3, triangle.data());
        }},
       {"memo cell growth", "BMReallocHandle",
-       [](void* memo, GSHandle) { return set_memo_array_cell(memo, "ac_a", 6, 1, 5); }},
+       [](void* memo, HostHandle) { return set_memo_array_cell(memo, "ac_a", 6, 1, 5); }},
       {"resize", "BMReallocHandle",
-       [](void* memo, GSHandle) { return resize_memo_array_param(memo, "ac_a", 8, 8); }},
+       [](void* memo, HostHandle) { return resize_memo_array_param(memo, "ac_a", 8, 8); }},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -312,12 +312,12 @@ TEST_F(param_list, counts_beyond_the_values_stay_within_them) {
 TEST_F(param_list, duplicate_copies_the_list_with_its_arrays) {
   make({{.name = "ac_x", .value = 1.5},
         {.name = "ac_a", .array = true, .rows = 1, .columns = 2, .cells = {3, 4}}});
-  GSHandle copy = nullptr;
+  HostHandle copy = nullptr;
   ASSERT_TRUE(duplicate_parameter_list(list_, copy));
   ASSERT_NE(copy, nullptr);
   ASSERT_EQ(BMGetHandleSize(copy), BMGetHandleSize(list_));
   EXPECT_EQ(std::memcmp(*copy, *list_, hp::size), 0);
-  GSHandle values = host::read<hp::array>(*copy + hp::size);
+  HostHandle values = host::read<hp::array>(*copy + hp::size);
   ASSERT_NE(values, host::read<hp::array>(record(1)));
   ASSERT_EQ(BMGetHandleSize(values), 16);
   EXPECT_EQ(std::memcmp(*values, *host::read<hp::array>(record(1)), 16), 0);
@@ -326,8 +326,8 @@ TEST_F(param_list, duplicate_copies_the_list_with_its_arrays) {
 }
 
 TEST_F(param_list, a_duplicate_that_fails_leaves_nothing) {
-  GSHandle copy = reinterpret_cast<GSHandle>(this);
-  GSHandle empty = BMAllocateHandle(0, 2, 0);
+  HostHandle copy = reinterpret_cast<HostHandle>(this);
+  HostHandle empty = BMAllocateHandle(0, 2, 0);
   EXPECT_FALSE(duplicate_parameter_list(empty, copy));
   EXPECT_EQ(copy, nullptr);
   BMKillHandle(&empty);
@@ -357,7 +357,7 @@ TEST_F(param_list, a_duplicate_whose_sizes_cannot_be_read_shares_no_values) {
         {.name = "ac_b", .array = true, .rows = 1, .columns = 1, .cells = {5}}});
   for (uint64_t nth = 1; nth <= 4; ++nth) {
     SCOPED_TRACE(nth);
-    GSHandle copy = nullptr;
+    HostHandle copy = nullptr;
     hostsim::faults::arm({"BMGetHandleSize", std::nullopt, nth, host::err_generic});
     const bool made = duplicate_parameter_list(list_, copy);
     hostsim::faults::disarm();
@@ -382,7 +382,7 @@ TEST_F(param_list, guid_in_list_reads_within_the_handle) {
   host::guid a, b;
   a.bytes[0] = 1;
   b.bytes[0] = 2;
-  GSHandle list = BMAllocateHandle(32, 2, 0);
+  HostHandle list = BMAllocateHandle(32, 2, 0);
   std::memcpy(*list, a.bytes.data(), 16);
   std::memcpy(*list + 16, b.bytes.data(), 16);
   EXPECT_FALSE(guid_in_list(a, 0, list));

@@ -213,7 +213,7 @@ class plan_geometry_memo : public testkit::element_fixture {
     kill(arcs_);
     element_fixture::TearDown();
   }
-  static void kill(GSHandle& h) {
+  static void kill(HostHandle& h) {
     if (h) BMKillHandle(&h);
   }
   // Coordinates numbered from 1, contour ends and arcs.
@@ -245,7 +245,7 @@ class plan_geometry_memo : public testkit::element_fixture {
     return p;
   }
 
-  GSHandle coords_ = nullptr, ends_ = nullptr, arcs_ = nullptr;
+  HostHandle coords_ = nullptr, ends_ = nullptr, arcs_ = nullptr;
   host::element_memo_record memo_;
 };
 

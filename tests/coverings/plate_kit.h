@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Src/coverings/covering_command.h"
-#include "Src/gs_accessory.h"
+#include "Src/host_accessory.h"
 #include "framework/app/event.h"
 #include "host/input_records.h"
 #include "hostsim/faults.h"
@@ -68,8 +68,8 @@ inline param* find(std::vector<param>& list, const std::string& name) {
 }
 
 // A parameter list handle in the add-on's name, as a library part's list holds it.
-inline GSHandle make_list(const std::vector<param>& params) {
-  GSHandle list = BMAllocateHandle(int32_t(hp::size * params.size()), 2, 0);
+inline HostHandle make_list(const std::vector<param>& params) {
+  HostHandle list = BMAllocateHandle(int32_t(hp::size * params.size()), 2, 0);
   if (!list) return nullptr;  // a sweep fails this allocation too
   for (std::size_t i = 0; i < params.size(); ++i) {
     const param& p = params[i];
@@ -83,7 +83,7 @@ inline GSHandle make_list(const std::vector<param>& params) {
     host::write<hp::type_modifier>(r, hp::array_modifier);
     host::write<hp::rows>(r, p.rows);
     host::write<hp::columns>(r, p.columns);
-    GSHandle values = BMAllocateHandle(int32_t(8 * p.rows * p.columns), 2, 0);
+    HostHandle values = BMAllocateHandle(int32_t(8 * p.rows * p.columns), 2, 0);
     host::write<hp::array>(r, values);
   }
   return list;
@@ -114,7 +114,7 @@ inline int32_t scripted_chooser(int32_t, host::element_record& record,
   chosen_settings& s = next_settings();
   ++s.calls;
   if (s.cancel) return -1;
-  GSHandle list = make_list(s.params);
+  HostHandle list = make_list(s.params);
   if (!list) return -1;
   record = testkit::test_covering::settings();
   record.set<host::element_header::variation>(s.variation);
@@ -124,8 +124,8 @@ inline int32_t scripted_chooser(int32_t, host::element_record& record,
 }
 
 // The test program's covering task shell as the add-on's only notification handler.
-inline gs_accessory& shell() {
-  static gs_accessory task;
+inline host_accessory& shell() {
+  static host_accessory task;
   return task;
 }
 inline int32_t shell_handler(const void* notification) {

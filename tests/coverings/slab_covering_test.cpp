@@ -41,7 +41,7 @@ std::vector<double> plain_rows(const testkit::outline_arrays& outline) {
   const hostsim::memo_parts parts = testkit::to_parts(outline);
   auto handle_of = [&](std::size_t offset) {
     const auto it = parts.find(offset);
-    GSHandle h = BMAllocateHandle(int32_t(it == parts.end() ? 0 : it->second.size()), 2, 0);
+    HostHandle h = BMAllocateHandle(int32_t(it == parts.end() ? 0 : it->second.size()), 2, 0);
     if (it != parts.end() && !it->second.empty())
       std::memcpy(*h, it->second.data(), it->second.size());
     return h;

@@ -346,7 +346,7 @@ TEST_F(upgrade_coverings, two_wall_objects_on_walls_and_one_without) {
   EXPECT_THAT(links_of(w2), ElementsAre(name(made[1]) + " 2"));
   // The old values go over by name.
   EXPECT_EQ(value(made[1], "ac_wall_length"), 6);
-  const std::string layer = "Current Accessory Layer = ArchiCAD Layer";
+  const std::string layer = "Current Accessory Layer = HostCAD Layer";
   EXPECT_THAT(report_lines(),
               ElementsAre(layer, layer, "No Host Found for 'Veltrane Wall Covering'."));
   EXPECT_THAT(alerts(host()),
@@ -477,7 +477,7 @@ TEST_P(upgrade_coverings_failed_attachment, keeps_the_old_object) {
   EXPECT_TRUE(selected(failing));
   EXPECT_EQ(exists(fine), GetParam());
   EXPECT_EQ(task_.upgraded_count(), GetParam() ? 0u : 1u);
-  const std::string layer = "Current Accessory Layer = ArchiCAD Layer";
+  const std::string layer = "Current Accessory Layer = HostCAD Layer";
   const std::string failed = "Upgrade Failed for 'Veltrane Wall Covering' (-1111).";
   if (GetParam())
     EXPECT_THAT(report_lines(), ElementsAre(layer, failed, layer, failed));
@@ -536,7 +536,7 @@ TEST_P(upgrade_coverings_bad_object, is_kept_and_the_run_goes_on) {
               ElementsAre(::testing::AllOf(
                               HasSubstr("Unreadable Accessory Object for 'Veltrane Foundation': "),
                               HasSubstr("'" + GetParam().named)),
-                          "Current Accessory Layer = ArchiCAD Layer"));
+                          "Current Accessory Layer = HostCAD Layer"));
 }
 INSTANTIATE_TEST_SUITE_P(
     cases, upgrade_coverings_bad_object,

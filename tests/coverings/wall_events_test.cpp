@@ -133,7 +133,7 @@ TEST_F(wall_events, a_copied_wall_and_its_covering_are_linked_to_each_other) {
 TEST_F(wall_events, a_wall_named_in_several_lists_is_rebuilt_once_for_each) {
   namespace wr = host::wall_relations;
   auto list_of = [](const std::vector<host::guid>& walls) {
-    GSHandle h = BMAllocateHandle(int32_t(walls.size() * host::connected_wall::size), 2, 0);
+    HostHandle h = BMAllocateHandle(int32_t(walls.size() * host::connected_wall::size), 2, 0);
     for (std::size_t i = 0; i < walls.size(); ++i)
       host::write<host::connected_wall::guid>(*h + i * host::connected_wall::size, walls[i]);
     return h;

@@ -99,7 +99,7 @@ class wall_params : public testkit::hostsim_fixture {
       host::write<hp::type_modifier>(r, hp::array_modifier);
       host::write<hp::rows>(r, 1);
       host::write<hp::columns>(r, 1);
-      GSHandle values = BMAllocateHandle(8, 2, 0);
+      HostHandle values = BMAllocateHandle(8, 2, 0);
       **reinterpret_cast<double**>(values) = -7.0;
       host::write<hp::array>(r, values);
     }
@@ -126,7 +126,7 @@ class wall_params : public testkit::hostsim_fixture {
   }
 
   coverings::wall_attributes attributes_{0.3, 0.25, 11, 12, 13, 21, 22, 23, 24, 25, 26};
-  GSHandle list_ = nullptr;
+  HostHandle list_ = nullptr;
 };
 
 TEST_F(wall_params, scalars_come_from_the_face_and_each_from_its_own_wall_field) {

@@ -94,7 +94,7 @@ class walls : public testkit::hostsim_fixture {
 
   hostsim::input_script script_{host()};
   int32_t count_ = -1;
-  GSHandle entries_ = nullptr;
+  HostHandle entries_ = nullptr;
 };
 
 }  // namespace wall_select_kit

@@ -24,7 +24,7 @@ class element_pattern_host : public drafting_test::drafting_fixture {
   template <class Part>
   static host::element_memo_record memo_with(int32_t bytes) {
     host::element_memo_record m;
-    GSHandle h = BMAllocateHandle(bytes, 2, 0);
+    HostHandle h = BMAllocateHandle(bytes, 2, 0);
     std::memset(*h, 7, std::size_t(bytes));
     m.set<Part>(h);
     return m;

@@ -115,7 +115,7 @@ TEST_F(drafting_memos_cut_line, writes_its_points_from_element_0_with_the_count)
   e->set_path(path_of({{1, 2, 5}, {3, 4, 5}, {5, 6, 5}}));
   ASSERT_TRUE(e->write_path(count, memo));
   EXPECT_EQ(count, 3);
-  GSHandle h = memo.get<em::coords>();
+  HostHandle h = memo.get<em::coords>();
   ASSERT_EQ(BMGetHandleSize(h), 48);
   EXPECT_THAT(values_of<xy>(std::vector<unsigned char>(*h, *h + 48)),
               ElementsAre(xy{1, 2}, xy{3, 4}, xy{5, 6}));
@@ -225,7 +225,7 @@ TEST_F(drafting_memos_text, an_empty_set_text_keeps_the_text_and_write_clears_th
   EXPECT_EQ(e->held_text(), "kept");
 
   host::element_memo_record memo;
-  GSHandle other = BMAllocateHandle(8, 2, 0);
+  HostHandle other = BMAllocateHandle(8, 2, 0);
   memo.set<em::gables>(other);
   ASSERT_TRUE(e->write_text(memo));
   EXPECT_EQ(memo.get<em::gables>(), nullptr) << "the whole memo is zeroed first";

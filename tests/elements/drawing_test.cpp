@@ -464,7 +464,7 @@ TEST_F(drawing_test, memos_defaults_and_parameters) {
 
   host::parameter_editing_record out;
   ASSERT_TRUE(plan.get_parameters(header, out));
-  GSHandle params = out.get<host::parameter_editing::parameters>();
+  HostHandle params = out.get<host::parameter_editing::parameters>();
   EXPECT_EQ(BMGetHandleSize(params), 1080);
   BMKillHandle(&params);
   EXPECT_FALSE(store().editing) << "the session was closed";

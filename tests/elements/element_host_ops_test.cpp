@@ -148,11 +148,11 @@ TEST_F(element_host_ops_test, a_failed_edit_writes_the_report_line_with_flag_1) 
   host().inject({"element_edit", std::nullopt, 1, host::err_generic});
   const host::notification_record edit = event_record(4);
   EXPECT_FALSE(l.follow_transformation(Archi_element_event(edit.data())));
-  EXPECT_TRUE(host().transcript_contains("report: Error in ACAPI_Element_Edit"));
+  EXPECT_TRUE(host().transcript_contains("report: Error in host_element_edit"));
   const auto report = std::find_if(host().calls().begin(), host().calls().end(),
                                    [](const auto& c) { return c.op == "report_write"; });
   ASSERT_NE(report, host().calls().end());
-  EXPECT_EQ(report->args, "\"Error in ACAPI_Element_Edit\", 1");
+  EXPECT_EQ(report->args, "\"Error in host_element_edit\", 1");
   hostsim::memory::fail_allocation(1);
   EXPECT_FALSE(l.follow_transformation(Archi_element_event(edit.data()))) << "no neig handle";
 }
@@ -218,13 +218,13 @@ TEST_F(element_host_ops_test, user_data_round_trip_keeps_the_sign_the_flags_and_
   element_user_data out_data(3);
   EXPECT_EQ(out_data.get_platform(), 0x5757);
   out_data.set_flags(0xA5);
-  GSHandle source = BMAllocateHandle(5, 0, 0);
+  HostHandle source = BMAllocateHandle(5, 0, 0);
   std::memcpy(*source, "bytes", 5);
   ASSERT_TRUE(out_data.set_data(source, 5));
   ASSERT_TRUE(out_data.set_data(source, 4)) << "resized";
   BMKillHandle(&source);
   ASSERT_TRUE(l.set_user_data(out_data));
-  GSHandle mine = out_data.get_handle();
+  HostHandle mine = out_data.get_handle();
   BMKillHandle(&mine);
 
   element_user_data back;
@@ -232,7 +232,7 @@ TEST_F(element_host_ops_test, user_data_round_trip_keeps_the_sign_the_flags_and_
   EXPECT_EQ(back.get_version(), 3);
   EXPECT_EQ(back.get_platform(), 0x5757);
   EXPECT_EQ(back.get_flags(), 0xA5u);
-  GSHandle bytes = back.get_handle();
+  HostHandle bytes = back.get_handle();
   ASSERT_EQ(BMGetHandleSize(bytes), 4);
   EXPECT_EQ(std::string(*bytes, 4), "byte");
   BMKillHandle(&bytes);

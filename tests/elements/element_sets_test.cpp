@@ -66,7 +66,7 @@ class element_sets : public testkit::element_fixture {
   static std::unique_ptr<element_set_user_data> user_data(uint16_t version,
                                                           std::vector<unsigned char> bytes) {
     auto data = std::make_unique<element_set_user_data>(version);
-    GSHandle h = BMAllocateHandle(int32_t(bytes.size()), 2, 0);
+    HostHandle h = BMAllocateHandle(int32_t(bytes.size()), 2, 0);
     if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
     data->set_data(h);
     BMKillHandle(&h);

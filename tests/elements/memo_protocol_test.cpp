@@ -167,7 +167,7 @@ TEST_F(memo_protocol_test, store_and_create_fall_back_to_the_hosts_memo_when_the
 TEST_F(memo_protocol_test, store_with_a_given_memo_writes_it_and_reload_takes_the_record) {
   auto e = stored(2);
   host::element_memo_record memo;
-  GSHandle one = BMAllocateHandle(int32_t(host::gable::size), 2, 0);
+  HostHandle one = BMAllocateHandle(int32_t(host::gable::size), 2, 0);
   memo.set<em::gables>(one);
   e->record().data()[300] = 0x44;
   ASSERT_TRUE(e->store(nullptr, &memo));
@@ -194,7 +194,7 @@ TEST_F(gable_memo_test, reads_whole_records_keeps_them_without_a_handle_and_empt
   ASSERT_TRUE(e.read_gables(memo));
   EXPECT_EQ(e.gables().size(), 1u) << "no handle: kept";
 
-  GSHandle h = BMAllocateHandle(200, 0, 0);
+  HostHandle h = BMAllocateHandle(200, 0, 0);
   for (int i = 0; i < 200; ++i) (*h)[i] = char(i);
   memo.set<em::gables>(h);
   ASSERT_TRUE(e.read_gables(memo));
@@ -211,7 +211,7 @@ TEST_F(gable_memo_test, writing_puts_a_handle_in_even_without_records) {
   gabled_element e(host::element_record(), nullptr);
   host::element_memo_record memo;
   ASSERT_TRUE(e.write_gables(memo));
-  GSHandle h = memo.get<em::gables>();
+  HostHandle h = memo.get<em::gables>();
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(BMGetHandleSize(h), 0);
   BMKillHandle(&h);

@@ -101,9 +101,9 @@ TEST_F(roof_memo_test, a_new_roof_never_loads) {
   EXPECT_FALSE(roof.memo_load());
   EXPECT_EQ(roof.get_polygon(), nullptr);
   host::element_memo_record memo;
-  memo.set<host::element_memo::text>(reinterpret_cast<GSHandle>(0x10));
+  memo.set<host::element_memo::text>(reinterpret_cast<HostHandle>(0x10));
   EXPECT_FALSE(roof.memo_fill(memo));
-  EXPECT_EQ(memo.get<host::element_memo::text>(), reinterpret_cast<GSHandle>(0x10));
+  EXPECT_EQ(memo.get<host::element_memo::text>(), reinterpret_cast<HostHandle>(0x10));
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 constexpr int32_t int_max = std::numeric_limits<int32_t>::max();
 namespace pd = host::polygon2d;
 
-GSHandle handle_of(const void* bytes, std::size_t size) {
-  GSHandle h = BMAllocateHandle(int32_t(size), 2, 0);
+HostHandle handle_of(const void* bytes, std::size_t size) {
+  HostHandle h = BMAllocateHandle(int32_t(size), 2, 0);
   std::memcpy(*h, bytes, size);
   return h;
 }

@@ -129,7 +129,7 @@ TEST_F(host_records_hostsim, input_answers_land_at_the_described_offsets) {
   ASSERT_EQ(host_interface_call('IPOL', poly.data(), nullptr, nullptr), host::no_error);
   EXPECT_TRUE(poly.guard_intact());
   const int32_t count = poly.get<int32_t>("count");
-  GSHandle vertices = poly.get<GSHandle>("vertex handle");
+  HostHandle vertices = poly.get<HostHandle>("vertex handle");
   ASSERT_EQ(count, 4);
   ASSERT_NE(vertices, nullptr);
   ASSERT_GE(BMGetHandleSize(vertices), 16 * (count + 1));
@@ -213,7 +213,7 @@ TEST_F(host_records_hostsim, environment_codes_fill_their_records_at_the_describ
   ASSERT_EQ(host_environment_call('GLIB', libraries.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(libraries.get<int32_t>("count"), 2);
   EXPECT_EQ(libraries.get<int32_t>("index"), 1);
-  GSHandle locations = libraries.get<GSHandle>("locations");
+  HostHandle locations = libraries.get<HostHandle>("locations");
   EXPECT_NE(locations, nullptr);
   EXPECT_TRUE(libraries.guard_intact());
   BMKillHandle(&locations);
@@ -271,18 +271,18 @@ struct polygon_arrays {
 Polygon2DData bulging_square() {
   const std::vector<std::pair<double, double>> corners = {{0, 0},   {0, 0},  {10, 0},
                                                           {10, 10}, {0, 10}, {0, 0}};
-  GSHandle v = BMAllocateHandle(int32_t(16 * corners.size()), 2, 0);
+  HostHandle v = BMAllocateHandle(int32_t(16 * corners.size()), 2, 0);
   for (std::size_t i = 1; i < corners.size(); ++i) {
     std::memcpy(*v + 16 * i, &corners[i].first, 8);
     std::memcpy(*v + 16 * i + 8, &corners[i].second, 8);
   }
-  GSHandle a = BMAllocateHandle(32, 2, 0);
+  HostHandle a = BMAllocateHandle(32, 2, 0);
   const int32_t begin = 2, end = 3;
   const double sweep = 0.5;
   std::memcpy(*a + 16, &begin, 4);
   std::memcpy(*a + 20, &end, 4);
   std::memcpy(*a + 24, &sweep, 8);
-  GSHandle e = BMAllocateHandle(8, 2, 0);
+  HostHandle e = BMAllocateHandle(8, 2, 0);
   const int32_t last = 5;
   std::memcpy(*e + 4, &last, 4);
   Polygon2DData r;
@@ -345,7 +345,7 @@ TEST_F(host_records_hostsim, library_and_story_answers_land_at_the_described_off
   EXPECT_EQ(info.get<int16_t>("lowest"), -1);
   EXPECT_EQ(info.get<int16_t>("highest"), 0);
   EXPECT_EQ(info.get<int16_t>("current"), 0);
-  GSHandle records = info.get<GSHandle>("records");
+  HostHandle records = info.get<HostHandle>("records");
   ASSERT_NE(records, nullptr);
   EXPECT_TRUE(info.guard_intact());
   const record_row& story = record("story_record_GSTO");

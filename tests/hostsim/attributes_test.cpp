@@ -49,7 +49,7 @@ TEST_F(specification_host_tables, default_project_holds_every_type_but_cities) {
 
   auto layer = named(2, 1);
   ASSERT_EQ(host_attribute_get(layer.data()), host::no_error);
-  EXPECT_EQ(name_of(layer), "ArchiCAD Layer") << "layer 1 is the temporary walls' layer";
+  EXPECT_EQ(name_of(layer), "HostCAD Layer") << "layer 1 is the temporary walls' layer";
 }
 
 TEST_F(specification_host_tables, count_is_the_highest_index_in_use_and_holes_read_as_deleted) {
@@ -153,7 +153,7 @@ TEST_F(specification_host_tables, a_material_names_its_texture_by_a_host_locatio
 TEST_F(specification_host_tables, extended_definitions_hand_out_skins_and_states_to_dispose) {
   host::attribute_extended_definitions_record defs;
   ASSERT_EQ(host_attribute_get_extended_definitions(5, 1, defs.data()), host::no_error);
-  GSHandle skins = defs.get<ad::skins>();
+  HostHandle skins = defs.get<ad::skins>();
   ASSERT_NE(skins, nullptr);
   ASSERT_EQ(BMGetHandleSize(skins), 4 * 24);
   std::vector<std::pair<int16_t, double>> read;
@@ -185,7 +185,7 @@ TEST_F(specification_host_tables, a_handle_left_undisposed_is_a_leak) {
   ASSERT_EQ(host_attribute_get_extended_definitions(5, 1, defs.data()), host::no_error);
   EXPECT_EQ(hostsim::memory::live(hostsim::memory::origin::addon).size(), 1u)
       << "the skin handle is the add-on's to release";
-  GSHandle h = defs.get<ad::skins>();
+  HostHandle h = defs.get<ad::skins>();
   BMKillHandle(&h);
 }
 

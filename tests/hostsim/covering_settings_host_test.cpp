@@ -100,7 +100,7 @@ TEST_F(covering_settings_host, the_workspace_lists_the_layers_without_flag_4_in_
   ASSERT_EQ(
       host_environment_call(host::workspace_code, project.data() + 2, workspace.data(), nullptr),
       host::no_error);
-  GSHandle layers = workspace.get<host::workspace_info::layers>();
+  HostHandle layers = workspace.get<host::workspace_info::layers>();
   ASSERT_EQ(workspace.get<host::workspace_info::layer_count>(), 2u);
   ASSERT_EQ(BMGetHandleSize(layers), 4);
   int16_t indices[2];

@@ -262,8 +262,8 @@ TEST_F(dg_test, items_keep_their_state) {
   DGSetItemValDouble(d, a, 0.25);
   EXPECT_EQ(DGGetItemValDouble(d, a), 0.5);
   // The image value is the place of a picture's handle: read at the call, its size kept.
-  GSHandle picture = BMAllocateHandle(16, 2, 0);
-  GSPtr place = BMAllocatePtr(sizeof picture, 0, 0);
+  HostHandle picture = BMAllocateHandle(16, 2, 0);
+  HostPtr place = BMAllocatePtr(sizeof picture, 0, 0);
   std::memcpy(place, &picture, sizeof picture);
   DGSetItemImage(d, a, reinterpret_cast<DGImage>(place));
   EXPECT_EQ(DGGetItemImage(d, a), reinterpret_cast<DGImage>(place));

@@ -18,8 +18,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 constexpr double pi = std::numbers::pi;
 
-GSHandle list_of(const std::vector<host::guid>& guids, std::size_t entry, std::size_t at) {
-  GSHandle h = BMAllocateHandle(int32_t(guids.size() * entry), 2, 0);
+HostHandle list_of(const std::vector<host::guid>& guids, std::size_t entry, std::size_t at) {
+  HostHandle h = BMAllocateHandle(int32_t(guids.size() * entry), 2, 0);
   for (std::size_t i = 0; i < guids.size(); ++i)
     std::memcpy(*h + i * entry + at, guids[i].bytes.data(), 16);
   return h;
@@ -50,7 +50,7 @@ class edit_engine_test : public testkit::element_fixture {
     return seed(type, r).guid();
   }
   int32_t edit(const std::vector<host::guid>& guids, const host::edit_params_record& p) {
-    GSHandle neigs = list_of(guids, host::neig::size, 8);
+    HostHandle neigs = list_of(guids, host::neig::size, 8);
     const int32_t answer = host_element_edit(neigs, int32_t(guids.size()), p.data());
     BMKillHandle(&neigs);
     return answer;
@@ -175,7 +175,7 @@ TEST_F(edit_engine_test, refusals_change_nothing) {
   EXPECT_EQ(edit({o}, params('MIRR', {1, 1, 0}, {1, 1, 5})), host::err_bad_parameter) << "no axis";
   EXPECT_EQ(edit({o, slab}, drag), host::err_bad_parameter) << "a kind the engine lacks";
   EXPECT_EQ(edit({o, unknown}, drag), host::err_deleted);
-  GSHandle neigs = list_of({o}, host::neig::size, 8);
+  HostHandle neigs = list_of({o}, host::neig::size, 8);
   EXPECT_EQ(host_element_edit(neigs, 2, drag.data()), host::err_bad_parameter) << "past the list";
   EXPECT_EQ(host_element_edit(neigs, 1, nullptr), host::err_bad_parameter);
   ASSERT_EQ(host_undo_close(), host::no_error);
@@ -190,7 +190,7 @@ TEST_F(edit_engine_test, refusals_change_nothing) {
 class element_host_ops_store_test : public edit_engine_test {
  protected:
   std::vector<host::guid> observed() {
-    GSHandle list = nullptr;
+    HostHandle list = nullptr;
     int32_t count = -1;
     EXPECT_EQ(host_element_list_observed(&list, &count), host::no_error);
     std::vector<host::guid> out;
@@ -217,7 +217,7 @@ TEST_F(element_host_ops_store_test,
   host_element_attach_observer(header(a).data(), 0);
 
   store().begin_batch();
-  GSHandle list = list_of({b}, eh::size, 16);
+  HostHandle list = list_of({b}, eh::size, 16);
   ASSERT_EQ(host_element_delete(list, 1), host::no_error);
   EXPECT_THAT(observed(), ElementsAre(b, a)) << "still observed while its batch runs";
   store().end_batch();
@@ -237,7 +237,7 @@ TEST_F(element_host_ops_store_test, user_data_is_kept_copied_and_handed_out_afre
   in.set<host::user_data::version>(2);
   in.set<host::user_data::platform>(0x5757);
   in.set<host::user_data::flags>(9);
-  GSHandle data = BMAllocateHandle(3, 0, 0);
+  HostHandle data = BMAllocateHandle(3, 0, 0);
   std::memcpy(*data, "abc", 3);
   in.set<host::user_data::data>(data);
   host::user_data_record out;
@@ -247,7 +247,7 @@ TEST_F(element_host_ops_store_test, user_data_is_kept_copied_and_handed_out_afre
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(host_element_get_user_data(header(a).data(), out.data(), 0), host::no_error);
     EXPECT_EQ(out.get<host::user_data::flags>(), 9u);
-    GSHandle got = out.get<host::user_data::data>();
+    HostHandle got = out.get<host::user_data::data>();
     EXPECT_EQ(std::string(*got, BMGetHandleSize(got)), "abc");
     BMKillHandle(&got);
   }
@@ -257,7 +257,7 @@ TEST_F(element_host_ops_store_test, user_data_is_kept_copied_and_handed_out_afre
 
 TEST_F(element_host_ops_store_test, a_locked_element_is_not_editable_nor_listed_as_editable) {
   const host::guid a = make(19), b = make(19);
-  GSHandle list = list_of({a}, eh::size, 16);
+  HostHandle list = list_of({a}, eh::size, 16);
   ASSERT_EQ(host_element_tool(list, 1, 'LOCK', nullptr), host::no_error);
   EXPECT_FALSE(host_element_test(a.bytes.data(), host::element_test::editable, 0));
   EXPECT_TRUE(host_element_test(a.bytes.data(), host::element_test::in_view, 0));
@@ -268,11 +268,11 @@ TEST_F(element_host_ops_store_test, a_locked_element_is_not_editable_nor_listed_
     store().select(n, true);
   }
   host::selection_info_record info;
-  GSHandle neigs = nullptr;
+  HostHandle neigs = nullptr;
   ASSERT_EQ(host_selection_get(info.data(), &neigs, true), host::no_error);
   EXPECT_EQ(info.get<host::selection_info::count>(), 1) << "only the editable one";
   EXPECT_EQ(host::read<host::neig::guid>(*neigs), b);
-  GSHandle region = info.get<host::selection_info::region>();
+  HostHandle region = info.get<host::selection_info::region>();
   BMKillHandle(&neigs);
   BMKillHandle(&region);
   ASSERT_EQ(host_element_tool(list, 1, 'ULCK', nullptr), host::no_error);
@@ -284,8 +284,8 @@ TEST_F(element_host_ops_store_test, reserving_what_another_user_holds_answers_th
   const host::guid a = make(6), b = make(6), c = make(6);
   store().find(b)->reserved = hostsim::stored_element::reservation::others;
   store().find(c)->reserved = hostsim::stored_element::reservation::others;
-  GSHandle list = list_of({a, b, c}, 16, 0);
-  GSHandle conflicts = nullptr;
+  HostHandle list = list_of({a, b, c}, 16, 0);
+  HostHandle conflicts = nullptr;
   int32_t count = 0;
   EXPECT_EQ(host_teamwork_reserve_elements(list, 3, &conflicts, &count), host::err_generic);
   ASSERT_EQ(count, 2);
@@ -308,7 +308,7 @@ TEST_F(element_host_ops_store_test, faults_by_name_reach_every_service) {
   const host::guid a = make(6);
   const auto h = header(a);
   host::user_data_record ud;
-  GSHandle list = list_of({a}, 16, 0), neigs = list_of({a}, 32, 8), out = nullptr;
+  HostHandle list = list_of({a}, 16, 0), neigs = list_of({a}, 32, 8), out = nullptr;
   int32_t count = 0;
   const auto drag = params('DRAG', {0, 0, 0}, {1, 0, 0});
   const std::pair<const char*, std::function<int32_t()>> calls[] = {

@@ -28,13 +28,13 @@ host::element_record record_of(uint32_t type) {
 }
 
 // A handle of the add-on's with these bytes.
-GSHandle handle_of(std::vector<unsigned char> bytes) {
-  GSHandle h = BMAllocateHandle(int32_t(bytes.size()), 0, 0);
+HostHandle handle_of(std::vector<unsigned char> bytes) {
+  HostHandle h = BMAllocateHandle(int32_t(bytes.size()), 0, 0);
   if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
   return h;
 }
 
-std::vector<unsigned char> bytes_of(GSHandle h) { return {*h, *h + BMGetHandleSize(h)}; }
+std::vector<unsigned char> bytes_of(HostHandle h) { return {*h, *h + BMGetHandleSize(h)}; }
 
 class element_store_test : public testkit::element_fixture {
  protected:
@@ -48,8 +48,8 @@ class element_store_test : public testkit::element_fixture {
   }
   int32_t get(host::element_record& r) { return host_element_get(r.data(), 0); }
   // A one-header handle naming the element by GUID (or by type and index when the GUID is null).
-  GSHandle headers(std::initializer_list<host::element_header_record> list) {
-    GSHandle h = BMAllocateHandle(int32_t(list.size() * eh::size), 0, 0);
+  HostHandle headers(std::initializer_list<host::element_header_record> list) {
+    HostHandle h = BMAllocateHandle(int32_t(list.size() * eh::size), 0, 0);
     std::size_t at = 0;
     for (const auto& header : list) std::memcpy(*h + eh::size * at++, header.data(), eh::size);
     return h;
@@ -78,7 +78,7 @@ TEST_F(element_store_test, indices_ascend_per_type_holes_stay_and_guids_are_fres
   EXPECT_FALSE(l1.get<eh::guid>().is_null());
   EXPECT_NE(l1.get<eh::guid>(), l2.get<eh::guid>());
 
-  GSHandle list = headers({by_index(line, 2)});
+  HostHandle list = headers({by_index(line, 2)});
   ASSERT_EQ(host_element_delete(list, 1), host::no_error);
   BMKillHandle(&list);
   int32_t count = 0;
@@ -156,7 +156,7 @@ TEST_F(element_store_test, get_finds_by_guid_first_then_by_type_and_index) {
 
 TEST_F(element_store_test, create_copies_the_memo_parts_and_the_add_on_keeps_its_handles) {
   host::element_memo_record memo;
-  GSHandle gables = handle_of(std::vector<unsigned char>(176, 0xAB));
+  HostHandle gables = handle_of(std::vector<unsigned char>(176, 0xAB));
   memo.set<em::gables>(gables);
   host::element_record r = create(6, memo.data());
   EXPECT_EQ(r.get<eh::has_memo>(), 1);
@@ -173,7 +173,7 @@ TEST_F(element_store_test, writes_outside_an_undo_step_are_refused_and_change_no
   host::element_record another = record_of(line);
   EXPECT_EQ(host_element_create(another.data(), nullptr), host::err_bad_parameter);
   EXPECT_EQ(host_element_change(r.data(), nullptr, nullptr, 0, false), host::err_bad_parameter);
-  GSHandle list = headers({by_guid(r.get<eh::guid>())});
+  HostHandle list = headers({by_guid(r.get<eh::guid>())});
   EXPECT_EQ(host_element_delete(list, 1), host::err_bad_parameter);
   BMKillHandle(&list);
   EXPECT_EQ(store().count(line), 1);
@@ -182,8 +182,8 @@ TEST_F(element_store_test, writes_outside_an_undo_step_are_refused_and_change_no
 
 TEST_F(element_store_test, change_takes_masked_bits_never_the_identity_and_replaces_given_parts) {
   host::element_memo_record memo;
-  GSHandle text = handle_of({'a', 0});
-  GSHandle gables = handle_of(std::vector<unsigned char>(88, 1));
+  HostHandle text = handle_of({'a', 0});
+  HostHandle gables = handle_of(std::vector<unsigned char>(88, 1));
   memo.set<em::text>(text);
   memo.set<em::gables>(gables);
   host::element_record stored = create(6, memo.data());
@@ -202,8 +202,8 @@ TEST_F(element_store_test, change_takes_masked_bits_never_the_identity_and_repla
   mask.data()[200] = 0xFF;
   mask.data()[201] = 0x3C;  // bit by bit
   host::element_memo_record change;
-  GSHandle new_gables = handle_of(std::vector<unsigned char>(88, 2));
-  GSHandle z = handle_of(std::vector<unsigned char>(8, 3));
+  HostHandle new_gables = handle_of(std::vector<unsigned char>(88, 2));
+  HostHandle z = handle_of(std::vector<unsigned char>(8, 3));
   change.set<em::gables>(new_gables);
   change.set<em::z_values>(z);  // not in the part mask below
   ASSERT_EQ(host_element_change(source.data(), mask.data(), change.data(),
@@ -230,7 +230,7 @@ TEST_F(element_store_test, several_and_delete_refuse_whole_when_one_element_is_m
   auto a = create(line), b = create(line);
   host::element_record source = a;
   source.set<host::line::end_x>(3);
-  GSHandle list = headers({by_guid(a.get<eh::guid>()), by_index(line, 7)});
+  HostHandle list = headers({by_guid(a.get<eh::guid>()), by_index(line, 7)});
   EXPECT_EQ(host_element_change_several(list, 2, source.data(), nullptr, nullptr),
             host::err_deleted);
   EXPECT_EQ(host_element_delete(list, 2), host::err_deleted);
@@ -344,8 +344,8 @@ TEST_F(element_store_test, element_test_answers_existence) {
 
 class element_store_selection_test : public element_store_test {
  protected:
-  GSHandle neigs(std::initializer_list<host::guid> guids) {
-    GSHandle h = BMAllocateHandle(int32_t(guids.size() * host::neig::size), 0, 0);
+  HostHandle neigs(std::initializer_list<host::guid> guids) {
+    HostHandle h = BMAllocateHandle(int32_t(guids.size() * host::neig::size), 0, 0);
     std::size_t at = 0;
     for (const auto& g : guids) {
       host::neig_record n;
@@ -356,7 +356,7 @@ class element_store_selection_test : public element_store_test {
     return h;
   }
   int32_t select(std::initializer_list<host::guid> guids, bool add) {
-    GSHandle h = neigs(guids);
+    HostHandle h = neigs(guids);
     const int32_t r = host_selection_select(h, int32_t(guids.size()), add);
     BMKillHandle(&h);
     return r;
@@ -365,7 +365,7 @@ class element_store_selection_test : public element_store_test {
   std::vector<host::guid> selected(uint32_t* kind = nullptr, int32_t* count = nullptr,
                                    int32_t* answer = nullptr) {
     host::selection_info_record info;
-    GSHandle list = nullptr;
+    HostHandle list = nullptr;
     const int32_t a = host_selection_get(info.data(), &list, false);
     if (answer) *answer = a;
     if (kind) *kind = info.get<host::selection_info::kind>();
@@ -373,7 +373,7 @@ class element_store_selection_test : public element_store_test {
     std::vector<host::guid> out;
     for (int32_t i = 0; list && i + 1 <= BMGetHandleSize(list) / 32; ++i)
       out.push_back(host::read<host::neig::guid>(*list + i * 32));
-    GSHandle region = info.get<host::selection_info::region>();
+    HostHandle region = info.get<host::selection_info::region>();
     BMKillHandle(&list);
     BMKillHandle(&region);
     return out;
@@ -403,7 +403,7 @@ TEST_F(element_store_selection_test, keeps_order_one_neig_per_element_and_clears
   EXPECT_EQ(select({a, unknown}, true), host::err_deleted);
   EXPECT_THAT(selected(), ElementsAre(b, c)) << "refused whole";
 
-  GSHandle list = headers({by_guid(b)});
+  HostHandle list = headers({by_guid(b)});
   host_element_delete(list, 1);
   BMKillHandle(&list);
   EXPECT_THAT(selected(), ElementsAre(c)) << "a deleted element leaves the selection";
@@ -444,7 +444,7 @@ TEST_F(element_store_selection_test, short_answers_hand_out_lists_shorter_than_t
   host_dispose_element_memo(memo.data());
 
   host().short_answer("GSDI", 3);
-  GSPtr ids = nullptr;
+  HostPtr ids = nullptr;
   ASSERT_EQ(host_database_call('GSDI', &ids, nullptr, nullptr), host::no_error);
   EXPECT_EQ(BMGetPtrSize(ids), 13);
   BMKillPtr(&ids);
@@ -458,8 +458,8 @@ TEST_F(element_store_test, faults_by_name_reach_every_element_operation) {
   r.set<eh::guid>(g);
   host::element_memo_record memo;
   host::selection_info_record info;
-  GSHandle list = headers({by_guid(g)});
-  GSHandle neigs = nullptr;
+  HostHandle list = headers({by_guid(g)});
+  HostHandle neigs = nullptr;
   int32_t count = 0;
   std::vector<unsigned char> subs(host::subelement::size);
   const std::pair<const char*, std::function<int32_t()>> calls[] = {
@@ -540,7 +540,7 @@ TEST_F(element_store_test, scale_zoom_rebuilds_and_id_lists) {
   EXPECT_THAT(store().dbs().requests,
               ElementsAre("CDRS 50.000000", "SZOM", "SZOM home", "RBDB", "RBLD 1", "DOOM"));
 
-  GSPtr ids = nullptr;
+  HostPtr ids = nullptr;
   ASSERT_EQ(host_database_call('GSDI', &ids, nullptr, nullptr), host::no_error);
   ASSERT_EQ(BMGetPtrSize(ids), 16);
   hostsim::database_id first;
@@ -564,7 +564,7 @@ TEST_F(element_store_test, one_parameter_editing_session_at_a_time) {
   ASSERT_EQ(host_utility_call('OPAR', editing.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(host_utility_call('OPAR', editing.data(), nullptr, nullptr), host::err_bad_parameter);
   ASSERT_EQ(host_utility_call('GPAR', out.data(), nullptr, nullptr), host::no_error);
-  GSHandle params = out.get<host::parameter_editing::parameters>();
+  HostHandle params = out.get<host::parameter_editing::parameters>();
   EXPECT_EQ(bytes_of(params), std::vector<unsigned char>(1080, 9));
   BMKillHandle(&params);
   ASSERT_EQ(host_utility_call('CPAR', nullptr, nullptr, nullptr), host::no_error);

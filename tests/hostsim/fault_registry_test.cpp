@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(functions, fault_registry_library, ::testing::ValuesIn(
 TEST_F(fault_registry, any_call_counts_slots_and_library_functions_alike_in_call_order) {
   host().inject({"", std::nullopt, 3, chosen});
   EXPECT_EQ(host_report_write("one", 0), host::no_error);
-  GSHandle h = BMAllocateHandle(8, 0, 0);
+  HostHandle h = BMAllocateHandle(8, 0, 0);
   EXPECT_NE(h, nullptr);
   EXPECT_EQ(host_report_write("three", 0), chosen);
   EXPECT_EQ(BMGetHandleSize(h), 8);
@@ -161,7 +161,7 @@ TEST_F(fault_registry, any_call_counts_slots_and_library_functions_alike_in_call
 }
 
 TEST_F(fault_registry, a_release_meets_no_error_answer_and_is_not_counted_for_one) {
-  GSHandle h = BMAllocateHandle(8, 0, 0);
+  HostHandle h = BMAllocateHandle(8, 0, 0);
   host().inject({"", std::nullopt, 1, chosen});
   BMKillHandle(&h);  // released all the same
   EXPECT_EQ(h, nullptr);
@@ -176,7 +176,7 @@ TEST_F(fault_registry,
   host::library_info_record info;
   // The host allocates the locations itself, in the add-on's name: not the add-on's second call.
   ASSERT_EQ(host_environment_call('GLIB', info.data(), nullptr, nullptr), host::no_error);
-  GSHandle locations = info.get<host::library_info::locations>();
+  HostHandle locations = info.get<host::library_info::locations>();
   EXPECT_EQ(BMKillHandle(&locations), 0);
   EXPECT_THAT(logged(), ElementsAre("environment_call", "BMKillHandle"));
   host().clear_faults();
@@ -213,7 +213,7 @@ TEST_F(fault_registry, refuses_what_cannot_be_chosen) {
 TEST_F(fault_registry, processor_faults_count_only_calls_inside_a_callback) {
   host().inject({"BMAllocateHandle", std::nullopt, 1, int32_t(0xC0000005),
                  fault_answer::processor_fault, false, "here"});
-  GSHandle h = BMAllocateHandle(8, 0, 0);  // no callback runs: the fault waits
+  HostHandle h = BMAllocateHandle(8, 0, 0);  // no callback runs: the fault waits
   EXPECT_NE(h, nullptr);
   BMKillHandle(&h);
   ASSERT_EQ(host().unfired_faults().size(), 1u);

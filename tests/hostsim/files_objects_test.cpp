@@ -154,30 +154,30 @@ TEST_F(files_objects_test, write_protection_refuses_writing_and_deleting) {
 }
 
 TEST_F(files_objects_test, type_codes_are_kept_per_file_copied_and_forgotten_with_it) {
-  files::put_file("X:\\D\\a.gsm");
-  int32_t f = make("X:\\D\\a.gsm");
-  EXPECT_EQ(IOFileSetTypeInfo(f, 'GSM ', 'GSAC'), 0);
+  files::put_file("X:\\D\\a.lpo");
+  int32_t f = make("X:\\D\\a.lpo");
+  EXPECT_EQ(IOFileSetTypeInfo(f, 'LPO ', 'HCAD'), 0);
   uint32_t type = 0, creator = 0;
-  EXPECT_EQ(IOFileGetTypeInfo(make("X:\\d\\A.GSM"), &type, &creator), 0);
-  EXPECT_EQ(type, uint32_t('GSM '));
-  EXPECT_EQ(creator, uint32_t('GSAC'));
+  EXPECT_EQ(IOFileGetTypeInfo(make("X:\\d\\A.LPO"), &type, &creator), 0);
+  EXPECT_EQ(type, uint32_t('LPO '));
+  EXPECT_EQ(creator, uint32_t('HCAD'));
   auto d = at("X:\\D");
-  EXPECT_EQ(IOFolderCopy(d.data(), u"a.gsm", d.data(), u"b.gsm"), 0);
-  EXPECT_THAT(files::type_info("X:\\D\\b.gsm"), Pair(uint32_t('GSM '), uint32_t('GSAC')));
-  EXPECT_EQ(IOFolderDelete(d.data(), u"a.gsm"), 0);
-  files::put_file("X:\\D\\a.gsm");
-  EXPECT_THAT(files::type_info("X:\\D\\a.gsm"), Pair(0u, 0u));
+  EXPECT_EQ(IOFolderCopy(d.data(), u"a.lpo", d.data(), u"b.lpo"), 0);
+  EXPECT_THAT(files::type_info("X:\\D\\b.lpo"), Pair(uint32_t('LPO '), uint32_t('HCAD')));
+  EXPECT_EQ(IOFolderDelete(d.data(), u"a.lpo"), 0);
+  files::put_file("X:\\D\\a.lpo");
+  EXPECT_THAT(files::type_info("X:\\D\\a.lpo"), Pair(0u, 0u));
   EXPECT_EQ(IOFileGetTypeInfo(make("X:\\D\\none"), &type, &creator), host::err_file_not_found);
 }
 
 // One listing order: by name without case, files and folders mixed.
 TEST_F(files_objects_test, folders_list_by_name_without_case_and_stop_when_asked) {
   files::put_file("X:\\D\\b.txt");
-  files::put_file("X:\\D\\a.GSM");
+  files::put_file("X:\\D\\a.LPO");
   files::make_folders("X:\\D\\A folder");
   files::put_file("X:\\D\\C");
   EXPECT_THAT(listing("X:\\D"),
-              ElementsAre(Pair("A folder", host::entry_folder), Pair("a.GSM", host::entry_file),
+              ElementsAre(Pair("A folder", host::entry_folder), Pair("a.LPO", host::entry_file),
                           Pair("b.txt", host::entry_file), Pair("C", host::entry_file)));
   EXPECT_EQ(listing("X:\\D", 2).size(), 2u);
   EXPECT_EQ(IOFolderGetStatus(at("X:\\D").data()), 0);

@@ -75,7 +75,7 @@ TEST_F(probe_test, menu_commands_reach_the_handler_with_list_and_item) {
 }
 
 TEST_F(probe_test, module_commands_and_element_events) {
-  GSHandle params;
+  HostHandle params;
   {
     hostsim::memory::host_side mine;
     params = BMAllocateHandle(12, 0, 0);

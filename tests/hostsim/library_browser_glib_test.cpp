@@ -35,7 +35,7 @@ TEST_F(library_browser_glib, the_single_location_comes_beside_the_whole_list) {
   ASSERT_EQ(host_environment_call('GLIB', info.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(info.get<host::library_info::single>(), 0);
   EXPECT_EQ(info.get<host::library_info::single_location>(), nullptr);
-  GSHandle list = info.get<host::library_info::locations>();
+  HostHandle list = info.get<host::library_info::locations>();
   EXPECT_EQ(BMGetHandleSize(list), 2 * int32_t(host::file_location::size));
   EXPECT_EQ(path_of(*list + host::file_location::size), "X:\\Host\\Libraries\\B");
   BMKillHandle(&list);
@@ -55,7 +55,7 @@ TEST_F(library_browser_glib, a_short_answer_holds_less_than_the_count_says) {
   host::library_info_record info;
   ASSERT_EQ(host_environment_call('GLIB', info.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(info.get<host::library_info::count>(), 2);
-  GSHandle list = info.get<host::library_info::locations>();
+  HostHandle list = info.get<host::library_info::locations>();
   EXPECT_EQ(BMGetHandleSize(list), 2 * int32_t(host::file_location::size) - 100);
   EXPECT_EQ(path_of(*list), "X:\\Host\\Libraries\\A");
   BMKillHandle(&list);

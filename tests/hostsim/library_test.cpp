@@ -91,9 +91,9 @@ TEST_F(library_cursor_hostsim, reads_refuse_unknown_indices_and_unreadable_parts
 }
 
 TEST_F(library_cursor_hostsim, search_by_id_document_name_or_file_name) {
-  lib::add({4, u"door (wall)", u"Other.gsm", "{X}-{Y}", ""});            // 10
+  lib::add({4, u"door (wall)", u"Other.lpo", "{X}-{Y}", ""});            // 10
   lib::add({11, u"Door (Wall)", u"Picture.gif", "{P}-{Q}", ""});         // 11
-  lib::add({4, std::u16string(255, u'n'), u"Long.gsm", "{L}-{M}", ""});  // 12
+  lib::add({4, std::u16string(255, u'n'), u"Long.lpo", "{L}-{M}", ""});  // 12
   lib::find(10)->read_error = host::err_deleted;
   struct search_case {
     const char* name;
@@ -102,7 +102,7 @@ TEST_F(library_cursor_hostsim, search_by_id_document_name_or_file_name) {
   };
   host::libpart_record by_id, by_file, by_nothing, by_id_and_name;
   lib::put_id(by_id, host::libpart::own_id_offset, id::light);
-  lib::put_wide(by_file, host::libpart::file_name_offset, u"LIGHT.gsm");
+  lib::put_wide(by_file, host::libpart::file_name_offset, u"LIGHT.lpo");
   lib::put_id(by_id_and_name, host::libpart::own_id_offset, "{P}-{Q}");
   lib::put_wide(by_id_and_name, host::libpart::document_name_offset, u"Light");
   host::libpart_record too_long = query_document(std::u16string(255, u'N'));
@@ -117,9 +117,9 @@ TEST_F(library_cursor_hostsim, search_by_id_document_name_or_file_name) {
       {"file, case aside", by_file, 3},
       {"id wins over the name", by_id_and_name, 11},
       {"255 units", too_long, 12},
-      {"document name naming a file", query_document(u"light.GSM"), 3},
-      {"document name naming a file, its type", query_document(u"Light.gsm", 5), 3},
-      {"document name naming a file, another type", query_document(u"Light.gsm", 4), 0},
+      {"document name naming a file", query_document(u"light.LPO"), 3},
+      {"document name naming a file, its type", query_document(u"Light.lpo", 5), 3},
+      {"document name naming a file, another type", query_document(u"Light.lpo", 4), 0},
       {"unknown", query_document(u"Nothing"), 0},
       {"empty query", by_nothing, 0},
   };
@@ -141,10 +141,10 @@ TEST_F(library_cursor_hostsim, search_by_id_document_name_or_file_name) {
 
 TEST_F(library_cursor_hostsim, comp_and_clst_over_ids_and_the_parent_chain) {
   const std::string door_revision = std::string(id::door).substr(0, 39) + "{1}";
-  lib::add({3, u"Garage", u"Garage.gsm", "{G}-{1}", id::door});
-  lib::add({3, u"Roller", u"Roller.gsm", "{R}-{1}", "{G}-{1}"});
-  lib::add({4, u"Loop A", u"A.gsm", "{A}-{1}", "{B}-{1}"});
-  lib::add({4, u"Loop B", u"B.gsm", "{B}-{1}", "{A}-{1}"});
+  lib::add({3, u"Garage", u"Garage.lpo", "{G}-{1}", id::door});
+  lib::add({3, u"Roller", u"Roller.lpo", "{R}-{1}", "{G}-{1}"});
+  lib::add({4, u"Loop A", u"A.lpo", "{A}-{1}", "{B}-{1}"});
+  lib::add({4, u"Loop B", u"B.lpo", "{B}-{1}", "{A}-{1}"});
   struct id_case {
     host::fourcc code;
     std::string first, second;
@@ -208,7 +208,7 @@ TEST_F(library_cursor_hostsim, sections_are_handed_out_listed_built_and_updated)
   BMKillHandle(&headers);
 
   // The parameter section: A, B and the list's bytes.
-  GSHandle list = BMAllocateHandle(3, 0, 0);
+  HostHandle list = BMAllocateHandle(3, 0, 0);
   std::memcpy(*list, "xyz", 3);
   host::handle built = nullptr;
   ASSERT_EQ(
@@ -262,7 +262,7 @@ TEST_F(story_list_hostsim, gsto_hands_out_the_stories_in_the_callers_name) {
   EXPECT_EQ(info.get<host::story_info::lowest>(), -1);
   EXPECT_EQ(info.get<host::story_info::highest>(), 1);
   EXPECT_EQ(info.get<host::story_info::current>(), 0);
-  GSHandle records = info.get<host::story_info::records>();
+  HostHandle records = info.get<host::story_info::records>();
   ASSERT_NE(records, nullptr);
   ASSERT_EQ(BMGetHandleSize(records), 3 * 64);
   const host::story_record second(*records + 64);

@@ -27,8 +27,8 @@ namespace {
 int16_t no_messages(int16_t, int16_t, int16_t, DGUserData, DGMessageData) { return 0; }
 
 // A 24-bit DIB of 2 by 2 in a new handle: 14 + 40 + 2 rows of 8 bytes.
-GSHandle bitmap() {
-  GSHandle h = BMAllocateHandle(70, 2, 0);
+HostHandle bitmap() {
+  HostHandle h = BMAllocateHandle(70, 2, 0);
   auto* b = reinterpret_cast<unsigned char*>(*h);
   b[0] = 'B';
   b[1] = 'M';
@@ -112,8 +112,8 @@ TEST_F(list_view_host_test, list_view_rows_insert_delete_select_and_read) {
 }
 
 TEST_F(list_view_host_test, pictures_are_read_at_the_call_within_live_blocks) {
-  GSHandle picture = bitmap();
-  GSPtr place = BMAllocatePtr(sizeof picture, 0, 0);
+  HostHandle picture = bitmap();
+  HostPtr place = BMAllocatePtr(sizeof picture, 0, 0);
   std::memcpy(place, &picture, sizeof picture);
   DGListViewInsertItem(dialog_, list_, -1);
 
@@ -123,7 +123,7 @@ TEST_F(list_view_host_test, pictures_are_read_at_the_call_within_live_blocks) {
   EXPECT_EQ(dg::find(dialog_)->item(list_)->list_view.rows[0].image_bytes, 56u);
   EXPECT_TRUE(dg::errors().empty());
 
-  GSHandle stack_place = picture;
+  HostHandle stack_place = picture;
   DGSetItemImage(dialog_, list_, reinterpret_cast<DGImage>(&stack_place));
   host::write<host::bitmap_info::height>(*picture + 14, 3);
   DGListViewSetItemImage(dialog_, list_, 1, 2, reinterpret_cast<DGImage>(*picture + 14));
@@ -145,13 +145,13 @@ TEST_F(list_view_host_test, pictures_are_read_at_the_call_within_live_blocks) {
 
 TEST_F(list_view_host_test, picture_conversion_makes_a_bitmap_in_the_addons_name) {
   const std::string form = hostsim::pictures::picture_form(2, 1, 0xff8000);
-  GSHandle source = BMAllocateHandle(int32_t(form.size()), 0, 0);
+  HostHandle source = BMAllocateHandle(int32_t(form.size()), 0, 0);
   std::memcpy(*source, form.data(), form.size());
   host::picture_record in, out;
   in.set<host::picture::format>(host::picture_format::gif);
   in.set<host::picture::data>(source);
   ASSERT_EQ(host_utility_call('CPIC', in.data(), out.data(), nullptr), 0);
-  GSHandle made = out.get<host::picture::data>();
+  HostHandle made = out.get<host::picture::data>();
   EXPECT_EQ(std::string(*made, std::size_t(BMGetHandleSize(made))),
             hostsim::pictures::converted(2, 1, 0xff8000));
   BMKillHandle(&made);

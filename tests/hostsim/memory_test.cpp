@@ -37,8 +37,8 @@ TEST(hostsim_memory, add_on_block_alive_after_unload_is_a_leak) {
 TEST(hostsim_memory, released_and_host_owned_blocks_are_no_leak) {
   hostsim::Host host;
   ASSERT_TRUE(host.load(testkit::addon_module));
-  GSHandle h = BMAllocateHandle(16, 0, 0);
-  GSHandle copy = nullptr;
+  HostHandle h = BMAllocateHandle(16, 0, 0);
+  HostHandle copy = nullptr;
   ASSERT_EQ(BMHandleToHandle(h, &copy), 0);
   BMKillHandle(&h);
   BMKillHandle(&copy);
@@ -52,16 +52,16 @@ TEST(hostsim_memory, released_and_host_owned_blocks_are_no_leak) {
 
 TEST(hostsim_memory, double_and_foreign_releases_are_reported) {
   hostsim::Host host;
-  GSPtr p = BMAllocatePtr(8, 0, 0);
-  GSPtr again = p;
+  HostPtr p = BMAllocatePtr(8, 0, 0);
+  HostPtr again = p;
   BMKillPtr(&p);
   EXPECT_EQ(p, nullptr);
   BMKillPtr(&again);
   void* o = HostMemAllocate(4);
   HostMemFree(o);
   HostMemFree(o);
-  GSHandle h = BMAllocateHandle(4, 0, 0);
-  GSPtr as_pointer = reinterpret_cast<GSPtr>(h);  // a handle released as a pointer
+  HostHandle h = BMAllocateHandle(4, 0, 0);
+  HostPtr as_pointer = reinterpret_cast<HostPtr>(h);  // a handle released as a pointer
   BMKillPtr(&as_pointer);
   EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("release of a pointer that is not live"),
                                            HasSubstr("release of a object that is not live"),
@@ -96,7 +96,7 @@ TEST(hostsim_memory, injected_allocation_failure) {
   hostsim::memory::fail_allocation(1);
   EXPECT_EQ(BMAllocateHandle(8, 0, 0), nullptr);
   EXPECT_NE(BMError(), 0);
-  GSHandle h = BMAllocateHandle(8, 2, 0);  // only the chosen allocation fails
+  HostHandle h = BMAllocateHandle(8, 2, 0);  // only the chosen allocation fails
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(BMError(), 0);
   EXPECT_EQ((*h)[7], 0);

@@ -21,12 +21,12 @@ class module_data_test : public testkit::bare_host_fixture {
     hostsim::module_data::set(u"", {7, 'MM', "abc"});
   }
   void TearDown() override {
-    GSHandle h = record.get<md::data>();
+    HostHandle h = record.get<md::data>();
     BMKillHandle(&h);
     bare_host_fixture::TearDown();
   }
   std::string bytes() const {
-    GSHandle h = record.get<md::data>();
+    HostHandle h = record.get<md::data>();
     return h ? std::string(*h, BMGetHandleSize(h)) : "<none>";
   }
   host::module_data_record record;
@@ -49,7 +49,7 @@ TEST_F(module_data_test, data_resizes_the_records_handle_or_makes_one_in_the_add
   EXPECT_EQ(record.get<md::version>(), 7u);
   EXPECT_EQ(hostsim::memory::live(hostsim::memory::origin::addon).size(), 1u);
   hostsim::module_data::set(u"", {8, 'WW', std::string(5000, 'x')});
-  GSHandle same = record.get<md::data>();
+  HostHandle same = record.get<md::data>();
   EXPECT_EQ(host_module_data_get(record.data(), u""), 0);
   EXPECT_EQ(record.get<md::data>(), same);
   EXPECT_EQ(bytes(), std::string(5000, 'x'));
@@ -60,7 +60,7 @@ TEST_F(module_data_test, data_resizes_the_records_handle_or_makes_one_in_the_add
 TEST_F(module_data_test, a_store_keeps_the_version_the_sign_and_the_handles_bytes) {
   record.set<md::version>(3);
   record.set<md::platform>('WW');
-  GSHandle h = BMAllocateHandle(2, 0, 0);
+  HostHandle h = BMAllocateHandle(2, 0, 0);
   std::memcpy(*h, "hi", 2);
   record.set<md::data>(h);
   EXPECT_EQ(host_module_data_store(record.data(), u"named"), 0);

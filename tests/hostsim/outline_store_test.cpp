@@ -58,7 +58,7 @@ TEST_F(slab_element_simulated_host, counts_follow_the_stored_memo) {
 
     // Several at once, too.
     host::element_header_record header(r.data());
-    GSHandle headers = BMAllocateHandle(int32_t(eh::size), 0, 0);
+    HostHandle headers = BMAllocateHandle(int32_t(eh::size), 0, 0);
     std::memcpy(*headers, header.data(), eh::size);
     ASSERT_EQ(host_element_change_several(headers, 1, r.data(), nullptr, nullptr), host::no_error);
     BMKillHandle(&headers);

@@ -43,7 +43,7 @@ class edit_mode_exchange : public testkit::bare_host_fixture {
   static int32_t read(hostsim::parameter_list& out) {
     host::parameter_editing_record r;
     const int32_t answer = host_utility_call('GPAR', r.data(), nullptr, nullptr);
-    GSHandle list = r.get<pe::parameters>();
+    HostHandle list = r.get<pe::parameters>();
     if (list) {
       out = hostsim::copy_parameter_list(list);
       EXPECT_EQ(host_dispose_parameter_list(&list), host::no_error);

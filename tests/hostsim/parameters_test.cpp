@@ -25,7 +25,7 @@ host::parameter_record named(uint32_t type, const char* name) {
   return r;
 }
 
-host::parameter_record array_naming(GSHandle values) {
+host::parameter_record array_naming(HostHandle values) {
   auto r = named(4, "values");
   r.set<hp::type_modifier>(hp::array_modifier);
   r.set<hp::rows>(1);
@@ -34,8 +34,8 @@ host::parameter_record array_naming(GSHandle values) {
   return r;
 }
 
-GSHandle list_of(const std::vector<host::parameter_record>& records) {
-  GSHandle h = BMAllocateHandle(int32_t(records.size() * hp::size), 2, 0);
+HostHandle list_of(const std::vector<host::parameter_record>& records) {
+  HostHandle h = BMAllocateHandle(int32_t(records.size() * hp::size), 2, 0);
   for (std::size_t i = 0; i < records.size(); ++i)
     std::memcpy(*h + i * hp::size, records[i].data(), hp::size);
   return h;
@@ -49,7 +49,7 @@ class parameter_memo_hostsim : public testkit::element_fixture {
   }
 
   // The add-on's list of a length, a real array and a text array, as its writer makes it.
-  GSHandle addon_list() {
+  HostHandle addon_list() {
     auto length = named(2, "ac_Thickness");
     length.set<hp::number>(0.25);
     made_.push_back(new Archi_length_parameter(length));
@@ -60,13 +60,13 @@ class parameter_memo_hostsim : public testkit::element_fixture {
     texts->fill_cells(u"x", 1, 2);
     texts->set(u"", 0, 1, false);
     made_.push_back(texts);
-    GSHandle list = nullptr;
+    HostHandle list = nullptr;
     EXPECT_TRUE(write_parameter_list(made_, list));
     return list;
   }
 
   // Creates an object whose memo holds the list; the add-on's memo is released at once.
-  host::guid create_with(GSHandle list) {
+  host::guid create_with(HostHandle list) {
     host::element_memo_record memo;
     memo.set<em::parameters>(list);
     host::element_record r;
@@ -78,7 +78,7 @@ class parameter_memo_hostsim : public testkit::element_fixture {
     return r.get<host::element_header::guid>();
   }
 
-  GSHandle memo_list(const host::guid& g, host::element_memo_record& memo) {
+  HostHandle memo_list(const host::guid& g, host::element_memo_record& memo) {
     EXPECT_EQ(host_element_get_memo(g.bytes.data(), memo.data(), em::all_parts), host::no_error);
     return memo.get<em::parameters>();
   }
@@ -98,7 +98,7 @@ TEST_F(parameter_memo_hostsim, the_store_keeps_copies_and_hands_out_fresh_array_
   EXPECT_THAT(kept[2].texts(), ElementsAre(u"x", u""));
 
   host::element_memo_record first, second;
-  GSHandle a = memo_list(g, first), b = memo_list(g, second);
+  HostHandle a = memo_list(g, first), b = memo_list(g, second);
   const host::parameter_record ra(*a + hp::size), rb(*b + hp::size);
   EXPECT_NE(ra.get<hp::array>(), rb.get<hp::array>());
   std::vector<Archi_parameter*> back;
@@ -117,7 +117,7 @@ TEST_F(parameter_memo_hostsim, the_store_keeps_copies_and_hands_out_fresh_array_
   editing.set<host::parameter_editing::index>(uint32_t(store().find(g)->index()));
   ASSERT_EQ(host_utility_call('OPAR', editing.data(), nullptr, nullptr), host::no_error);
   ASSERT_EQ(host_utility_call('GPAR', out.data(), nullptr, nullptr), host::no_error);
-  GSHandle edited = out.get<host::parameter_editing::parameters>();
+  HostHandle edited = out.get<host::parameter_editing::parameters>();
   ASSERT_TRUE(read_parameter_list(edited, 0, back));
   EXPECT_EQ(back.size(), 3u);
   for (auto* p : back) delete p;
@@ -129,7 +129,7 @@ TEST_F(parameter_memo_hostsim, a_short_answer_gives_array_handles_to_whole_recor
   const host::guid g = create_with(addon_list());
   host().short_answer("element_get_memo", 10);
   host::element_memo_record memo;
-  GSHandle list = memo_list(g, memo);
+  HostHandle list = memo_list(g, memo);
   EXPECT_EQ(BMGetHandleSize(list), int32_t(3 * hp::size - 10));
   EXPECT_EQ(host_dispose_element_memo(memo.data()),
             host::no_error);  // nothing lost, nothing leaked
@@ -137,14 +137,14 @@ TEST_F(parameter_memo_hostsim, a_short_answer_gives_array_handles_to_whole_recor
 
 TEST_F(parameter_memo_hostsim, releasing_a_list_frees_array_handles_first_and_skips_null_ones) {
   // An array record that names no handle, and one that does.
-  GSHandle values = BMAllocateHandle(16, 2, 0);
+  HostHandle values = BMAllocateHandle(16, 2, 0);
   host::element_memo_record memo;
   memo.set<em::parameters>(list_of({array_naming(nullptr), array_naming(values)}));
   EXPECT_EQ(host_dispose_element_memo(memo.data()), host::no_error);
   EXPECT_THAT(hostsim::memory::bad_releases(), IsEmpty());
 
   // Two records naming one handle: the second release is a bad one.
-  GSHandle shared = BMAllocateHandle(16, 2, 0);
+  HostHandle shared = BMAllocateHandle(16, 2, 0);
   memo.set<em::parameters>(list_of({array_naming(shared), array_naming(shared)}));
   EXPECT_EQ(host_dispose_element_memo(memo.data()), host::no_error);
   EXPECT_EQ(hostsim::memory::bad_releases().size(), 1u);
@@ -155,13 +155,13 @@ TEST_F(parameter_memo_hostsim, releasing_a_list_frees_array_handles_first_and_sk
 // array data names none either, whatever its value field held.
 TEST_F(parameter_memo_hostsim, records_without_kept_array_data_name_no_handle) {
   const host::guid g = create_with(list_of({array_naming(nullptr)}));
-  auto seeded = array_naming(reinterpret_cast<GSHandle>(0x1234));
+  auto seeded = array_naming(reinterpret_cast<HostHandle>(0x1234));
   hostsim::memo_parts parts;
   parts[em::parameters::offset].assign(seeded.data(), seeded.data() + hp::size);
   const auto& other = seed(6, {}, parts);
   for (const host::guid& which : {g, other.guid()}) {
     host::element_memo_record memo;
-    GSHandle list = memo_list(which, memo);
+    HostHandle list = memo_list(which, memo);
     ASSERT_EQ(BMGetHandleSize(list), int32_t(hp::size));
     EXPECT_EQ(host::parameter_record(*list).get<hp::array>(), nullptr);
     EXPECT_EQ(host_dispose_element_memo(memo.data()), host::no_error);

@@ -116,7 +116,7 @@ TEST_F(object_placement_host, the_settings_dialog_plays_its_scripts_in_order) {
   ASSERT_EQ(host_interface_call('OBJS', settings.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(settings.get<ob::x>(), 4.0) << "from the tool's defaults";
   EXPECT_EQ(settings.get<eh::layer>(), 3);
-  GSHandle list = settings.get<host::object_settings::parameters>();
+  HostHandle list = settings.get<host::object_settings::parameters>();
   ASSERT_NE(list, nullptr);
   const hostsim::parameter_list got = hostsim::copy_parameter_list(list);
   hostsim::dispose_parameter_list(list);
@@ -151,10 +151,10 @@ using element_sets_host = periphery_host;
 
 TEST_F(element_sets_host, sets_keep_members_and_user_data_and_hand_out_copies) {
   const host::guid a = seed_line(0, 0, 1, 1).guid(), b = seed_line(0, 0, 2, 2).guid();
-  GSHandle members = BMAllocateHandle(32, 0, 0);
+  HostHandle members = BMAllocateHandle(32, 0, 0);
   std::memcpy(*members, a.bytes.data(), 16);
   std::memcpy(*members + 16, b.bytes.data(), 16);
-  GSHandle bytes = BMAllocateHandle(2, 0, 0);
+  HostHandle bytes = BMAllocateHandle(2, 0, 0);
   (*bytes)[0] = 5;
   (*bytes)[1] = 6;
   host::user_data_record data;
@@ -172,7 +172,7 @@ TEST_F(element_sets_host, sets_keep_members_and_user_data_and_hand_out_copies) {
   ASSERT_EQ(BMGetHandleSize(guids), 32);
   EXPECT_EQ(std::memcmp(*guids + 16, b.bytes.data(), 16), 0);
   EXPECT_EQ(out.get<host::user_data::version>(), 4);
-  GSHandle copy = out.get<host::user_data::data>();
+  HostHandle copy = out.get<host::user_data::data>();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ((*copy)[1], 6);
   BMKillHandle(&guids);
@@ -193,7 +193,7 @@ TEST_F(element_sets_host, sets_keep_members_and_user_data_and_hand_out_copies) {
 }
 
 TEST_F(element_sets_host, a_set_of_unknown_members_or_outside_an_undo_step_is_refused) {
-  GSHandle members = BMAllocateHandle(16, 2, 0);
+  HostHandle members = BMAllocateHandle(16, 2, 0);
   std::memset(*members, 7, 16);
   host::guid set;
   EXPECT_EQ(host_element_set_create(members, nullptr, set.bytes.data()), host::err_deleted);

@@ -63,7 +63,7 @@ TEST_F(polygon2d_record, orient_turns_a_clockwise_outer_contour_and_keeps_its_fi
   owned rec({{{0, 0}, {0, 2}, {2, 2, -0.5}, {2, 0}}});
   bool reversed = false;
   int32_t count = -1;
-  GSHandle old = nullptr;
+  HostHandle old = nullptr;
   ASSERT_EQ(OrientPolygon2DData(rec.get(), &reversed, &count, &old), 0);
   EXPECT_TRUE(reversed);
   EXPECT_EQ(count, 1);

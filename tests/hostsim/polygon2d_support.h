@@ -37,9 +37,9 @@ inline Polygon2DData make_record(const contours& cs) {
     nv += int32_t(c.size()) + 1;
     for (const auto& p : c) na += p.sweep != 0;
   }
-  GSHandle vh = BMAllocateHandle(16 * (nv + 1), 2, 0);
-  GSHandle ah = BMAllocateHandle(16 * (na + 1), 2, 0);
-  GSHandle eh = BMAllocateHandle(4 * (int32_t(cs.size()) + 1), 2, 0);
+  HostHandle vh = BMAllocateHandle(16 * (nv + 1), 2, 0);
+  HostHandle ah = BMAllocateHandle(16 * (na + 1), 2, 0);
+  HostHandle eh = BMAllocateHandle(4 * (int32_t(cs.size()) + 1), 2, 0);
   int32_t index = 0, arc = 0;
   for (std::size_t c = 0; c < cs.size(); ++c) {
     for (std::size_t k = 0; k <= cs[c].size(); ++k) {
@@ -75,7 +75,7 @@ struct arc_entry {
 inline std::vector<arc_entry> arcs_of(const Polygon2DData& rec) {
   namespace pa = host::polygon2d_arc;
   std::vector<arc_entry> out;
-  GSHandle ah = rec.get<host::polygon2d::arcs>();
+  HostHandle ah = rec.get<host::polygon2d::arcs>();
   for (int32_t k = 1; k <= rec.get<host::polygon2d::arc_count>(); ++k) {
     auto* r = reinterpret_cast<const unsigned char*>(*ah) + 16 * k;
     out.push_back({host::read<pa::begin>(r), host::read<pa::end>(r), host::read<pa::angle>(r)});
@@ -85,7 +85,7 @@ inline std::vector<arc_entry> arcs_of(const Polygon2DData& rec) {
 
 inline std::vector<int32_t> ends_of(const Polygon2DData& rec) {
   std::vector<int32_t> out;
-  GSHandle eh = rec.get<host::polygon2d::contour_ends>();
+  HostHandle eh = rec.get<host::polygon2d::contour_ends>();
   for (int32_t c = 1; c <= rec.get<host::polygon2d::contour_count>(); ++c) {
     int32_t e;
     std::memcpy(&e, *eh + 4 * c, 4);
@@ -96,7 +96,7 @@ inline std::vector<int32_t> ends_of(const Polygon2DData& rec) {
 
 // The record read back: contours without their repeats, sweeps from the arc records.
 inline contours contours_of(const Polygon2DData& rec) {
-  GSHandle vh = rec.get<host::polygon2d::vertices>();
+  HostHandle vh = rec.get<host::polygon2d::vertices>();
   auto vertex = [&](int32_t i) {
     v p;
     std::memcpy(&p.x, *vh + 16 * i, 8);

@@ -17,36 +17,36 @@ namespace {
 TEST(hostsim_root_memory, blocks_are_accounted_and_a_leak_shows_at_unload) {
   hostsim::Host host;
   ASSERT_TRUE(host.load(testkit::addon_module)) << host.load_error();
-  void* kept = GS_malloc(10);
+  void* kept = HostRoot_malloc(10);
   std::memcpy(kept, "0123456789", 10);
-  kept = GS_realloc(kept, 20000);
+  kept = HostRoot_realloc(kept, 20000);
   EXPECT_EQ(std::string(static_cast<char*>(kept), 10), "0123456789");
-  void* freed = GS_malloc(3);
-  GS_free(freed);
+  void* freed = HostRoot_malloc(3);
+  HostRoot_free(freed);
   host.unload();
   EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("leak: block of 20000 bytes")));
 }
 
 TEST(hostsim_root_memory, a_chosen_call_fails_and_a_failed_growth_keeps_the_block) {
   hostsim::Host host;
-  hostsim::root_memory::fail_call("GS_malloc", 2);
-  void* a = GS_malloc(4);
+  hostsim::root_memory::fail_call("HostRoot_malloc", 2);
+  void* a = HostRoot_malloc(4);
   EXPECT_NE(a, nullptr);
-  EXPECT_EQ(GS_malloc(4), nullptr);
-  void* b = GS_malloc(4);
+  EXPECT_EQ(HostRoot_malloc(4), nullptr);
+  void* b = HostRoot_malloc(4);
   EXPECT_NE(b, nullptr);
-  hostsim::root_memory::fail_call("GS_realloc", 0);
-  EXPECT_EQ(GS_realloc(a, 100), nullptr);
-  EXPECT_EQ(GS_realloc(a, 100), nullptr) << "every call";
+  hostsim::root_memory::fail_call("HostRoot_realloc", 0);
+  EXPECT_EQ(HostRoot_realloc(a, 100), nullptr);
+  EXPECT_EQ(HostRoot_realloc(a, 100), nullptr) << "every call";
   hostsim::root_memory::clear_faults();
   EXPECT_EQ(hostsim::memory::live().at(0).size, 4u) << "the block stays as it was";
-  a = GS_realloc(a, 100);
+  a = HostRoot_realloc(a, 100);
   EXPECT_NE(a, nullptr);
-  EXPECT_EQ(hostsim::root_memory::calls("GS_malloc"), 3u);
-  EXPECT_EQ(hostsim::root_memory::calls("GS_realloc"), 3u);
-  GS_free(a);
-  GS_free(b);
-  GS_free(b);
+  EXPECT_EQ(hostsim::root_memory::calls("HostRoot_malloc"), 3u);
+  EXPECT_EQ(hostsim::root_memory::calls("HostRoot_realloc"), 3u);
+  HostRoot_free(a);
+  HostRoot_free(b);
+  HostRoot_free(b);
   EXPECT_THAT(host.take_problems(), ElementsAre(HasSubstr("release of a block that is not live")));
 }
 

@@ -62,7 +62,7 @@ TEST_F(teamwork_sim, shar_hands_out_the_users_in_the_add_ons_name) {
   host::sharing_info_record info;
   ASSERT_EQ(host_environment_call('SHAR', info.data(), nullptr, nullptr), 0);
   ASSERT_EQ(info.get<si::count>(), 2);
-  GSHandle users = info.get<si::users>();
+  HostHandle users = info.get<si::users>();
   ASSERT_NE(users, nullptr);
   ASSERT_EQ(BMGetHandleSize(users), int32_t(2 * ui::size));
   EXPECT_THAT(hostsim::memory::live(hostsim::memory::origin::addon), ::testing::SizeIs(1))
@@ -113,7 +113,7 @@ TEST_F(teamwork_sim, kinds_are_reserved_when_free_and_released_when_held) {
   EXPECT_EQ(tw::status_of(kind), 1);
   EXPECT_NE(host_teamwork_release_lockable(kind.bytes.data()), 0) << "free already";
 
-  GSHandle conflicts = BMAllocateHandle(0, 0, 0);
+  HostHandle conflicts = BMAllocateHandle(0, 0, 0);
   EXPECT_NE(host_teamwork_reserve_lockable(other.bytes.data(), conflicts), 0);
   ASSERT_EQ(BMGetHandleSize(conflicts), 16);
   EXPECT_EQ(std::memcmp(*conflicts, theirs.bytes.data(), 16), 0);

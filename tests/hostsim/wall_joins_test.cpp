@@ -49,7 +49,7 @@ class wall_joins_host : public testkit::element_fixture {
     EXPECT_EQ(host_element_get_relations(g.bytes.data(), 1, r.data()), host::no_error);
     std::vector<std::string> out;
     for (int k = 0; k < 5; ++k) {
-      GSHandle h = nullptr;
+      HostHandle h = nullptr;
       int32_t n = 0;
       std::memcpy(&h, r.data() + wr::list_offsets[k], sizeof h);
       std::memcpy(&n, r.data() + wr::count_offsets[k], sizeof n);
@@ -67,7 +67,7 @@ class wall_joins_host : public testkit::element_fixture {
     wr_record r;
     EXPECT_EQ(host_element_get_relations(g.bytes.data(), 1, r.data()), host::no_error);
     std::vector<std::pair<double, double>> out;
-    GSHandle h = r.get<wr::coords>();
+    HostHandle h = r.get<wr::coords>();
     for (int32_t i = 1; i <= r.get<wr::coord_count>(); ++i)
       out.emplace_back(host::read<host::coord::x>(*h + i * 16),
                        host::read<host::coord::y>(*h + i * 16));
@@ -128,7 +128,7 @@ TEST_F(wall_joins_host, the_graph_follows_changes_and_deletions) {
   EXPECT_EQ(lists(w1)[1], "w3/1");
   host::element_header_record h;
   h.set<eh::guid>(names_[2]);
-  GSHandle one = BMAllocateHandle(int32_t(h.size), 0, 0);
+  HostHandle one = BMAllocateHandle(int32_t(h.size), 0, 0);
   std::memcpy(*one, h.data(), h.size);
   ASSERT_EQ(host_element_delete(one, 1), host::no_error);
   BMKillHandle(&one);

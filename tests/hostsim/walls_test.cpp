@@ -201,7 +201,7 @@ TEST_F(wall_element_host, openings_set_their_walls_bytes_and_memo_lists_and_go_w
   auto remove = [](const host::guid& e) {
     host::element_header_record h;
     h.set<eh::guid>(e);
-    GSHandle list = BMAllocateHandle(int32_t(h.size), 0, 0);
+    HostHandle list = BMAllocateHandle(int32_t(h.size), 0, 0);
     std::memcpy(*list, h.data(), h.size);
     const int32_t answer = host_element_delete(list, 1);
     BMKillHandle(&list);

@@ -17,7 +17,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const std::string user_folder = "X:\\Users\\User\\AppData\\Graphisoft\\VeltraneTools\\ArchiCAD 14";
+const std::string user_folder = "X:\\Users\\User\\AppData\\HostCAD\\VeltraneTools\\HostCAD 14";
 const std::string user_copy = user_folder + "\\VRNTools.xml";
 const std::string addon_copy = "X:\\Host\\Add-Ons\\VeltraneTools\\VRNTools.xml";
 

@@ -34,8 +34,8 @@ class recorder : public Archi_file_inspector {
 class file_search_test : public iotest::io_fixture {
  protected:
   void SetUp() override {
-    for (auto p : {"X:\\R\\c.txt", "X:\\R\\a.gsm", "X:\\R\\Sub1\\x.gsm", "X:\\R\\Sub1\\Deep\\y.gsm",
-                   "X:\\R\\sub2\\z.gsm", "X:\\R\\b.txt"})
+    for (auto p : {"X:\\R\\c.txt", "X:\\R\\a.lpo", "X:\\R\\Sub1\\x.lpo", "X:\\R\\Sub1\\Deep\\y.lpo",
+                   "X:\\R\\sub2\\z.lpo", "X:\\R\\b.txt"})
       files::put_file(p);
   }
   Archi_file_filter all{"*", "*", "", ""};
@@ -45,10 +45,10 @@ TEST_F(file_search_test, files_come_before_sub_folders_depth_first_in_listing_or
   recorder r;
   Archi_file_search search;
   EXPECT_TRUE(search.search(Archi_file("X:\\R"), r, all));
-  EXPECT_THAT(r.seen, ElementsAre("file X:\\R\\a.gsm", "file X:\\R\\b.txt", "file X:\\R\\c.txt",
-                                  "folder X:\\R\\Sub1", "file X:\\R\\Sub1\\x.gsm",
-                                  "folder X:\\R\\Sub1\\Deep", "file X:\\R\\Sub1\\Deep\\y.gsm",
-                                  "folder X:\\R\\sub2", "file X:\\R\\sub2\\z.gsm"));
+  EXPECT_THAT(r.seen, ElementsAre("file X:\\R\\a.lpo", "file X:\\R\\b.txt", "file X:\\R\\c.txt",
+                                  "folder X:\\R\\Sub1", "file X:\\R\\Sub1\\x.lpo",
+                                  "folder X:\\R\\Sub1\\Deep", "file X:\\R\\Sub1\\Deep\\y.lpo",
+                                  "folder X:\\R\\sub2", "file X:\\R\\sub2\\z.lpo"));
 }
 
 TEST_F(file_search_test, a_start_that_names_a_file_searches_its_folder) {
@@ -57,8 +57,8 @@ TEST_F(file_search_test, a_start_that_names_a_file_searches_its_folder) {
   Archi_file_search search;
   EXPECT_TRUE(search.search(Archi_file("X:\\R\\b.txt"), r, all));
   EXPECT_THAT(r.seen,
-              ElementsAre("file X:\\R\\a.gsm", "file X:\\R\\b.txt", "file X:\\R\\c.txt",
-                          "folder X:\\R\\Sub1", "folder X:\\R\\sub2", "file X:\\R\\sub2\\z.gsm"));
+              ElementsAre("file X:\\R\\a.lpo", "file X:\\R\\b.txt", "file X:\\R\\c.txt",
+                          "folder X:\\R\\Sub1", "folder X:\\R\\sub2", "file X:\\R\\sub2\\z.lpo"));
 }
 
 // Once the inspector says stop, nothing more is offered at any level.
@@ -66,7 +66,7 @@ TEST_F(file_search_test, an_inspector_answering_false_stops_the_whole_walk) {
   struct {
     const char* stop_at;
     std::size_t offered;
-  } cases[] = {{"X:\\R\\a.gsm", 1}, {"X:\\R\\Sub1\\x.gsm", 5}, {"X:\\R\\Sub1\\Deep\\y.gsm", 7}};
+  } cases[] = {{"X:\\R\\a.lpo", 1}, {"X:\\R\\Sub1\\x.lpo", 5}, {"X:\\R\\Sub1\\Deep\\y.lpo", 7}};
   for (auto& c : cases) {
     recorder r;
     r.stop_at_file = c.stop_at;
@@ -82,16 +82,16 @@ TEST_F(file_search_test, an_inspector_answering_false_stops_the_whole_walk) {
 }
 
 TEST_F(file_search_test, the_filter_offers_files_by_base_name_and_extension_without_case) {
-  for (auto p : {"X:\\L\\Part.GSM", "X:\\L\\readme.txt", "X:\\L\\archive.backup"})
+  for (auto p : {"X:\\L\\Part.LPO", "X:\\L\\readme.txt", "X:\\L\\archive.backup"})
     files::put_file(p);
   recorder r;
   Archi_file_search search;
-  EXPECT_TRUE(search.search(Archi_file("X:\\L"), r, Archi_file_filter("*", "gsm", "GSAC", "????")));
-  EXPECT_THAT(r.seen, ElementsAre("file X:\\L\\Part.GSM"));
+  EXPECT_TRUE(search.search(Archi_file("X:\\L"), r, Archi_file_filter("*", "lpo", "HCAD", "????")));
+  EXPECT_THAT(r.seen, ElementsAre("file X:\\L\\Part.LPO"));
 
   recorder prefixed;
   EXPECT_TRUE(search.search(Archi_file("X:\\R"), prefixed, Archi_file_filter("A*", "", "", "")));
-  EXPECT_THAT(prefixed.seen, ElementsAre("file X:\\R\\a.gsm", "folder X:\\R\\Sub1",
+  EXPECT_THAT(prefixed.seen, ElementsAre("file X:\\R\\a.lpo", "folder X:\\R\\Sub1",
                                          "folder X:\\R\\Sub1\\Deep", "folder X:\\R\\sub2"));
 }
 
@@ -100,9 +100,9 @@ TEST_F(file_search_test, file_names_split_at_a_dot_with_at_most_three_characters
     const char* name;
     const char* base;
     const char* extension;
-  } cases[] = {{"Part.GSM", "Part", "GSM"}, {"archive.backup", "archive.backup", ""},
+  } cases[] = {{"Part.LPO", "Part", "LPO"}, {"archive.backup", "archive.backup", ""},
                {"a.b.txt", "a.b", "txt"},   {"ends.", "ends", ""},
-               {".gsm", "", "gsm"},         {"plain", "plain", ""}};
+               {".lpo", "", "lpo"},         {"plain", "plain", ""}};
   for (auto& c : cases) {
     std::string base, extension;
     extension_dot(c.name, base, extension);
@@ -113,14 +113,14 @@ TEST_F(file_search_test, file_names_split_at_a_dot_with_at_most_three_characters
 
 // The third and fourth texts take no part in matching; "????" stands for the empty text.
 TEST_F(file_search_test, question_marks_as_third_and_fourth_text_behave_as_empty) {
-  Archi_file_filter marked("Pa*", "GSM", "????", "????"), empty("pa*", "gsm", "", "");
-  EXPECT_EQ(marked.text(), "pa*.gsm");
+  Archi_file_filter marked("Pa*", "LPO", "????", "????"), empty("pa*", "lpo", "", "");
+  EXPECT_EQ(marked.text(), "pa*.lpo");
   EXPECT_EQ(marked.text(), empty.text());
-  for (auto p : {"X:\\L\\Part.GSM", "X:\\L\\part.gsm", "X:\\L\\Other.GSM", "X:\\L\\Part.txt"}) {
+  for (auto p : {"X:\\L\\Part.LPO", "X:\\L\\part.lpo", "X:\\L\\Other.LPO", "X:\\L\\Part.txt"}) {
     files::put_file(p);
     EXPECT_EQ(marked.matches(Archi_file(p)), empty.matches(Archi_file(p))) << p;
   }
-  EXPECT_TRUE(marked.matches(Archi_file("X:\\L\\Part.GSM")));
+  EXPECT_TRUE(marked.matches(Archi_file("X:\\L\\Part.LPO")));
   EXPECT_FALSE(marked.matches(Archi_file("X:\\L\\Part.txt")));
   EXPECT_FALSE(marked.matches(Archi_file()));
 }

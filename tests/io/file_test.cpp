@@ -21,7 +21,7 @@ namespace {
 class file_test : public iotest::io_fixture {
  protected:
   // A handle of the given size, killed at the end of the test.
-  GSHandle handle(int32_t size) {
+  HostHandle handle(int32_t size) {
     handles_.push_back(BMAllocateHandle(size, 2, 0));
     return handles_.back();
   }
@@ -31,7 +31,7 @@ class file_test : public iotest::io_fixture {
   }
 
  private:
-  std::vector<GSHandle> handles_;
+  std::vector<HostHandle> handles_;
 };
 
 struct rights_case {
@@ -47,7 +47,7 @@ TEST_P(file_rights_test, modes_read_and_write_as_their_rights_allow) {
   files::put_file("X:\\D\\f.txt", "old");
   Archi_file file("X:\\D\\f.txt");
   ASSERT_TRUE(file.open(c.mode));
-  GSHandle h = handle(3);
+  HostHandle h = handle(3);
   EXPECT_EQ(file.read(h, 3), c.reads);
   EXPECT_EQ(file.write_text("new"), c.writes);
   EXPECT_EQ(*files::read("X:\\D\\f.txt"), c.writes ? "new" : "old");
@@ -162,39 +162,39 @@ TEST_F(file_test, type_codes_keep_the_last_four_characters_after_the_first_dot) 
   struct {
     const char* text;
     uint32_t code;
-  } cases[] = {{"x.GSM", 0x0047534du},   {"x.ABCDE", 0x42434445u}, {"GSM", 0u},          {"x.", 0u},
-               {"a.b.GSM", 0x2e47534du}, {"x.\xe9", 0xffffffe9u},  {".xml", 0x00786d6cu}};
+  } cases[] = {{"x.LPO", 0x004c504fu},   {"x.ABCDE", 0x42434445u}, {"LPO", 0u},          {"x.", 0u},
+               {"a.b.LPO", 0x2e4c504fu}, {"x.\xe9", 0xffffffe9u},  {".xml", 0x00786d6cu}};
   for (auto& c : cases) EXPECT_EQ(Archi_file::type_code_of(c.text), c.code) << c.text;
 }
 
 TEST_F(file_test, create_makes_a_file_only_where_nothing_exists) {
-  files::put_file("X:\\D\\old.gsm", "kept");
+  files::put_file("X:\\D\\old.lpo", "kept");
   files::make_folders("X:\\D\\folder");
   struct {
     const char* path;
     bool answer;
     const char* content;  // nullptr: no file afterwards
-  } cases[] = {{"X:\\D\\new.gsm", true, ""},
-               {"X:\\D\\old.gsm", true, "kept"},
+  } cases[] = {{"X:\\D\\new.lpo", true, ""},
+               {"X:\\D\\old.lpo", true, "kept"},
                {"X:\\D\\folder", false, nullptr},
-               {"X:\\None\\new.gsm", false, nullptr}};
+               {"X:\\None\\new.lpo", false, nullptr}};
   for (auto& c : cases) {
     Archi_file file(c.path);
-    EXPECT_EQ(file.create('GSAC', "x.GSM", 3), c.answer) << c.path;
+    EXPECT_EQ(file.create('HCAD', "x.LPO", 3), c.answer) << c.path;
     EXPECT_EQ(file.is_open(), c.answer);
     if (c.content) {
       EXPECT_EQ(*files::read(c.path), c.content);
-      EXPECT_THAT(files::type_info(c.path), Pair(0x0047534du, uint32_t('GSAC')));
+      EXPECT_THAT(files::type_info(c.path), Pair(0x004c504fu, uint32_t('HCAD')));
       uint32_t type = 0, creator = 0;
       EXPECT_TRUE(file.type_info(type, creator));
-      EXPECT_EQ(type, 0x0047534du);
+      EXPECT_EQ(type, 0x004c504fu);
     } else {
       EXPECT_FALSE(files::read(c.path).has_value());  // no file, whatever else stands there
     }
     file.close();
   }
   uint32_t type = 0, creator = 0;
-  EXPECT_FALSE(Archi_file("X:\\D\\old.gsm").type_info(type, creator));  // no file held
+  EXPECT_FALSE(Archi_file("X:\\D\\old.lpo").type_info(type, creator));  // no file held
 }
 
 TEST_F(file_test, copy_to_replaces_a_file_creates_a_new_one_and_refuses_a_folder) {
@@ -268,12 +268,12 @@ TEST_F(file_test, full_path_of_a_folder_ends_in_exactly_one_backslash) {
 TEST_F(file_test, read_refuses_counts_beyond_the_handle_and_accepts_the_end_of_the_file) {
   files::put_file("X:\\f.bin", "0123456789");
   Archi_file file("X:\\f.bin");
-  GSHandle small = handle(4);
+  HostHandle small = handle(4);
   EXPECT_FALSE(file.read(small, 5));
   EXPECT_FALSE(file.read(nullptr, 1));
   EXPECT_TRUE(file.read(small, 4));
   EXPECT_EQ(std::string(*small, 4), "0123");
-  GSHandle big = handle(16);
+  HostHandle big = handle(16);
   EXPECT_TRUE(file.read(big, 16));  // six left: the end of the file is no failure
   EXPECT_EQ(std::string(*big), "456789");
   uint32_t size = 0;

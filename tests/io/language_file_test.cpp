@@ -20,7 +20,7 @@ using ::testing::IsEmpty;
 namespace {
 
 const std::string user_file =
-    "X:\\Users\\User\\AppData\\Graphisoft\\VeltraneTools\\ArchiCAD 14\\Veltrane_Language.xml";
+    "X:\\Users\\User\\AppData\\HostCAD\\VeltraneTools\\HostCAD 14\\Veltrane_Language.xml";
 const std::string addon_file = "X:\\Host\\Add-Ons\\VeltraneTools\\Veltrane_Language.xml";
 
 std::string file_of(const std::string& current, const std::string& languages = "English") {

@@ -20,8 +20,8 @@ namespace {
 class memory_stream : public iotest::host_test {
  protected:
   // A host handle holding the bytes, released at the end of the test.
-  GSHandle handle_of(const std::string& bytes) {
-    GSHandle h = BMAllocateHandle(static_cast<int32_t>(bytes.size()), 0, 0);
+  HostHandle handle_of(const std::string& bytes) {
+    HostHandle h = BMAllocateHandle(static_cast<int32_t>(bytes.size()), 0, 0);
     if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
     handles_.push_back(h);
     return h;
@@ -32,7 +32,7 @@ class memory_stream : public iotest::host_test {
   }
 
  private:
-  std::vector<GSHandle> handles_;
+  std::vector<HostHandle> handles_;
 };
 
 TEST_F(memory_stream, each_value_takes_its_stored_size) {
@@ -315,7 +315,7 @@ TEST_F(memory_stream, damaged_polygons_fail_and_leave_the_target_empty) {
 TEST_F(memory_stream, a_growth_the_host_refuses_writes_nothing_and_fails_the_stream) {
   Archi_memory_stream s;
   s.write_text(std::string(9990, 'a'));
-  hostsim::root_memory::fail_call("GS_realloc", 1);
+  hostsim::root_memory::fail_call("HostRoot_realloc", 1);
   s.write_text(std::string(20, 'b'));
   EXPECT_TRUE(s.failed());
   EXPECT_EQ(memory_stream_size(s), 9991u);
@@ -328,7 +328,7 @@ TEST_F(memory_stream, a_growth_the_host_refuses_writes_nothing_and_fails_the_str
     SCOPED_TRACE(wide ? "UTF-16" : "8-bit");
     Archi_memory_stream t;
     t.write_text(std::string(9989, 'a'));
-    hostsim::root_memory::fail_call("GS_realloc", 1);
+    hostsim::root_memory::fail_call("HostRoot_realloc", 1);
     if (wide)
       t.write_wide_text(u"12345");
     else
@@ -337,7 +337,7 @@ TEST_F(memory_stream, a_growth_the_host_refuses_writes_nothing_and_fails_the_str
     EXPECT_EQ(memory_stream_size(t), 9990u);
   }
 
-  hostsim::root_memory::fail_call("GS_malloc", 1);
+  hostsim::root_memory::fail_call("HostRoot_malloc", 1);
   Archi_memory_stream none;
   EXPECT_TRUE(none.failed());
   none.write_text("abc");

@@ -253,7 +253,7 @@ TEST_F(product_database, nested_names_read_back_to_their_depth) {
 class one_fault {
  public:
   one_fault(hostsim::Host& host, std::string op, uint64_t nth) : host_(host), op_(std::move(op)) {
-    if (op_.rfind("GS_", 0) == 0) {
+    if (op_.rfind("HostRoot_", 0) == 0) {
       before_ = hostsim::root_memory::calls(op_);
       nth_ = nth;
       hostsim::root_memory::fail_call(op_, nth);
@@ -294,7 +294,8 @@ TEST_F(product_database, a_read_with_any_host_call_failing_leaves_the_root_as_it
   ASSERT_TRUE(big.write());
   ASSERT_GT(stored().size(), 15000u);
   auto keep = iotest::list_of(iotest::text_record("Keep", "k"));
-  for (const char* op : {"module_data_get_info", "module_data_get", "GS_malloc", "GS_realloc"}) {
+  for (const char* op :
+       {"module_data_get_info", "module_data_get", "HostRoot_malloc", "HostRoot_realloc"}) {
     for (uint64_t n = 1;; ++n) {
       SCOPED_TRACE(std::string(op) + " call " + std::to_string(n));
       Archi_product_database db(1, true);
@@ -314,7 +315,7 @@ TEST_F(product_database, a_read_with_any_host_call_failing_leaves_the_root_as_it
 }
 
 TEST_F(product_database, a_write_with_any_host_call_failing_keeps_the_modified_flag) {
-  for (const char* op : {"GS_malloc", "GS_realloc", "module_data_store"}) {
+  for (const char* op : {"HostRoot_malloc", "HostRoot_realloc", "module_data_store"}) {
     for (uint64_t n = 1;; ++n) {
       SCOPED_TRACE(std::string(op) + " call " + std::to_string(n));
       md::reset();

@@ -32,7 +32,7 @@ class product_query : public iotest::host_test {
 
   // Each result as text: a number in %g form, a text in quotes read from the texts handle.
   std::vector<std::string> results(const Archi_product_query& q) {
-    GSHandle texts = nullptr;
+    HostHandle texts = nullptr;
     q.texts_to_handle(texts);
     EXPECT_NE(texts, nullptr);
     EXPECT_EQ(uint32_t(BMGetHandleSize(texts)), q.next_text_offset());
@@ -99,7 +99,7 @@ TEST_F(product_query, type_on_a_decimal_is_one_text_with_two_zero_bytes) {
   q.evaluate(d, &*db_);
   ASSERT_EQ(q.result_count(), 1u);
   EXPECT_EQ(q.result_code(0), -1);
-  GSHandle texts = nullptr;
+  HostHandle texts = nullptr;
   q.texts_to_handle(texts);
   EXPECT_EQ(std::string(*texts, BMGetHandleSize(texts)), std::string("Decimal\0\0", 9));
   BMKillHandle(&texts);
@@ -112,7 +112,7 @@ TEST_F(product_query, results_are_coded_in_the_order_they_come) {
   EXPECT_EQ(texts.result_code(0), -1);
   EXPECT_EQ(texts.result_code(1), -5);
   EXPECT_EQ(texts.result_code(2), 0) << "no third result";
-  GSHandle h = nullptr;
+  HostHandle h = nullptr;
   texts.texts_to_handle(h);
   EXPECT_EQ(std::string(*h, BMGetHandleSize(h)), std::string("ab\0\0c\0\0", 7));
   BMKillHandle(&h);

@@ -168,7 +168,7 @@ TEST_F(xml_reader_test, the_first_tag_of_a_short_file) {
 
 TEST_F(xml_reader_test, read_file_copies_the_first_bytes) {
   files::put_file("X:\\raw.bin", "0123456789");
-  GSHandle h = BMAllocateHandle(4, 2, 0);
+  HostHandle h = BMAllocateHandle(4, 2, 0);
   EXPECT_TRUE(Archi_xml_reader().read_file(u"X:\\raw.bin", h, 4));
   EXPECT_EQ(std::string(*h, 4), "0123");
   EXPECT_FALSE(Archi_xml_reader().read_file(u"X:\\raw.bin", h, 5));

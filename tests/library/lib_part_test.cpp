@@ -52,7 +52,7 @@ TEST_F(lib_part_test, a_new_part_keeps_the_parameters_it_holds_and_a_reload_take
   host::libpart_record record;
   record.set<host::libpart::library_index>(general_object);
   Archi_object part(record);
-  GSHandle list = hostsim::hand_out_parameter_list({length("ac_length", 9.0)});
+  HostHandle list = hostsim::hand_out_parameter_list({length("ac_length", 9.0)});
   ASSERT_TRUE(part.read_parameters_from_handle(list));
   hostsim::dispose_parameter_list(list);
   part.set_loaded(false);
@@ -190,7 +190,7 @@ class lib_part_kind_test : public lib_part_test {
     });
   }
   int32_t kind_of(const std::string& own, const std::string& parent) {
-    auto& part = lib::add({4, u"Part", u"Part.gsm", own, parent});
+    auto& part = lib::add({4, u"Part", u"Part.lpo", own, parent});
     return Archi_lib_part::kind_of(part.record);
   }
   static std::string id_of(int n) {
@@ -236,8 +236,8 @@ TEST_F(lib_part_kind_test, the_german_standard_parts_win) {
 TEST_F(lib_part_kind_test, a_subtype_never_found_matches_nothing_and_is_never_sent) {
   // A library without the light: its ID stays empty, and is searched again each time.
   lib::clear();
-  lib::add({4, u"Door (Wall)", u"Door.gsm", id::door, id::general_object});
-  lib::add({4, u"Zone Stamp", u"Zone.gsm", id::zone_stamp, id::general_object});
+  lib::add({4, u"Door (Wall)", u"Door.lpo", id::door, id::general_object});
+  lib::add({4, u"Zone Stamp", u"Zone.lpo", id::zone_stamp, id::general_object});
   mark_calls();
   EXPECT_EQ(kind_of(id_of(7), ""), Archi_lib_part::object_kind);
   EXPECT_EQ(kind_of(id_of(8), ""), Archi_lib_part::object_kind);

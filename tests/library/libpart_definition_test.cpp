@@ -155,7 +155,7 @@ TEST_F(libpart_definition_test, by_name_through_the_projects_library) {
   const Archi_libpart_definition window(u"Window (Wall)");
   EXPECT_EQ(window.index(), 2);
   EXPECT_FALSE(window.missing());
-  const Archi_libpart_definition by_file(u"window (wall).GSM");
+  const Archi_libpart_definition by_file(u"window (wall).LPO");
   EXPECT_EQ(by_file.index(), 2);
   const Archi_libpart_definition unknown(u"Nothing Like It");
   EXPECT_EQ(unknown.index(), 0);
@@ -266,7 +266,7 @@ TEST_F(libpart_definition_test, default_element_sends_the_object_record_and_a_cl
   host::import_table(table.data());
 
   const host::element_record before = host().elements().defaults(6, 0);
-  GSHandle parameters = BMAllocateHandle(1080, 2, 0);
+  HostHandle parameters = BMAllocateHandle(1080, 2, 0);
   host::element_memo_record memo;
   memo.set<host::element_memo::parameters>(parameters);
   const Archi_libpart_definition light(uint32_t(3));
@@ -307,7 +307,7 @@ TEST_F(libpart_section_test, a_header_list_shorter_than_its_count_is_read_by_who
 namespace {
 
 TEST_F(libpart_section_test, write_section_replaces_the_parameter_section_only_when_it_reads) {
-  GSHandle parameters = BMAllocateHandle(4, 0, 0);
+  HostHandle parameters = BMAllocateHandle(4, 0, 0);
   std::memcpy(*parameters, "abcd", 4);
   host::element_memo_record memo;
   memo.set<host::element_memo::parameters>(parameters);
@@ -490,7 +490,7 @@ TEST_F(libpart_defaults_test, loaded_parameters_become_the_parameter_section) {
   release_memo(memo);
 
   // Parameters from a list the caller holds.
-  GSHandle list = hostsim::hand_out_parameter_list({width(1.5)});
+  HostHandle list = hostsim::hand_out_parameter_list({width(1.5)});
   EXPECT_TRUE(label.load_parameters_from(list));
   EXPECT_EQ(label.get_length_param("ac_width", 0, 0), 1.5);
   hostsim::dispose_parameter_list(list);

@@ -49,11 +49,11 @@ class library_browser : public library_test::library_fixture {
 
 TEST_F(library_browser, a_door_scan_filters_by_pattern_and_door_extension_once) {
   EXPECT_EQ(Archi_library_browser::filter_texts(3, u""),
-            (std::array<std::string, 4>{"", "DOR", "GSAC", "DSYM"}));
+            (std::array<std::string, 4>{"", "DOR", "HCAD", "DSYM"}));
   EXPECT_EQ(Archi_library_browser::filter_texts(3, u"Door*"),
-            (std::array<std::string, 4>{"Door*", "DOR", "GSAC", "DSYM"}));
+            (std::array<std::string, 4>{"Door*", "DOR", "HCAD", "DSYM"}));
   put(project_library, "Door A.dor");
-  put(project_library, "Chair.gsm");
+  put(project_library, "Chair.lpo");
   put(project_library, "Door B.DOR");
   put(project_library, "Notes.txt");
   put(project_library + "\\Inner", "Door C.dor");
@@ -69,16 +69,16 @@ TEST_F(library_browser, a_door_scan_filters_by_pattern_and_door_extension_once) 
 
 TEST_F(library_browser, each_type_lists_the_files_of_its_extension) {
   for (const char* name :
-       {"W.win", "D.dor", "O.gsm", "L.lmp", "Z.rsm", "P.gps", "B.lsm", "M.gdl", "X.txt"})
+       {"W.win", "D.dor", "O.lpo", "L.lmp", "Z.rsm", "P.gps", "B.lsm", "M.psl", "X.txt"})
     put(project_library, name);
   const struct {
     uint32_t type;
     std::vector<std::u16string> names;
     const char* file_type;
   } cases[] = {
-      {2, {u"W.win"}, "WSYM"}, {3, {u"D.dor"}, "DSYM"}, {4, {u"O.gsm"}, "GSYM"},
+      {2, {u"W.win"}, "WSYM"}, {3, {u"D.dor"}, "DSYM"}, {4, {u"O.lpo"}, "OSYM"},
       {5, {u"L.lmp"}, "LSYM"}, {6, {u"Z.rsm"}, "RSYM"}, {7, {u"P.gps"}, ".GPS"},
-      {8, {u"O.gsm"}, "GSYM"}, {9, {u"B.lsm"}, ".LSM"}, {10, {u"M.gdl"}, "TEXT"},
+      {8, {u"O.lpo"}, "OSYM"}, {9, {u"B.lsm"}, ".LSM"}, {10, {u"M.psl"}, "TEXT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -226,7 +226,7 @@ TEST_F(library_browser, a_short_list_is_read_by_the_whole_locations_it_holds) {
 TEST_F(library_browser, a_raised_flag_without_a_location_scans_nothing) {
   put(project_library, "One.dor");
   host().set_family_handler("environment_call", 'GLIB', [](void* info, void*, void*) {
-    GSHandle locations = BMAllocateHandle(int32_t(host::file_location::size), 2, 0);
+    HostHandle locations = BMAllocateHandle(int32_t(host::file_location::size), 2, 0);
     IOLocationFromPath(*locations, project_library.c_str());
     host::write<host::library_info::count>(info, 1);
     host::write<host::library_info::locations>(info, locations);
@@ -243,7 +243,7 @@ TEST_F(library_browser, a_count_beyond_the_handle_or_below_zero_reads_within_it)
   for (int32_t count : {1000000, -3, 0}) {
     SCOPED_TRACE(count);
     host().set_family_handler("environment_call", 'GLIB', [count](void* info, void*, void*) {
-      GSHandle locations = BMAllocateHandle(int32_t(host::file_location::size), 2, 0);
+      HostHandle locations = BMAllocateHandle(int32_t(host::file_location::size), 2, 0);
       IOLocationFromPath(*locations, project_library.c_str());
       host::write<host::library_info::count>(info, count);
       host::write<host::library_info::locations>(info, locations);

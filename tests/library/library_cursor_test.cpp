@@ -41,7 +41,7 @@ TEST_F(library_cursor_test, steps_over_five_parts_with_a_hole) {
   ASSERT_TRUE(library.last());
   EXPECT_EQ(library.current_index(), 5);
   EXPECT_EQ(library.current_name(), u"Part 5");
-  EXPECT_EQ(library.current_file_name(), u"Part 5.gsm");
+  EXPECT_EQ(library.current_file_name(), u"Part 5.lpo");
   ASSERT_TRUE(library.previous());
   EXPECT_EQ(library.current_index(), 4);
   ASSERT_TRUE(library.next());
@@ -186,9 +186,9 @@ TEST_F(library_cursor_test, a_predicate_sees_each_candidate_with_its_details) {
 
 TEST_F(library_cursor_test, find_file_index_searches_by_file_name_when_the_text_has_a_dot) {
   lib::clear();
-  add_part(u"Beta.gsm", id_of(1));                     // 1: a document name
-  lib::add({4, u"Alpha", u"Beta.gsm", id_of(2), ""});  // 2: its file name
-  lib::add({4, u"Beta", u"Gamma.gsm", id_of(3), ""});  // 3
+  add_part(u"Beta.lpo", id_of(1));                     // 1: a document name
+  lib::add({4, u"Alpha", u"Beta.lpo", id_of(2), ""});  // 2: its file name
+  lib::add({4, u"Beta", u"Gamma.lpo", id_of(3), ""});  // 3
   lib::add({4, u"Logo", u"Logo.gif", id_of(4), ""});   // 4
   lib::add({host::libpart::picture_type, u"Logo", u"Logo2.gif", id_of(5), ""});  // 5
   Archi_library library;
@@ -203,7 +203,7 @@ TEST_F(library_cursor_test, find_file_index_searches_by_file_name_when_the_text_
   const std::size_t document = host::libpart::document_name_offset;
   const std::size_t file = host::libpart::file_name_offset;
   const lookup lookups[] = {
-      {u"Beta.gsm", 0, 2, file, 0},    {u"beta.GSM", 11, 2, file, 0},  {u"Beta", 0, 3, document, 0},
+      {u"Beta.lpo", 0, 2, file, 0},    {u"beta.LPO", 11, 2, file, 0},  {u"Beta", 0, 3, document, 0},
       {u"Logo", 0, 4, document, 0},    {u"Logo", 11, 5, document, 11}, {u"Logo", 4, 4, document, 0},
       {u"Nothing", 0, 0, document, 0},
   };
@@ -215,23 +215,23 @@ TEST_F(library_cursor_test, find_file_index_searches_by_file_name_when_the_text_
     EXPECT_EQ(host::libpart::name_at(query, l.field == file ? document : file), u"");
     EXPECT_EQ(query.get<host::libpart::type_code>(), l.sent_type);
   }
-  auto by_file = library.definition_by_file(u"Gamma.gsm");
+  auto by_file = library.definition_by_file(u"Gamma.lpo");
   ASSERT_NE(by_file, nullptr);
   EXPECT_EQ(by_file->index(), 3);
   auto typed = library.definition_by_file_typed(u"Logo");
   ASSERT_NE(typed, nullptr);
   EXPECT_EQ(typed->index(), 5);
-  EXPECT_EQ(library.definition_by_file(u"Nothing.gsm"), nullptr);
+  EXPECT_EQ(library.definition_by_file(u"Nothing.lpo"), nullptr);
 }
 
 TEST_F(library_cursor_test, a_text_of_300_units_is_sent_as_its_first_255) {
   Archi_library library;
   for (const std::u16string& text :
-       {std::u16string(300, u'x'), std::u16string(299, u'x') + u".gsm"}) {
+       {std::u16string(300, u'x'), std::u16string(299, u'x') + u".lpo"}) {
     EXPECT_EQ(library.find_file_index(text, 0), 0);
     const host::libpart_record& query = lib::last_query();
     const std::size_t field =
-        text.back() == u'm' ? host::libpart::file_name_offset : host::libpart::document_name_offset;
+        text.back() == u'o' ? host::libpart::file_name_offset : host::libpart::document_name_offset;
     EXPECT_EQ(host::libpart::name_at(query, field), text.substr(0, 255));
   }
 }

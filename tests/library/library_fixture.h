@@ -57,7 +57,7 @@ class library_fixture : public testkit::hostsim_fixture {
   static hostsim::library::part& add_part(
       std::u16string name, std::string id,
       std::string parent = host::standard_subtype::general_object, uint32_t type = 4) {
-    return hostsim::library::add({type, name, name + u".gsm", std::move(id), std::move(parent)});
+    return hostsim::library::add({type, name, name + u".lpo", std::move(id), std::move(parent)});
   }
   // A made-up unique ID of the host's form whose GUIDs end in n.
   static std::string id_of(int n, int revision = 0) {

@@ -136,7 +136,7 @@ TEST_F(library_sweep, a_definitions_default_parameters) {
 
 TEST_F(library_sweep, writing_the_parameter_section) {
   lib::find(5)->sections[{host::parameter_section, 0}] = {{1, 2, 3}, u""};
-  GSHandle parameters = BMAllocateHandle(1080, 2, 0);
+  HostHandle parameters = BMAllocateHandle(1080, 2, 0);
   host::element_memo_record memo;
   memo.set<host::element_memo::parameters>(parameters);
   auto run = [&] {

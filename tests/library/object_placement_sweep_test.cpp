@@ -74,7 +74,7 @@ void element_set_session(hostsim::Host& h) {
   element_support::whole_record_element a(first, nullptr), b(second, nullptr);
   if (project_made(true)) {
     auto data = std::make_unique<element_set_user_data>(1);
-    if (GSHandle bytes = BMAllocateHandle(4, 2, 0)) {
+    if (HostHandle bytes = BMAllocateHandle(4, 2, 0)) {
       data->set_data(bytes);
       BMKillHandle(&bytes);
     }

@@ -67,15 +67,15 @@ TEST_F(parameter_family, a_host_list_of_every_kind_reads_into_its_classes_and_wr
     in.push_back(single);
     classes.push_back(k.cls);
     if (k.type >= 14) continue;
-    GSHandle values = k.type == 12                  ? hs.texts({u"a", u"", u"c d", u"ef"})
-                      : k.type == 5 || k.type == 13 ? hs.doubles({1, 0, 0, 1})
-                                                    : hs.doubles({1, -2, 3, 40});
+    HostHandle values = k.type == 12                  ? hs.texts({u"a", u"", u"c d", u"ef"})
+                        : k.type == 5 || k.type == 13 ? hs.doubles({1, 0, 0, 1})
+                                                      : hs.doubles({1, -2, 3, 40});
     auto arr = array(k.type, name + "_array", 2, 2, values);
     mark_unnamed_bytes(arr, static_cast<unsigned char>(100 + k.type));
     in.push_back(arr);
     classes.push_back(k.cls);
   }
-  GSHandle list = hs.list(in);
+  HostHandle list = hs.list(in);
 
   owned read;
   ASSERT_TRUE(read_parameter_list(list, 0, read.items));
@@ -85,7 +85,7 @@ TEST_F(parameter_family, a_host_list_of_every_kind_reads_into_its_classes_and_wr
     EXPECT_EQ(read.items[i]->name(), std::string(reinterpret_cast<const char*>(in[i].data() + 8)));
   }
 
-  GSHandle out = nullptr;
+  HostHandle out = nullptr;
   ASSERT_TRUE(write_parameter_list(read.items, out));
   ASSERT_EQ(BMGetHandleSize(out), static_cast<int32_t>(in.size() * hp::size));
   for (std::size_t i = 0; i < in.size(); ++i) {
@@ -95,7 +95,7 @@ TEST_F(parameter_family, a_host_list_of_every_kind_reads_into_its_classes_and_wr
       continue;
     }
     EXPECT_TRUE(equal_except_value_handle(back, in[i])) << "record " << i;
-    GSHandle was = in[i].get<hp::array>(), now = back.get<hp::array>();
+    HostHandle was = in[i].get<hp::array>(), now = back.get<hp::array>();
     EXPECT_NE(now, was);
     EXPECT_EQ(BMGetHandleSize(now), BMGetHandleSize(was)) << "record " << i;
     EXPECT_EQ(std::memcmp(*now, *was, BMGetHandleSize(was)), 0) << "record " << i;
@@ -181,7 +181,7 @@ TEST_F(parameter_family, a_text_array_is_packed_with_one_zero_unit_per_text) {
   host::parameter_record back;
   ASSERT_TRUE(p.record(back));
   handles hs;
-  GSHandle h = hs.own(back.get<hp::array>());
+  HostHandle h = hs.own(back.get<hp::array>());
   EXPECT_EQ(BMGetHandleSize(h), 8);
   EXPECT_EQ(units_of(h), std::u16string(u"ab\0\0", 4));
   // The record copy names the handle the caller received, and the next record makes another.
@@ -268,11 +268,11 @@ TEST_F(parameter_family, other_type_modifiers_carry_their_record_and_nothing_els
 TEST_F(parameter_family, a_kind_without_values_hands_on_no_value_handle) {
   handles hs;
   for (uint32_t type : {14u, 15u}) {
-    GSHandle host_values = hs.doubles({1, 2});
-    GSHandle list = hs.list({array(type, "odd", 2, 1, host_values)});
+    HostHandle host_values = hs.doubles({1, 2});
+    HostHandle list = hs.list({array(type, "odd", 2, 1, host_values)});
     owned read;
     ASSERT_TRUE(read_parameter_list(list, 0, read.items));
-    GSHandle out = nullptr;
+    HostHandle out = nullptr;
     ASSERT_TRUE(write_parameter_list(read.items, out));
     const auto back = record_at(out, 0);
     EXPECT_EQ(back.get<hp::array>(), nullptr);
@@ -348,13 +348,13 @@ TEST_F(parameter_family, cells_with_a_negative_row_or_column_do_not_exist) {
 // the handles already made stay in the list for its owner, so nothing leaks.
 TEST_F(parameter_family, a_value_handle_that_cannot_be_made_leaves_the_record_without_one) {
   handles hs;
-  GSHandle list =
+  HostHandle list =
       hs.list({array(4, "first", 2, 1, hs.doubles({1, 2})),
                array(12, "second", 1, 2, hs.texts({u"a", u"b"})), number(4, "third", 3)});
   owned read;
   ASSERT_TRUE(read_parameter_list(list, 0, read.items));
   hostsim::memory::fail_allocation(3);  // list, first values, then the second's values fail
-  GSHandle out = nullptr;
+  HostHandle out = nullptr;
   EXPECT_FALSE(write_parameter_list(read.items, out));
   ASSERT_NE(out, nullptr);
   EXPECT_NE(record_at(out, 0).get<hp::array>(), nullptr);
@@ -427,7 +427,7 @@ TEST_F(parameter_family, a_list_that_cannot_be_read_whole_reads_nothing) {
     std::vector<unsigned char> bytes;
     for (const auto& r : records) bytes.insert(bytes.end(), r.data(), r.data() + hp::size);
     bytes.resize(bytes.size() + c.trailing_bytes, 0xAB);
-    GSHandle list = hs.bytes(bytes.data(), bytes.size());
+    HostHandle list = hs.bytes(bytes.data(), bytes.size());
     owned read;
     EXPECT_FALSE(read_parameter_list(list, c.count, read.items));
     EXPECT_THAT(read.items, IsEmpty());
@@ -437,12 +437,13 @@ TEST_F(parameter_family, a_list_that_cannot_be_read_whole_reads_nothing) {
 // Arrays without cells are sound: no values to read, whatever handle they name.
 TEST_F(parameter_family, arrays_without_cells_read_and_write_back_empty) {
   handles hs;
-  GSHandle list = hs.list({array(4, "reals", 0, 3, nullptr), array(12, "texts", 2, 0, hs.texts({})),
-                           array(13, "flags", 0, 0, hs.doubles({}))});
+  HostHandle list =
+      hs.list({array(4, "reals", 0, 3, nullptr), array(12, "texts", 2, 0, hs.texts({})),
+               array(13, "flags", 0, 0, hs.doubles({}))});
   owned read;
   ASSERT_TRUE(read_parameter_list(list, 0, read.items));
   ASSERT_EQ(read.items.size(), 3u);
-  GSHandle out = nullptr;
+  HostHandle out = nullptr;
   ASSERT_TRUE(write_parameter_list(read.items, out));
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_EQ(BMGetHandleSize(record_at(out, i).get<hp::array>()), 0);
@@ -457,7 +458,7 @@ TEST_F(parameter_family, a_list_handle_gives_its_whole_records_only) {
   auto a = number(4, "a", 1), b = number(2, "b", 2);
   std::memcpy(bytes.data(), a.data(), hp::size);
   std::memcpy(bytes.data() + hp::size, b.data(), hp::size);
-  GSHandle list = hs.bytes(bytes.data(), bytes.size());
+  HostHandle list = hs.bytes(bytes.data(), bytes.size());
   owned read;
   ASSERT_TRUE(read_parameter_list(list, 0, read.items));
   ASSERT_EQ(read.items.size(), 2u);

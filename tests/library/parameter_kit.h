@@ -39,7 +39,7 @@ inline host::parameter_record text(const std::string& name, const std::u16string
 }
 
 inline host::parameter_record array(uint32_t type, const std::string& name, int32_t rows,
-                                    int32_t columns, GSHandle values) {
+                                    int32_t columns, HostHandle values) {
   auto r = record(type, name);
   r.set<hp::type_modifier>(hp::array_modifier);
   r.set<hp::rows>(rows);
@@ -58,61 +58,61 @@ class handles {
   handles(const handles&) = delete;
   handles& operator=(const handles&) = delete;
   ~handles() {
-    for (GSHandle& h : owned_) BMKillHandle(&h);
+    for (HostHandle& h : owned_) BMKillHandle(&h);
   }
 
-  GSHandle own(GSHandle h) {
+  HostHandle own(HostHandle h) {
     if (h) owned_.push_back(h);
     return h;
   }
-  GSHandle bytes(const void* data, std::size_t size) {
-    GSHandle h = own(BMAllocateHandle(static_cast<int32_t>(size), 2, 0));
+  HostHandle bytes(const void* data, std::size_t size) {
+    HostHandle h = own(BMAllocateHandle(static_cast<int32_t>(size), 2, 0));
     if (size) std::memcpy(*h, data, size);
     return h;
   }
-  GSHandle doubles(const std::vector<double>& values) {
+  HostHandle doubles(const std::vector<double>& values) {
     return bytes(values.data(), 8 * values.size());
   }
   // The texts end to end, each with its zero unit.
-  GSHandle texts(const std::vector<std::u16string>& values) {
+  HostHandle texts(const std::vector<std::u16string>& values) {
     std::u16string all;
     for (const auto& t : values) all += t + u'\0';
     return bytes(all.data(), 2 * all.size());
   }
-  GSHandle list(const std::vector<host::parameter_record>& records) {
+  HostHandle list(const std::vector<host::parameter_record>& records) {
     std::vector<unsigned char> all;
     for (const auto& r : records) all.insert(all.end(), r.data(), r.data() + hp::size);
     return bytes(all.data(), all.size());
   }
 
  private:
-  std::vector<GSHandle> owned_;
+  std::vector<HostHandle> owned_;
 };
 
-inline std::vector<double> doubles_of(GSHandle h) {
+inline std::vector<double> doubles_of(HostHandle h) {
   std::vector<double> out(static_cast<std::size_t>(BMGetHandleSize(h)) / 8);
   if (!out.empty()) std::memcpy(out.data(), *h, 8 * out.size());
   return out;
 }
 
-inline std::u16string units_of(GSHandle h) {
+inline std::u16string units_of(HostHandle h) {
   std::u16string out(static_cast<std::size_t>(BMGetHandleSize(h)) / 2, u'\0');
   if (!out.empty()) std::memcpy(out.data(), *h, 2 * out.size());
   return out;
 }
 
-inline host::parameter_record record_at(GSHandle list, std::size_t i) {
+inline host::parameter_record record_at(HostHandle list, std::size_t i) {
   return host::parameter_record(*list + i * hp::size);
 }
 
 // Frees a list the code under test made: the array handles of its records, then the list.
-inline void free_list(GSHandle& list) {
+inline void free_list(HostHandle& list) {
   if (!list) return;
   const std::size_t n = static_cast<std::size_t>(BMGetHandleSize(list)) / hp::size;
   for (std::size_t i = 0; i < n; ++i) {
     auto r = record_at(list, i);
     if (r.get<hp::type_modifier>() != hp::array_modifier) continue;
-    GSHandle values = r.get<hp::array>();
+    HostHandle values = r.get<hp::array>();
     BMKillHandle(&values);
   }
   BMKillHandle(&list);

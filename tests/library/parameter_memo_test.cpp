@@ -342,7 +342,7 @@ TEST_F(parameter_memo, a_value_handle_that_cannot_be_made_fails_the_write_and_le
   host::element_memo_record memo;
   hostsim::memory::fail_allocation(3);  // the list, a's values, then b's values fail
   EXPECT_FALSE(m.write_parameters(memo));
-  GSHandle list = memo.get<em::parameters>();
+  HostHandle list = memo.get<em::parameters>();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(record_at(list, 1).get<hp::array>(), nullptr);
   free_list(list);

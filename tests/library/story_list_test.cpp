@@ -194,7 +194,7 @@ TEST_F(story_list_test, a_short_handle_gives_only_its_whole_records) {
 
 TEST_F(story_list_test, an_unterminated_name_is_read_within_its_field) {
   host().set_family_handler("environment_call", 'GSTO', [](void* p1, void*, void*) {
-    GSHandle records = BMAllocateHandle(int32_t(host::story::size) + 10, 0, 0);
+    HostHandle records = BMAllocateHandle(int32_t(host::story::size) + 10, 0, 0);
     std::memset(*records, 'x', host::story::size + 10);
     host::write<host::story::index>(*records, int16_t(4));
     host::write<host::story_info::lowest>(p1, int16_t(4));

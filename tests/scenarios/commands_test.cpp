@@ -126,9 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         fault_case{"column", 32500, 1,
                    "An integer divide by zero error has occurred in the Column Accessory tool."},
-        fault_case{
-            "wall", 32500, 4,
-            "An integer divide by zero error has occurred in the Graphisoft Accessory tool."},
+        fault_case{"wall", 32500, 4,
+                   "An integer divide by zero error has occurred in the Host Accessory tool."},
         fault_case{
             "upgrade", 32502, 1,
             "An integer divide by zero error has occurred in the Upgrade Accessory Objects tool."}),

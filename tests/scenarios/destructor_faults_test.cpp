@@ -60,8 +60,10 @@ struct command_case {
 void PrintTo(const command_case& c, std::ostream* out) { *out << c.label; }
 
 const command_case commands[] = {
-    {"column", 32500, 1, "Column Accessory"},           {"roof", 32500, 2, "Graphisoft Accessory"},
-    {"slab", 32500, 3, "Graphisoft Accessory"},         {"wall", 32500, 4, "Graphisoft Accessory"},
+    {"column", 32500, 1, "Column Accessory"},
+    {"roof", 32500, 2, "Host Accessory"},
+    {"slab", 32500, 3, "Host Accessory"},
+    {"wall", 32500, 4, "Host Accessory"},
     {"upgrade", 32502, 1, "Upgrade Accessory Objects"},
 };
 

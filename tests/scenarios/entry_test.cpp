@@ -169,7 +169,7 @@ TEST_F(linked_start, initialize_stores_the_identity_and_makes_the_three_tasks_in
   std::vector<std::string> names;
   for (auto* t : app.tasks()) names.push_back(t->name());
   EXPECT_THAT(names,
-              ElementsAre("Column Accessory", "Graphisoft Accessory", "Upgrade Accessory Objects"));
+              ElementsAre("Column Accessory", "Host Accessory", "Upgrade Accessory Objects"));
   EXPECT_EQ(app.active_task(), nullptr);
   EXPECT_EQ(free_data(), 0);
   EXPECT_FALSE(hostsim::memory::manager_started());

@@ -69,7 +69,7 @@ class bounded_answers_passed_on : public testkit::hostsim_fixture {
 
 TEST_F(bounded_answers_passed_on, the_module_command_reaches_the_task_as_the_host_gave_it) {
   listen();
-  GSHandle params = BMAllocateHandle(8, 2, 0);
+  HostHandle params = BMAllocateHandle(8, 2, 0);
   int32_t result = 0;
   EXPECT_EQ(host().module_command('UPAC', 1, params, &result, true), 0);
   EXPECT_EQ(task_->module.command, uint32_t('UPAC'));

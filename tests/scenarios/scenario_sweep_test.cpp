@@ -18,10 +18,8 @@ struct swept_scenario {
 void PrintTo(const swept_scenario& s, std::ostream* out) { *out << s.file; }
 
 const swept_scenario scenarios[] = {
-    {"slab_coverings.xml", 2000},
-    {"roof_coverings.xml", 2000},
-    {"column_coverings.xml", 2000},
-    {"wall_coverings.xml", 8000},
+    {"slab_coverings.xml", 2000},         {"roof_coverings.xml", 2000},
+    {"column_coverings.xml", 2000},       {"wall_coverings.xml", 8000},
     {"wall_coverings_section.xml", 4000},
 };
 

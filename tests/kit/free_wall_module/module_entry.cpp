@@ -30,9 +30,9 @@ const char* const arrays[] = {"ac_angles", "ac_side_poly", "ac_wd_poly", "ac_bot
                               "ac_top_poly"};
 
 // The covering's parameters, arrays of one cell; null when the host has no memory for them.
-GSHandle covering_parameters() {
+HostHandle covering_parameters() {
   const std::size_t n = std::size(singles) + std::size(arrays);
-  GSHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
+  HostHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
   if (!list) return nullptr;
   for (std::size_t i = 0; i < n; ++i) {
     char* r = *list + i * hp::size;
@@ -44,7 +44,7 @@ GSHandle covering_parameters() {
     host::write<hp::type_modifier>(r, hp::array_modifier);
     host::write<hp::rows>(r, 1);
     host::write<hp::columns>(r, 1);
-    GSHandle values = BMAllocateHandle(8, 2, 0);
+    HostHandle values = BMAllocateHandle(8, 2, 0);
     if (!values) {
       coverings::release_parameter_list(list);
       return nullptr;
@@ -62,7 +62,7 @@ void place_free_coverings() {
   settings.set<eh::layer>(1);
   settings.set<host::object::library_index>(parts);
   host::element_memo_record memo;
-  GSHandle list = covering_parameters();
+  HostHandle list = covering_parameters();
   if (!list) return;
   memo.set<host::element_memo::parameters>(list);
   coverings::wall_place_free_coverings(true, settings, memo);

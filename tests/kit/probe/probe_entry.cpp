@@ -10,7 +10,7 @@
 
 namespace {
 
-GSHandle g_kept = nullptr;  // item 5 keeps a handle; free_data does not release it
+HostHandle g_kept = nullptr;  // item 5 keeps a handle; free_data does not release it
 
 void report(const std::string& text) { host_report_write(text.c_str(), 0); }
 

@@ -1,4 +1,4 @@
-#include "Src/gs_accessory.h"
+#include "Src/host_accessory.h"
 
 #include <cstring>
 
@@ -38,7 +38,7 @@ uint32_t host_type_of_object(const Archi_element_event& event) {
 
 }  // namespace
 
-bool gs_accessory::on_menu_command(Archi_menu_event& event) {
+bool host_accessory::on_menu_command(Archi_menu_event& event) {
   if (event.menu_id() != coverings_menu) return false;
   Archi_undo_guard undo("Create Coverings");
   bool handled = true;
@@ -60,7 +60,7 @@ bool gs_accessory::on_menu_command(Archi_menu_event& event) {
   return handled;
 }
 
-uint32_t gs_accessory::switches_for(const Archi_element_event& event) {
+uint32_t host_accessory::switches_for(const Archi_element_event& event) {
   const uint32_t type = uint32_t(event.element_type());
   const uint32_t routed = type == object_type ? host_type_of_object(event) : type;
   switch (routed) {
@@ -76,7 +76,7 @@ uint32_t gs_accessory::switches_for(const Archi_element_event& event) {
   }
 }
 
-bool gs_accessory::on_element_event(Archi_element_event& event) {
+bool host_accessory::on_element_event(Archi_element_event& event) {
   const uint32_t switches = switches_for(event);
   if (switches & roof_switch) coverings::roof_on_element_event(event);
   if (switches & slab_switch) coverings::slab_on_element_event(event);

@@ -6,7 +6,7 @@
 #include "Src/menus.h"
 #include "framework/app/task.h"
 
-class gs_accessory : public Archi_frame::Archi_task {
+class host_accessory : public Archi_frame::Archi_task {
  public:
   static constexpr int16_t coverings_menu = menus::coverings;
 
@@ -18,7 +18,7 @@ class gs_accessory : public Archi_frame::Archi_task {
   // it is linked to (a copy by its source's link), or none; any other notification, batch begin
   // and end among them, all three switches. Never claims a notification, so every task sees it.
   bool on_element_event(Archi_frame::Archi_element_event& event) override;
-  std::string name() const override { return "Graphisoft Accessory"; }
+  std::string name() const override { return "Host Accessory"; }
 
   // The switches a notification reaches, called in the order roof, slab, wall.
   static constexpr uint32_t roof_switch = 1, slab_switch = 2, wall_switch = 4;
