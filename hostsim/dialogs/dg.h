@@ -151,8 +151,8 @@ const std::vector<std::string>& calls();
 const std::vector<std::string>& errors();
 
 // ---- The screen ----
-// (The dialog manager's functions fail through the host's one fault registry, hostsim/core/faults.h:
-// a faulted function answers 0, false or nothing without doing its work.)
+// (The dialog manager's functions fail through the host's one fault registry,
+// hostsim/core/faults.h: a faulted function answers 0, false or nothing without doing its work.)
 
 void set_monitor(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void set_mouse(int16_t dialog, int16_t item, int16_t x, int16_t y);

@@ -11,9 +11,8 @@ using namespace hostsim::dg::detail;
 using hostsim::library_call;
 
 int16_t DGModalDialog(int16_t resource_id, DGDialCallBack callback, DGUserData user_data) {
-  log_call("DGModalDialog", resource_id, reinterpret_cast<const void*>(callback), user_data);
-  library_call call("DGModalDialog", resource_id, reinterpret_cast<const void*>(callback),
-                    user_data);
+  auto call =
+      dg_call("DGModalDialog", resource_id, reinterpret_cast<const void*>(callback), user_data);
   if (call.failed()) return 0;
   if (!callback) return 0;
   dialog_state* d = create(dialog_kind::modal, resource_id, callback, user_data);
@@ -85,9 +84,8 @@ int16_t DGModalDialog(int16_t resource_id, DGDialCallBack callback, DGUserData u
 
 int16_t DGModelessInit(int16_t resource_id, DGDialCallBack callback, DGUserData user_data,
                        int16_t show) {
-  log_call("DGModelessInit", resource_id, reinterpret_cast<const void*>(callback), user_data, show);
-  library_call call("DGModelessInit", resource_id, reinterpret_cast<const void*>(callback),
-                    user_data, show);
+  auto call = dg_call("DGModelessInit", resource_id, reinterpret_cast<const void*>(callback),
+                      user_data, show);
   if (call.failed()) return 0;
   if (!callback) return 0;
   dialog_state* d = create(dialog_kind::modeless, resource_id, callback, user_data);
@@ -103,10 +101,8 @@ int16_t DGModelessInit(int16_t resource_id, DGDialCallBack callback, DGUserData 
 
 int16_t DGCreateDockablePalette(int16_t resource_id, DGDialCallBack callback, DGUserData user_data,
                                 const DGPaletteId* palette) {
-  log_call("DGCreateDockablePalette", resource_id, reinterpret_cast<const void*>(callback),
-           user_data, palette);
-  library_call call("DGCreateDockablePalette", resource_id, reinterpret_cast<const void*>(callback),
-                    user_data, palette);
+  auto call = dg_call("DGCreateDockablePalette", resource_id,
+                      reinterpret_cast<const void*>(callback), user_data, palette);
   if (call.failed()) return 0;
   if (!callback) return 0;
   dialog_state* d = create(dialog_kind::palette, resource_id, callback, user_data);
@@ -120,26 +116,22 @@ int16_t DGCreateDockablePalette(int16_t resource_id, DGDialCallBack callback, DG
 }
 
 void DGBeginProcessEvents(int16_t dialog) {
-  log_call("DGBeginProcessEvents", dialog);
-  library_call call(library_call::no_failure{}, "DGBeginProcessEvents", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGBeginProcessEvents", dialog);
   if (dialog_state* d = find_mut(dialog)) d->processing_events = true;
 }
 
 void DGShowModelessDialog(int16_t dialog, int16_t refer) {
-  log_call("DGShowModelessDialog", dialog, refer);
-  library_call call(library_call::no_failure{}, "DGShowModelessDialog", dialog, refer);
+  auto call = dg_call(library_call::no_failure{}, "DGShowModelessDialog", dialog, refer);
   if (dialog_state* d = find_mut(dialog)) d->visible = true;
 }
 
 void DGHideModelessDialog(int16_t dialog) {
-  log_call("DGHideModelessDialog", dialog);
-  library_call call(library_call::no_failure{}, "DGHideModelessDialog", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGHideModelessDialog", dialog);
   if (dialog_state* d = find_mut(dialog)) d->visible = false;
 }
 
 void DGModelessClose(int16_t dialog) {
-  log_call("DGModelessClose", dialog);
-  library_call call(library_call::no_failure{}, "DGModelessClose", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGModelessClose", dialog);
   dialog_state* d = find_mut(dialog);
   if (!d || d->closing || d->kind == dialog_kind::page) return;
   if (d->kind == dialog_kind::modal) {
@@ -158,49 +150,42 @@ void DGModelessClose(int16_t dialog) {
 }
 
 void DGActivateModelessDialog(int16_t dialog) {
-  log_call("DGActivateModelessDialog", dialog);
-  library_call call(library_call::no_failure{}, "DGActivateModelessDialog", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGActivateModelessDialog", dialog);
 }
 
 void DGAbortModalDialog(int16_t dialog) {
-  log_call("DGAbortModalDialog", dialog);
-  library_call call(library_call::no_failure{}, "DGAbortModalDialog", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGAbortModalDialog", dialog);
   dialog_state* d = find_mut(dialog);
   if (d && d->kind == dialog_kind::modal) d->aborted = true;
 }
 
 int16_t DGIsModelessDialogVisible(int16_t dialog) {
-  log_call("DGIsModelessDialogVisible", dialog);
-  library_call call("DGIsModelessDialogVisible", dialog);
+  auto call = dg_call("DGIsModelessDialogVisible", dialog);
   if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   return d && d->visible ? 1 : 0;
 }
 
 void DGSetModelessDialogStatus(int16_t dialog, int16_t status) {
-  log_call("DGSetModelessDialogStatus", dialog, status);
-  library_call call(library_call::no_failure{}, "DGSetModelessDialogStatus", dialog, status);
+  auto call = dg_call(library_call::no_failure{}, "DGSetModelessDialogStatus", dialog, status);
   if (dialog_state* d = find_mut(dialog)) d->status = status;
 }
 
 int16_t DGGetModelessDialogStatus(int16_t dialog) {
-  log_call("DGGetModelessDialogStatus", dialog);
-  library_call call("DGGetModelessDialogStatus", dialog);
+  auto call = dg_call("DGGetModelessDialogStatus", dialog);
   if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   return d ? d->status : 0;
 }
 
 int16_t DGIsDialogOpen(int16_t dialog) {
-  log_call("DGIsDialogOpen", dialog);
-  library_call call("DGIsDialogOpen", dialog);
+  auto call = dg_call("DGIsDialogOpen", dialog);
   if (call.failed()) return 0;
   return find_mut(dialog) ? dialog : 0;
 }
 
 int16_t DGTabControlGetTabPageId(int16_t dialog, int16_t tab_control, int16_t index) {
-  log_call("DGTabControlGetTabPageId", dialog, tab_control, index);
-  library_call call("DGTabControlGetTabPageId", dialog, tab_control, index);
+  auto call = dg_call("DGTabControlGetTabPageId", dialog, tab_control, index);
   if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   return d ? page_id(*d, tab_control, index) : 0;
@@ -208,8 +193,7 @@ int16_t DGTabControlGetTabPageId(int16_t dialog, int16_t tab_control, int16_t in
 
 int16_t DGAlert(int16_t kind, const char* title, const char* large_text, const char* small_text,
                 const char* button1, const char* button2, const char* button3) {
-  log_call("DGAlert", kind, title, large_text, small_text, button1, button2, button3);
-  library_call call("DGAlert", kind, title, large_text, small_text, button1, button2, button3);
+  auto call = dg_call("DGAlert", kind, title, large_text, small_text, button1, button2, button3);
   if (call.failed()) return 0;
   std::vector<std::string> buttons;
   for (const char* b : {button1, button2, button3})

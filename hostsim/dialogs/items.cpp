@@ -12,8 +12,7 @@ using hostsim::library_call;
 
 int16_t DGAppendDialogItem(int16_t dialog, int16_t type, int16_t subtype, int16_t code, int16_t x,
                            int16_t y, int16_t width, int16_t height) {
-  log_call("DGAppendDialogItem", dialog, type, subtype, code, x, y, width, height);
-  library_call call("DGAppendDialogItem", dialog, type, subtype, code, x, y, width, height);
+  auto call = dg_call("DGAppendDialogItem", dialog, type, subtype, code, x, y, width, height);
   if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   if (!d) return 0;
@@ -31,58 +30,49 @@ int16_t DGAppendDialogItem(int16_t dialog, int16_t type, int16_t subtype, int16_
 }
 
 void DGEnableItem(int16_t dialog, int16_t item) {
-  log_call("DGEnableItem", dialog, item);
-  library_call call(library_call::no_failure{}, "DGEnableItem", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGEnableItem", dialog, item);
   if (item_state* i = item_mut(dialog, item)) i->enabled = true;
 }
 void DGDisableItem(int16_t dialog, int16_t item) {
-  log_call("DGDisableItem", dialog, item);
-  library_call call(library_call::no_failure{}, "DGDisableItem", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGDisableItem", dialog, item);
   if (item_state* i = item_mut(dialog, item)) i->enabled = false;
 }
 int16_t DGIsItemEnabled(int16_t dialog, int16_t item) {
-  log_call("DGIsItemEnabled", dialog, item);
-  library_call call("DGIsItemEnabled", dialog, item);
+  auto call = dg_call("DGIsItemEnabled", dialog, item);
   if (call.failed()) return 0;
   item_state* i = item_mut(dialog, item);
   return i && i->enabled ? 1 : 0;
 }
 void DGShowItem(int16_t dialog, int16_t item) {
-  log_call("DGShowItem", dialog, item);
-  library_call call(library_call::no_failure{}, "DGShowItem", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGShowItem", dialog, item);
   if (item_state* i = item_mut(dialog, item)) i->visible = true;
 }
 void DGHideItem(int16_t dialog, int16_t item) {
-  log_call("DGHideItem", dialog, item);
-  library_call call(library_call::no_failure{}, "DGHideItem", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGHideItem", dialog, item);
   if (item_state* i = item_mut(dialog, item)) i->visible = false;
 }
 int16_t DGIsItemVisible(int16_t dialog, int16_t item) {
-  log_call("DGIsItemVisible", dialog, item);
-  library_call call("DGIsItemVisible", dialog, item);
+  auto call = dg_call("DGIsItemVisible", dialog, item);
   if (call.failed()) return -1;
   item_state* i = item_mut(dialog, item);
   if (!i) return -1;
   return i->visible ? 1 : 0;
 }
 void DGRedrawItem(int16_t dialog, int16_t item) {
-  log_call("DGRedrawItem", dialog, item);
-  library_call call(library_call::no_failure{}, "DGRedrawItem", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGRedrawItem", dialog, item);
 }
 void DGSetFocus(int16_t dialog, int16_t item) {
-  log_call("DGSetFocus", dialog, item);
-  library_call call(library_call::no_failure{}, "DGSetFocus", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGSetFocus", dialog, item);
   if (dialog_state* d = find_mut(dialog); d && d->item(item)) d->focus = item;
 }
 void DGEnableMessage(int16_t dialog, int16_t item, int16_t message, int16_t reserved) {
-  log_call("DGEnableMessage", dialog, item, message, reserved);
-  library_call call(library_call::no_failure{}, "DGEnableMessage", dialog, item, message, reserved);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGEnableMessage", dialog, item, message, reserved);
   if (item_state* i = item_mut(dialog, item)) i->enabled_messages.push_back(message);
 }
 
 void DGMoveItem(int16_t dialog, int16_t item, int16_t dx, int16_t dy) {
-  log_call("DGMoveItem", dialog, item, dx, dy);
-  library_call call(library_call::no_failure{}, "DGMoveItem", dialog, item, dx, dy);
+  auto call = dg_call(library_call::no_failure{}, "DGMoveItem", dialog, item, dx, dy);
   if (item_state* i = item_mut(dialog, item)) {
     i->left = clamp16(i->left + dx);
     i->right = clamp16(i->right + dx);
@@ -91,16 +81,14 @@ void DGMoveItem(int16_t dialog, int16_t item, int16_t dx, int16_t dy) {
   }
 }
 void DGGrowItem(int16_t dialog, int16_t item, int16_t dw, int16_t dh) {
-  log_call("DGGrowItem", dialog, item, dw, dh);
-  library_call call(library_call::no_failure{}, "DGGrowItem", dialog, item, dw, dh);
+  auto call = dg_call(library_call::no_failure{}, "DGGrowItem", dialog, item, dw, dh);
   if (item_state* i = item_mut(dialog, item)) {
     i->right = clamp16(i->right + dw);
     i->bottom = clamp16(i->bottom + dh);
   }
 }
 void DGMoveGrowItem(int16_t dialog, int16_t item, int16_t dx, int16_t dy, int16_t dw, int16_t dh) {
-  log_call("DGMoveGrowItem", dialog, item, dx, dy, dw, dh);
-  library_call call(library_call::no_failure{}, "DGMoveGrowItem", dialog, item, dx, dy, dw, dh);
+  auto call = dg_call(library_call::no_failure{}, "DGMoveGrowItem", dialog, item, dx, dy, dw, dh);
   if (item_state* i = item_mut(dialog, item)) {
     i->left = clamp16(i->left + dx);
     i->top = clamp16(i->top + dy);
@@ -109,13 +97,11 @@ void DGMoveGrowItem(int16_t dialog, int16_t item, int16_t dx, int16_t dy, int16_
   }
 }
 void DGBeginMoveGrowItems(int16_t dialog) {
-  log_call("DGBeginMoveGrowItems", dialog);
-  library_call call(library_call::no_failure{}, "DGBeginMoveGrowItems", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGBeginMoveGrowItems", dialog);
   if (dialog_state* d = find_mut(dialog)) ++d->move_grow_depth;
 }
 void DGEndMoveGrowItems(int16_t dialog) {
-  log_call("DGEndMoveGrowItems", dialog);
-  library_call call(library_call::no_failure{}, "DGEndMoveGrowItems", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGEndMoveGrowItems", dialog);
   dialog_state* d = find_mut(dialog);
   if (!d) return;
   if (d->move_grow_depth == 0)
@@ -125,8 +111,7 @@ void DGEndMoveGrowItems(int16_t dialog) {
 }
 bool DGGetItemRect(int16_t dialog, int16_t item, int16_t* left, int16_t* top, int16_t* right,
                    int16_t* bottom) {
-  log_call("DGGetItemRect", dialog, item);
-  library_call call("DGGetItemRect", dialog, item);
+  auto call = dg_call("DGGetItemRect", dialog, item);
   if (call.failed()) return false;
   item_state* i = item_mut(dialog, item);
   if (!i) return false;
@@ -138,15 +123,13 @@ bool DGGetItemRect(int16_t dialog, int16_t item, int16_t* left, int16_t* top, in
 }
 
 int32_t DGGetItemValLong(int16_t dialog, int16_t item) {
-  log_call("DGGetItemValLong", dialog, item);
-  library_call call("DGGetItemValLong", dialog, item);
+  auto call = dg_call("DGGetItemValLong", dialog, item);
   if (call.failed()) return 0;
   item_state* i = item_mut(dialog, item);
   return i ? i->value_long : 0;
 }
 void DGSetItemValLong(int16_t dialog, int16_t item, int32_t value) {
-  log_call("DGSetItemValLong", dialog, item, value);
-  library_call call(library_call::no_failure{}, "DGSetItemValLong", dialog, item, value);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemValLong", dialog, item, value);
   item_state* i = item_mut(dialog, item);
   if (!i) return;
   if (i->min_long) value = std::max(value, *i->min_long);
@@ -154,25 +137,21 @@ void DGSetItemValLong(int16_t dialog, int16_t item, int32_t value) {
   i->value_long = value;
 }
 void DGSetItemMinLong(int16_t dialog, int16_t item, int32_t value) {
-  log_call("DGSetItemMinLong", dialog, item, value);
-  library_call call(library_call::no_failure{}, "DGSetItemMinLong", dialog, item, value);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemMinLong", dialog, item, value);
   if (item_state* i = item_mut(dialog, item)) i->min_long = value;
 }
 void DGSetItemMaxLong(int16_t dialog, int16_t item, int32_t value) {
-  log_call("DGSetItemMaxLong", dialog, item, value);
-  library_call call(library_call::no_failure{}, "DGSetItemMaxLong", dialog, item, value);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemMaxLong", dialog, item, value);
   if (item_state* i = item_mut(dialog, item)) i->max_long = value;
 }
 double DGGetItemValDouble(int16_t dialog, int16_t item) {
-  log_call("DGGetItemValDouble", dialog, item);
-  library_call call("DGGetItemValDouble", dialog, item);
+  auto call = dg_call("DGGetItemValDouble", dialog, item);
   if (call.failed()) return 0;
   item_state* i = item_mut(dialog, item);
   return i ? i->value_double : 0.0;
 }
 void DGSetItemValDouble(int16_t dialog, int16_t item, double value) {
-  log_call("DGSetItemValDouble", dialog, item, value);
-  library_call call(library_call::no_failure{}, "DGSetItemValDouble", dialog, item, value);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemValDouble", dialog, item, value);
   item_state* i = item_mut(dialog, item);
   if (!i) return;
   if (i->min_double) value = std::max(value, *i->min_double);
@@ -180,18 +159,15 @@ void DGSetItemValDouble(int16_t dialog, int16_t item, double value) {
   i->value_double = value;
 }
 void DGSetItemMinDouble(int16_t dialog, int16_t item, double value) {
-  log_call("DGSetItemMinDouble", dialog, item, value);
-  library_call call(library_call::no_failure{}, "DGSetItemMinDouble", dialog, item, value);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemMinDouble", dialog, item, value);
   if (item_state* i = item_mut(dialog, item)) i->min_double = value;
 }
 void DGSetItemMaxDouble(int16_t dialog, int16_t item, double value) {
-  log_call("DGSetItemMaxDouble", dialog, item, value);
-  library_call call(library_call::no_failure{}, "DGSetItemMaxDouble", dialog, item, value);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemMaxDouble", dialog, item, value);
   if (item_state* i = item_mut(dialog, item)) i->max_double = value;
 }
 int16_t DGGetCheckedRadio(int16_t dialog, int16_t group) {
-  log_call("DGGetCheckedRadio", dialog, group);
-  library_call call("DGGetCheckedRadio", dialog, group);
+  auto call = dg_call("DGGetCheckedRadio", dialog, group);
   if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   if (!d) return 0;
@@ -200,8 +176,7 @@ int16_t DGGetCheckedRadio(int16_t dialog, int16_t group) {
   return 0;
 }
 void DGSelectRadio(int16_t dialog, int16_t item) {
-  log_call("DGSelectRadio", dialog, item);
-  library_call call(library_call::no_failure{}, "DGSelectRadio", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGSelectRadio", dialog, item);
   dialog_state* d = find_mut(dialog);
   const item_state* chosen = d ? d->item(item) : nullptr;
   if (!chosen) return;
@@ -212,37 +187,31 @@ void DGSelectRadio(int16_t dialog, int16_t item) {
 }
 
 int32_t DGGetItemText(int16_t dialog, int16_t item, char* buffer, int32_t size) {
-  log_call("DGGetItemText", dialog, item, static_cast<const void*>(buffer), size);
-  library_call call("DGGetItemText", dialog, item, static_cast<const void*>(buffer), size);
+  auto call = dg_call("DGGetItemText", dialog, item, static_cast<const void*>(buffer), size);
   if (call.failed()) return 0;
   item_state* i = item_mut(dialog, item);
   return i ? copy_text(i->text, buffer, size) : 0;
 }
 void DGSetItemText(int16_t dialog, int16_t item, const char* text) {
-  log_call("DGSetItemText", dialog, item, text);
-  library_call call(library_call::no_failure{}, "DGSetItemText", dialog, item, text);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemText", dialog, item, text);
   if (item_state* i = item_mut(dialog, item)) i->text = text ? text : "";
 }
 void DGSetItemFont(int16_t dialog, int16_t item, int16_t font) {
-  log_call("DGSetItemFont", dialog, item, font);
-  library_call call(library_call::no_failure{}, "DGSetItemFont", dialog, item, font);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemFont", dialog, item, font);
   if (item_state* i = item_mut(dialog, item)) i->font = font;
 }
 void DGSetItemImageId(int16_t dialog, int16_t item, int16_t image_id) {
-  log_call("DGSetItemImageId", dialog, item, image_id);
-  library_call call(library_call::no_failure{}, "DGSetItemImageId", dialog, item, image_id);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemImageId", dialog, item, image_id);
   if (item_state* i = item_mut(dialog, item)) i->image_id = image_id;
 }
 int16_t DGGetItemImageId(int16_t dialog, int16_t item) {
-  log_call("DGGetItemImageId", dialog, item);
-  library_call call("DGGetItemImageId", dialog, item);
+  auto call = dg_call("DGGetItemImageId", dialog, item);
   if (call.failed()) return 0;
   item_state* i = item_mut(dialog, item);
   return i ? i->image_id : 0;
 }
 void DGSetItemImage(int16_t dialog, int16_t item, DGImage image) {
-  log_call("DGSetItemImage", dialog, item, image);
-  library_call call(library_call::no_failure{}, "DGSetItemImage", dialog, item, image);
+  auto call = dg_call(library_call::no_failure{}, "DGSetItemImage", dialog, item, image);
   item_state* i = item_mut(dialog, item);
   if (!i) return;
   i->image = image;
@@ -251,8 +220,7 @@ void DGSetItemImage(int16_t dialog, int16_t item, DGImage image) {
     if (auto bytes = picture_at_place("DGSetItemImage", image)) i->image_bytes = *bytes;
 }
 DGImage DGGetItemImage(int16_t dialog, int16_t item) {
-  log_call("DGGetItemImage", dialog, item);
-  library_call call("DGGetItemImage", dialog, item);
+  auto call = dg_call("DGGetItemImage", dialog, item);
   if (call.failed()) return 0;
   item_state* i = item_mut(dialog, item);
   return i ? i->image : 0;

@@ -34,8 +34,7 @@ list_row* cell_of(int16_t dialog, int16_t item, int16_t row, int16_t column) {
 }  // namespace
 
 int16_t DGListGetItemWidth(int16_t dialog, int16_t item) {
-  log_call("DGListGetItemWidth", dialog, item);
-  library_call call("DGListGetItemWidth", dialog, item);
+  auto call = dg_call("DGListGetItemWidth", dialog, item);
   if (call.failed()) return 0;
   const item_state* i = item_of_type(dialog, item, list_box_type);
   return answered("DGListGetItemWidth", i ? static_cast<int16_t>(i->right - i->left) : int16_t{0});
@@ -49,9 +48,8 @@ void DGListSetTabData(int16_t dialog, int16_t item, int16_t count, const void* t
     layout << (t ? " " : "") << tab.get<host::list_tab::begin>() << "-"
            << tab.get<host::list_tab::end>();
   }
-  log_call("DGListSetTabData", dialog, item, count, layout.str());
-  library_call call(library_call::no_failure{}, "DGListSetTabData", dialog, item, count,
-                    layout.str());
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListSetTabData", dialog, item, count, layout.str());
   list_state* l = list_of(dialog, item);
   if (!l || count < 0 || (count > 0 && !bytes)) return;
   l->tabs.clear();
@@ -61,22 +59,19 @@ void DGListSetTabData(int16_t dialog, int16_t item, int16_t count, const void* t
 }
 
 void DGListSetTabFieldCount(int16_t dialog, int16_t item, int16_t count) {
-  log_call("DGListSetTabFieldCount", dialog, item, count);
-  library_call call(library_call::no_failure{}, "DGListSetTabFieldCount", dialog, item, count);
+  auto call = dg_call(library_call::no_failure{}, "DGListSetTabFieldCount", dialog, item, count);
   if (list_state* l = list_of(dialog, item); l && count >= 0) l->tab_fields = count;
 }
 
 int16_t DGListGetItemCount(int16_t dialog, int16_t item) {
-  log_call("DGListGetItemCount", dialog, item);
-  library_call call("DGListGetItemCount", dialog, item);
+  auto call = dg_call("DGListGetItemCount", dialog, item);
   if (call.failed()) return 0;
   const list_state* l = list_of(dialog, item);
   return answered("DGListGetItemCount", l ? static_cast<int16_t>(l->rows.size()) : int16_t{0});
 }
 
 void DGListInsertItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListInsertItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListInsertItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGListInsertItem", dialog, item, row);
   list_state* l = list_of(dialog, item);
   if (!l || l->rows.size() >= 32767) return;
   const auto count = static_cast<int16_t>(l->rows.size());
@@ -87,8 +82,7 @@ void DGListInsertItem(int16_t dialog, int16_t item, int16_t row) {
 }
 
 void DGListDeleteItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListDeleteItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListDeleteItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGListDeleteItem", dialog, item, row);
   list_state* l = list_of(dialog, item);
   if (!l) return;
   if (row == 0)
@@ -101,18 +95,15 @@ void DGListDeleteItem(int16_t dialog, int16_t item, int16_t row) {
 
 void DGListSetTabItemText(int16_t dialog, int16_t item, int16_t row, int16_t column,
                           const char* text) {
-  log_call("DGListSetTabItemText", dialog, item, row, column, text);
-  library_call call(library_call::no_failure{}, "DGListSetTabItemText", dialog, item, row, column,
-                    text);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListSetTabItemText", dialog, item, row, column, text);
   if (list_row* r = cell_of(dialog, item, row, column)) r->texts[column] = text ? text : "";
 }
 
 int32_t DGListGetTabItemText(int16_t dialog, int16_t item, int16_t row, int16_t column,
                              char* buffer, int32_t size) {
-  log_call("DGListGetTabItemText", dialog, item, row, column, static_cast<const void*>(buffer),
-           size);
-  library_call call("DGListGetTabItemText", dialog, item, row, column,
-                    static_cast<const void*>(buffer), size);
+  auto call = dg_call("DGListGetTabItemText", dialog, item, row, column,
+                      static_cast<const void*>(buffer), size);
   if (call.failed()) return 0;
   const list_row* r = cell_of(dialog, item, row, column);
   std::string text;
@@ -123,15 +114,13 @@ int32_t DGListGetTabItemText(int16_t dialog, int16_t item, int16_t row, int16_t 
 
 void DGListSetTabItemIconId(int16_t dialog, int16_t item, int16_t row, int16_t column,
                             int16_t icon) {
-  log_call("DGListSetTabItemIconId", dialog, item, row, column, icon);
-  library_call call(library_call::no_failure{}, "DGListSetTabItemIconId", dialog, item, row, column,
-                    icon);
+  auto call = dg_call(library_call::no_failure{}, "DGListSetTabItemIconId", dialog, item, row,
+                      column, icon);
   if (list_row* r = cell_of(dialog, item, row, column)) r->icons[column] = icon;
 }
 
 int16_t DGListGetTabItemIconId(int16_t dialog, int16_t item, int16_t row, int16_t column) {
-  log_call("DGListGetTabItemIconId", dialog, item, row, column);
-  library_call call("DGListGetTabItemIconId", dialog, item, row, column);
+  auto call = dg_call("DGListGetTabItemIconId", dialog, item, row, column);
   if (call.failed()) return 0;
   int16_t icon = 0;
   if (const list_row* r = cell_of(dialog, item, row, column))
@@ -140,8 +129,7 @@ int16_t DGListGetTabItemIconId(int16_t dialog, int16_t item, int16_t row, int16_
 }
 
 int16_t DGListGetSelected(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListGetSelected", dialog, item, row);
-  library_call call("DGListGetSelected", dialog, item, row);
+  auto call = dg_call("DGListGetSelected", dialog, item, row);
   if (call.failed()) return 0;
   int16_t found = 0;
   if (const list_state* l = list_of(dialog, item))
@@ -155,14 +143,12 @@ int16_t DGListGetSelected(int16_t dialog, int16_t item, int16_t row) {
 }
 
 void DGListSelectItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListSelectItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListSelectItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGListSelectItem", dialog, item, row);
   if (list_row* r = row_of(list_of(dialog, item), row)) r->selected = true;
 }
 
 int16_t DGListGetSelCount(int16_t dialog, int16_t item) {
-  log_call("DGListGetSelCount", dialog, item);
-  library_call call("DGListGetSelCount", dialog, item);
+  auto call = dg_call("DGListGetSelCount", dialog, item);
   if (call.failed()) return 0;
   int16_t n = 0;
   if (const list_state* l = list_of(dialog, item))
@@ -172,43 +158,38 @@ int16_t DGListGetSelCount(int16_t dialog, int16_t item) {
 }
 
 void DGListSetItemStatus(int16_t dialog, int16_t item, int16_t row, int16_t status) {
-  log_call("DGListSetItemStatus", dialog, item, row, status);
-  library_call call(library_call::no_failure{}, "DGListSetItemStatus", dialog, item, row, status);
+  auto call = dg_call(library_call::no_failure{}, "DGListSetItemStatus", dialog, item, row, status);
   if (list_row* r = row_of(list_of(dialog, item), row)) r->status = status;
 }
 
 int16_t DGListGetItemStatus(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListGetItemStatus", dialog, item, row);
-  library_call call("DGListGetItemStatus", dialog, item, row);
+  auto call = dg_call("DGListGetItemStatus", dialog, item, row);
   if (call.failed()) return 0;
   const list_row* r = row_of(list_of(dialog, item), row);
   return answered("DGListGetItemStatus", r ? r->status : int16_t{0});
 }
 
 DGUserData DGListGetItemUserData(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListGetItemUserData", dialog, item, row);
-  library_call call("DGListGetItemUserData", dialog, item, row);
+  auto call = dg_call("DGListGetItemUserData", dialog, item, row);
   if (call.failed()) return 0;
   const list_row* r = row_of(list_of(dialog, item), row);
   return answered("DGListGetItemUserData", r ? r->user_data : DGUserData{0});
 }
 
 void DGListSetItemUserData(int16_t dialog, int16_t item, int16_t row, DGUserData value) {
-  log_call("DGListSetItemUserData", dialog, item, row, value);
-  library_call call(library_call::no_failure{}, "DGListSetItemUserData", dialog, item, row, value);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListSetItemUserData", dialog, item, row, value);
   if (list_row* r = row_of(list_of(dialog, item), row)) r->user_data = value;
 }
 
 void DGListSetItemBackgroundColor(int16_t dialog, int16_t item, int16_t row, uint16_t red,
                                   uint16_t green, uint16_t blue) {
-  log_call("DGListSetItemBackgroundColor", dialog, item, row, red, green, blue);
-  library_call call(library_call::no_failure{}, "DGListSetItemBackgroundColor", dialog, item, row,
-                    red, green, blue);
+  auto call = dg_call(library_call::no_failure{}, "DGListSetItemBackgroundColor", dialog, item, row,
+                      red, green, blue);
   if (list_row* r = row_of(list_of(dialog, item), row)) r->background = colour{red, green, blue};
 }
 
 void DGListSetItemStyle(int16_t dialog, int16_t item, int16_t row, int16_t style) {
-  log_call("DGListSetItemStyle", dialog, item, row, style);
-  library_call call(library_call::no_failure{}, "DGListSetItemStyle", dialog, item, row, style);
+  auto call = dg_call(library_call::no_failure{}, "DGListSetItemStyle", dialog, item, row, style);
   if (list_row* r = row_of(list_of(dialog, item), row)) r->style = style;
 }

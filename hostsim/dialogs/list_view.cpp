@@ -45,28 +45,24 @@ item_state* test_item(int16_t dialog, int16_t item) { return item_mut(dialog, it
 }  // namespace hostsim::dg
 
 int16_t DGListViewGetItemCount(int16_t dialog, int16_t item) {
-  log_call("DGListViewGetItemCount", dialog, item);
-  library_call call("DGListViewGetItemCount", dialog, item);
+  auto call = dg_call("DGListViewGetItemCount", dialog, item);
   if (call.failed()) return 0;
   const list_view_state* v = view_of(dialog, item);
   return answered("DGListViewGetItemCount", v ? static_cast<int16_t>(v->rows.size()) : int16_t{0});
 }
 
 void DGListViewDisableDraw(int16_t dialog, int16_t item) {
-  log_call("DGListViewDisableDraw", dialog, item);
-  library_call call(library_call::no_failure{}, "DGListViewDisableDraw", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewDisableDraw", dialog, item);
   if (list_view_state* v = view_of(dialog, item)) v->draw_disabled = true;
 }
 
 void DGListViewEnableDraw(int16_t dialog, int16_t item) {
-  log_call("DGListViewEnableDraw", dialog, item);
-  library_call call(library_call::no_failure{}, "DGListViewEnableDraw", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewEnableDraw", dialog, item);
   if (list_view_state* v = view_of(dialog, item)) v->draw_disabled = false;
 }
 
 int16_t DGListViewGetSelected(int16_t dialog, int16_t item, int16_t from) {
-  log_call("DGListViewGetSelected", dialog, item, from);
-  library_call call("DGListViewGetSelected", dialog, item, from);
+  auto call = dg_call("DGListViewGetSelected", dialog, item, from);
   if (call.failed()) return 0;
   int16_t found = 0;
   if (const list_view_state* v = view_of(dialog, item))
@@ -79,20 +75,17 @@ int16_t DGListViewGetSelected(int16_t dialog, int16_t item, int16_t from) {
 }
 
 void DGListViewSelectItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewSelectItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListViewSelectItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewSelectItem", dialog, item, row);
   if (list_view_row* r = row_of(view_of(dialog, item), row)) r->selected = true;
 }
 
 void DGListViewDeselectItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewDeselectItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListViewDeselectItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewDeselectItem", dialog, item, row);
   if (list_view_row* r = row_of(view_of(dialog, item), row)) r->selected = false;
 }
 
 void DGListViewInsertItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewInsertItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListViewInsertItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewInsertItem", dialog, item, row);
   list_view_state* v = view_of(dialog, item);
   if (!v || v->rows.size() >= 32767) return;
   if (row == -1)
@@ -104,8 +97,7 @@ void DGListViewInsertItem(int16_t dialog, int16_t item, int16_t row) {
 }
 
 void DGListViewDeleteItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewDeleteItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListViewDeleteItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewDeleteItem", dialog, item, row);
   list_view_state* v = view_of(dialog, item);
   if (!v) return;
   if (row == 0)
@@ -117,31 +109,27 @@ void DGListViewDeleteItem(int16_t dialog, int16_t item, int16_t row) {
 }
 
 void DGListViewSetItemText(int16_t dialog, int16_t item, int16_t row, const char* text) {
-  log_call("DGListViewSetItemText", dialog, item, row, text);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemText", dialog, item, row, text);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewSetItemText", dialog, item, row, text);
   if (list_view_row* r = row_of(view_of(dialog, item), row)) r->text = text ? text : "";
 }
 
 int32_t DGListViewGetItemText(int16_t dialog, int16_t item, int16_t row, char* buffer,
                               int32_t size) {
-  log_call("DGListViewGetItemText", dialog, item, row, static_cast<const void*>(buffer), size);
-  library_call call("DGListViewGetItemText", dialog, item, row, static_cast<const void*>(buffer),
-                    size);
+  auto call =
+      dg_call("DGListViewGetItemText", dialog, item, row, static_cast<const void*>(buffer), size);
   if (call.failed()) return 0;
   const list_view_row* r = row_of(view_of(dialog, item), row);
   return answered("DGListViewGetItemText", r ? copy_text(r->text, buffer, size) : 0);
 }
 
 void DGListViewSetItemUserData(int16_t dialog, int16_t item, int16_t row, DGUserData value) {
-  log_call("DGListViewSetItemUserData", dialog, item, row, value);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemUserData", dialog, item, row,
-                    value);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListViewSetItemUserData", dialog, item, row, value);
   if (list_view_row* r = row_of(view_of(dialog, item), row)) r->user_data = value;
 }
 
 DGUserData DGListViewGetItemUserData(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewGetItemUserData", dialog, item, row);
-  library_call call("DGListViewGetItemUserData", dialog, item, row);
+  auto call = dg_call("DGListViewGetItemUserData", dialog, item, row);
   if (call.failed()) return 0;
   const list_view_row* r = row_of(view_of(dialog, item), row);
   return answered("DGListViewGetItemUserData", r ? r->user_data : DGUserData{0});
@@ -149,9 +137,8 @@ DGUserData DGListViewGetItemUserData(int16_t dialog, int16_t item, int16_t row) 
 
 void DGListViewSetItemImage(int16_t dialog, int16_t item, int16_t row, int16_t kind,
                             DGImage image) {
-  log_call("DGListViewSetItemImage", dialog, item, row, kind, image);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemImage", dialog, item, row, kind,
-                    image);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListViewSetItemImage", dialog, item, row, kind, image);
   list_view_row* r = row_of(view_of(dialog, item), row);
   if (!r) return;
   r->image_kind = kind;
@@ -162,17 +149,15 @@ void DGListViewSetItemImage(int16_t dialog, int16_t item, int16_t row, int16_t k
 }
 
 DGImage DGListViewGetItemImage(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewGetItemImage", dialog, item, row);
-  library_call call("DGListViewGetItemImage", dialog, item, row);
+  auto call = dg_call("DGListViewGetItemImage", dialog, item, row);
   if (call.failed()) return 0;
   const list_view_row* r = row_of(view_of(dialog, item), row);
   return answered("DGListViewGetItemImage", r ? r->image : DGImage{0});
 }
 
 void DGListViewSetItemImageId(int16_t dialog, int16_t item, int16_t row, int16_t kind, int16_t id) {
-  log_call("DGListViewSetItemImageId", dialog, item, row, kind, id);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemImageId", dialog, item, row, kind,
-                    id);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListViewSetItemImageId", dialog, item, row, kind, id);
   list_view_row* r = row_of(view_of(dialog, item), row);
   if (!r) return;
   if (kind == 3 && !picture_resource_known(id))
@@ -182,17 +167,15 @@ void DGListViewSetItemImageId(int16_t dialog, int16_t item, int16_t row, int16_t
 }
 
 int16_t DGListViewGetItemImageId(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewGetItemImageId", dialog, item, row);
-  library_call call("DGListViewGetItemImageId", dialog, item, row);
+  auto call = dg_call("DGListViewGetItemImageId", dialog, item, row);
   if (call.failed()) return 0;
   const list_view_row* r = row_of(view_of(dialog, item), row);
   return answered("DGListViewGetItemImageId", r ? r->image_id : int16_t{0});
 }
 
 void DGListViewSetItemImageIndex(int16_t dialog, int16_t item, int16_t row, int16_t index) {
-  log_call("DGListViewSetItemImageIndex", dialog, item, row, index);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemImageIndex", dialog, item, row,
-                    index);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListViewSetItemImageIndex", dialog, item, row, index);
   list_view_row* r = row_of(view_of(dialog, item), row);
   if (!r) return;
   r->image_kind = 5;
@@ -200,9 +183,8 @@ void DGListViewSetItemImageIndex(int16_t dialog, int16_t item, int16_t row, int1
 }
 
 void DGListViewSetItemOwnerDrawFlag(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGListViewSetItemOwnerDrawFlag", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemOwnerDrawFlag", dialog, item,
-                    row);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListViewSetItemOwnerDrawFlag", dialog, item, row);
   list_view_row* r = row_of(view_of(dialog, item), row);
   if (!r) return;
   r->image_kind = 6;
@@ -210,23 +192,21 @@ void DGListViewSetItemOwnerDrawFlag(int16_t dialog, int16_t item, int16_t row) {
 }
 
 void DGListViewSetItemStyle(int16_t dialog, int16_t item, int16_t row, int16_t style) {
-  log_call("DGListViewSetItemStyle", dialog, item, row, style);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemStyle", dialog, item, row, style);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListViewSetItemStyle", dialog, item, row, style);
   if (list_view_row* r = row_of(view_of(dialog, item), row)) r->style = style;
 }
 
 void DGListViewSetItemColor(int16_t dialog, int16_t item, int16_t row, uint16_t red, uint16_t green,
                             uint16_t blue) {
-  log_call("DGListViewSetItemColor", dialog, item, row, red, green, blue);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemColor", dialog, item, row, red,
-                    green, blue);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewSetItemColor", dialog, item, row, red,
+                      green, blue);
   if (list_view_row* r = row_of(view_of(dialog, item), row)) r->colour_ = colour{red, green, blue};
 }
 
 void DGListViewSetItemSize(int16_t dialog, int16_t item, int16_t width, int16_t height) {
-  log_call("DGListViewSetItemSize", dialog, item, width, height);
-  library_call call(library_call::no_failure{}, "DGListViewSetItemSize", dialog, item, width,
-                    height);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGListViewSetItemSize", dialog, item, width, height);
   if (list_view_state* v = view_of(dialog, item)) {
     v->item_width = width;
     v->item_height = height;
@@ -234,8 +214,7 @@ void DGListViewSetItemSize(int16_t dialog, int16_t item, int16_t width, int16_t 
 }
 
 void DGListViewGetItemSize(int16_t dialog, int16_t item, int16_t* width, int16_t* height) {
-  log_call("DGListViewGetItemSize", dialog, item);
-  library_call call(library_call::no_failure{}, "DGListViewGetItemSize", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewGetItemSize", dialog, item);
   const list_view_state* v = view_of(dialog, item);
   if (width) *width = v ? v->item_width : 0;
   if (height) *height = v ? v->item_height : 0;
@@ -243,9 +222,8 @@ void DGListViewGetItemSize(int16_t dialog, int16_t item, int16_t* width, int16_t
 
 void DGListViewSetImage(int16_t dialog, int16_t item, int16_t kind, DGImage image, int16_t first,
                         int16_t second) {
-  log_call("DGListViewSetImage", dialog, item, kind, image, first, second);
-  library_call call(library_call::no_failure{}, "DGListViewSetImage", dialog, item, kind, image,
-                    first, second);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewSetImage", dialog, item, kind, image,
+                      first, second);
   list_view_state* v = view_of(dialog, item);
   if (!v) return;
   v->shared_kind = kind;
@@ -258,16 +236,14 @@ void DGListViewSetImage(int16_t dialog, int16_t item, int16_t kind, DGImage imag
 }
 
 DGImage DGListViewGetImage(int16_t dialog, int16_t item) {
-  log_call("DGListViewGetImage", dialog, item);
-  library_call call("DGListViewGetImage", dialog, item);
+  auto call = dg_call("DGListViewGetImage", dialog, item);
   if (call.failed()) return 0;
   const list_view_state* v = view_of(dialog, item);
   return answered("DGListViewGetImage", v ? v->shared_image : DGImage{0});
 }
 
 void DGListViewGetImageLayout(int16_t dialog, int16_t item, int16_t* first, int16_t* second) {
-  log_call("DGListViewGetImageLayout", dialog, item);
-  library_call call(library_call::no_failure{}, "DGListViewGetImageLayout", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGListViewGetImageLayout", dialog, item);
   const list_view_state* v = view_of(dialog, item);
   if (first) *first = v ? v->layout_first : 0;
   if (second) *second = v ? v->layout_second : 0;
@@ -276,8 +252,7 @@ void DGListViewGetImageLayout(int16_t dialog, int16_t item, int16_t* first, int1
 // ---- Push menus ----
 
 int16_t DGPushMenuGetItemCount(int16_t dialog, int16_t item) {
-  log_call("DGPushMenuGetItemCount", dialog, item);
-  library_call call("DGPushMenuGetItemCount", dialog, item);
+  auto call = dg_call("DGPushMenuGetItemCount", dialog, item);
   if (call.failed()) return 0;
   const push_menu_state* m = menu_of(dialog, item);
   return answered("DGPushMenuGetItemCount",
@@ -285,8 +260,7 @@ int16_t DGPushMenuGetItemCount(int16_t dialog, int16_t item) {
 }
 
 void DGPushMenuSelectItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGPushMenuSelectItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGPushMenuSelectItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGPushMenuSelectItem", dialog, item, row);
   push_menu_state* m = menu_of(dialog, item);
   if (!m) return;
   if (row < 1 || static_cast<std::size_t>(row) > m->entries.size()) {
@@ -297,8 +271,7 @@ void DGPushMenuSelectItem(int16_t dialog, int16_t item, int16_t row) {
 }
 
 int16_t DGPushMenuGetSelected(int16_t dialog, int16_t item) {
-  log_call("DGPushMenuGetSelected", dialog, item);
-  library_call call("DGPushMenuGetSelected", dialog, item);
+  auto call = dg_call("DGPushMenuGetSelected", dialog, item);
   if (call.failed()) return 0;
   const push_menu_state* m = menu_of(dialog, item);
   return answered("DGPushMenuGetSelected", m ? m->selected : int16_t{0});

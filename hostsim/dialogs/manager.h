@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hostsim/core/library_call.h"
 #include "hostsim/dialogs/dg.h"
 
 namespace hostsim::dg::detail {
@@ -77,6 +78,19 @@ void log_call(const char* name, const A&... args) {
   out << name;
   ((out << ' ', put(out, args)), ...);
   st().calls.push_back(out.str());
+}
+
+// The entry of a dialog-manager function: its line in the manager's log, then the host's library
+// call (the fault registry and the call log), named once.
+template <class... A>
+library_call dg_call(const char* name, const A&... args) {
+  log_call(name, args...);
+  return library_call(name, args...);
+}
+template <class... A>
+library_call dg_call(library_call::no_failure, const char* name, const A&... args) {
+  log_call(name, args...);
+  return library_call(library_call::no_failure{}, name, args...);
 }
 
 // The answer a test chose for the call, else the call's own.

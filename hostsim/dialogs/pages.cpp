@@ -18,8 +18,7 @@ using hostsim::library_call;
 
 void DGGetTabPageRect(int16_t dialog, int16_t* left, int16_t* top, int16_t* right,
                       int16_t* bottom) {
-  log_call("DGGetTabPageRect", dialog);
-  library_call call(library_call::no_failure{}, "DGGetTabPageRect", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGGetTabPageRect", dialog);
   const dialog_state* page = find_mut(dialog);
   if (!page || page->kind != dialog_kind::page) return;
   std::array<int16_t, 4> r{};
@@ -42,8 +41,7 @@ void DGGetTabPageRect(int16_t dialog, int16_t* left, int16_t* top, int16_t* righ
 }
 
 void* DGFontTypeToFont(int16_t font_type) {
-  log_call("DGFontTypeToFont", font_type);
-  library_call call("DGFontTypeToFont", font_type);
+  auto call = dg_call("DGFontTypeToFont", font_type);
   if (call.failed()) return nullptr;
   return hostsim::gdi::shared(hostsim::gdi::kind::font, font_type);
 }

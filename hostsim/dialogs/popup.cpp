@@ -35,8 +35,7 @@ void bound_selection(item_state& i) {
 }  // namespace
 
 int16_t DGPopUpGetItemCount(int16_t dialog, int16_t item) {
-  log_call("DGPopUpGetItemCount", dialog, item);
-  library_call call("DGPopUpGetItemCount", dialog, item);
+  auto call = dg_call("DGPopUpGetItemCount", dialog, item);
   if (call.failed()) return 0;
   const item_state* i = popup_of(dialog, item);
   return answered("DGPopUpGetItemCount",
@@ -44,8 +43,7 @@ int16_t DGPopUpGetItemCount(int16_t dialog, int16_t item) {
 }
 
 void DGPopUpInsertItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGPopUpInsertItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGPopUpInsertItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGPopUpInsertItem", dialog, item, row);
   item_state* i = popup_of(dialog, item);
   if (!i || i->popup.entries.size() >= 32767) return;
   auto& entries = i->popup.entries;
@@ -59,8 +57,7 @@ void DGPopUpInsertItem(int16_t dialog, int16_t item, int16_t row) {
 }
 
 void DGPopUpDeleteItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGPopUpDeleteItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGPopUpDeleteItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGPopUpDeleteItem", dialog, item, row);
   item_state* i = popup_of(dialog, item);
   if (!i) return;
   auto& entries = i->popup.entries;
@@ -74,15 +71,13 @@ void DGPopUpDeleteItem(int16_t dialog, int16_t item, int16_t row) {
 }
 
 void DGPopUpSetItemText(int16_t dialog, int16_t item, int16_t row, const char* text) {
-  log_call("DGPopUpSetItemText", dialog, item, row, text);
-  library_call call(library_call::no_failure{}, "DGPopUpSetItemText", dialog, item, row, text);
+  auto call = dg_call(library_call::no_failure{}, "DGPopUpSetItemText", dialog, item, row, text);
   if (popup_entry* e = entry_of(popup_of(dialog, item), row)) e->text = text ? text : "";
 }
 
 int32_t DGPopUpGetItemText(int16_t dialog, int16_t item, int16_t row, char* buffer, int32_t size) {
-  log_call("DGPopUpGetItemText", dialog, item, row, static_cast<const void*>(buffer), size);
-  library_call call("DGPopUpGetItemText", dialog, item, row, static_cast<const void*>(buffer),
-                    size);
+  auto call =
+      dg_call("DGPopUpGetItemText", dialog, item, row, static_cast<const void*>(buffer), size);
   if (call.failed()) return 0;
   const popup_entry* e = entry_of(popup_of(dialog, item), row);
   // Without a buffer the length counts the terminator.
@@ -93,44 +88,39 @@ int32_t DGPopUpGetItemText(int16_t dialog, int16_t item, int16_t row, char* buff
 }
 
 void DGPopUpSetItemIconId(int16_t dialog, int16_t item, int16_t row, int16_t icon) {
-  log_call("DGPopUpSetItemIconId", dialog, item, row, icon);
-  library_call call(library_call::no_failure{}, "DGPopUpSetItemIconId", dialog, item, row, icon);
+  auto call = dg_call(library_call::no_failure{}, "DGPopUpSetItemIconId", dialog, item, row, icon);
   if (popup_entry* e = entry_of(popup_of(dialog, item), row)) e->icon = icon;
 }
 
 int16_t DGPopUpGetItemIconId(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGPopUpGetItemIconId", dialog, item, row);
-  library_call call("DGPopUpGetItemIconId", dialog, item, row);
+  auto call = dg_call("DGPopUpGetItemIconId", dialog, item, row);
   if (call.failed()) return 0;
   const popup_entry* e = entry_of(popup_of(dialog, item), row);
   return answered("DGPopUpGetItemIconId", e ? e->icon : int16_t{0});
 }
 
 void DGPopUpSetItemUserData(int16_t dialog, int16_t item, int16_t row, DGUserData value) {
-  log_call("DGPopUpSetItemUserData", dialog, item, row, value);
-  library_call call(library_call::no_failure{}, "DGPopUpSetItemUserData", dialog, item, row, value);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGPopUpSetItemUserData", dialog, item, row, value);
   if (popup_entry* e = entry_of(popup_of(dialog, item), row)) e->user_data = value;
 }
 
 DGUserData DGPopUpGetItemUserData(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGPopUpGetItemUserData", dialog, item, row);
-  library_call call("DGPopUpGetItemUserData", dialog, item, row);
+  auto call = dg_call("DGPopUpGetItemUserData", dialog, item, row);
   if (call.failed()) return 0;
   const popup_entry* e = entry_of(popup_of(dialog, item), row);
   return answered("DGPopUpGetItemUserData", e ? e->user_data : DGUserData{0});
 }
 
 int16_t DGPopUpGetSelected(int16_t dialog, int16_t item) {
-  log_call("DGPopUpGetSelected", dialog, item);
-  library_call call("DGPopUpGetSelected", dialog, item);
+  auto call = dg_call("DGPopUpGetSelected", dialog, item);
   if (call.failed()) return 0;
   const item_state* i = popup_of(dialog, item);
   return answered("DGPopUpGetSelected", i ? static_cast<int16_t>(i->value_long) : int16_t{0});
 }
 
 void DGPopUpSelectItem(int16_t dialog, int16_t item, int16_t row) {
-  log_call("DGPopUpSelectItem", dialog, item, row);
-  library_call call(library_call::no_failure{}, "DGPopUpSelectItem", dialog, item, row);
+  auto call = dg_call(library_call::no_failure{}, "DGPopUpSelectItem", dialog, item, row);
   item_state* i = popup_of(dialog, item);
   if (!i || !entry_of(i, row)) return;
   i->value_long = row == -1 ? static_cast<int32_t>(i->popup.entries.size()) : row;

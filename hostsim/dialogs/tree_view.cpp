@@ -47,8 +47,7 @@ void erase_subtree(tree_state& t, int32_t id) {
 }  // namespace
 
 int32_t DGTreeViewGetItem(int16_t dialog, int16_t item, int32_t tree_item_id, int16_t relation) {
-  log_call("DGTreeViewGetItem", dialog, item, tree_item_id, relation);
-  library_call call("DGTreeViewGetItem", dialog, item, tree_item_id, relation);
+  auto call = dg_call("DGTreeViewGetItem", dialog, item, tree_item_id, relation);
   if (call.failed()) return 0;
   tree_state* t = tree_of(dialog, item);
   const tree_item* i = node(t, tree_item_id);
@@ -68,8 +67,7 @@ int32_t DGTreeViewGetItem(int16_t dialog, int16_t item, int32_t tree_item_id, in
 }
 
 int32_t DGTreeViewInsertItem(int16_t dialog, int16_t item, int32_t parent, int32_t place) {
-  log_call("DGTreeViewInsertItem", dialog, item, parent, place);
-  library_call call("DGTreeViewInsertItem", dialog, item, parent, place);
+  auto call = dg_call("DGTreeViewInsertItem", dialog, item, parent, place);
   if (call.failed()) return 0;
   tree_state* t = tree_of(dialog, item);
   tree_item* p = node(t, parent);
@@ -95,8 +93,8 @@ int32_t DGTreeViewInsertItem(int16_t dialog, int16_t item, int32_t parent, int32
 }
 
 void DGTreeViewDeleteItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
-  log_call("DGTreeViewDeleteItem", dialog, item, tree_item_id);
-  library_call call(library_call::no_failure{}, "DGTreeViewDeleteItem", dialog, item, tree_item_id);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGTreeViewDeleteItem", dialog, item, tree_item_id);
   tree_state* t = tree_of(dialog, item);
   tree_item* i = node(t, tree_item_id);
   if (!i) return;
@@ -112,10 +110,8 @@ void DGTreeViewDeleteItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
 
 int32_t DGTreeViewGetItemText(int16_t dialog, int16_t item, int32_t tree_item_id, char* buffer,
                               int32_t size) {
-  log_call("DGTreeViewGetItemText", dialog, item, tree_item_id, static_cast<const void*>(buffer),
-           size);
-  library_call call("DGTreeViewGetItemText", dialog, item, tree_item_id,
-                    static_cast<const void*>(buffer), size);
+  auto call = dg_call("DGTreeViewGetItemText", dialog, item, tree_item_id,
+                      static_cast<const void*>(buffer), size);
   if (call.failed()) return 0;
   const tree_item* i = user_item(dialog, item, tree_item_id);
   // Without a buffer the length counts the terminator.
@@ -126,15 +122,13 @@ int32_t DGTreeViewGetItemText(int16_t dialog, int16_t item, int32_t tree_item_id
 }
 
 void DGTreeViewSetItemText(int16_t dialog, int16_t item, int32_t tree_item_id, const char* text) {
-  log_call("DGTreeViewSetItemText", dialog, item, tree_item_id, text);
-  library_call call(library_call::no_failure{}, "DGTreeViewSetItemText", dialog, item, tree_item_id,
-                    text);
+  auto call = dg_call(library_call::no_failure{}, "DGTreeViewSetItemText", dialog, item,
+                      tree_item_id, text);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->text = text ? text : "";
 }
 
 int16_t DGTreeViewGetItemIconId(int16_t dialog, int16_t item, int32_t tree_item_id, int16_t kind) {
-  log_call("DGTreeViewGetItemIconId", dialog, item, tree_item_id, kind);
-  library_call call("DGTreeViewGetItemIconId", dialog, item, tree_item_id, kind);
+  auto call = dg_call("DGTreeViewGetItemIconId", dialog, item, tree_item_id, kind);
   if (call.failed()) return 0;
   int16_t icon = 0;
   if (const tree_item* i = user_item(dialog, item, tree_item_id))
@@ -144,23 +138,20 @@ int16_t DGTreeViewGetItemIconId(int16_t dialog, int16_t item, int32_t tree_item_
 
 void DGTreeViewSetItemIconId(int16_t dialog, int16_t item, int32_t tree_item_id, int16_t kind,
                              int16_t icon) {
-  log_call("DGTreeViewSetItemIconId", dialog, item, tree_item_id, kind, icon);
-  library_call call(library_call::no_failure{}, "DGTreeViewSetItemIconId", dialog, item,
-                    tree_item_id, kind, icon);
+  auto call = dg_call(library_call::no_failure{}, "DGTreeViewSetItemIconId", dialog, item,
+                      tree_item_id, kind, icon);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->icons[kind] = icon;
 }
 
 void DGTreeViewSetItemColor(int16_t dialog, int16_t item, int32_t tree_item_id, uint16_t red,
                             uint16_t green, uint16_t blue) {
-  log_call("DGTreeViewSetItemColor", dialog, item, tree_item_id, red, green, blue);
-  library_call call(library_call::no_failure{}, "DGTreeViewSetItemColor", dialog, item,
-                    tree_item_id, red, green, blue);
+  auto call = dg_call(library_call::no_failure{}, "DGTreeViewSetItemColor", dialog, item,
+                      tree_item_id, red, green, blue);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->colour_ = colour{red, green, blue};
 }
 
 DGUserData DGTreeViewGetItemUserData(int16_t dialog, int16_t item, int32_t tree_item_id) {
-  log_call("DGTreeViewGetItemUserData", dialog, item, tree_item_id);
-  library_call call("DGTreeViewGetItemUserData", dialog, item, tree_item_id);
+  auto call = dg_call("DGTreeViewGetItemUserData", dialog, item, tree_item_id);
   if (call.failed()) return 0;
   const tree_item* i = user_item(dialog, item, tree_item_id);
   return answered("DGTreeViewGetItemUserData", i ? i->user_data : DGUserData{0});
@@ -168,28 +159,26 @@ DGUserData DGTreeViewGetItemUserData(int16_t dialog, int16_t item, int32_t tree_
 
 void DGTreeViewSetItemUserData(int16_t dialog, int16_t item, int32_t tree_item_id,
                                DGUserData value) {
-  log_call("DGTreeViewSetItemUserData", dialog, item, tree_item_id, value);
-  library_call call(library_call::no_failure{}, "DGTreeViewSetItemUserData", dialog, item,
-                    tree_item_id, value);
+  auto call = dg_call(library_call::no_failure{}, "DGTreeViewSetItemUserData", dialog, item,
+                      tree_item_id, value);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->user_data = value;
 }
 
 void DGTreeViewExpandItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
-  log_call("DGTreeViewExpandItem", dialog, item, tree_item_id);
-  library_call call(library_call::no_failure{}, "DGTreeViewExpandItem", dialog, item, tree_item_id);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGTreeViewExpandItem", dialog, item, tree_item_id);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->expanded = true;
 }
 
 void DGTreeViewSelectItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
-  log_call("DGTreeViewSelectItem", dialog, item, tree_item_id);
-  library_call call(library_call::no_failure{}, "DGTreeViewSelectItem", dialog, item, tree_item_id);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGTreeViewSelectItem", dialog, item, tree_item_id);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->selected = true;
 }
 
 void DGTreeViewDeselectItem(int16_t dialog, int16_t item, int32_t tree_item_id) {
-  log_call("DGTreeViewDeselectItem", dialog, item, tree_item_id);
-  library_call call(library_call::no_failure{}, "DGTreeViewDeselectItem", dialog, item,
-                    tree_item_id);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGTreeViewDeselectItem", dialog, item, tree_item_id);
   if (tree_item* i = user_item(dialog, item, tree_item_id)) i->selected = false;
 }
 
@@ -206,15 +195,13 @@ std::vector<int32_t> selection(int16_t dialog, int16_t item) {
 }  // namespace
 
 int32_t DGTreeViewGetSelCount(int16_t dialog, int16_t item) {
-  log_call("DGTreeViewGetSelCount", dialog, item);
-  library_call call("DGTreeViewGetSelCount", dialog, item);
+  auto call = dg_call("DGTreeViewGetSelCount", dialog, item);
   if (call.failed()) return 0;
   return answered("DGTreeViewGetSelCount", static_cast<int32_t>(selection(dialog, item).size()));
 }
 
 int32_t DGTreeViewGetSelItems(int16_t dialog, int16_t item, int32_t* ids, int32_t count) {
-  log_call("DGTreeViewGetSelItems", dialog, item, static_cast<const void*>(ids), count);
-  library_call call("DGTreeViewGetSelItems", dialog, item, static_cast<const void*>(ids), count);
+  auto call = dg_call("DGTreeViewGetSelItems", dialog, item, static_cast<const void*>(ids), count);
   if (call.failed()) return 0;
   const std::vector<int32_t> selected = selection(dialog, item);
   const std::size_t n =
@@ -224,13 +211,11 @@ int32_t DGTreeViewGetSelItems(int16_t dialog, int16_t item, int32_t* ids, int32_
 }
 
 void DGTreeViewDisableDraw(int16_t dialog, int16_t item) {
-  log_call("DGTreeViewDisableDraw", dialog, item);
-  library_call call(library_call::no_failure{}, "DGTreeViewDisableDraw", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGTreeViewDisableDraw", dialog, item);
   if (tree_state* t = tree_of(dialog, item)) t->draw_disabled = true;
 }
 
 void DGTreeViewEnableDraw(int16_t dialog, int16_t item) {
-  log_call("DGTreeViewEnableDraw", dialog, item);
-  library_call call(library_call::no_failure{}, "DGTreeViewEnableDraw", dialog, item);
+  auto call = dg_call(library_call::no_failure{}, "DGTreeViewEnableDraw", dialog, item);
   if (tree_state* t = tree_of(dialog, item)) t->draw_disabled = false;
 }

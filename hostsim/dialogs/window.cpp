@@ -11,8 +11,7 @@ using namespace hostsim::dg::detail;
 using hostsim::library_call;
 
 void DGGetDialogSize(int16_t dialog, int16_t kind, int16_t* width, int16_t* height) {
-  log_call("DGGetDialogSize", dialog, kind);
-  library_call call(library_call::no_failure{}, "DGGetDialogSize", dialog, kind);
+  auto call = dg_call(library_call::no_failure{}, "DGGetDialogSize", dialog, kind);
   dialog_state* d = find_mut(dialog);
   if (!d) return;
   const bool frame = (kind & 1) != 0;
@@ -22,9 +21,8 @@ void DGGetDialogSize(int16_t dialog, int16_t kind, int16_t* width, int16_t* heig
 
 void DGSetDialogSize(int16_t dialog, int16_t kind, int16_t width, int16_t height, int16_t anchor,
                      bool redraw) {
-  log_call("DGSetDialogSize", dialog, kind, width, height, anchor, redraw);
-  library_call call(library_call::no_failure{}, "DGSetDialogSize", dialog, kind, width, height,
-                    anchor, redraw);
+  auto call = dg_call(library_call::no_failure{}, "DGSetDialogSize", dialog, kind, width, height,
+                      anchor, redraw);
   dialog_state* d = find_mut(dialog);
   if (!d) return;
   const bool frame = (kind & 1) != 0;
@@ -33,8 +31,8 @@ void DGSetDialogSize(int16_t dialog, int16_t kind, int16_t width, int16_t height
 }
 
 void DGSetDialogMinSize(int16_t dialog, int16_t kind, int16_t width, int16_t height) {
-  log_call("DGSetDialogMinSize", dialog, kind, width, height);
-  library_call call(library_call::no_failure{}, "DGSetDialogMinSize", dialog, kind, width, height);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGSetDialogMinSize", dialog, kind, width, height);
   dialog_state* d = find_mut(dialog);
   if (!d) return;
   const bool frame = (kind & 1) != 0;
@@ -46,8 +44,7 @@ void DGSetDialogMinSize(int16_t dialog, int16_t kind, int16_t width, int16_t hei
 
 void DGGetDialogPosition(int16_t dialog, int16_t kind, int16_t coordinates, int16_t* x,
                          int16_t* y) {
-  log_call("DGGetDialogPosition", dialog, kind, coordinates);
-  library_call call(library_call::no_failure{}, "DGGetDialogPosition", dialog, kind, coordinates);
+  auto call = dg_call(library_call::no_failure{}, "DGGetDialogPosition", dialog, kind, coordinates);
   dialog_state* d = find_mut(dialog);
   if (!d) return;
   const bool frame = kind == 1;
@@ -56,9 +53,8 @@ void DGGetDialogPosition(int16_t dialog, int16_t kind, int16_t coordinates, int1
 }
 
 void DGSetDialogPosition(int16_t dialog, int16_t kind, int16_t coordinates, int16_t x, int16_t y) {
-  log_call("DGSetDialogPosition", dialog, kind, coordinates, x, y);
-  library_call call(library_call::no_failure{}, "DGSetDialogPosition", dialog, kind, coordinates, x,
-                    y);
+  auto call =
+      dg_call(library_call::no_failure{}, "DGSetDialogPosition", dialog, kind, coordinates, x, y);
   dialog_state* d = find_mut(dialog);
   if (!d) return;
   const bool frame = kind == 1;
@@ -67,8 +63,7 @@ void DGSetDialogPosition(int16_t dialog, int16_t kind, int16_t coordinates, int1
 }
 
 void DGMoveDialog(int16_t dialog, int16_t dx, int16_t dy) {
-  log_call("DGMoveDialog", dialog, dx, dy);
-  library_call call(library_call::no_failure{}, "DGMoveDialog", dialog, dx, dy);
+  auto call = dg_call(library_call::no_failure{}, "DGMoveDialog", dialog, dx, dy);
   dialog_state* d = find_mut(dialog);
   if (!d) return;
   d->left = clamp16(d->left + dx);
@@ -76,39 +71,33 @@ void DGMoveDialog(int16_t dialog, int16_t dx, int16_t dy) {
 }
 
 int32_t DGGetDialogTitle(int16_t dialog, char* buffer, int32_t size) {
-  log_call("DGGetDialogTitle", dialog, static_cast<const void*>(buffer), size);
-  library_call call("DGGetDialogTitle", dialog, static_cast<const void*>(buffer), size);
+  auto call = dg_call("DGGetDialogTitle", dialog, static_cast<const void*>(buffer), size);
   if (call.failed()) return 0;
   dialog_state* d = find_mut(dialog);
   return d ? copy_text(d->title, buffer, size) : 0;
 }
 
 void DGSetDialogTitle(int16_t dialog, const char* title) {
-  log_call("DGSetDialogTitle", dialog, title);
-  library_call call(library_call::no_failure{}, "DGSetDialogTitle", dialog, title);
+  auto call = dg_call(library_call::no_failure{}, "DGSetDialogTitle", dialog, title);
   if (dialog_state* d = find_mut(dialog)) d->title = title ? title : "";
 }
 
 DGUnitData DGGetUnit(int16_t dialog) {
-  log_call("DGGetUnit", dialog);
-  library_call call("DGGetUnit", dialog);
+  auto call = dg_call("DGGetUnit", dialog);
   if (call.failed()) return DGUnitData{};
   return DGUnitData{};
 }
 
 void DGGetMousePosition(int16_t dialog, DGMousePosData* position) {
-  log_call("DGGetMousePosition", dialog);
-  library_call call(library_call::no_failure{}, "DGGetMousePosition", dialog);
+  auto call = dg_call(library_call::no_failure{}, "DGGetMousePosition", dialog);
   if (!position) return;
   *position = DGMousePosData{};
   std::memcpy(position->bytes, st().mouse, sizeof st().mouse);
 }
 
 void DGGetMonitorRectFromRect(int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) {
-  log_call("DGGetMonitorRectFromRect", left ? *left : 0, top ? *top : 0, right ? *right : 0,
-           bottom ? *bottom : 0);
-  library_call call(library_call::no_failure{}, "DGGetMonitorRectFromRect", left ? *left : 0,
-                    top ? *top : 0, right ? *right : 0, bottom ? *bottom : 0);
+  auto call = dg_call(library_call::no_failure{}, "DGGetMonitorRectFromRect", left ? *left : 0,
+                      top ? *top : 0, right ? *right : 0, bottom ? *bottom : 0);
   const auto& m = st().monitor;
   if (left) *left = m[0];
   if (top) *top = m[1];
