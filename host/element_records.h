@@ -64,6 +64,8 @@ using text = field<handle, 96>;               // characters, zero-terminated
 using cut_line = field<char*, 192>;           // a plain block of 16-byte coordinates
 using windows = field<char*, 200>;            // a wall's: a plain block of 16-byte GUIDs
 using doors = field<char*, 208>;              // a wall's: a plain block of 16-byte GUIDs
+// The handles at the head of the memo, one after the other.
+constexpr std::size_t handle_count = 18;
 // The part masks that ask for a wall's windows and doors.
 constexpr uint32_t windows_part = 0x10000;
 constexpr uint32_t doors_part = 0x20000;
