@@ -17,12 +17,13 @@
 #include "hostsim/elements/outlines.h"
 #include "hostsim/elements/walls.h"
 #include "hostsim/elements/placed_parts.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace eh = host::element_header;
-namespace sub = host::subelement;
+namespace eh = hostsim::layout::element_header;
+namespace sub = hostsim::layout::subelement;
 
 // The bytes of a record the host owns: a change never takes them from the add-on's source.
 bool identity_byte(std::size_t i) {
@@ -31,7 +32,7 @@ bool identity_byte(std::size_t i) {
 }
 
 const std::vector<unsigned char>& full_mask() {
-  static const std::vector<unsigned char> mask(host::element::size, 0xFF);
+  static const std::vector<unsigned char> mask(hostsim::layout::element::size, 0xFF);
   return mask;
 }
 
@@ -46,7 +47,7 @@ void merge(host::element_record& stored, const void* source, const void* mask) {
   const auto* src = static_cast<const unsigned char*>(source);
   const auto* m = mask ? static_cast<const unsigned char*>(mask) : full_mask().data();
   unsigned char* to = stored.data();
-  for (std::size_t i = 0; i < host::element::size; ++i)
+  for (std::size_t i = 0; i < hostsim::layout::element::size; ++i)
     if (!identity_byte(i)) to[i] = static_cast<unsigned char>((to[i] & ~m[i]) | (src[i] & m[i]));
 }
 
@@ -139,7 +140,7 @@ int32_t Host::op_element_get_defaults(void* record, void* memo) {
   const host::element_record defaults = elements_->defaults(type, variation);
   if (memo && !hand_out_memo(elements_->default_memo(type, variation), memo_bits::all_known, memo))
     return host::err_memory_full;
-  std::memcpy(record, defaults.data(), host::element::size);
+  std::memcpy(record, defaults.data(), hostsim::layout::element::size);
   return host::no_error;
 }
 
@@ -199,14 +200,14 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     unsigned char* s = subs + i * sub::size;
     const uint32_t type = host::read<eh::type>(s);
     host::element_record marker = elements_->defaults(type, host::read<eh::variation>(s));
-    merge(marker, s + sub::record_offset, s + sub::mask_offset);
+    merge(marker, s + sub::record::offset, s + sub::mask::offset);
     marker.set<eh::type>(type);
-    stored_element& m = elements_->add(marker, read_memo(s + sub::memo_offset));
+    stored_element& m = elements_->add(marker, read_memo(s + sub::memo::offset));
     m.owner = owner_guid;
     m.marker_kind = host::read<sub::kind>(s);
     derive_from_memo(m);
     wall_stored(*elements_, m);
-    m.record.copy_to(s + sub::record_offset);
+    m.record.copy_to(s + sub::record::offset);
     say("element", "created " + shown(m) + " (marker " + std::to_string(m.marker_kind) + ")");
   }
   return host::no_error;
@@ -288,9 +289,9 @@ bool Host::op_element_test(const void* guid, uint32_t bits, uint32_t) {
   host::guid g;
   std::memcpy(g.bytes.data(), guid, sizeof g.bytes);
   const stored_element* e = elements_->find(g);
-  return e &&
-         passes_test(*e, bits,
-                     attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
+  return e && passes_test(*e, bits,
+                          attributes_->layer_flags_of(
+                              e->record.get<hostsim::layout::element_header::layer>()));
 }
 
 int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {
@@ -304,7 +305,7 @@ int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {
 int32_t Host::op_selection_get(void* info, host::handle* neigs, bool only_editable) {
   if (!info || !neigs) return host::err_bad_parameter;
   *neigs = nullptr;
-  namespace si = host::selection_info;
+  namespace si = hostsim::layout::selection_info;
   host::write<si::kind>(info, 0);
   host::write<si::count>(info, 0);
   host::write<si::region>(info, nullptr);
@@ -312,15 +313,16 @@ int32_t Host::op_selection_get(void* info, host::handle* neigs, bool only_editab
   std::vector<host::neig_record> list = elements_->selection();
   if (only_editable)
     std::erase_if(list, [&](const host::neig_record& n) {
-      const stored_element* e = elements_->find(n.get<host::neig::guid>());
-      return !e || !passes_test(
-                       *e, host::element_test::editable,
-                       attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
+      const stored_element* e = elements_->find(n.get<hostsim::layout::neig::guid>());
+      return !e || !passes_test(*e, host::element_test::editable,
+                                attributes_->layer_flags_of(
+                                    e->record.get<hostsim::layout::element_header::layer>()));
     });
   if (list.empty()) return host::no_error;
-  std::vector<unsigned char> bytes(list.size() * host::neig::size);
+  std::vector<unsigned char> bytes(list.size() * hostsim::layout::neig::size);
   for (std::size_t i = 0; i < list.size(); ++i)
-    std::memcpy(bytes.data() + i * host::neig::size, list[i].data(), host::neig::size);
+    std::memcpy(bytes.data() + i * hostsim::layout::neig::size, list[i].data(),
+                hostsim::layout::neig::size);
   host::handle out =
       hand_out_handle(bytes.data(), bytes.size(), elements_->short_by("selection_get"));
   host::handle region = out ? BMAllocateHandle(0, 0, 0) : nullptr;
@@ -341,12 +343,12 @@ int32_t Host::op_selection_select(host::handle neigs, int32_t count, bool add) {
     say("selection", "cleared");
     return host::no_error;
   }
-  if (!fits(neigs, count, host::neig::size)) return host::err_bad_parameter;
+  if (!fits(neigs, count, hostsim::layout::neig::size)) return host::err_bad_parameter;
   std::vector<std::pair<stored_element*, host::neig_record>> list;
   list.reserve(std::size_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    const host::neig_record n(*neigs + i * host::neig::size);
-    stored_element* e = elements_->find(n.get<host::neig::guid>());
+    const host::neig_record n(*neigs + i * hostsim::layout::neig::size);
+    stored_element* e = elements_->find(n.get<hostsim::layout::neig::guid>());
     if (add && !e) return host::err_deleted;
     list.emplace_back(e, n);
   }

@@ -21,7 +21,7 @@ using u32 = uint32_t;
 using f32 = float;
 using f64 = double;
 using guid = host::guid;
-using ptr = void*;
+using ptr = const void*;
 using block = char*;
 using handle = char**;
 template <std::size_t N>

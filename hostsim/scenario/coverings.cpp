@@ -8,6 +8,7 @@
 
 #include "host/element_records.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/scenario/attributes.h"
 #include "hostsim/dialogs/input.h"
 #include "hostsim/library/parameters.h"
@@ -15,7 +16,7 @@
 namespace hostsim::scenario::coverings {
 namespace {
 
-namespace eh = host::element_header;
+namespace eh = hostsim::layout::element_header;
 
 std::vector<std::string> words(const std::string& text) {
   std::istringstream in(text);
@@ -48,9 +49,9 @@ memo_parts rectangle(double x, double y, double w, double h) {
   const uint32_t ends[2] = {0, 5};
   std::vector<unsigned char> contour_ends(sizeof ends);
   std::memcpy(contour_ends.data(), ends, sizeof ends);
-  return {{host::element_memo::coords::offset, coords},
-          {host::element_memo::contour_ends::offset, contour_ends},
-          {host::element_memo::arcs::offset, {}}};
+  return {{hostsim::layout::element_memo::coords::offset, coords},
+          {hostsim::layout::element_memo::contour_ends::offset, contour_ends},
+          {hostsim::layout::element_memo::arcs::offset, {}}};
 }
 
 // The attribute fields slabs and roofs share, 1 each as the host's defaults have them.

@@ -528,7 +528,7 @@ const std::vector<definition>& host_definitions() {
 
       // A wall.
       RUN(wall, kept, host::wall::copied_size, 0, host::wall::copied_size),
-      F(wall, type, host::element_header::type),
+      F(wall, element_type, host::element_header::type),
       F(wall, story, host::element_header::story),
       F(wall, pen_1, host::wall::pen_1),
       F(wall, line_type, host::wall::line_type),
@@ -567,7 +567,7 @@ const std::vector<definition>& host_definitions() {
 
       // A door or window.
       RUN(opening, kept, host::joinery::copied_size, 0, host::joinery::copied_size),
-      F(opening, type, host::element_header::type),
+      F(opening, element_type, host::element_header::type),
       F(opening, variation, host::element_header::variation),
       F(opening, pen_1, host::joinery::pen_1),
       F(opening, line_type, host::joinery::line_type),
@@ -613,7 +613,7 @@ const std::vector<definition>& host_definitions() {
 
       // A column.
       RUN(column, kept, host::column::copied_size, 0, host::column::copied_size),
-      F(column, type, host::element_header::type),
+      F(column, element_type, host::element_header::type),
       F(column, story, host::column::story),
       F(column, core_pen, host::column::core_pen),
       F(column, core_fill, host::column::core_fill),
@@ -641,7 +641,7 @@ const std::vector<definition>& host_definitions() {
 
       // A beam.
       RUN(beam, kept, host::beam::copied_size, 0, host::beam::copied_size),
-      F(beam, type, host::element_header::type),
+      F(beam, element_type, host::element_header::type),
       F(beam, pen_1, host::beam::pen_1),
       F(beam, line_type_1, host::beam::line_type_1),
       F(beam, pen_2, host::beam::pen_2),
@@ -879,7 +879,7 @@ const std::vector<definition>& host_definitions() {
 
       // A placed object.
       RUN(object, kept, host::object::copied_size, 0, host::object::copied_size),
-      F(object, type, host::element_header::type),
+      F(object, element_type, host::element_header::type),
       F(object, variation, host::element_header::variation),
       F(object, story, host::element_header::story),
       F(object, layer, host::element_header::layer),
