@@ -157,8 +157,11 @@ int32_t Host::op_element_edit(host::handle neigs, int32_t count, const void* par
   if (!motion_of(p, m)) return host::err_bad_parameter;
   std::vector<stored_element*> targets;
   for (int32_t i = 0; i < count; ++i) {
-    stored_element* e = elements_->find(host::read<hostsim::layout::neig::guid>(*neigs + i * 32));
+    const unsigned char* n = reinterpret_cast<const unsigned char*>(*neigs) + i * 32;
+    stored_element* e = elements_->find(host::read<hostsim::layout::neig::guid>(n));
     if (!e) return host::err_deleted;
+    if (!neig_names_type(host::read<hostsim::layout::neig::type>(n), e->type()))
+      return host::err_bad_parameter;
     if (!edited_kind(e->type())) return host::err_bad_parameter;
     targets.push_back(e);
   }

@@ -18,6 +18,7 @@
 #include "hostsim/elements/drafting_parts.h"
 #include "hostsim/elements/joinery_parts.h"
 #include "hostsim/elements/drafting_shapes.h"
+#include "hostsim/records/host_bytes.h"
 #include "hostsim/records/layouts.h"
 
 namespace hostsim {
@@ -253,6 +254,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     auto& r = it->second.first;
     r.set<eh::type>(type);
     r.set<eh::variation>(variation);
+    host_bytes::lay_pattern(r);
     r.set<eh::layer>(1);
     r.set<eh::story>(0);
     outline_defaults(r);

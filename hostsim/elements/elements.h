@@ -220,6 +220,9 @@ class element_store {
 uint32_t element_type_of_neig(uint32_t neig_type);
 // The neig type that names a whole element of the type; 0 for a type without one.
 uint32_t neig_type_of_element(uint32_t type);
+// Whether a neig of that type may name an element of that type: the neig types of the element
+// type and of its parts; a neig of type 0 names no type.
+bool neig_names_type(uint32_t neig_type, uint32_t type);
 // Installs the four-character codes over the element store on a fresh host.
 void install_element_families(Host& host);
 // The element tool's 'LOCK' and 'ULCK' over a handle of headers.

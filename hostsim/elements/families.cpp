@@ -48,6 +48,20 @@ uint32_t element_type_of_neig(uint32_t neig_type) {
   return 0;
 }
 
+bool neig_names_type(uint32_t neig_type, uint32_t type) {
+  // The neig types of an element's parts: a wall's 2 to 4, 68 and 69, a slab's 16, a roof's 18
+  // and 19, a line's points.
+  constexpr uint32_t parts[][2] = {{2, 1},  {3, 1},  {4, 1},
+                                   {68, 1}, {69, 1}, {16, 8},
+                                   {18, 9}, {19, 9}, {host::neig::line_point, 19}};
+  if (neig_type == 0) return true;
+  for (const auto& [neig, element] : parts)
+    if (neig == neig_type) return element == type;
+  for (const auto& [element, neig] : neig_types)
+    if (neig == neig_type) return element == type;
+  return false;
+}
+
 uint32_t neig_type_of_element(uint32_t type) {
   for (const auto& [element, neig] : neig_types)
     if (element == type) return neig;

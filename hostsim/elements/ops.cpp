@@ -17,6 +17,7 @@
 #include "hostsim/elements/outlines.h"
 #include "hostsim/elements/walls.h"
 #include "hostsim/elements/placed_parts.h"
+#include "hostsim/records/host_bytes.h"
 #include "hostsim/records/layouts.h"
 
 namespace hostsim {
@@ -49,6 +50,32 @@ void merge(host::element_record& stored, const void* source, const void* mask) {
   unsigned char* to = stored.data();
   for (std::size_t i = 0; i < hostsim::layout::element::size; ++i)
     if (!identity_byte(i)) to[i] = static_cast<unsigned char>((to[i] & ~m[i]) | (src[i] & m[i]));
+}
+
+// A record that still names a live element: its GUID, not null, is a live element's.
+bool names_live(element_store& store, const void* record) {
+  const host::guid g = host::read<eh::guid>(record);
+  if (g.is_null()) return false;
+  const stored_element* e = store.find(g);
+  return e && e->alive;
+}
+
+// The element a header or record names, or null when there is none or when its GUID names an
+// element of another type than the one it gives.
+stored_element* named(element_store& store, const void* header, bool& other_type) {
+  stored_element* e = store.find_header(header);
+  const uint32_t type = host::read<eh::type>(header);
+  other_type = e && type != 0 && !host::read<eh::guid>(header).is_null() && type != e->type();
+  return other_type ? nullptr : e;
+}
+
+// A change through a full mask that writes over the host's own bytes of the stored record is a
+// problem: the add-on's class keeps fewer bytes than the part of its type.
+void own_bytes_kept(Host& host, const std::string& what, const host::element_record& stored,
+                    const void* source, const void* mask) {
+  if (const auto at = host_bytes::overwritten(stored, source, mask ? mask : full_mask().data()))
+    host.report_problem(what + " writes over byte " + std::to_string(*at) +
+                        ", the host's own: its class keeps fewer bytes than the type's part");
 }
 
 // Parts present in the given memo replace the stored ones.
@@ -161,6 +188,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (!record) return host::err_bad_parameter;
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
+  if (names_live(*elements_, record)) return host::err_bad_parameter;
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   if (int32_t homeless = joinery_parts::refused(*elements_, host::element_record(record)))
     return homeless;
@@ -187,6 +215,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
   for (int32_t i = 0; i < count; ++i)
     if (!element_store::known_type(host::read<eh::type>(subs + i * sub::size)))
       return host::err_bad_parameter;
+  if (names_live(*elements_, record)) return host::err_bad_parameter;
 
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
@@ -213,21 +242,30 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
   return host::no_error;
 }
 
-// The delete flag is recorded in the call log only: parts the memo does not hold stay as they
-// were, so a class that writes only the parts it knows loses none of the others.
+// With the delete flag, the parts the part mask names and the given memo lacks are deleted;
+// without it they stay as they were.
 int32_t Host::op_element_change(const void* record, const void* mask, const void* memo,
-                                uint32_t part_mask, bool) {
+                                uint32_t part_mask, bool with_delete) {
   if (!record) return host::err_bad_parameter;
   if (int32_t refused = may_change()) return refused;
-  stored_element* e = elements_->find_header(record);
+  bool other_type = false;
+  stored_element* e = named(*elements_, record, other_type);
+  if (other_type) return host::err_bad_parameter;
   if (!e) return host::err_deleted;
+  own_bytes_kept(*this, "element_change of " + shown(*e), e->record.full(), record, mask);
   merge(e->record, record, mask);
-  memo_parts given = memo_counts(e->type(), record) ? read_memo(memo) : memo_parts{};
-  std::erase_if(given, [&](const auto& part) {
+  const bool memo_taken = memo && memo_counts(e->type(), record);
+  memo_parts given = memo_taken ? read_memo(memo) : memo_parts{};
+  auto named_part = [&](std::size_t offset) {
     for (const memo_part& p : memo_part_table())
-      if (p.offset == part.first) return !(part_mask & p.bit);
-    return true;
-  });
+      if (p.offset == offset) return (part_mask & p.bit) != 0;
+    return false;
+  };
+  std::erase_if(given, [&](const auto& part) { return !named_part(part.first); });
+  if (memo_taken && with_delete)
+    std::erase_if(e->memo, [&](const auto& part) {
+      return named_part(part.first) && !given.count(part.first);
+    });
   replace_parts(e->memo, std::move(given));
   placed_parts::run_script(*e);
   settle_memo_byte(*e, record);
@@ -243,12 +281,15 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
   if (int32_t refused = may_change()) return refused;
   std::vector<stored_element*> targets;
   for (int32_t i = 0; i < count; ++i) {
-    stored_element* e = elements_->find_header(*headers + i * eh::size);
+    bool other_type = false;
+    stored_element* e = named(*elements_, *headers + i * eh::size, other_type);
+    if (other_type) return host::err_bad_parameter;
     if (!e) return host::err_deleted;
     targets.push_back(e);
   }
   const memo_parts given = read_memo(memo);
   for (stored_element* e : targets) {
+    own_bytes_kept(*this, "element_change_several of " + shown(*e), e->record.full(), source, mask);
     merge(e->record, source, mask);
     if (memo_counts(e->type(), source)) replace_parts(e->memo, given);
     settle_memo_byte(*e, source);
@@ -265,7 +306,9 @@ int32_t Host::op_element_delete(host::handle headers, int32_t count) {
   if (int32_t refused = may_change()) return refused;
   std::vector<stored_element*> targets;
   for (int32_t i = 0; i < count; ++i) {
-    stored_element* e = elements_->find_header(*headers + i * eh::size);
+    bool other_type = false;
+    stored_element* e = named(*elements_, *headers + i * eh::size, other_type);
+    if (other_type) return host::err_bad_parameter;
     if (!e) return host::err_deleted;
     if (std::find(targets.begin(), targets.end(), e) == targets.end()) targets.push_back(e);
   }
@@ -350,6 +393,8 @@ int32_t Host::op_selection_select(host::handle neigs, int32_t count, bool add) {
     const host::neig_record n(*neigs + i * hostsim::layout::neig::size);
     stored_element* e = elements_->find(n.get<hostsim::layout::neig::guid>());
     if (add && !e) return host::err_deleted;
+    if (e && !neig_names_type(n.get<hostsim::layout::neig::type>(), e->type()))
+      return host::err_bad_parameter;
     list.emplace_back(e, n);
   }
   for (const auto& [e, n] : list)
