@@ -3,6 +3,7 @@
 // and the records of the selection, sub-element creation and parameter editing. Fields that
 // mean different things per element kind live with that kind (host/drafting_records.h ...).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -78,8 +79,10 @@ using element_memo_record = record<element_memo::size>;
 namespace neig {
 constexpr std::size_t size = 32;
 using type = field<uint32_t, 0>;  // the neig type of the element kind (or of the point kind)
+using zero_4 = field<std::array<unsigned char, 4>, 4>;
 using guid = field<host::guid, 8>;
 using point = field<uint16_t, 24>;  // 1 for a whole element; the point's number for a point
+using zero_26 = field<std::array<unsigned char, 2>, 26>;
 using point_flags = field<uint32_t, 28>;
 constexpr uint32_t line_point = 39;
 }  // namespace neig
