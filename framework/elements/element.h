@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/drafting/elem_cutter.h"
+#include "framework/elements/elem_cutter.h"
 #include "framework/elements/model_3d.h"
 #include "framework/geometry/point.h"
 #include "framework/geometry/poly_collection.h"
