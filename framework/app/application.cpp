@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/app/element_classes.h"
 #include "framework/app/progress.h"
 #include "framework/app/project.h"
 #include "framework/base/text_convert.h"
@@ -12,7 +13,8 @@
 #include "host/lib/memory.h"
 
 namespace Archi_frame {
-Archi_application::Archi_application() = default;
+// The floors below learn their element classes before the host's first call.
+Archi_application::Archi_application() { register_element_classes(); }
 
 Archi_application::~Archi_application() {
   // A task listed twice is still deleted once.

@@ -1,21 +1,19 @@
 #include "framework/library/lib_part.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "framework/app/application.h"
 #include "framework/app/project.h"
 #include "framework/base/text_slice.h"
-#include "framework/drafting/door_window.h"
-#include "framework/drafting/lamp.h"
-#include "framework/drafting/zone.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/lib_cache.h"
 #include "framework/library/libpart_definition.h"
 #include "framework/library/library.h"
-#include "framework/library/object.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -24,6 +22,11 @@ namespace {
 std::map<int32_t, libpart_default_creator>& kind_registry() {
   static std::map<int32_t, libpart_default_creator> registry;
   return registry;
+}
+
+std::vector<std::span<const libpart_kind>>& handed_over_kinds() {
+  static std::vector<std::span<const libpart_kind>> tables;
+  return tables;
 }
 
 // The standard subtype IDs by kind; empty until found.
@@ -224,14 +227,19 @@ bool Archi_lib_part::read_parameters_from_handle(HostHandle list) {
 
 // ---- The factory
 
+void Archi_lib_part::add_kinds(std::span<const libpart_kind> kinds) {
+  auto& tables = handed_over_kinds();
+  const bool known = std::any_of(tables.begin(), tables.end(), [&](const auto& t) {
+    return t.data() == kinds.data() && t.size() == kinds.size();
+  });
+  if (!known) tables.push_back(kinds);
+}
+
 void Archi_lib_part::register_kinds() {
   auto& registry = kind_registry();
   if (!registry.empty()) return;
-  registry[window_kind] = &Archi_window::default_creator;
-  registry[door_kind] = &Archi_door::default_creator;
-  registry[object_kind] = &Archi_object::default_creator;
-  registry[light_kind] = &Archi_lamp::default_creator;
-  registry[zone_kind] = &Archi_zone::default_creator;
+  for (const auto& table : handed_over_kinds())
+    for (const libpart_kind& k : table) registry[k.kind] = k.creator;
 }
 
 void Archi_lib_part::find_standard_subtypes() {
