@@ -5,16 +5,24 @@
 
 #include "framework/app/element_classes.h"
 #include "framework/app/progress.h"
-#include "framework/app/project.h"
 #include "framework/base/text_convert.h"
 #include "framework/io/language_file.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 #include "host/lib/geometry.h"
 #include "host/lib/memory.h"
 
 namespace Archi_frame {
-// The floors below learn their element classes before the host's first call.
-Archi_application::Archi_application() { register_element_classes(); }
+namespace {
+Archi_project& application_project(uint32_t kind) { return the_application().get_project(kind); }
+}  // namespace
+
+// Before the host's first call the floors below learn their element classes and the way to the
+// application's project context.
+Archi_application::Archi_application() {
+  register_element_classes();
+  set_project_source(&application_project);
+}
 
 Archi_application::~Archi_application() {
   // A task listed twice is still deleted once.

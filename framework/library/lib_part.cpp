@@ -6,14 +6,13 @@
 #include <map>
 #include <vector>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/text_slice.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/lib_cache.h"
 #include "framework/library/libpart_definition.h"
 #include "framework/library/library.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -144,8 +143,7 @@ bool Archi_lib_part::memo_fill(host::element_memo_record& memo) {
 
 Archi_libpart_definition* Archi_lib_part::definition() const {
   if (library_index_ <= 0) return nullptr;
-  return the_application().get_project().get_lib_cache().cached_definition(
-      uint32_t(library_index_));
+  return project_of(*this).get_lib_cache().cached_definition(uint32_t(library_index_));
 }
 
 double Archi_lib_part::default_a() const {
@@ -243,7 +241,7 @@ void Archi_lib_part::register_kinds() {
 }
 
 void Archi_lib_part::find_standard_subtypes() {
-  Archi_library& library = the_application().get_project().get_library();
+  Archi_library& library = current_project().get_library();
   for (const standard_name& s : standard_names) {
     auto found = library.definition_by_file(wide_from_c_string(s.name));
     if (found) *id_of_kind(s.kind) = found->unique_id();
@@ -275,7 +273,7 @@ int32_t Archi_lib_part::kind_of(const host::libpart_record& part) {
 }
 
 int32_t Archi_lib_part::find_part_index(const std::u16string& name, Archi_library* library) {
-  Archi_library& used = library ? *library : the_application().get_project().get_library();
+  Archi_library& used = library ? *library : current_project().get_library();
   return used.find_file_index(name, 0);
 }
 

@@ -9,7 +9,7 @@
 
 #include "construction/wall_fixture.h"
 #include "elements/element_support.h"
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "hostsim/attributes.h"
 #include "hostsim/faults.h"

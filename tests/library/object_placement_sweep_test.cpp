@@ -11,12 +11,12 @@
 
 #include "elements/element_support.h"
 #include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/components.h"
 #include "framework/elements/element_set.h"
 #include "framework/elements/plan.h"
 #include "framework/elements/visitor.h"
 #include "framework/library/object.h"
+#include "framework/library/project.h"
 #include "hostsim/attributes.h"
 #include "hostsim/components.h"
 #include "hostsim/dg.h"
