@@ -12,7 +12,7 @@
 #include "framework/construction/line.h"
 #include "framework/elements/select.h"
 #include "host/lib/dg.h"
-#include "hostsim/dg.h"
+#include "hostsim/dialogs/dg.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {
