@@ -92,7 +92,8 @@ class Archi_project : public host::host_allocated {
 
 // The project context the application holds, made on its first request with this kind (the
 // kind counts only then). The application names the way to it when it is made; the floors
-// below the application reach the context through here, never through the application.
+// below the application reach the context through here, never through the application. Before
+// the application has named it, a request raises the framework's exception.
 Archi_project& current_project(uint32_t kind = 0);
 using project_source = Archi_project& (*)(uint32_t kind);
 void set_project_source(project_source source);
