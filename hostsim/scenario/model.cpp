@@ -126,7 +126,7 @@ std::string element(Host& h, names& named, const step& s) {
   memo_parts memo;
   const double x = real(s, "x"), y = real(s, "y"), level = real(s, "level");
   if (type == 8) {
-    r.set<host::field<double, 128>>(level);
+    r.set<hostsim::layout::slab::height>(level);
     std::vector<unsigned char> coords(16 * 5, 0);
     const double points[4][2] = {{x, y}, {x + 4, y}, {x + 4, y + 3}, {x, y}};
     for (int i = 0; i < 4; ++i) std::memcpy(coords.data() + 16 * (i + 1), points[i], 16);
