@@ -15,9 +15,9 @@
 #include "framework/library/project.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
-#include "host/view_records.h"
 #include "host/lib/dg.h"
 #include "host/lib/memory.h"
+#include "host/view_records.h"
 
 using namespace Archi_frame;
 
