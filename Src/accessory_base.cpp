@@ -17,6 +17,7 @@
 #include "host/forwarders.h"
 #include "host/lib/dg.h"
 #include "host/lib/memory.h"
+#include "host/view_records.h"
 
 using namespace Archi_frame;
 
@@ -27,7 +28,7 @@ namespace di = host::database_info;
 
 constexpr uint32_t section_element_type = 29;
 // The element a section element stands for.
-using section_parent = host::field<host::guid, 112>;
+using section_parent = host::section_element::parent_guid;
 
 }  // namespace
 

@@ -49,8 +49,8 @@ Archi_label* Archi_label::create_default(uint32_t kind, int32_t library_index) {
     record.set<eh::has_memo>(1);
     record.set<lb::kind>(lb::symbol_kind);
     record.set<lb::text_kind>(0);
-    same_part = record.get<lb::library_index>() == library_index;
-    record.set<lb::library_index>(library_index);
+    same_part = record.get<lb::library_index>() == uint32_t(library_index);
+    record.set<lb::library_index>(uint32_t(library_index));
   }
   Archi_label* made = nullptr;
   try {
