@@ -103,6 +103,42 @@ Archi_rect Archi_arc_edge::bounding_box() const {
   return box;
 }
 
+void Archi_arc_edge::measure(Archi_rect& box, double& length, double& segment_area) const {
+  box = Archi_rect(start_, end_);
+  if (is_straight()) {
+    length = chord_length();
+    segment_area = 0.0;
+    return;
+  }
+  const double half = chord_length() / 2, sweep = std::fabs(angle_);
+  const double r = half / std::sin(sweep / 2);
+  length = r * sweep;
+  double tan_half = 0.0;
+  bool tan_known = false;
+  auto half_tangent = [&] {
+    if (!tan_known) tan_half = std::tan(angle_ / 2);
+    tan_known = true;
+    return tan_half;
+  };
+  const double sector = r * r * sweep / 2;
+  if (r6(std::fmod(angle_, pi)) == 0.0) {
+    segment_area = sector;
+  } else {
+    double h = half / std::fabs(half_tangent());
+    segment_area = sweep > pi ? sector + half * h : sector - half * h;
+  }
+  Archi_point c = midpoint();
+  if (rounded_to_digits(sweep, 4) != rounded_to_digits(pi, 4))
+    c = c - chord_normal() * (half / half_tangent());
+  Archi_polar s(start_ - c), e(end_ - c);
+  const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+  for (const Archi_point& u : axes) {
+    Archi_polar q((c + u) - c);
+    bool in = angle_ > 0.0 ? q.angle_between(e, s) : q.angle_between(s, e);
+    if (in) box.include(c + u * r);
+  }
+}
+
 Archi_point Archi_arc_edge::tangent_at(const Archi_point& p) const {
   if (is_straight()) return (end_ - start_).unit_2d();
   Archi_point t = Archi_segment(centre(), p).normal_vector();
