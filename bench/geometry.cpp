@@ -2,8 +2,8 @@
 // Framework_<kernel>/<size> beside Boost_<kernel>/<size>. Run by hand, with the ratios:
 //   tools/bench-ratio.sh ./build/bench/bench_geometry
 // Sizes double from 10 to 10,240 vertices (lists: 10 to 1,280 polygons). A kernel named
-// <kernel>_arcs runs on outlines whose edges are all arcs and has no Boost counterpart: it is
-// read against Framework_<kernel> on straight outlines.
+// <kernel>_arcs runs on outlines whose edges are all arcs: it is read against Framework_<kernel>
+// on straight outlines, and where Boost has a counterpart of the same vertices, against that.
 
 #include <benchmark/benchmark.h>
 
@@ -298,6 +298,11 @@ BENCHMARK(Framework_polygon_area_changed_arcs)->Apply([](auto* b) { sizes(b); })
 // Boost keeps nothing between calls: its counterpart is its area.
 void Boost_polygon_area_changed(benchmark::State& state) { Boost_polygon_area(state); }
 BENCHMARK(Boost_polygon_area_changed)->Apply([](auto* b) { sizes(b); });
+
+// Boost has no arcs: its counterpart is its area of the same vertices (the outline with arcs has
+// the straight one's).
+void Boost_polygon_area_changed_arcs(benchmark::State& state) { Boost_polygon_area(state); }
+BENCHMARK(Boost_polygon_area_changed_arcs)->Apply([](auto* b) { sizes(b); });
 
 void Framework_polygon_perimeter(benchmark::State& state) {
   const Polygon_inputs& in = inputs_of(state);
