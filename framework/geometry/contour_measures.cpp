@@ -1,7 +1,7 @@
 #include "framework/geometry/contour_measures.h"
 
+#include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "framework/geometry/arc_edge.h"
 #include "framework/geometry/contour_run.h"
@@ -57,8 +57,11 @@ void contour_measures::measure_arcs(const Archi_path& contour) {
     if (k == arcs_.size()) arcs_.push_back({});
     arc& m = arcs_[k++];
     m.edge = i;
-    if (std::memcmp(m.of, of, sizeof of) == 0) continue;
-    std::memcpy(m.of, of, sizeof of);
+    uint64_t differ = 0;
+    for (int j = 0; j < 7; ++j)
+      differ |= std::bit_cast<uint64_t>(m.of[j]) ^ std::bit_cast<uint64_t>(of[j]);
+    if (differ == 0) continue;
+    std::copy(of, of + 7, m.of);
     Archi_arc_edge e(a, b, a.angle());
     Archi_rect box;
     double length = 0.0, segment = 0.0;
