@@ -353,6 +353,18 @@ void Boost_polygon_orientation(benchmark::State& state) {
 }
 BENCHMARK(Boost_polygon_orientation)->Apply([](auto* b) { sizes(b); });
 
+// The orientation is kept per revision of the contour too: the first one after a change.
+void Framework_polygon_orientation_changed(benchmark::State& state) {
+  measure_after_change(state, inputs_of(state).polygon,
+                       [](const Archi_polygon& p) { return p.orientation(); });
+}
+BENCHMARK(Framework_polygon_orientation_changed)->Apply([](auto* b) { sizes(b); });
+
+void Boost_polygon_orientation_changed(benchmark::State& state) {
+  Boost_polygon_orientation(state);
+}
+BENCHMARK(Boost_polygon_orientation_changed)->Apply([](auto* b) { sizes(b); });
+
 template <class Query>
 void run_queries(benchmark::State& state, const std::vector<Archi_point>& pts, Query q) {
   size_t i = 0;

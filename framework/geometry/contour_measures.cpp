@@ -92,6 +92,8 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
   const Archi_path_point& p0 = contour.point(0);
   const Archi_path_point& p1 = contour.point(1);
   uint64_t sweeps = bits(p0.angle()) | bits(p1.angle());
+  int32_t top = p1.y() > p0.y() ? 1 : 0;
+  double top_y = top ? p1.y() : p0.y();
   axis_run y{p0.y(), p1.y()};
   double sum = 0.0;
   if (with_sum) add_trapezoid(sum, p0.x(), p0.y(), p1.x(), p1.y(), y0);
@@ -99,6 +101,10 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
   if (n > 2) {
     const Archi_path_point& b = contour.point(2);
     sweeps |= bits(b.angle());
+    if (b.y() > top_y) {
+      top = 2;
+      top_y = b.y();
+    }
     y.take_first(b.y());
     if (with_sum) add_trapezoid(sum, ax, ay, b.x(), b.y(), y0);
     ax = b.x();
@@ -109,6 +115,10 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
     const Archi_path_point& b = contour.point(i);
     const double bx = b.x(), by = b.y();
     sweeps |= bits(b.angle());
+    if (by > top_y) {
+      top = i;
+      top_y = by;
+    }
     lo = by < lo ? by : lo;
     hi = by > hi ? by : hi;
     if (with_sum) add_trapezoid(sum, ax, ay, bx, by, y0);
@@ -124,6 +134,7 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
     y.take(p0.y());
   if (with_sum) add_trapezoid(sum, ax, ay, p0.x(), p0.y(), y0);
   arcs_.clear();
+  top_ = top;
   low_y_ = y.lo;
   high_y_ = y.hi;
   if (with_sum) {
@@ -147,6 +158,7 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
   if (n >= 2 && arcs_.empty() &&
       (with_sum ? straight_pass<true>(contour, y0) : straight_pass<false>(contour, y0)))
     return;
+  top_ = -1;
   measure_arcs(contour);
   if (n < 2) return;
   height_run run;

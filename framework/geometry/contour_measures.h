@@ -55,6 +55,9 @@ class contour_measures {
     if (sum_known_ && std::bit_cast<uint64_t>(y0) == std::bit_cast<uint64_t>(sum_y0_)) return sum_;
     return new_area_sum(contour, y0);
   }
+  // Of a contour without sweeps, the first of its highest points (as the edges' boxes find the
+  // top); -1 for a contour with sweeps.
+  int32_t straight_top() const { return top_; }
   // The orientation code once the polygon has worked it out for this revision, else 3.
   uint32_t orientation() const { return orientation_; }
   void keep_orientation(uint32_t code) const { orientation_ = code; }
@@ -72,6 +75,7 @@ class contour_measures {
   double low_y_ = 0, high_y_ = 0;
   mutable bool sum_known_ = false;
   mutable double sum_y0_ = 0, sum_ = 0;
+  int32_t top_ = -1;
   mutable uint32_t orientation_ = 3;
 };
 

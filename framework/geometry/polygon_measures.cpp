@@ -60,23 +60,11 @@ namespace {
 // each angle is off by under 1e-8, so a turn whose sine is over 1e-7 has the sign of the cross
 // product of the chords (both directions point down or level, within half a turn of each
 // other). The topmost vertex is the first of the highest ones, as the edges' boxes find it.
-uint32_t clear_straight_orientation(const Archi_path& c) {
+// The code from the turn at vertex `top` of a contour of straight edges of at least 3 points, the
+// first of its highest; 0 where the turn is not clear.
+uint32_t clear_turn_at(const Archi_path& c, int32_t top) {
   constexpr double reach = 1e7, shortest = 1e-10, clear_turn = 1e-14;  // lengths and sine squared
   const int32_t n = c.point_count();
-  if (n < 3) return 0;
-  int32_t top = 0;
-  double best = c.point(0).y();
-  bool straight = c.point(0).angle() == 0.0;
-  for (int32_t i = 1; i < n; ++i) {
-    const Archi_path_point& p = c.point(i);
-    const double y = p.y();
-    straight &= p.angle() == 0.0;
-    if (y > best) {
-      best = y;
-      top = i;
-    }
-  }
-  if (!straight) return 0;
   // Only the top and its neighbours enter the angles (a value that is not a number anywhere else
   // is passed over by the top's search as by the edges' boxes).
   const Archi_path_point& t = c.point(top);
@@ -93,6 +81,24 @@ uint32_t clear_straight_orientation(const Archi_path& c) {
   return cross > 0.0 ? 1 : 2;
 }
 
+uint32_t clear_straight_orientation(const Archi_path& c) {
+  const int32_t n = c.point_count();
+  if (n < 3) return 0;
+  int32_t top = 0;
+  double best = c.point(0).y();
+  bool straight = c.point(0).angle() == 0.0;
+  for (int32_t i = 1; i < n; ++i) {
+    const Archi_path_point& p = c.point(i);
+    const double y = p.y();
+    straight &= p.angle() == 0.0;
+    if (y > best) {
+      best = y;
+      top = i;
+    }
+  }
+  return straight ? clear_turn_at(c, top) : 0;
+}
+
 }  // namespace
 
 uint32_t Archi_polygon::orientation() const {
@@ -102,7 +108,11 @@ uint32_t Archi_polygon::orientation() const {
   if (contour_.point_count() < 2) return computed_orientation();
   const contour_measures& m = measures();
   if (m.orientation() < 3) return m.orientation();
-  uint32_t code = computed_orientation();
+  // The measures of a contour without sweeps know its top already.
+  uint32_t code = contour_.point_count() >= 3 && m.straight_top() >= 0
+                      ? clear_turn_at(contour_, m.straight_top())
+                      : 0;
+  if (!code) code = computed_orientation();
   m.keep_orientation(code);
   return code;
 }
