@@ -19,10 +19,10 @@ namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // The polygons' boxes filed in a grid of cells, for the ones a box meets; a box over many cells
-// is kept aside and met by every query. A polygon filed again (its box grew by a merge) and one
-// taken out stay in the cells they were in, and the queries' candidates are tested as before;
-// aside, each is kept once and while it is in, so that a merge that grows one polygon along a
-// chain does not make every later query longer.
+// is kept aside and met by every query. A polygon filed again (its box grew by a merge) stays in
+// the cells it was in too, and the queries' candidates are tested as before; a polygon taken out
+// leaves them, and aside each is kept once and while it is in, so that merges along a chain do
+// not make every later query longer.
 class box_grid {
  public:
   explicit box_grid(const std::vector<contour_index::box>& boxes) : aside_(boxes.size(), 0) {
@@ -50,8 +50,14 @@ class box_grid {
         cells_[static_cast<size_t>(r * columns_ + c)].push_back(id);
   }
 
-  // The polygon is out of the list: no longer kept aside.
-  void take_out(int32_t id) {
+  // The polygon, last filed with box b, is out of the list: it leaves the cells of its box (and of
+  // its smaller boxes before, which lie within) and is no longer kept aside.
+  void take_out(int32_t id, const contour_index::box& b) {
+    int32_t c0, c1, r0, r1;
+    if (cover(b, c0, c1, r0, r1) && (c1 - c0 + 1) * (r1 - r0 + 1) <= 64)
+      for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t c = c0; c <= c1; ++c)
+          std::erase(cells_[static_cast<size_t>(r * columns_ + c)], id);
     if (aside_[static_cast<size_t>(id)] != 1) return;
     aside_[static_cast<size_t>(id)] = 2;
     if (2 * ++gone_ < wide_.size()) return;
@@ -137,7 +143,7 @@ bool Archi_poly_merge::merge_all(std::vector<Archi_polygon> list, Archi_polygon&
       auto attempt = [&](int32_t j) {
         if (!merge(list[cur], list[j], result)) return false;
         take_out(cur);
-        grid.take_out(cur);
+        grid.take_out(cur, boxes[cur]);
         --count;
         list[j] = result;
         boxes[j] = contour_index::reach_of(list[j]);
