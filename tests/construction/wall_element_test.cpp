@@ -9,7 +9,7 @@
 
 #include "construction/wall_fixture.h"
 #include "elements/element_support.h"
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "hostsim/project/attributes.h"
 #include "hostsim/core/faults.h"
