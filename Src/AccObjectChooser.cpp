@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "Src/coverings/memo_release.h"
 #include "framework/base/resource_scope.h"
+#include "framework/elements/memo_release.h"
 #include "host/attribute_records.h"
 #include "host/forwarders.h"
 #include "host/lib/dg.h"
@@ -111,7 +111,7 @@ bool with_memo(host::element_memo_record& memo, F body) {
   try {
     return body();
   } catch (...) {
-    coverings::release_memo(memo);
+    Archi_frame::release_memo(memo);
     throw;
   }
 }
@@ -134,7 +134,7 @@ const cache_slot& cached(int32_t kind) { return cache()[std::size_t(kind)]; }
 
 void release_cache() {
   for (cache_slot& slot : cache()) {
-    if (slot.valid) coverings::release_memo(slot.memo);
+    if (slot.valid) Archi_frame::release_memo(slot.memo);
     slot = cache_slot{};
   }
 }
@@ -192,7 +192,7 @@ void copy_element_memo(host::element_memo_record& destination,
       put_handle(made, offset, to);
     }
   } catch (...) {
-    coverings::release_memo(made);
+    Archi_frame::release_memo(made);
     throw;
   }
   destination = made;
@@ -267,7 +267,7 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
   } else {
     r.set<eh::type>(object_type);
     if (host_element_get_defaults(r.data(), m.data()) != host::no_error) {
-      coverings::release_memo(m);
+      Archi_frame::release_memo(m);
       general_error(__LINE__);
     }
     first_use = true;
@@ -277,7 +277,7 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
   int32_t chosen_index = 0;
   const bool chosen = with_memo(m, [&] {
     if (first_use) {
-      coverings::release_memo(m);
+      Archi_frame::release_memo(m);
       host::libpart_record part;
       part.set<host::libpart::type_code>(object_part_type);
       const int32_t file = files[kind];
@@ -300,7 +300,7 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
         } else if (parameters) {
           host_dispose_parameter_list(&parameters);
         }
-        coverings::release_memo(m);
+        Archi_frame::release_memo(m);
       }
     }
 
@@ -312,16 +312,16 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
           host_interface_call(host::settings_dialog_code, dialog.data(), nullptr, nullptr);
       if (answer == host::err_cancel) {
         ok = false;
-        coverings::release_memo(m);
+        Archi_frame::release_memo(m);
         return false;
       }
       if (answer != host::no_error) general_error(655);
       // The user's settings; what the memo held before is released first.
-      coverings::release_memo(m);
+      Archi_frame::release_memo(m);
       if (host_element_get_defaults(r.data(), m.data()) != host::no_error) general_error(__LINE__);
       check_layer(state, r, accepted, ok);
       if (!ok) {
-        coverings::release_memo(m);
+        Archi_frame::release_memo(m);
         return false;
       }
     }
@@ -336,7 +336,7 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
 
   state.record[std::size_t(kind)] = r;
   state.library_index[std::size_t(kind)] = chosen_index;
-  coverings::release_memo(state.memo[std::size_t(kind)]);
+  Archi_frame::release_memo(state.memo[std::size_t(kind)]);
   state.memo[std::size_t(kind)] = m;
 }
 
@@ -350,7 +350,7 @@ int32_t choose_settings_step(chooser_state& state) {
     cache_slot& slot = cache()[k];
     host::element_memo_record copy;
     copy_element_memo(copy, state.memo[k]);
-    if (slot.valid) coverings::release_memo(slot.memo);
+    if (slot.valid) Archi_frame::release_memo(slot.memo);
     slot.library_index = state.library_index[k];
     slot.memo = copy;
     slot.record = state.record[k];
@@ -363,7 +363,7 @@ int32_t choose_settings_step(chooser_state& state) {
 }
 
 void release_chooser_state(chooser_state& state) {
-  for (auto& memo : state.memo) coverings::release_memo(memo);
+  for (auto& memo : state.memo) Archi_frame::release_memo(memo);
 }
 
 }  // namespace covering_settings

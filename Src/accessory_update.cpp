@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/roof_covering.h"
 #include "Src/coverings/slab_covering.h"
 #include "Src/coverings/upgrade_link.h"
@@ -18,6 +17,7 @@
 #include "framework/base/exception.h"
 #include "framework/base/text_helpers.h"
 #include "framework/construction/wall.h"
+#include "framework/elements/memo_release.h"
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "framework/library/attribute.h"
@@ -242,10 +242,10 @@ void accessory_update::upgrade_object(Archi_object& old, const std::string& new_
     if (answer == 0)
       answer = coverings::confirm_linked(link_kind_of(host_type), guid, side, record);
   } catch (...) {
-    coverings::release_memo(memo);
+    Archi_frame::release_memo(memo);
     throw;
   }
-  coverings::release_memo(memo);
+  Archi_frame::release_memo(memo);
   host_element.reset();
   if (answer != 0) {
     keep_unlinked(old, "Upgrade Failed for '" + new_name + "' (" + std::to_string(answer) + ").");

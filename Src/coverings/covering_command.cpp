@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "Src/AccObjectChooser.h"
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "framework/app/event.h"
+#include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 #include "host/records.h"
 
@@ -38,7 +38,7 @@ int32_t run_covering_command(const covering_command& command) {
   host::element_record settings;
   const settings_chooser chooser = covering_settings_chooser();
   if (!chooser || chooser(command.kind, settings, memo) == -1) {
-    release_memo(memo);
+    Archi_frame::release_memo(memo);
     return 0;
   }
 
@@ -65,7 +65,7 @@ int32_t run_covering_command(const covering_command& command) {
   }
   if (!linked) command.place(settings, memo);
   if (neigs) BMKillHandle(&neigs);
-  release_memo(memo);
+  Archi_frame::release_memo(memo);
   return 0;
 }
 
@@ -83,11 +83,11 @@ int32_t rebuild_from_host(covering_writer writer, const host::guid& host, host::
   host::element_memo_record host_memo;
   if (host_element_get_memo(host.bytes.data(), host_memo.data(), host::element_memo::all_parts) !=
       host::no_error) {
-    release_memo(host_memo);
+    Archi_frame::release_memo(host_memo);
     return 0;
   }
   writer(record, memo, host_record, host_memo, covering, index, create, move, label, label_memo);
-  release_memo(host_memo);
+  Archi_frame::release_memo(host_memo);
   return 0;
 }
 

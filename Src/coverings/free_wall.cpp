@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/report_lines.h"
 #include "Src/coverings/wall_select.h"
+#include "framework/elements/memo_release.h"
 #include "host/arc_group_records.h"
 #include "host/drafting_records.h"
 #include "host/forwarders.h"
@@ -90,7 +90,7 @@ void draw_segment(const polyline& l, int32_t k, HostHandle headers) {
   char* header = *headers + int64_t(k) * int64_t(eh::size);
   std::memset(header, 0, eh::size);
   if (host_element_get_defaults(r.data(), memo.data()) != 0) {
-    release_memo(memo);
+    Archi_frame::release_memo(memo);
     return;
   }
   r.set<host::line::pen_a>(1);
@@ -117,7 +117,7 @@ void draw_segment(const polyline& l, int32_t k, HostHandle headers) {
     r.set<host::line::end_y>(b.y);
   }
   const int32_t created = host_element_create(r.data(), memo.data());
-  release_memo(memo);
+  Archi_frame::release_memo(memo);
   if (created == 0) std::memcpy(header, r.data(), eh::size);
 }
 
@@ -323,7 +323,7 @@ int32_t wall_place_free_coverings(bool side_flag, host::element_record& settings
     group.set<eh::type>(host::group_element::type);
     result = host_element_get_defaults(group.data(), group_memo.data());
     if (result == 0) result = host_element_create(group.data(), group_memo.data());
-    release_memo(group_memo);
+    Archi_frame::release_memo(group_memo);
     grouped = result == 0;
   }
   for (int32_t k = 1; k < n; ++k) place_segment(l, k, side, settings, memo, grouped, group);

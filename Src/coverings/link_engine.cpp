@@ -8,8 +8,8 @@
 #include "Src/coverings/covering_layers.h"
 #include "Src/coverings/covering_store.h"
 #include "Src/coverings/header_list.h"
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/report_lines.h"
+#include "framework/elements/memo_release.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
 
@@ -261,8 +261,8 @@ struct slot_rebuild {
   bool rebuilt = false;
 
   void release_memos() {
-    release_memo(memo);
-    if (has_label) release_memo(label_memo);
+    Archi_frame::release_memo(memo);
+    if (has_label) Archi_frame::release_memo(label_memo);
   }
 };
 
@@ -279,7 +279,7 @@ void read_slot(covering_link_kind kind, const host::element_record& h, int32_t s
   if (read_element(label, s.label) != host::no_error) return;
   s.has_label = host_element_get_memo(label.bytes.data(), s.label_memo.data(),
                                       host::element_memo::all_parts) == host::no_error;
-  if (!s.has_label) release_memo(s.label_memo);
+  if (!s.has_label) Archi_frame::release_memo(s.label_memo);
 }
 
 // Rebuilds one covering as a new object linked back to the host; the old one stays until the
@@ -388,7 +388,7 @@ void links_on_covering_changed(covering_link_kind kind, const host::guid& coveri
   const bool second = find_linked_element(kind, now.data(), true, 1, &h2, nullptr) == 0;
   if (!first && !second) {
     report_line(link_missing, 0);
-    release_memo(memo);
+    Archi_frame::release_memo(memo);
     return;
   }
   const bool switched = suspend_groups();
@@ -399,7 +399,7 @@ void links_on_covering_changed(covering_link_kind kind, const host::guid& coveri
   if (second)
     callback(h2.get<eh::guid>(), false, made, index, now, memo, false, true, nullptr, nullptr);
   restore_groups(switched);
-  release_memo(memo);
+  Archi_frame::release_memo(memo);
 }
 
 // ---------------------------------------------------------------- copies

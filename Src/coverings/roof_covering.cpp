@@ -9,9 +9,9 @@
 #include "Src/coverings/covering_store.h"
 #include "Src/coverings/drawn_input.h"
 #include "Src/coverings/header_list.h"
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/report_lines.h"
+#include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 #include "host/slab_roof_fields.h"
 #include "host/slab_roof_records.h"
@@ -60,7 +60,7 @@ class temporary_line {
     line_.set<lf::end_x>(end.x);
     line_.set<lf::end_y>(end.y);
     shown_ = host_element_create(line_.data(), memo.data()) == host::no_error;
-    release_memo(memo);
+    Archi_frame::release_memo(memo);
     return shown_;
   }
   // Deletes the line through a one-entry header list, asking twice when the list cannot be had
@@ -126,7 +126,7 @@ void roof_place_covering(host::element_record& settings, host::element_memo_reco
       roof_write_parameters(settings, memo, roof, outline, covering, index, true, false, nullptr,
                             nullptr);
     }
-    release_memo(outline);
+    Archi_frame::release_memo(outline);
   }
   drawn.release();
 }

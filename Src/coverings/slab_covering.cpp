@@ -4,8 +4,8 @@
 #include "Src/coverings/covering_outline.h"
 #include "Src/coverings/covering_store.h"
 #include "Src/coverings/drawn_input.h"
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
+#include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
 #include "host/slab_roof_fields.h"
@@ -64,7 +64,7 @@ void slab_place_covering(host::element_record& settings, host::element_memo_reco
     slab_write_parameters(settings, memo, slab, outline, covering, index, true, false, nullptr,
                           nullptr);
   }
-  release_memo(outline);
+  Archi_frame::release_memo(outline);
   drawn.release();
 }
 

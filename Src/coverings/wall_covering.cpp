@@ -9,16 +9,16 @@
 #include "Src/coverings/face_ends.h"
 #include "Src/coverings/face_outline.h"
 #include "Src/coverings/free_wall.h"
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/model_cache.h"
 #include "Src/coverings/notches.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/plan_geometry.h"
+#include "Src/coverings/wall_openings.h"
 #include "Src/coverings/wall_params.h"
 #include "Src/coverings/wall_select.h"
-#include "Src/coverings/wall_openings.h"
 #include "Src/coverings/wall_tables.h"
 #include "framework/app/event.h"
+#include "framework/elements/memo_release.h"
 #include "host/arc_group_records.h"
 #include "host/codes.h"
 #include "host/env_records.h"
@@ -134,7 +134,7 @@ void group_coverings(int32_t walls, host::element_record& settings) {
   group.set<eh::type>(host::group_element::type);
   host_element_get_defaults(group.data(), group_memo.data());
   const int32_t created = host_element_create(group.data(), group_memo.data());
-  release_memo(group_memo);
+  Archi_frame::release_memo(group_memo);
   if (created == host::no_error) settings.set<eh::group_guid>(group.get<eh::group_guid>());
 }
 
@@ -241,7 +241,7 @@ int32_t wall_coverings_command() {
   host::element_record settings;
   const settings_chooser chooser = covering_settings_chooser();
   if (chooser && chooser(0, settings, memo) != -1) wall_place_coverings(settings, memo);
-  release_memo(memo);
+  Archi_frame::release_memo(memo);
   return 0;
 }
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "Src/coverings/end_steps.h"
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/model_cache.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/wall_tables.h"
+#include "framework/elements/memo_release.h"
 #include "host/codes.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
@@ -613,7 +613,7 @@ int32_t collect_openings(const host::element_record& wall, bool side_flag, uint8
   int32_t result =
       host_element_get_memo(wall_guid.bytes.data(), memo.data(), em::windows_part | em::doors_part);
   if (result != host::no_error) {
-    release_memo(memo);
+    Archi_frame::release_memo(memo);
     scratch.release();
     return result;
   }
@@ -645,7 +645,7 @@ int32_t collect_openings(const host::element_record& wall, bool side_flag, uint8
   visit(memo.get<em::windows>(), op::window_type);
   if (result == 0) visit(memo.get<em::doors>(), op::door_type);
   model.release();
-  release_memo(memo);
+  Archi_frame::release_memo(memo);
   scratch.release();
   return result;
 }

@@ -7,9 +7,9 @@
 #include <numbers>
 
 #include "Src/coverings/covering_outline.h"
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/slab_covering.h"
+#include "framework/elements/memo_release.h"
 #include "hostsim/faults.h"
 #include "plate_kit.h"
 
@@ -103,8 +103,8 @@ std::vector<double> plain_rows(const testkit::outline_arrays& outline) {
   }
   const auto list = hostsim::copy_parameter_list(m.get<em::parameters>());
   std::vector<double> out = list.front().numbers();
-  coverings::release_memo(m);
-  coverings::release_memo(polygon_memo);
+  Archi_frame::release_memo(m);
+  Archi_frame::release_memo(polygon_memo);
   return out;
 }
 

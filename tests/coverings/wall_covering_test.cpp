@@ -10,8 +10,8 @@
 #include <numbers>
 #include <optional>
 
-#include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
+#include "framework/elements/memo_release.h"
 #include "hostsim/model3d.h"
 #include "hostsim/stories.h"
 #include "kit/face_bodies.h"
@@ -123,6 +123,18 @@ TEST_F(wall_covering, automatic_grouping_puts_the_coverings_of_several_walls_in_
   }
 }
 
+// The host refuses to dispose of the memos: the group's memo is freed part by part all the same,
+// its own data among them, and the command leaves no handle behind (the fixture's end checks).
+TEST_F(wall_covering, a_group_memo_the_host_will_not_dispose_is_freed_all_the_same) {
+  hostsim::grouping::current().automatic = true;
+  store().default_memo(28, 0)[host::element_memo::group_data::offset] = {1, 2, 3, 4};
+  const std::vector<host::guid> walls = {wall({0, 0, 6, 0}), wall({6, 0, 6, 5})};
+  host().inject({"dispose_element_memo", std::nullopt, 0, host::err_generic});
+  ASSERT_TRUE(cover(walls, 3, -1));
+  EXPECT_EQ(store().count(28), 1);
+  for (const host::guid& w : walls) EXPECT_TRUE(exists(covering_of(w)));
+}
+
 TEST_F(wall_covering, without_a_coverable_wall_the_user_draws_the_covering) {
   seed(2);  // a column: nothing to cover
   script_.point(0, 0);
@@ -192,7 +204,7 @@ TEST_F(wall_covering, the_upgrade_attaches_a_covering_in_the_slot_of_its_side) {
   EXPECT_EQ(coverings::wall_upgrade_object(nullptr, true, record, memo), -1111);
   EXPECT_EQ(coverings::wall_upgrade_object(&w, false, record, memo), 0);
   host_undo_close();
-  coverings::release_memo(memo);
+  Archi_frame::release_memo(memo);
   ASSERT_EQ(coverings_now().size(), 1u);
   EXPECT_THAT(links(w), ElementsAre(name(coverings_now()[0]) + " 2"));
 }

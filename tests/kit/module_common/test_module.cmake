@@ -1,5 +1,6 @@
 # A test module of the covering code: its own entry sources (ARGN), the shared environment check,
-# the add-on's exports, forwarders, covering code and resources, exporting what the add-on does.
+# the add-on's exports, forwarders, memo release, covering code and resources, exporting what the
+# add-on does.
 function(add_covering_test_module target)
   file(GLOB coverings_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Src/coverings/*.cpp)
   # The slab and roof commands ask the settings dialog of the whole add-on, and the framework
@@ -11,6 +12,7 @@ function(add_covering_test_module target)
     ${CMAKE_SOURCE_DIR}/tests/kit/module_common/environment.cpp
     ${CMAKE_SOURCE_DIR}/Src/exports.cpp
     ${CMAKE_SOURCE_DIR}/host/forwarders.cpp
+    ${CMAKE_SOURCE_DIR}/framework/elements/memo_release.cpp
     ${coverings_sources}
     $<TARGET_OBJECTS:addon_resources>)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
