@@ -3,8 +3,8 @@
 #include <numbers>
 #include <vector>
 
-#include "Src/coverings/covering_store.h"
-#include "Src/coverings/plan_geometry.h"
+#include "Src/coverings/engine/covering_store.h"
+#include "Src/coverings/geometry/plan_geometry.h"
 #include "framework/elements/memo_release.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Src/column_accessory.h"
+#include "Src/column/column_accessory.h"
 #include "framework/app/event.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"

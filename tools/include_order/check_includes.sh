@@ -16,7 +16,16 @@ rank() {
     framework/geometry/*) echo 2 ;;
     framework/app/* | framework/elements/* | framework/library/* | framework/construction/* | \
       framework/drafting/* | framework/io/*) echo 3 ;;
-    Src/*) echo 4 ;;
+    # The add-on's own folders, lowest first: the covering kinds and menus; the coverings' plan
+    # geometry; the settings chooser; the covering engine; the wall and the plate coverings; the
+    # tools standing on them (the coverings' task shell, the column tool, the upgrade); the module.
+    Src/kinds/*) echo 4 ;;
+    Src/coverings/geometry/*) echo 5 ;;
+    Src/settings/*) echo 6 ;;
+    Src/coverings/engine/*) echo 7 ;;
+    Src/coverings/wall/* | Src/coverings/plates/*) echo 8 ;;
+    Src/coverings/* | Src/column/* | Src/upgrade/*) echo 9 ;;
+    Src/*) echo 10 ;;
     hostsim/*) echo hostsim ;;
     *) echo "" ;;
   esac
