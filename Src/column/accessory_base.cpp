@@ -32,7 +32,7 @@ using section_parent = host::field<host::guid, 112>;
 }  // namespace
 
 bool accessory_base::on_menu_command(Archi_menu_event& event) {
-  if (event.menu_id() != coverings_menu || event.item_index() != tool_.menu_item) return false;
+  if (event.menu_id() != coverings_menu || event.item_index() != menu_item()) return false;
   Archi_undo_guard undo(name());
   if (!undo.opened()) return true;
   run();
@@ -88,7 +88,7 @@ bool accessory_base::check_selection(Archi_select& set) {
         section.set<eh::guid>(neig.get<host::neig::guid>());
         if (host_element_get(section.data(), 0) != host::no_error) break;
         guids.push_back(section.get<section_parent>());
-      } else if (type == tool_.host_type) {
+      } else if (type == host_type()) {
         guids.push_back(neig.get<host::neig::guid>());
       }
     }
@@ -113,12 +113,12 @@ bool accessory_base::check_selection(Archi_select& set) {
 
 void accessory_base::collect_hosts(Archi_select& set, std::vector<host::guid> guids) {
   for (const host::guid& guid : guids) {
-    std::unique_ptr<Archi_element> element = set.drawing()->get_element(guid, tool_.host_type);
+    std::unique_ptr<Archi_element> element = set.drawing()->get_element(guid, host_type());
     if (!element || !accept_host(*element)) continue;
     if (set.add(element.get(), false)) element.release();
   }
 }
 
 bool accessory_base::accept_host(Archi_element& element) {
-  return element.get_type() == tool_.host_type;
+  return element.get_type() == host_type();
 }

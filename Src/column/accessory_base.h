@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Src/column/accessory_batch.h"
+#include "Src/kinds/covering_kinds.h"
 #include "Src/kinds/menus.h"
 #include "framework/app/task.h"
 #include "framework/geometry/arc_edge.h"
@@ -30,17 +31,14 @@ class accessory_base : public Archi_frame::Archi_task, public accessory_hooks {
   static constexpr int16_t coverings_menu = menus::coverings;
   static constexpr int16_t tool_strings = 32520;
 
-  // What a concrete tool is: its menu item, its texts in string list 32520, its hosts and its
-  // covering.
+  // What a concrete tool is: its covering kind (menu item, hosts, object type and FILE resource
+  // of its covering), its texts in string list 32520 and its covering's part and object names.
   struct description {
-    uint16_t menu_item;
+    int32_t kind;
     int16_t name_index;     // title of the "requires a selection" alert
     int16_t message_index;  // its text
-    uint32_t host_type;
     std::string part_name;
     std::string object_name;
-    host::fourcc signature;
-    uint32_t file_id;
   };
 
   // Menu 32500 at the tool's own item: the command inside an undoable operation named by the
@@ -79,8 +77,10 @@ class accessory_base : public Archi_frame::Archi_task, public accessory_hooks {
   // The covering's parameters from the host.
   virtual void write_parameters(Archi_frame::Archi_object& covering) = 0;
 
-  uint16_t menu_item() const { return tool_.menu_item; }
   const description& tool() const { return tool_; }
+  const covering_kind_facts& kind() const { return kind_facts(tool_.kind); }
+  int16_t menu_item() const { return kind().menu_item; }
+  uint32_t host_type() const { return kind().host_type; }
   bool in_batch() const { return events_.in_batch(); }
   accessory_batch& events() { return events_; }
   // The outline edges written last, which "ac_coords" refers to.
@@ -89,8 +89,7 @@ class accessory_base : public Archi_frame::Archi_task, public accessory_hooks {
   const host::database_info_record& saved_database() const { return saved_database_; }
 
  protected:
-  explicit accessory_base(description tool)
-      : tool_(std::move(tool)), events_(*this, tool_.host_type) {}
+  explicit accessory_base(description tool) : tool_(std::move(tool)), events_(*this, host_type()) {}
 
   bool use_outline_ = false;
   bool use_polygons_ = false;

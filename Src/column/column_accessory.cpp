@@ -15,7 +15,7 @@
 using namespace Archi_frame;
 
 namespace {
-constexpr uint32_t column_type = 2;
+constexpr uint32_t column_type = kind_facts(covering_kind::column).host_type;
 constexpr uint32_t object_type = 6;
 
 Archi_plan& floor_plan() { return the_application().get_project(0).get_plan(); }

@@ -11,8 +11,11 @@ class Archi_column;
 class column_accessory : public accessory_base {
  public:
   column_accessory()
-      : accessory_base(
-            {1, 1, 5, 2, "Column (NZ Accessory)", "Veltrane Column Footing", 'VCCV', 137}) {}
+      : accessory_base({.kind = covering_kind::column,
+                        .name_index = 1,
+                        .message_index = 5,
+                        .part_name = "Column (NZ Accessory)",
+                        .object_name = "Veltrane Column Footing"}) {}
   std::string name() const override { return "Column Accessory"; }
 
   void collect_hosts(Archi_frame::Archi_select& set, std::vector<host::guid> guids) override;

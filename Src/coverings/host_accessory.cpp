@@ -6,6 +6,7 @@
 #include "Src/coverings/plates/roof_covering.h"
 #include "Src/coverings/plates/slab_covering.h"
 #include "Src/coverings/wall/wall_covering.h"
+#include "Src/kinds/covering_kinds.h"
 #include "framework/app/event.h"
 #include "framework/app/undo_guard.h"
 #include "host/codes.h"
@@ -18,7 +19,7 @@ namespace {
 
 namespace eh = host::element_header;
 
-constexpr uint32_t wall_type = 1, object_type = 6, slab_type = 8, roof_type = 9;
+constexpr uint32_t object_type = 6;
 
 // The type of the host an object notification concerns: that of the one element the object
 // (for a copy, the object it was copied from) is linked to; 0 when it cannot be told.
@@ -36,39 +37,42 @@ uint32_t host_type_of_object(const Archi_element_event& event) {
   return coverings::host_type_of_covering(record.data());
 }
 
+// The command of a kind whose coverings this shell places; null for the column tool's.
+int32_t (*command_of(int32_t kind))() {
+  switch (kind) {
+    case covering_kind::roof:
+      return &coverings::roof_coverings_command;
+    case covering_kind::slab:
+      return &coverings::slab_coverings_command;
+    case covering_kind::wall:
+      return &coverings::wall_coverings_command;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 bool host_accessory::on_menu_command(Archi_menu_event& event) {
   if (event.menu_id() != coverings_menu) return false;
+  const covering_kind_facts* kind = kind_of_menu_item(event.item_index());
+  int32_t (*command)() = kind ? command_of(kind->kind) : nullptr;
   Archi_undo_guard undo("Create Coverings");
-  bool handled = true;
-  switch (event.item_index()) {
-    case 2:
-      coverings::roof_coverings_command();
-      break;
-    case 3:
-      coverings::slab_coverings_command();
-      break;
-    case 4:
-      coverings::wall_coverings_command();
-      break;
-    default:
-      handled = false;
-      break;
-  }
+  if (command) command();
   undo.close();
-  return handled;
+  return command != nullptr;
 }
 
 uint32_t host_accessory::switches_for(const Archi_element_event& event) {
   const uint32_t type = uint32_t(event.element_type());
   const uint32_t routed = type == object_type ? host_type_of_object(event) : type;
-  switch (routed) {
-    case wall_type:
+  const covering_kind_facts* kind = kind_of_host_type(routed);
+  switch (kind ? kind->kind : -1) {
+    case covering_kind::wall:
       return wall_switch;
-    case slab_type:
+    case covering_kind::slab:
       return slab_switch;
-    case roof_type:
+    case covering_kind::roof:
       return roof_switch;
     default:
       // An object linked to no single covered host reaches no switch.

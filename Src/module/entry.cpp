@@ -12,6 +12,7 @@
 #include "Src/coverings/engine/covering_command.h"
 #include "Src/coverings/host_accessory.h"
 #include "Src/coverings/wall/wall_covering.h"
+#include "Src/kinds/covering_kinds.h"
 #include "Src/kinds/menus.h"
 #include "Src/settings/covering_settings.h"
 #include "Src/upgrade/accessory_update.h"
@@ -45,18 +46,6 @@ constexpr const char* product_name = "Veltrane Coverings";
 constexpr const char* file_name = "VeltraneCoverings.apx";
 constexpr uint32_t release = 180;
 constexpr const char* version = "14.0.104.0";
-
-struct object_type {
-  host::fourcc signature;
-  int16_t libpart_resource;
-  int16_t string_list;
-};
-constexpr object_type object_types[] = {
-    {'VWCV', 132, 32514},
-    {'VSCV', 133, 32513},
-    {'VRCV', 134, 32512},
-    {'VCCV', 137, 32511},
-};
 
 // A task in host memory, handed to the application only once it is listed.
 template <class T>
@@ -128,9 +117,8 @@ int32_t register_interface() {
   host_register_builtin_library();
   host_register_menu(coverings_menu, coverings_prompts, 0, 0);
   host_register_menu(upgrade_menu, upgrade_prompts, 0, 4);
-  for (const object_type& t : object_types)
-    host_register_object_type(t.signature, t.libpart_resource, 1, t.string_list, 0, 0, 1, 0,
-                              t.libpart_resource);
+  for (const covering_kind_facts& k : covering_kinds)
+    host_register_object_type(k.signature, k.file_id, 1, k.type_strings, 0, 0, 1, 0, k.file_id);
   return host_register_module_command(upgrade_command, upgrade_command_version);
 }
 

@@ -32,9 +32,6 @@ constexpr int16_t alert_hidden = 32550, alert_locked = 32551, alert_outside_work
                   alert_hidden_and_locked = 32553, alert_missing = 32554;
 constexpr int16_t choose_layer = 1, cancel = 2, repair = 3;
 
-constexpr host::fourcc signatures[covering_kind::count] = {'VWCV', 'VSCV', 'VRCV', 'VCCV'};
-constexpr int16_t files[covering_kind::count] = {132, 133, 134, 137};
-
 std::array<cache_slot, covering_kind::count>& cache() {
   static std::array<cache_slot, covering_kind::count> slots;
   return slots;
@@ -138,9 +135,6 @@ void release_cache() {
     slot = cache_slot{};
   }
 }
-
-host::fourcc signature_of(int32_t kind) { return signatures[kind]; }
-int16_t file_of(int32_t kind) { return files[kind]; }
 
 void copy_parameter_handle(HostHandle& copy, HostHandle source) {
   copy = nullptr;
@@ -258,7 +252,7 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
   bool accepted = false;
   host::element_record r;
   host::element_memo_record m;
-  r.set<eh::variation>(signatures[kind]);
+  r.set<eh::variation>(kind_facts(kind).signature);
   cache_slot& slot = cache()[std::size_t(kind)];
   bool first_use = false;
   if (slot.valid) {
@@ -280,7 +274,7 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
       Archi_frame::release_memo(m);
       host::libpart_record part;
       part.set<host::libpart::type_code>(object_part_type);
-      const int32_t file = files[kind];
+      const int32_t file = kind_facts(kind).file_id;
       // The part's file location at 1072 is the host's own and is not released.
       if (host_utility_call(host::builtin_part_id_code, const_cast<int32_t*>(&file),
                             part.data() + host::libpart::parent_id_offset,

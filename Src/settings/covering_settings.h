@@ -10,14 +10,10 @@
 #include <exception>
 #include <string>
 
+#include "Src/kinds/covering_kinds.h"
 #include "host/codes.h"
 #include "host/element_records.h"
 #include "host/lib/memory.h"
-
-// Kinds: 0 wall, 1 slab, 2 roof, 3 column.
-namespace covering_kind {
-constexpr int32_t wall = 0, slab = 1, roof = 2, column = 3, count = 4;
-}  // namespace covering_kind
 
 // The library index of the chosen covering part, or -1 when the user cancelled, anything failed
 // or the kind is not 0 to 3. On success the record and the memo are filled (the memo's handles
@@ -37,10 +33,6 @@ struct cache_slot {
 const cache_slot& cached(int32_t kind);
 // At unload: the memo of every valid slot is released and the cache starts again.
 void release_cache();
-
-// The signature and FILE resource of a kind's covering.
-host::fourcc signature_of(int32_t kind);
-int16_t file_of(int32_t kind);
 
 // One call of the chooser.
 struct chooser_state {

@@ -5,6 +5,7 @@
 #include "Src/coverings/plates/roof_covering.h"
 #include "Src/coverings/plates/slab_covering.h"
 #include "Src/coverings/wall/wall_covering.h"
+#include "Src/kinds/covering_kinds.h"
 #include "Src/upgrade/host_match.h"
 #include "Src/upgrade/upgrade_link.h"
 #include "framework/app/application.h"
@@ -32,33 +33,36 @@ namespace {
 
 namespace eh = host::element_header;
 
-constexpr uint32_t wall_type = 1, object_type = 6, slab_type = 8, roof_type = 9;
+constexpr uint32_t wall_type = kind_facts(covering_kind::wall).host_type;
+constexpr uint32_t slab_type = kind_facts(covering_kind::slab).host_type;
+constexpr uint32_t roof_type = kind_facts(covering_kind::roof).host_type;
+constexpr uint32_t object_type = 6;
 constexpr uint32_t layer_attribute = 2;
 
 struct upgrade_row {
   const char* old_name;
   const char* new_name;
-  uint32_t host_type;
+  int32_t kind;
   const char* side_parameter;
 };
 constexpr upgrade_row rows[] = {
-    {"WallKestor", "Veltrane Wall Covering", wall_type, "ac_refside"},
-    {"Roof Kestor", "Veltrane Roof Covering", roof_type, "ac_roof_type"},
-    {"VQ Decking Kestor", "Veltrane Decking", slab_type, "ac_slab_side"},
-    {"Foundation Kestor", "Veltrane Foundation", slab_type, "ac_slab_side"},
-    {"Pre-Cast Slab Kestor", "Veltrane Pre-Cast Slab", slab_type, "ac_slab_side"},
+    {"WallKestor", "Veltrane Wall Covering", covering_kind::wall, "ac_refside"},
+    {"Roof Kestor", "Veltrane Roof Covering", covering_kind::roof, "ac_roof_type"},
+    {"VQ Decking Kestor", "Veltrane Decking", covering_kind::slab, "ac_slab_side"},
+    {"Foundation Kestor", "Veltrane Foundation", covering_kind::slab, "ac_slab_side"},
+    {"Pre-Cast Slab Kestor", "Veltrane Pre-Cast Slab", covering_kind::slab, "ac_slab_side"},
 };
 
 const char* side_parameter_of(uint32_t host_type) {
   for (const upgrade_row& r : rows)
-    if (r.host_type == host_type) return r.side_parameter;
+    if (kind_facts(r.kind).host_type == host_type) return r.side_parameter;
   return nullptr;
 }
 
+// The link kind of the coverings of a host type (walls' for any other type).
 coverings::covering_link_kind link_kind_of(uint32_t host_type) {
-  return host_type == slab_type   ? coverings::slab_link
-         : host_type == roof_type ? coverings::roof_link
-                                  : coverings::wall_link;
+  const covering_kind_facts* kind = kind_of_host_type(host_type);
+  return (kind && kind->link_kind ? *kind : kind_facts(covering_kind::wall)).link_kind;
 }
 
 }  // namespace
@@ -112,7 +116,8 @@ std::string accessory_update::run(bool silent) {
     Archi_progress progress;
     progress.set_close_on_destruction(true);
     progress.open("Upgrading Accessories", 5);
-    for (const upgrade_row& r : rows) upgrade_part(r.old_name, r.new_name, r.host_type, progress);
+    for (const upgrade_row& r : rows)
+      upgrade_part(r.old_name, r.new_name, kind_facts(r.kind).host_type, progress);
     finder_.reset();
     if (suspend) set_group_suspension(false);
     result = finish(silent);

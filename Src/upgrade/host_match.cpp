@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Src/kinds/covering_kinds.h"
 #include "framework/base/text_helpers.h"
 #include "framework/construction/line.h"
 #include "framework/construction/roof.h"
@@ -26,7 +27,9 @@ namespace {
 constexpr double tolerance = 1e-6;
 // What the index's boxes are grown by: far above the digits the edge and vertex tests use.
 constexpr double box_margin = 0.01;
-constexpr uint32_t wall_type = 1, slab_type = 8, roof_type = 9;
+constexpr uint32_t wall_type = kind_facts(covering_kind::wall).host_type;
+constexpr uint32_t slab_type = kind_facts(covering_kind::slab).host_type;
+constexpr uint32_t roof_type = kind_facts(covering_kind::roof).host_type;
 
 bool near(double a, double b) { return std::fabs(a - b) <= tolerance; }
 

@@ -34,8 +34,11 @@ namespace co = host::column;
 class polygon_tool : public accessory_base {
  public:
   polygon_tool()
-      : accessory_base(
-            {1, 1, 5, 2, "Column (NZ Accessory)", "Veltrane Column Footing", 'VCCV', 137}) {
+      : accessory_base({.kind = covering_kind::column,
+                        .name_index = 1,
+                        .message_index = 5,
+                        .part_name = "Column (NZ Accessory)",
+                        .object_name = "Veltrane Column Footing"}) {
     use_polygons_ = true;
   }
   std::string name() const override { return "Polygon Tool"; }

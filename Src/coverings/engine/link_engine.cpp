@@ -77,9 +77,8 @@ int32_t delete_covering(header_list& list, const void* header) {
 }  // namespace
 
 uint32_t host_type_of_kind(covering_link_kind kind) {
-  if (kind == roof_link) return 9;
-  if (kind == slab_link) return 8;
-  return 1;
+  const covering_kind_facts* facts = kind_of_link(kind);
+  return (facts ? *facts : kind_facts(covering_kind::wall)).host_type;
 }
 
 // ---------------------------------------------------------------- links

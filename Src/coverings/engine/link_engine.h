@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "Src/kinds/covering_kinds.h"
 #include "host/codes.h"
 #include "host/element_records.h"
 #include "host/lib/memory.h"
@@ -15,9 +16,9 @@
 namespace coverings {
 
 using covering_link_kind = host::fourcc;
-constexpr covering_link_kind wall_link = 'WAL1';
-constexpr covering_link_kind slab_link = 'SLA1';
-constexpr covering_link_kind roof_link = 'ROO1';
+constexpr covering_link_kind wall_link = kind_facts(covering_kind::wall).link_kind;
+constexpr covering_link_kind slab_link = kind_facts(covering_kind::slab).link_kind;
+constexpr covering_link_kind roof_link = kind_facts(covering_kind::roof).link_kind;
 
 // The element type of a kind's hosts: 8 for slabs, 9 for roofs, 1 (walls) for any other kind.
 uint32_t host_type_of_kind(covering_link_kind kind);

@@ -32,7 +32,7 @@ constexpr int16_t pivot_end_prompt = 5;
 constexpr int32_t roof_polygon_mode = 0;
 
 const covering_command& roof_command() {
-  static const covering_command command{2,
+  static const covering_command command{covering_kind::roof,
                                         "ac_roof_type",
                                         1.0,
                                         true,

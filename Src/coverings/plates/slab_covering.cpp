@@ -23,7 +23,7 @@ constexpr int16_t polygon_prompt = 7;
 constexpr int32_t slab_polygon_mode = host::polygon_input::polyline_mode;
 
 const covering_command& slab_command() {
-  static const covering_command command{1,
+  static const covering_command command{covering_kind::slab,
                                         "ac_slab_side",
                                         0.0,
                                         false,

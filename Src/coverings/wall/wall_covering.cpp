@@ -240,7 +240,8 @@ int32_t wall_coverings_command() {
   host::element_memo_record memo;
   host::element_record settings;
   const settings_chooser chooser = covering_settings_chooser();
-  if (chooser && chooser(0, settings, memo) != -1) wall_place_coverings(settings, memo);
+  if (chooser && chooser(covering_kind::wall, settings, memo) != -1)
+    wall_place_coverings(settings, memo);
   Archi_frame::release_memo(memo);
   return 0;
 }
