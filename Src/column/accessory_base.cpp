@@ -33,10 +33,7 @@ using section_parent = host::field<host::guid, 112>;
 
 bool accessory_base::on_menu_command(Archi_menu_event& event) {
   if (event.menu_id() != coverings_menu || event.item_index() != menu_item()) return false;
-  Archi_undo_guard undo(name());
-  if (!undo.opened()) return true;
-  run();
-  undo.close();
+  run_in_undo_step(name(), [this] { run(); });
   return true;
 }
 

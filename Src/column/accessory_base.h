@@ -42,8 +42,8 @@ class accessory_base : public Archi_frame::Archi_task, public accessory_hooks {
   };
 
   // Menu 32500 at the tool's own item: the command inside an undoable operation named by the
-  // tool; true, whatever the command's outcome. When the host refuses the step the command does
-  // not run. Any other command: false.
+  // tool (run also when the host refuses the step); true, whatever the command's outcome. Any
+  // other command: false.
   bool on_menu_command(Archi_frame::Archi_menu_event& event) override;
   // Follows the host's notifications batch by batch (accessory_batch.h); never claims one.
   bool on_element_event(Archi_frame::Archi_element_event& event) override;

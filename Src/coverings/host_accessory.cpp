@@ -57,9 +57,9 @@ bool host_accessory::on_menu_command(Archi_menu_event& event) {
   if (event.menu_id() != coverings_menu) return false;
   const covering_kind_facts* kind = kind_of_menu_item(event.item_index());
   int32_t (*command)() = kind ? command_of(kind->kind) : nullptr;
-  Archi_undo_guard undo("Create Coverings");
-  if (command) command();
-  undo.close();
+  run_in_undo_step("Create Coverings", [command] {
+    if (command) command();
+  });
   return command != nullptr;
 }
 

@@ -10,9 +10,10 @@ class host_accessory : public Archi_frame::Archi_task {
  public:
   static constexpr int16_t coverings_menu = menus::coverings;
 
-  // Menu 32500: items 2, 3 and 4 (roof, slab, wall coverings) run their command inside the
-  // undoable operation "Create Coverings" and answer true; another item of that menu opens and
-  // closes the operation and answers false. Other menus: false, with no operation.
+  // Menu 32500: the items of the roof, slab and wall coverings run their command inside the
+  // undoable operation "Create Coverings" (also when the host refuses the step) and answer true;
+  // another item of that menu opens and closes the operation and answers false. Other menus:
+  // false, with no operation.
   bool on_menu_command(Archi_frame::Archi_menu_event& event) override;
   // Walls, slabs and roofs reach their own kind's switch; an object the switch of the one host
   // it is linked to (a copy by its source's link), or none; any other notification, batch begin

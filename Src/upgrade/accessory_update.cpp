@@ -76,17 +76,13 @@ accessory_update::~accessory_update() = default;
 
 bool accessory_update::on_menu_command(Archi_menu_event& event) {
   if (event.menu_id() != upgrade_menu) return false;
-  Archi_undo_guard undo(name());
-  run(false);
-  undo.close();
+  run_in_undo_step(name(), [this] { run(false); });
   return true;
 }
 
 bool accessory_update::on_module_command(Archi_module_event& event) {
   if (event.command_id() != upgrade_command) return false;
-  Archi_undo_guard undo(name());
-  run(event.silent());
-  undo.close();
+  run_in_undo_step(name(), [this, silent = event.silent()] { run(silent); });
   return true;
 }
 

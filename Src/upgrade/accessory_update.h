@@ -37,8 +37,8 @@ class accessory_update : public Archi_frame::Archi_task {
   accessory_update();
   ~accessory_update() override;
 
-  // Menu 32502: the upgrade inside an undoable operation named by the task; true. Other menus:
-  // false.
+  // Menu 32502: the upgrade inside an undoable operation named by the task (also when the host
+  // refuses the step); true. Other menus: false.
   bool on_menu_command(Archi_frame::Archi_menu_event& event) override;
   // 'UPAC': the same, silent as the host asks; other commands: false.
   bool on_module_command(Archi_frame::Archi_module_event& event) override;
