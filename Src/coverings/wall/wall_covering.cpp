@@ -162,7 +162,10 @@ struct face_geometry {
   double angle = 0;
 };
 
-// Steps 9 to 12 of the rebuild: the face trimmed and its junctions, openings and outline.
+// The covered face's geometry: its ends trimmed to the joined walls with their mitre angles, the
+// junctions along it, the openings it is cut around, its outline traced from the wall's 3D model
+// with the openings merged in, and the direction (for a curved face the sweep) of its trimmed
+// ends.
 void compute_face(const host::element_record& w, bool side_flag, side_line& line, double z0,
                   void* info, face_geometry& g) {
   wall_working_tables& t = wall_tables();
