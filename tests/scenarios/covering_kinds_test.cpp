@@ -7,8 +7,8 @@
 
 #include "Src/kinds/covering_kinds.h"
 #include "host/element_records.h"
-#include "hostsim/elements.h"
-#include "hostsim/resources.h"
+#include "hostsim/core/resources.h"
+#include "hostsim/elements/elements.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/settings_cancel.h"
 #include "kit/transcript_lines.h"

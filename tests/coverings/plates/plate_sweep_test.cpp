@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "Src/settings/covering_settings.h"
-#include "hostsim/element_links.h"
-#include "hostsim/memory.h"
-#include "kit/element_fixture.h"
 #include "coverings/one_way_links.h"
 #include "coverings/plate_kit.h"
 #include "coverings/session_sweep.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/links.h"
+#include "kit/element_fixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "Src/coverings/engine/param_list.h"
 #include "Src/coverings/plates/covering_outline.h"
 #include "Src/coverings/plates/slab_covering.h"
-#include "framework/elements/memo_release.h"
-#include "hostsim/faults.h"
 #include "coverings/plate_kit.h"
+#include "framework/elements/memo_release.h"
+#include "hostsim/core/faults.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "Src/coverings/wall/model_cache.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
-#include "hostsim/faults.h"
+#include "hostsim/core/faults.h"
 #include "kit/element_fixture.h"
 #include "kit/face_bodies.h"
 #include "kit/model3d_shapes.h"

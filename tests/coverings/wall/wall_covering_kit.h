@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Src/coverings/wall/wall_covering.h"
-#include "host/wall_records.h"
-#include "hostsim/grouping.h"
-#include "hostsim/input.h"
-#include "hostsim/walls.h"
 #include "coverings/plate_kit.h"
+#include "host/wall_records.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/elements/grouping.h"
+#include "hostsim/elements/walls.h"
 
 namespace wall_covering_kit {
 

@@ -11,12 +11,12 @@
 
 #include "Src/coverings/wall/wall_covering.h"
 #include "Src/settings/covering_settings.h"
-#include "hostsim/grouping.h"
-#include "hostsim/memory.h"
-#include "hostsim/walls.h"
-#include "kit/element_fixture.h"
 #include "coverings/one_way_links.h"
 #include "coverings/session_sweep.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/grouping.h"
+#include "hostsim/elements/walls.h"
+#include "kit/element_fixture.h"
 #include "wall_covering_kit.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "Src/coverings/engine/param_list.h"
 #include "framework/elements/memo_release.h"
-#include "hostsim/model3d.h"
-#include "hostsim/stories.h"
+#include "hostsim/model3d/model3d.h"
+#include "hostsim/project/stories.h"
 #include "kit/face_bodies.h"
 #include "wall_covering_kit.h"
 
