@@ -164,6 +164,19 @@ TEST_F(link_engine, a_failed_rebuild_keeps_the_old_covering_linked) {
   EXPECT_EQ(report_lines().size(), 1u);
 }
 
+// The rebuild stored a covering but the host refused its back link: the covering is deleted
+// again rather than left in the project linked one way.
+TEST_F(link_engine, a_rebuilt_covering_the_host_will_not_link_back_is_deleted) {
+  const host::guid s = slab(0, 0);
+  attach(s, true);
+  const int32_t objects_before = store().count(6);
+  host().inject({"element_link", std::nullopt, 1, host::err_generic});
+  ASSERT_TRUE(ua::change_settings(host(), s, [](host::element_record&) {}));
+  ASSERT_EQ(store().count(6), objects_before + 1) << "one covering was stored by the rebuild";
+  EXPECT_EQ(store().find(6, objects_before + 1), nullptr);
+  EXPECT_EQ(report_lines().size(), 1u);
+}
+
 TEST_F(link_engine, a_host_without_coverings_reports_one_line) {
   const host::guid s = slab(0, 0);
   store().observe(s);
