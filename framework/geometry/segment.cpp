@@ -221,9 +221,13 @@ double Archi_segment::distance(const Archi_point& p) const {
       // inside the span, the plan distance to the foot on the general line (both differences
       // stay above 1e-7 on the grid).
       if ((f_start > 0.0) == (f_end > 0.0)) {
-        const Archi_point& n = f_start < 0.0 ? end_ : start_;
-        const double nx = p.x() - n.x(), ny = p.y() - n.y(), nz = p.z() - n.z();
-        return std::sqrt(nx * nx + ny * ny + nz * nz);
+        // Both ends' sums of squares, the one that applies chosen: no load waits for the choice.
+        const pair to_start = p_xy - start_xy, to_end = p_xy - end_xy;
+        const pair squares_start = to_start * to_start, squares_end = to_end * to_end;
+        const double zs = p.z() - start_.z(), ze = p.z() - end_.z();
+        const double at_start_end = squares_start[0] + squares_start[1] + zs * zs;
+        const double at_end_end = squares_end[0] + squares_end[1] + ze * ze;
+        return std::sqrt(f_start < 0.0 ? at_end_end : at_start_end);
       }
       // The line's coefficients as define works them out, 1 / rounded_to_digits(u, 8) for both
       // differences (below 2e7, so their steps below 2^51), each division done for the pair.
