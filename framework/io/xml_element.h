@@ -12,7 +12,7 @@
 
 namespace Archi_frame {
 
-class Archi_xml_attribute {
+class Archi_xml_attribute : public xml_node_storage {
  public:
   Archi_xml_attribute(const std::string& name, const std::string& value);
   Archi_xml_attribute(std::u16string name, std::u16string value);
@@ -20,14 +20,6 @@ class Archi_xml_attribute {
   Archi_xml_attribute(const Archi_xml_attribute& other);
   Archi_xml_attribute& operator=(const Archi_xml_attribute& other);
   ~Archi_xml_attribute();
-
-  // On the heap, or in a document's memory (where deleting one only ends it).
-  static void* operator new(std::size_t size) { return xml_node_take(size, nullptr); }
-  static void* operator new(std::size_t size, xml_memory& memory) {
-    return xml_node_take(size, &memory);
-  }
-  static void operator delete(void* storage) noexcept { xml_node_give_back(storage); }
-  static void operator delete(void* storage, xml_memory&) noexcept { xml_node_give_back(storage); }
 
   std::u16string name() const { return std::u16string(name_.view()); }
   std::u16string value() const { return std::u16string(value_.view()); }
@@ -45,7 +37,7 @@ class Archi_xml_attribute {
   xml_chars value_;
 };
 
-class Archi_xml_element {
+class Archi_xml_element : public xml_node_storage {
  public:
   // Kinds: 0 new or still being read, 1 without text of its own, 2 with text set.
   explicit Archi_xml_element(const std::string& name);
@@ -54,14 +46,6 @@ class Archi_xml_element {
   Archi_xml_element(const Archi_xml_element&) = delete;
   Archi_xml_element& operator=(const Archi_xml_element&) = delete;
   ~Archi_xml_element();
-
-  // On the heap, or in a document's memory (where deleting one only ends it).
-  static void* operator new(std::size_t size) { return xml_node_take(size, nullptr); }
-  static void* operator new(std::size_t size, xml_memory& memory) {
-    return xml_node_take(size, &memory);
-  }
-  static void operator delete(void* storage) noexcept { xml_node_give_back(storage); }
-  static void operator delete(void* storage, xml_memory&) noexcept { xml_node_give_back(storage); }
 
   uint32_t kind() const { return kind_; }
   void set_kind(uint32_t kind) { kind_ = kind; }

@@ -64,6 +64,17 @@ void* xml_node_take(std::size_t bytes, xml_memory* memory);
 void xml_node_give_back(void* node) noexcept;
 bool xml_node_on_heap(const void* node);
 
+// The allocation of elements and attributes: with new on the heap, with new (memory) in a
+// document's memory, where deleting one only ends it.
+struct xml_node_storage {
+  static void* operator new(std::size_t size) { return xml_node_take(size, nullptr); }
+  static void* operator new(std::size_t size, xml_memory& memory) {
+    return xml_node_take(size, &memory);
+  }
+  static void operator delete(void* storage) noexcept { xml_node_give_back(storage); }
+  static void operator delete(void* storage, xml_memory&) noexcept { xml_node_give_back(storage); }
+};
+
 // An element's or attribute's UTF-16 text; the owner passes its memory to every call.
 class xml_chars {
  public:
