@@ -98,6 +98,8 @@ bool Archi_segment::contains_polar(const Archi_point& p, bool at_ends) const {
 
 namespace {
 
+typedef double pair __attribute__((vector_size(16)));
+
 // The distance by the implicit lines themselves, for segments whose coefficients the written-out
 // form below does not cover.
 double distance_by_lines(const Archi_point& start, const Archi_point& end, const Archi_point& p) {
@@ -129,53 +131,23 @@ inline uint32_t side_of(double a, double b, double c, double x, double y) {
 
 }  // namespace
 
-double Archi_segment::distance(const Archi_point& p) const {
-  const double sx = start_.x(), sy = start_.y(), ex = end_.x(), ey = end_.y();
+namespace {
+
+// The segment's line, its perpendiculars through the ends and through p and the foot, worked out
+// as Archi_implicit_line does (define, perp, side, intersection): the same operations in the same
+// order, without building the lines or their errors. Out of line, so that the quick cases stay
+// short.
+[[gnu::noinline]] double distance_written_out(const Archi_point& start, const Archi_point& end,
+                                              const Archi_point& p) {
+  const double sx = start.x(), sy = start.y(), ex = end.x(), ey = end.y();
   const double px = p.x(), py = p.y();
   const double ux = ex - sx, uy = sy - ey;
-  // A clearly oblique segment among coordinates below 1e7: where p's side of each perpendicular
-  // through an end is clear, beyond the span the nearer end without the line at all, inside it
-  // the foot. The line's x at p's height less p's, times dx, is f below, but for the grid's 8
-  // digits in dx and dy (which turn a perpendicular by up to 6e-9 of the distance from its end)
-  // and the rounding of the line's coefficients (a few units in the last place of the
-  // coordinates). The side test takes p for on the perpendicular within 1e-8 of it; beyond that
-  // band, with room for all of these, the sign of f tells the side (1 where f and dx have one
-  // sign, else 2), and an end lies beyond the other's perpendicular as the segment runs.
-  const double magnitude =
-      std::fabs(sx) + std::fabs(sy) + std::fabs(ex) + std::fabs(ey) + std::fabs(px) + std::fabs(py);
-  const double aux = std::fabs(ux), auy = std::fabs(uy);
-  if (magnitude < 1e7 && aux > 1e-7 && auy > 1e-7) {
-    const double common = 1.1e-8 * aux + 1e-13 * magnitude * (aux + auy);
-    const double f_start = (sx - px) * ux + (py - sy) * uy;
-    const double f_end = (ex - px) * ux + (py - ey) * uy;
-    const double band_start = common + 7e-9 * (std::fabs(sx - px) + std::fabs(py - sy));
-    const double band_end = common + 7e-9 * (std::fabs(ex - px) + std::fabs(py - ey));
-    const bool ends_clear = ux * ux + uy * uy > common + 7e-9 * (aux + auy);
-    if (ends_clear && std::fabs(f_start) > band_start && std::fabs(f_end) > band_end) {
-      // Beyond one end, p.distance of it (the end when p lies past the end's perpendicular);
-      // inside the span, the plan distance to the foot on the general line (both differences
-      // stay above 1e-7 on the grid). Both are worked out and one square root taken of the sum
-      // of squares that applies: the choice is no branch to guess.
-      const Archi_point& n = f_start < 0.0 ? end_ : start_;
-      const double nx = px - n.x(), ny = py - n.y(), nz = p.z() - n.z();
-      const double a = 1.0 / rounded_to_digits(ux, 8), b = 1.0 / rounded_to_digits(uy, 8);
-      const double c = -sx * a - sy * b, c_p = -b * px + a * py;
-      const double y = (a * c_p - c * b) / (b * b - a * -a);
-      const double x = (-b * y - c) / a;
-      const double fx = px - x, fy = py - y;
-      const bool beyond = (f_start > 0.0) == (f_end > 0.0);
-      return std::sqrt(beyond ? nx * nx + ny * ny + nz * nz : fx * fx + fy * fy);
-    }
-  }
-  // The segment's line, its perpendiculars through the ends and through p and the foot, worked
-  // out as Archi_implicit_line does (define, perp, side, intersection): the same operations in
-  // the same order, without building the lines or their errors.
   const double dx = rounded_to_digits(ux, 8), dy = rounded_to_digits(uy, 8);
   // Up to this size the line and a perpendicular are never parallel by the lines' test (the
   // ratios of their coefficients stay finite); beyond it, and for values that are not numbers,
   // the lines answer.
   constexpr double reach = 1e100;
-  if (!(std::fabs(dx) < reach && std::fabs(dy) < reach)) return distance_by_lines(start_, end_, p);
+  if (!(std::fabs(dx) < reach && std::fabs(dy) < reach)) return distance_by_lines(start, end, p);
   double a, b;
   if (dx != 0.0 && dy != 0.0) {
     a = 1.0 / dx;
@@ -197,7 +169,7 @@ double Archi_segment::distance(const Archi_point& p) const {
   const uint32_t s2 = side_of(pa, pb, -b * ex + a * ey, px, py);
   if (s1 == s2) {
     // Beyond one end: the nearer one lies on p's side of the perpendicular at start.
-    const Archi_point& nearer = side_of(pa, pb, c_start, ex, ey) == s1 ? end_ : start_;
+    const Archi_point& nearer = side_of(pa, pb, c_start, ex, ey) == s1 ? end : start;
     return p.distance(nearer);
   }
   const double c_p = -b * px + a * py;
@@ -205,6 +177,72 @@ double Archi_segment::distance(const Archi_point& p) const {
   const double x = (a != 0.0) ? (-b * y - c) / a : (-pb * y - c_p) / pa;
   const double fx = px - x, fy = py - y;
   return std::sqrt(fx * fx + fy * fy);
+}
+
+inline pair abs(pair v) { return pair{std::fabs(v[0]), std::fabs(v[1])}; }
+
+// floor(v) for |v| below 2^51, in each lane: adding and taking away 1.5 * 2^52 leaves the nearest
+// whole number (the additions round to units there), less one where that lies above v.
+inline pair floor_below_2_51(pair v) {
+  const pair shift = {6755399441055744.0, 6755399441055744.0};
+  const pair nearest = (v + shift) - shift;
+  return nearest > v ? nearest - 1.0 : nearest;
+}
+
+}  // namespace
+
+double Archi_segment::distance(const Archi_point& p) const {
+  // Pairs hold x and y, lane for lane.
+  const pair start_xy = {start_.x(), start_.y()}, end_xy = {end_.x(), end_.y()},
+             p_xy = {p.x(), p.y()};
+  // dx and -dy of the line's differences: fl(ey - sy) is -fl(sy - ey) to the bit.
+  const pair d = end_xy - start_xy;
+  // A clearly oblique segment among coordinates below 1e7: where p's side of each perpendicular
+  // through an end is clear, beyond the span the nearer end without the line at all, inside it
+  // the foot. The line's x at p's height less p's, times dx, is f below, but for the grid's 8
+  // digits in dx and dy (which turn a perpendicular by up to 6e-9 of the distance from its end)
+  // and the rounding of the line's coefficients (a few units in the last place of the
+  // coordinates). The side test takes p for on the perpendicular within 1e-8 of it; beyond that
+  // band, with room for all of these, the sign of f tells the side (1 where f and dx have one
+  // sign, else 2), and an end lies beyond the other's perpendicular as the segment runs. The
+  // band takes the sum of all coordinates for the distances from the ends, which it bounds: one
+  // band for the three tests.
+  const pair sum = abs(start_xy) + abs(end_xy) + abs(p_xy);
+  const double magnitude = sum[0] + sum[1];
+  const pair ad = abs(d);
+  const double aux = ad[0], auy = ad[1];
+  if (magnitude < 1e7 && aux > 1e-7 && auy > 1e-7) {
+    const double common = 1.1e-8 * aux + 1e-13 * magnitude * (aux + auy);
+    const double band = common + 7e-9 * magnitude;
+    const pair at_start = (start_xy - p_xy) * d, at_end = (end_xy - p_xy) * d, length = d * d;
+    const double f_start = at_start[0] + at_start[1], f_end = at_end[0] + at_end[1];
+    if (length[0] + length[1] > band && std::fabs(f_start) > band && std::fabs(f_end) > band) {
+      // Beyond one end, p.distance of it (the end when p lies past the end's perpendicular);
+      // inside the span, the plan distance to the foot on the general line (both differences
+      // stay above 1e-7 on the grid).
+      if ((f_start > 0.0) == (f_end > 0.0)) {
+        // Both ends' sums of squares, the one that applies chosen: no load waits for the choice.
+        const pair to_start = p_xy - start_xy, to_end = p_xy - end_xy;
+        const pair squares_start = to_start * to_start, squares_end = to_end * to_end;
+        const double zs = p.z() - start_.z(), ze = p.z() - end_.z();
+        const double at_start_end = squares_start[0] + squares_start[1] + zs * zs;
+        const double at_end_end = squares_end[0] + squares_end[1] + ze * ze;
+        return std::sqrt(f_start < 0.0 ? at_end_end : at_start_end);
+      }
+      // The line's coefficients as define works them out, 1 / rounded_to_digits(u, 8) for both
+      // differences (below 2e7, so their steps below 2^51), each division done for the pair.
+      const double sx = start_xy[0], sy = start_xy[1], px = p_xy[0], py = p_xy[1];
+      const pair u = {d[0], -d[1]};
+      const pair ab = 1.0 / (floor_below_2_51(u * 1e8 + 0.500001) / 1e8);
+      const double a = ab[0], b = ab[1];
+      const double c = -sx * a - sy * b, c_p = -b * px + a * py;
+      const double y = (a * c_p - c * b) / (b * b - a * -a);
+      const double x = (-b * y - c) / a;
+      const double fx = px - x, fy = py - y;
+      return std::sqrt(fx * fx + fy * fy);
+    }
+  }
+  return distance_written_out(start_, end_, p);
 }
 
 bool Archi_segment::contains(const Archi_segment& other) const {

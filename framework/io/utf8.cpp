@@ -25,14 +25,15 @@ void put(std::string& out, char32_t cp) {
   }
 }
 
-void put(std::u16string& out, char32_t cp) {
+char16_t* put(char16_t* out, char32_t cp) {
   if (cp < 0x10000) {
-    out += char16_t(cp);
+    *out++ = char16_t(cp);
   } else {
     cp -= 0x10000;
-    out += char16_t(0xD800 + (cp >> 10));
-    out += char16_t(0xDC00 + (cp & 0x3FF));
+    *out++ = char16_t(0xD800 + (cp >> 10));
+    *out++ = char16_t(0xDC00 + (cp & 0x3FF));
   }
+  return out;
 }
 
 bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -61,14 +62,13 @@ std::string utf8_from_wide(std::u16string_view text) {
   return out;
 }
 
-void append_wide_from_utf8(std::u16string& out, std::string_view text) {
+std::size_t wide_units_from_utf8(std::string_view text, char16_t* out) {
+  char16_t* const first = out;
   // Plain ASCII, most of any settings file, goes over unit for unit in one step.
   std::size_t i = 0;
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  const std::size_t at = out.size();
-  out.resize(at + i);
-  char16_t* to = out.data() + at;
-  for (std::size_t k = 0; k < i; ++k) to[k] = char16_t(static_cast<unsigned char>(text[k]));
+  for (std::size_t k = 0; k < i; ++k) out[k] = char16_t(static_cast<unsigned char>(text[k]));
+  out += i;
   while (i < text.size()) {
     auto b = static_cast<unsigned char>(text[i]);
     int extra = b < 0x80                ? 0
@@ -77,7 +77,7 @@ void append_wide_from_utf8(std::u16string& out, std::string_view text) {
                 : b >= 0xF0 && b < 0xF5 ? 3
                                         : -1;
     if (extra < 0 || text.size() - i <= std::size_t(extra)) {
-      put(out, replacement);
+      out = put(out, replacement);
       ++i;
       continue;
     }
@@ -94,13 +94,20 @@ void append_wide_from_utf8(std::u16string& out, std::string_view text) {
     // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
     constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
     if (!ok || cp < least[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-      put(out, replacement);
+      out = put(out, replacement);
       ++i;
       continue;
     }
-    put(out, cp);
+    out = put(out, cp);
     i += std::size_t(extra) + 1;
   }
+  return std::size_t(out - first);
+}
+
+void append_wide_from_utf8(std::u16string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize(at + text.size());
+  out.resize(at + wide_units_from_utf8(text, out.data() + at));
 }
 
 std::u16string wide_from_utf8(std::string_view text) {

@@ -8,67 +8,112 @@ namespace Archi_frame {
 namespace {
 
 template <class T>
-T* find_by_lower_name(const std::vector<std::unique_ptr<T>>& list, const std::u16string& name) {
+T* find_by_lower_name(const xml_list<T>& list, const std::u16string& name) {
   const std::u16string wanted = lower_wide(name);
-  for (const auto& item : list)
-    if (lower_wide(item->name()) == wanted) return item.get();
+  for (T* item : list)
+    if (lower_wide(item->name()) == wanted) return item;
   return nullptr;
 }
 
 template <class T>
-T* at_index(const std::vector<std::unique_ptr<T>>& list, int32_t index) {
+T* at_index(const xml_list<T>& list, int32_t index) {
   if (index < 0 || uint64_t(index) >= list.size()) return nullptr;
-  return list[std::size_t(index)].get();
+  return list[std::size_t(index)];
 }
 
 }  // namespace
 
 std::u16string lower_wide(const std::u16string& text) { return to_lower_wide(text); }
 
-Archi_xml_attribute::Archi_xml_attribute(const std::string& name, const std::string& value)
-    : name_(widen(name)), value_(widen(value)) {}
-
-Archi_xml_attribute::Archi_xml_attribute(std::u16string name, std::u16string value)
-    : name_(std::move(name)), value_(std::move(value)) {}
-
-void Archi_xml_attribute::set_value(const std::string& value) { value_ = widen(value); }
-
-std::u16string Archi_xml_attribute::text() const {
-  return name_ + u"=\"" + xml_escaped(value_, true) + u"\"";
+Archi_xml_attribute::Archi_xml_attribute(const std::string& name, const std::string& value) {
+  name_.assign(widen(name), nullptr);
+  value_.assign(widen(value), nullptr);
 }
 
-Archi_xml_element::Archi_xml_element(const std::string& name) : name_(widen(name)) {}
+Archi_xml_attribute::Archi_xml_attribute(std::u16string name, std::u16string value) {
+  name_.assign(name, nullptr);
+  value_.assign(value, nullptr);
+}
 
-Archi_xml_element::Archi_xml_element(std::u16string name) : name_(std::move(name)) {}
+Archi_xml_attribute::Archi_xml_attribute(xml_memory& memory, std::string_view name,
+                                         std::string_view value)
+    : memory_(&memory) {
+  name_.append_utf8(name, memory_);
+  value_.append_utf8(value, memory_);
+}
+
+Archi_xml_attribute::Archi_xml_attribute(const Archi_xml_attribute& other) {
+  name_.assign(other.name_.view(), nullptr);
+  value_.assign(other.value_.view(), nullptr);
+}
+
+Archi_xml_attribute& Archi_xml_attribute::operator=(const Archi_xml_attribute& other) {
+  if (this != &other) {
+    name_.assign(other.name_.view(), memory_);
+    value_.assign(other.value_.view(), memory_);
+  }
+  return *this;
+}
+
+Archi_xml_attribute::~Archi_xml_attribute() {
+  name_.release(memory_);
+  value_.release(memory_);
+}
+
+void Archi_xml_attribute::set_value(const std::string& value) {
+  value_.assign(widen(value), memory_);
+}
+
+std::u16string Archi_xml_attribute::text() const {
+  return name() + u"=\"" + xml_escaped(value(), true) + u"\"";
+}
+
+Archi_xml_element::Archi_xml_element(const std::string& name) {
+  name_.assign(widen(name), nullptr);
+}
+
+Archi_xml_element::Archi_xml_element(std::u16string name) { name_.assign(name, nullptr); }
+
+Archi_xml_element::Archi_xml_element(xml_memory& memory, std::string_view name, bool owns_memory)
+    : memory_(&memory), owns_memory_(owns_memory) {
+  name_.append_utf8(name, memory_);
+}
 
 Archi_xml_element::~Archi_xml_element() {
-  attributes_.clear();
-  children_.clear();
+  // In a memory without nodes from the heap, the texts, lists and nodes all go with the memory.
+  if (!memory_ || memory_->holds_heap_nodes()) {
+    for (Archi_xml_attribute* a : attributes_) delete a;
+    attributes_.release(memory_);
+    for (Archi_xml_element* c : children_) delete c;
+    children_.release(memory_);
+    name_.release(memory_);
+    text_.release(memory_);
+  }
+  if (owns_memory_) delete memory_;
 }
 
 void Archi_xml_element::set_text(const std::string& text) {
-  text_ = widen(text);
+  text_.assign(widen(text), memory_);
   kind_ = 2;
 }
 
 void Archi_xml_element::append_text(const std::u16string& run) {
-  text_ += run;
-  kind_ = 2;
-}
-
-void Archi_xml_element::append_utf8_text(std::string_view run) {
-  append_wide_from_utf8(text_, run);
+  text_.append(run, memory_);
   kind_ = 2;
 }
 
 void Archi_xml_element::add_attribute(Archi_xml_attribute* attribute) {
   std::unique_ptr<Archi_xml_attribute> owned(attribute);
-  attributes_.push_back(std::move(owned));
+  if (memory_ && xml_node_on_heap(attribute)) memory_->note_heap_node();
+  attributes_.push_back(attribute, memory_);
+  owned.release();
 }
 
 void Archi_xml_element::add_child(Archi_xml_element* child) {
   std::unique_ptr<Archi_xml_element> owned(child);
-  children_.push_back(std::move(owned));
+  if (memory_ && xml_node_on_heap(child)) memory_->note_heap_node();
+  children_.push_back(child, memory_);
+  owned.release();
 }
 
 int32_t Archi_xml_element::attribute_count() const { return int32_t(attributes_.size()); }
@@ -92,13 +137,13 @@ Archi_xml_element* Archi_xml_element::find_child(const std::u16string& name) con
 }
 
 bool Archi_xml_element::get_attribute(const std::u16string& name, std::u16string& value) const {
-  for (const auto& a : attributes_)
+  for (const Archi_xml_attribute* a : attributes_)
     if (a->name() == name) {
       value = a->value();
       return true;
     }
-  for (const auto& c : children_)
-    if (c->name() == name && c->kind() == 2) {
+  for (const Archi_xml_element* c : children_)
+    if (c->name_.view() == name && c->kind() == 2) {
       value = c->text();
       return true;
     }

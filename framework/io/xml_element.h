@@ -1,31 +1,43 @@
 // An XML document in memory: elements owning their attributes and child elements, all texts
-// UTF-16. An element deletes what it owns with itself: its attributes, then its children.
+// UTF-16. An element deletes what it owns with itself: its attributes, then its children. The
+// elements and attributes a reader makes live in their document's xml_memory, which the root
+// owns; deleting one of them ends it there, and the root's deletion gives the memory back.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "framework/io/xml_memory.h"
 
 namespace Archi_frame {
 
-class Archi_xml_attribute {
+class Archi_xml_attribute : public xml_node_storage {
  public:
   Archi_xml_attribute(const std::string& name, const std::string& value);
   Archi_xml_attribute(std::u16string name, std::u16string value);
+  // Copies keep their texts on the heap.
+  Archi_xml_attribute(const Archi_xml_attribute& other);
+  Archi_xml_attribute& operator=(const Archi_xml_attribute& other);
+  ~Archi_xml_attribute();
 
-  std::u16string name() const { return name_; }
-  std::u16string value() const { return value_; }
+  std::u16string name() const { return std::u16string(name_.view()); }
+  std::u16string value() const { return std::u16string(value_.view()); }
   void set_value(const std::string& value);
   // name="value", the value escaped for markup.
   std::u16string text() const;
 
  private:
-  std::u16string name_;
-  std::u16string value_;
+  friend class Archi_xml_reader;
+  // One the reader makes in the document's memory, from the parser's UTF-8 texts.
+  Archi_xml_attribute(xml_memory& memory, std::string_view name, std::string_view value);
+
+  xml_memory* memory_ = nullptr;  // where the texts live; null: the heap
+  xml_chars name_;
+  xml_chars value_;
 };
 
-class Archi_xml_element {
+class Archi_xml_element : public xml_node_storage {
  public:
   // Kinds: 0 new or still being read, 1 without text of its own, 2 with text set.
   explicit Archi_xml_element(const std::string& name);
@@ -37,15 +49,18 @@ class Archi_xml_element {
 
   uint32_t kind() const { return kind_; }
   void set_kind(uint32_t kind) { kind_ = kind; }
-  std::u16string name() const { return name_; }
-  std::u16string text() const { return text_; }
+  std::u16string name() const { return std::u16string(name_.view()); }
+  std::u16string text() const { return std::u16string(text_.view()); }
   void set_text(const std::string& text);
   // Appends to the text (the reader's character runs) and makes the kind 2.
   void append_text(const std::u16string& run);
   // The same for a run of UTF-8 bytes, converted as wide_from_utf8 converts them.
-  void append_utf8_text(std::string_view run);
+  void append_utf8_text(std::string_view run) {
+    text_.append_utf8(run, memory_);
+    kind_ = 2;
+  }
   // Room for n attributes before they are added.
-  void reserve_attributes(std::size_t n) { attributes_.reserve(n); }
+  void reserve_attributes(std::size_t n) { attributes_.reserve(n, memory_); }
 
   Archi_xml_element* parent() const { return parent_; }
   void set_parent(Archi_xml_element* parent) { parent_ = parent; }
@@ -73,12 +88,19 @@ class Archi_xml_element {
   bool save(const std::u16string& path) const;
 
  private:
+  friend class Archi_xml_reader;
+  // One the reader makes from the parser's UTF-8 name, its texts and lists in memory;
+  // owns_memory for the root, which deletes the memory with itself.
+  Archi_xml_element(xml_memory& memory, std::string_view name, bool owns_memory);
+
+  xml_memory* memory_ = nullptr;  // where the texts and lists live; null: the heap
   uint32_t kind_ = 0;
-  std::u16string name_;
-  std::u16string text_;
+  bool owns_memory_ = false;
+  xml_chars name_;
+  xml_chars text_;
   Archi_xml_element* parent_ = nullptr;
-  std::vector<std::unique_ptr<Archi_xml_attribute>> attributes_;
-  std::vector<std::unique_ptr<Archi_xml_element>> children_;
+  xml_list<Archi_xml_attribute> attributes_;
+  xml_list<Archi_xml_element> children_;
 };
 
 // A lower-case copy, character by character, with the host's lower-casing.

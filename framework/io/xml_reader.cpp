@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "framework/io/file.h"
 #include "framework/io/utf8.h"
@@ -67,6 +69,7 @@ void Archi_xml_reader::discard_partial_tree() {
     current_ = up;
   }
   parent_ = nullptr;
+  memory_ = nullptr;  // went with the root
 }
 
 void Archi_xml_reader::stop() {
@@ -82,16 +85,28 @@ void xml_on_start_element(void* user, const char* name, const char** attributes)
     return;
   }
   ++reader.depth_;
-  auto* element = new Archi_xml_element(wide_from_utf8(name));
-  element->set_parent(reader.current_);
-  reader.parent_ = reader.current_;
-  reader.current_ = element;
+  reader.open_element(name, attributes);
+}
+
+void Archi_xml_reader::open_element(const char* name, const char** attributes) {
+  Archi_xml_element* element;
+  if (!current_) {
+    auto memory = std::make_unique<xml_memory>();
+    element = new Archi_xml_element(*memory, name, true);
+    memory_ = memory.release();
+  } else {
+    element = new (*memory_) Archi_xml_element(*memory_, name, false);
+  }
+  element->set_parent(current_);
+  parent_ = current_;
+  current_ = element;
   if (attributes && attributes[0]) {
     std::size_t pairs = 0;
     while (attributes[2 * pairs] && attributes[2 * pairs + 1]) ++pairs;
     element->reserve_attributes(pairs);
-    for (const char** a = attributes; a[0] && a[1]; a += 2)
-      element->add_attribute(new Archi_xml_attribute(wide_from_utf8(a[0]), wide_from_utf8(a[1])));
+    for (const char** a = attributes; a[0] && a[1]; a += 2) {
+      element->add_attribute(new (*memory_) Archi_xml_attribute(*memory_, a[0], a[1]));
+    }
     element->set_kind(1);
   }
 }
@@ -154,6 +169,7 @@ std::unique_ptr<Archi_xml_element> Archi_xml_reader::parse_bytes(std::string_vie
   }
   std::unique_ptr<Archi_xml_element> root(current_);
   current_ = nullptr;
+  memory_ = nullptr;  // the root's now
   return root;
 }
 

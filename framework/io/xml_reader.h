@@ -46,7 +46,12 @@ class Archi_xml_reader {
   // Deletes the elements still being read: the current one and those enclosing it.
   void discard_partial_tree();
   void stop();
+  // The element a start tag opens, in the document's memory (the root makes it), with its
+  // attributes; it becomes the current one.
+  void open_element(const char* name, const char** attributes);
 
+  // The memory of the document being read, which its root owns.
+  xml_memory* memory_ = nullptr;
   Archi_xml_element* parent_ = nullptr;
   Archi_xml_element* current_ = nullptr;
   void* parser_ = nullptr;
