@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "framework/app/notify.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/text_helpers.h"
 #include "framework/io/file.h"
+#include "framework/io/file_object.h"
 #include "host/lib/files.h"
 #include "host/lib/memory.h"
 
@@ -27,25 +29,6 @@ bool next_line(std::string_view bytes, std::size_t& position, std::string& line)
   position = end;
   return true;
 }
-
-// A file object released on every way out.
-class file_object {
- public:
-  file_object(const host::file_location_record& location, int32_t not_found) {
-    made_ = IOFileMake(location.data(), not_found, &file_) == host::no_error;
-  }
-  file_object(const file_object&) = delete;
-  file_object& operator=(const file_object&) = delete;
-  ~file_object() {
-    if (made_) IOFileDispose(file_);
-  }
-  bool made() const { return made_; }
-  int32_t get() const { return file_; }
-
- private:
-  int32_t file_ = 0;
-  bool made_ = false;
-};
 
 }  // namespace
 
@@ -157,7 +140,9 @@ bool Archi_ini_file::read(const host::file_location_record& location) {
   uint64_t length = 0;
   if (IOFileGetDataLength(file.get(), &length) == host::no_error &&
       length <= uint64_t(std::numeric_limits<int32_t>::max())) {
-    HostPtr block = length ? BMAllocatePtr(int32_t(length), 2, 0) : nullptr;
+    const host_block owned =
+        host_block::adopting(length ? BMAllocatePtr(int32_t(length), 2, 0) : nullptr);
+    const HostPtr block = owned.get();
     uint64_t got = 0;
     if (length == 0) {
       read = true;
@@ -169,7 +154,6 @@ bool Archi_ini_file::read(const host::file_location_record& location) {
       while (next_line(bytes, position, line)) lines_.add(line, false);
       read = true;
     }
-    if (block) BMKillPtr(&block);
   }
   IOFileClose(file.get());
   // Only a file that was read names the object.

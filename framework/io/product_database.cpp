@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/base/host_release.h"
 #include "framework/io/memory_stream.h"
 #include "host/forwarders.h"
 #include "host/lib/byte_order.h"
@@ -26,7 +27,7 @@ Archi_product_database::Archi_product_database(uint32_t version, bool kept_in_pr
 Archi_product_database::~Archi_product_database() {
   root_.reset();
   HostHandle data = module_data_.get<md::data>();
-  BMKillHandle(&data);
+  release_handle(data);
 }
 
 Archi_product_list& Archi_product_database::root_list() {

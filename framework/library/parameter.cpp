@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "framework/base/host_release.h"
 #include "framework/library/parameter_array.h"
 #include "host/lib/memory.h"
 
@@ -29,11 +30,11 @@ inline double to_double(bool b) { return b ? 1.0 : 0.0; }
 inline double to_double(int32_t i) { return static_cast<double>(i); }
 inline double to_double(double d) { return d; }
 
-// Locks a handle for the time its data are read or written.
+// Locks a handle for the time its data are read or written; the unlock cannot throw.
 class locked_handle {
  public:
   explicit locked_handle(HostHandle h) : h_(h) { BMModifyHandleState(h_, 1, 0); }
-  ~locked_handle() { BMModifyHandleState(h_, 3, 0); }
+  ~locked_handle() { unlock_handle(h_); }
   locked_handle(const locked_handle&) = delete;
   locked_handle& operator=(const locked_handle&) = delete;
   char* data() const { return *h_; }
