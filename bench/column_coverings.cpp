@@ -15,11 +15,11 @@
 #include "host/drafting_records.h"
 #include "host/element_records.h"
 #include "host/records.h"
-#include "hostsim/element_links.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
-#include "hostsim/settings_dialog.h"
-#include "hostsim/user_actions.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/host.h"
+#include "hostsim/dialogs/settings_dialog.h"
+#include "hostsim/elements/user_actions.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "framework/geometry/polygon_host.h"
 #include "framework/geometry/segment.h"
 #include "host/forwarders.h"
-#include "hostsim/host.h"
+#include "hostsim/core/host.h"
 
 namespace bg = boost::geometry;
 using Archi_frame::Archi_point;

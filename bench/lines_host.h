@@ -8,8 +8,8 @@
 
 #include "host/drafting_records.h"
 #include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/host.h"
 
 namespace bench_support {
 

@@ -16,10 +16,10 @@
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"
-#include "hostsim/element_links.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
-#include "hostsim/user_actions.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/user_actions.h"
 
 namespace {
 

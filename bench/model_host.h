@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
-#include "hostsim/model3d.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/host.h"
+#include "hostsim/model3d/model3d.h"
 
 class model_host {
  public:

@@ -7,8 +7,8 @@
 #include "framework/io/product_database.h"
 #include "framework/io/product_query.h"
 #include "host/forwarders.h"
-#include "hostsim/host.h"
-#include "hostsim/module_data.h"
+#include "hostsim/core/host.h"
+#include "hostsim/project/module_data.h"
 
 using namespace Archi_frame;
 

@@ -21,8 +21,8 @@
 #include "host/forwarders.h"
 #include "host/library_records.h"
 #include "host/records.h"
-#include "hostsim/host.h"
-#include "hostsim/user_actions.h"
+#include "hostsim/core/host.h"
+#include "hostsim/elements/user_actions.h"
 
 namespace {
 

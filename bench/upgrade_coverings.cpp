@@ -19,8 +19,8 @@
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/records.h"
-#include "hostsim/host.h"
-#include "hostsim/project_parts.h"
+#include "hostsim/core/host.h"
+#include "hostsim/library/project_parts.h"
 
 namespace {
 

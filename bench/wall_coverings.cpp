@@ -27,11 +27,11 @@
 #include "host/library_records.h"
 #include "host/records.h"
 #include "host/wall_records.h"
-#include "hostsim/host.h"
-#include "hostsim/input.h"
-#include "hostsim/user_actions.h"
-#include "hostsim/wall_joins.h"
-#include "hostsim/walls.h"
+#include "hostsim/core/host.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/elements/user_actions.h"
+#include "hostsim/elements/wall_joins.h"
+#include "hostsim/elements/walls.h"
 
 namespace {
 

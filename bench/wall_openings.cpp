@@ -20,9 +20,9 @@
 #include "host/forwarders.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
-#include "hostsim/host.h"
-#include "hostsim/model3d.h"
-#include "hostsim/walls.h"
+#include "hostsim/core/host.h"
+#include "hostsim/model3d/model3d.h"
+#include "hostsim/elements/walls.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "Src/coverings/wall_select.h"
 #include "host/forwarders.h"
 #include "host/wall_records.h"
-#include "hostsim/host.h"
-#include "hostsim/input.h"
-#include "hostsim/walls.h"
+#include "hostsim/core/host.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/elements/walls.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "framework/io/xml_reader.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 
 using Archi_frame::Archi_xml_element;
 using Archi_frame::Archi_xml_reader;

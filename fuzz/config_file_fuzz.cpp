@@ -6,7 +6,7 @@
 
 #include "framework/io/config_file.h"
 #include "framework/io/xml_reader.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using Archi_frame::Archi_config_file;

@@ -2,8 +2,8 @@
 // and the check that whatever the host handed over was released once.
 #pragma once
 #include "host/forwarders.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
 
 namespace fuzz_host {
 

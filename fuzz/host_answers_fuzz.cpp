@@ -25,8 +25,8 @@
 #include "host/input_records.h"
 #include "host/lib/geometry.h"
 #include "host/lib/memory.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "framework/io/ini_file.h"
 #include "host/lib/files.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "framework/io/language_file.h"
 #include "framework/io/xml_reader.h"
 #include "host/forwarders.h"
-#include "hostsim/files.h"
-#include "hostsim/host.h"
+#include "hostsim/files/files.h"
+#include "hostsim/core/host.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "host/story_records.h"
-#include "hostsim/host.h"
-#include "hostsim/library.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/host.h"
+#include "hostsim/library/library.h"
+#include "hostsim/core/memory.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "framework/elements/model_3d.h"
 #include "framework/geometry/polygon.h"
 #include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
-#include "hostsim/model3d.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/host.h"
+#include "hostsim/model3d/model3d.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/library/parameter_list.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "framework/elements/plan.h"
 #include "host/forwarders.h"
 #include "host/listing_records.h"
-#include "hostsim/components.h"
-#include "hostsim/element_sets.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
+#include "hostsim/elements/components.h"
+#include "hostsim/elements/sets.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/host.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {

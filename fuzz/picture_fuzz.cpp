@@ -8,10 +8,10 @@
 #include "framework/app/image.h"
 #include "host/forwarders.h"
 #include "host/records.h"
-#include "hostsim/files.h"
-#include "hostsim/gdi.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
+#include "hostsim/files/files.h"
+#include "hostsim/system/gdi.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
 #include "fuzz/fuzz_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -14,9 +14,9 @@
 #include "framework/io/product_database.h"
 #include "framework/io/product_storage.h"
 #include "host/forwarders.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
-#include "hostsim/module_data.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/project/module_data.h"
 #include "fuzz/fuzz_host.h"
 
 using namespace Archi_frame;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/io/product_file.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "X:\\Host\\Add-Ons\\VeltraneTools\\Fuzz.Version";

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostsim/scenario.h"
+#include "hostsim/scenario/scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<hostsim::scenario::step> steps;

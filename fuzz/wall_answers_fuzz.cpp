@@ -19,9 +19,9 @@
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "host/wall_records.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
-#include "hostsim/walls.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/walls.h"
 #include "fuzz/fuzz_host.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "host/ops.h"
 #include "host/wall_records.h"
 #include "host/wall_relation_records.h"
-#include "hostsim/input.h"
-#include "hostsim/library.h"
-#include "hostsim/walls.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/library/library.h"
+#include "hostsim/elements/walls.h"
 
 namespace {
 

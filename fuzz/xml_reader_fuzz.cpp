@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/io/xml_reader.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "host/column_records.h"
 #include "host/construction_records.h"
 #include "host/forwarders.h"
-#include "hostsim/element_links.h"
-#include "hostsim/elements.h"
-#include "hostsim/solid_links.h"
-#include "hostsim/user_actions.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/elements/solid_links.h"
+#include "hostsim/elements/user_actions.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

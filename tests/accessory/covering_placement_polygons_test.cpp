@@ -18,10 +18,10 @@
 #include "framework/library/object.h"
 #include "host/column_records.h"
 #include "host/forwarders.h"
-#include "hostsim/element_links.h"
-#include "hostsim/elements.h"
-#include "hostsim/parameters.h"
-#include "hostsim/settings_dialog.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/library/parameters.h"
+#include "hostsim/dialogs/settings_dialog.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

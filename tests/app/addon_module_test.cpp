@@ -6,8 +6,8 @@
 
 #include "framework/app/addon_module.h"
 #include "framework/app/application.h"
-#include "hostsim/files.h"
-#include "hostsim/windows.h"
+#include "hostsim/files/files.h"
+#include "hostsim/system/windows.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;

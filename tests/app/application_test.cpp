@@ -6,7 +6,7 @@
 #include "framework/app/application.h"
 #include "framework/io/language_file.h"
 #include "simulated_host.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "probe_task.h"
 
 using namespace Archi_frame;

@@ -16,8 +16,8 @@
 #include "host/input_records.h"
 #include "host/lib/files.h"
 #include "host/lib/memory.h"
-#include "hostsim/files.h"
-#include "hostsim/input.h"
+#include "hostsim/files/files.h"
+#include "hostsim/dialogs/input.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;

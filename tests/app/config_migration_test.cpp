@@ -7,7 +7,7 @@
 
 #include "framework/app/application.h"
 #include "framework/app/config_migration.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io/io_fixture.h"
 #include "io/sweep.h"
 

@@ -11,9 +11,9 @@
 #include "framework/app/dialog.h"
 #include "framework/app/tab_page.h"
 #include "host/forwarders.h"
-#include "hostsim/dg.h"
-#include "hostsim/faults.h"
-#include "hostsim/gdi.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/core/faults.h"
+#include "hostsim/system/gdi.h"
 
 namespace dialog_probe {
 

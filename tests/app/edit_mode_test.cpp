@@ -11,9 +11,9 @@
 #include "framework/app/project.h"
 #include "framework/base/charset.h"
 #include "host/library_records.h"
-#include "hostsim/elements.h"
-#include "hostsim/library.h"
-#include "hostsim/parameter_exchange.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameter_exchange.h"
 #include "project_host_fixture.h"
 
 using namespace Archi_frame;

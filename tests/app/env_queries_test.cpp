@@ -8,10 +8,10 @@
 #include "framework/io/file.h"
 #include "host/lib/files.h"
 #include "host/lib/windows.h"
-#include "hostsim/elements.h"
-#include "hostsim/environment.h"
-#include "hostsim/files.h"
-#include "hostsim/windows.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/environment.h"
+#include "hostsim/files/files.h"
+#include "hostsim/system/windows.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;

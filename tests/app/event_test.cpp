@@ -5,7 +5,7 @@
 
 #include "framework/app/event.h"
 #include "host/lib/files.h"
-#include "hostsim/environment.h"
+#include "hostsim/core/environment.h"
 #include "simulated_host.h"
 
 using namespace Archi_frame;

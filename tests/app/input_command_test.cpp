@@ -7,8 +7,8 @@
 #include "framework/app/input.h"
 #include "framework/app/undo_guard.h"
 #include "host/forwarders.h"
-#include "hostsim/dg.h"
-#include "hostsim/input.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/dialogs/input.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/linked_task.h"
 

@@ -9,8 +9,8 @@
 #include "framework/app/input.h"
 #include "framework/base/errors.h"
 #include "host/input_records.h"
-#include "hostsim/input.h"
-#include "hostsim/memory.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;

@@ -9,9 +9,9 @@
 #include "framework/app/application.h"
 #include "framework/app/dialog.h"
 #include "framework/app/image.h"
-#include "hostsim/dg.h"
-#include "hostsim/dg_lists.h"
-#include "hostsim/memory.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/dialogs/lists.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 namespace list_view_kit {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/lib/dg_list_view.h"
-#include "hostsim/resources.h"
+#include "hostsim/core/resources.h"
 #include "list_view_fixture.h"
 
 using list_view_kit::counted_image;

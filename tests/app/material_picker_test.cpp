@@ -13,8 +13,8 @@
 #include "host/forwarders.h"
 #include "host/lib/uc.h"
 #include "host/user_control_records.h"
-#include "hostsim/attributes.h"
-#include "hostsim/uc.h"
+#include "hostsim/project/attributes.h"
+#include "hostsim/dialogs/uc.h"
 #include "list_view_fixture.h"
 
 using namespace Archi_frame;

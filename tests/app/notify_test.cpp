@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/app/notify.h"
-#include "hostsim/dg.h"
+#include "hostsim/dialogs/dg.h"
 
 using namespace Archi_frame;
 using ::testing::ElementsAre;

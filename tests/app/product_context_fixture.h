@@ -8,7 +8,7 @@
 #include "framework/app/product_context.h"
 #include "framework/app/product_ref.h"
 #include "framework/io/product_database.h"
-#include "hostsim/module_data.h"
+#include "hostsim/project/module_data.h"
 
 class recording_context : public Archi_frame::Archi_product_context {
  public:

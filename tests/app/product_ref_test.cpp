@@ -10,7 +10,7 @@
 
 #include "framework/app/project.h"
 #include "framework/io/product_query.h"
-#include "hostsim/module_data.h"
+#include "hostsim/project/module_data.h"
 #include "product_context_fixture.h"
 #include "project_host_fixture.h"
 

@@ -13,9 +13,9 @@
 #include "framework/app/teamwork.h"
 #include "framework/app/teamwork_panel.h"
 #include "framework/io/product_query.h"
-#include "hostsim/memory.h"
-#include "hostsim/parameter_exchange.h"
-#include "hostsim/teamwork.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/library/parameter_exchange.h"
+#include "hostsim/project/teamwork.h"
 #include "product_context_fixture.h"
 #include "project_host_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "framework/app/product_lookup.h"
 #include "framework/app/project.h"
 #include "framework/io/product_query.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "product_context_fixture.h"
 #include "project_host_fixture.h"
 

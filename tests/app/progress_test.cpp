@@ -7,8 +7,8 @@
 #include "framework/app/application.h"
 #include "framework/app/progress.h"
 #include "host/forwarders.h"
-#include "hostsim/memory.h"
-#include "hostsim/progress.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/dialogs/progress.h"
 #include "simulated_host.h"
 
 using namespace Archi_frame;

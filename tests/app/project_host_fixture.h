@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hostsim/host.h"
-#include "hostsim/host_names.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/names.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 class project_host_test : public testkit::bare_host_fixture {

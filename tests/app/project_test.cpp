@@ -12,9 +12,9 @@
 #include "framework/library/lib_cache.h"
 #include "framework/library/spec_cache.h"
 #include "framework/library/story_list.h"
-#include "hostsim/element_links.h"
-#include "hostsim/attributes.h"
-#include "hostsim/memory.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/project/attributes.h"
+#include "hostsim/core/memory.h"
 #include "simulated_host.h"
 #include "probe_task.h"
 

@@ -9,9 +9,9 @@
 
 #include "framework/app/teamwork_panel.h"
 #include "host/lib/dg.h"
-#include "hostsim/dg.h"
-#include "hostsim/resources.h"
-#include "hostsim/teamwork.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/core/resources.h"
+#include "hostsim/project/teamwork.h"
 #include "project_host_fixture.h"
 
 using namespace Archi_frame;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/ops.h"
-#include "hostsim/host.h"
+#include "hostsim/core/host.h"
 #include "kit/hostsim_fixture.h"
 
 class host_table_test : public testkit::bare_host_fixture {

@@ -10,7 +10,7 @@
 #include "framework/app/application.h"
 #include "framework/app/teamwork.h"
 #include "framework/base/text_convert.h"
-#include "hostsim/teamwork.h"
+#include "hostsim/project/teamwork.h"
 #include "project_host_fixture.h"
 
 using namespace Archi_frame;

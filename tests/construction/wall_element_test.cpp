@@ -11,8 +11,8 @@
 #include "elements/element_support.h"
 #include "framework/app/project.h"
 #include "framework/library/spec_cache.h"
-#include "hostsim/attributes.h"
-#include "hostsim/faults.h"
+#include "hostsim/project/attributes.h"
+#include "hostsim/core/faults.h"
 #include "kit/fault_sweep.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/construction/wall_kinds.h"
 #include "framework/elements/plan.h"
 #include "host/wall_records.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/walls.h"
 #include "kit/element_fixture.h"
 
 namespace wall_test {

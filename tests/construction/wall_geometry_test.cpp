@@ -10,8 +10,8 @@
 #include "framework/base/errors.h"
 #include "framework/base/exception.h"
 #include "geometry/geometry_test_util.h"
-#include "hostsim/attributes.h"
-#include "hostsim/faults.h"
+#include "hostsim/project/attributes.h"
+#include "hostsim/core/faults.h"
 #include "kit/outline_memo.h"
 
 namespace {

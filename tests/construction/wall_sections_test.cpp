@@ -12,9 +12,9 @@
 #include "framework/app/project.h"
 #include "framework/base/exception.h"
 #include "host/forwarders.h"
-#include "hostsim/attributes.h"
-#include "hostsim/host.h"
-#include "hostsim/model3d.h"
+#include "hostsim/project/attributes.h"
+#include "hostsim/core/host.h"
+#include "hostsim/model3d/model3d.h"
 #include "kit/fault_sweep.h"
 #include "kit/model3d_shapes.h"
 

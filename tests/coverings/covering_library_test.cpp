@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "host/library_records.h"
-#include "hostsim/builtin_library.h"
-#include "hostsim/cp1252.h"
-#include "hostsim/library.h"
-#include "hostsim/parameters.h"
-#include "hostsim/resources.h"
+#include "hostsim/library/builtin_library.h"
+#include "hostsim/core/cp1252.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameters.h"
+#include "hostsim/core/resources.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAreArray;

@@ -3,7 +3,7 @@
 // the one host it is linked to (a copy by its source's).
 #include <gmock/gmock.h>
 
-#include "hostsim/faults.h"
+#include "hostsim/core/faults.h"
 #include "plate_kit.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "Src/coverings/covering_store.h"
-#include "hostsim/covering_services.h"
-#include "hostsim/solid_links.h"
+#include "hostsim/elements/covering_services.h"
+#include "hostsim/elements/solid_links.h"
 #include "link_engine_kit.h"
 
 namespace {

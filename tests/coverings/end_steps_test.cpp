@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Src/coverings/end_steps.h"
-#include "hostsim/faults.h"
+#include "hostsim/core/faults.h"
 #include "notch_kit.h"
 
 namespace {

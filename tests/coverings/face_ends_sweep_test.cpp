@@ -9,7 +9,7 @@
 #include "Src/coverings/wall_tables.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/walls.h"
 #include "kit/fault_sweep.h"
 #include "kit/joined_walls.h"
 

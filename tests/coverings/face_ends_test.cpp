@@ -15,8 +15,8 @@
 #include "host/forwarders.h"
 #include "host/wall_records.h"
 #include "host/wall_relation_records.h"
-#include "hostsim/faults.h"
-#include "hostsim/walls.h"
+#include "hostsim/core/faults.h"
+#include "hostsim/elements/walls.h"
 #include "kit/element_fixture.h"
 #include "kit/joined_walls.h"
 

@@ -13,7 +13,7 @@
 #include "Src/coverings/model_cache.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/walls.h"
 #include "kit/element_fixture.h"
 #include "kit/joined_walls.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/forwarders.h"
-#include "hostsim/scenario.h"
+#include "hostsim/scenario/scenario.h"
 #include "kit/scenario_sweep.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
 #include "kit/element_fixture.h"
-#include "hostsim/faults.h"
+#include "hostsim/core/faults.h"
 #include "kit/face_bodies.h"
 #include "kit/model3d_shapes.h"
 

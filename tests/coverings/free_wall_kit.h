@@ -15,9 +15,9 @@
 #include "host/library_records.h"
 #include "host/object_records.h"
 #include "host/outline_records.h"
-#include "hostsim/input.h"
-#include "hostsim/library.h"
-#include "hostsim/parameters.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameters.h"
 #include "kit/hostsim_fixture.h"
 
 namespace free_wall_kit {

@@ -10,8 +10,8 @@
 #include "free_wall_kit.h"
 #include "host/arc_group_records.h"
 #include "host/drafting_records.h"
-#include "hostsim/grouping.h"
-#include "hostsim/memory.h"
+#include "hostsim/elements/grouping.h"
+#include "hostsim/core/memory.h"
 #include "kit/fault_sweep.h"
 
 namespace {

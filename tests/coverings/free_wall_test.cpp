@@ -10,7 +10,7 @@
 #include "host/drafting_records.h"
 #include "host/wall_records.h"
 #include "host/ops.h"
-#include "hostsim/grouping.h"
+#include "hostsim/elements/grouping.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "host/covering_records.h"
-#include "hostsim/attributes.h"
-#include "hostsim/element_links.h"
-#include "hostsim/elements.h"
-#include "hostsim/environment.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
-#include "hostsim/user_actions.h"
+#include "hostsim/project/attributes.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/environment.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/user_actions.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

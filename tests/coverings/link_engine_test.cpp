@@ -5,7 +5,7 @@
 
 #include <numbers>
 
-#include "hostsim/covering_services.h"
+#include "hostsim/elements/covering_services.h"
 #include "link_engine_kit.h"
 
 namespace {

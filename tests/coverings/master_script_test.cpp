@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "hostsim/builtin_library.h"
+#include "hostsim/library/builtin_library.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

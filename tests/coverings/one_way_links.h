@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/covering_records.h"
-#include "hostsim/element_links.h"
-#include "hostsim/host.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/core/host.h"
 
 namespace plate_kit {
 

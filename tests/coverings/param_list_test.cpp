@@ -10,7 +10,7 @@
 #include "Src/coverings/param_list.h"
 #include "host/element_records.h"
 #include "host/library_records.h"
-#include "hostsim/faults.h"
+#include "hostsim/core/faults.h"
 #include "kit/element_fixture.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "Src/host_accessory.h"
 #include "framework/app/event.h"
 #include "host/input_records.h"
-#include "hostsim/faults.h"
-#include "hostsim/input.h"
-#include "hostsim/parameters.h"
+#include "hostsim/core/faults.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/library/parameters.h"
 #include "kit/outline_memo.h"
 #include "link_engine_kit.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Src/AccObjectChooser.h"
-#include "hostsim/element_links.h"
-#include "hostsim/memory.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/core/memory.h"
 #include "kit/element_fixture.h"
 #include "one_way_links.h"
 #include "session_sweep.h"

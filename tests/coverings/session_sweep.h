@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "host/codes.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
 
 namespace plate_kit {
 

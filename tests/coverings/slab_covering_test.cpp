@@ -10,7 +10,7 @@
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/slab_covering.h"
-#include "hostsim/faults.h"
+#include "hostsim/core/faults.h"
 #include "plate_kit.h"
 
 namespace {

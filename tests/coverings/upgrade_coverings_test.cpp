@@ -10,7 +10,7 @@
 #include "Src/host_match.h"
 #include "framework/elements/plan.h"
 #include "framework/library/object.h"
-#include "hostsim/progress.h"
+#include "hostsim/dialogs/progress.h"
 #include "upgrade_kit.h"
 
 namespace {

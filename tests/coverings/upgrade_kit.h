@@ -18,8 +18,8 @@
 #include "framework/app/project.h"
 #include "host/slab_roof_fields.h"
 #include "host/wall_records.h"
-#include "hostsim/environment.h"
-#include "hostsim/project_parts.h"
+#include "hostsim/core/environment.h"
+#include "hostsim/library/project_parts.h"
 #include "kit/joined_walls.h"
 #include "plate_kit.h"
 

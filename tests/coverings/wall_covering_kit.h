@@ -10,9 +10,9 @@
 
 #include "Src/coverings/wall_covering.h"
 #include "host/wall_records.h"
-#include "hostsim/grouping.h"
-#include "hostsim/input.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/grouping.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/elements/walls.h"
 #include "plate_kit.h"
 
 namespace wall_covering_kit {

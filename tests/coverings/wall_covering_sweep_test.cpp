@@ -11,9 +11,9 @@
 
 #include "Src/AccObjectChooser.h"
 #include "Src/coverings/wall_covering.h"
-#include "hostsim/grouping.h"
-#include "hostsim/memory.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/grouping.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/walls.h"
 #include "kit/element_fixture.h"
 #include "one_way_links.h"
 #include "session_sweep.h"

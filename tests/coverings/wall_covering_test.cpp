@@ -12,8 +12,8 @@
 
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
-#include "hostsim/model3d.h"
-#include "hostsim/stories.h"
+#include "hostsim/model3d/model3d.h"
+#include "hostsim/project/stories.h"
 #include "kit/face_bodies.h"
 #include "wall_covering_kit.h"
 

@@ -13,7 +13,7 @@
 #include "Src/coverings/param_list.h"
 #include "host/records.h"
 #include "host/wall_relation_records.h"
-#include "hostsim/environment.h"
+#include "hostsim/core/environment.h"
 #include "wall_covering_kit.h"
 
 namespace {

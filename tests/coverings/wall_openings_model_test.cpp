@@ -13,8 +13,8 @@
 #include "Src/coverings/wall_openings.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
-#include "hostsim/opening_shapes.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/opening_shapes.h"
+#include "hostsim/elements/walls.h"
 #include "notch_kit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "host/codes.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"
-#include "hostsim/model3d.h"
+#include "hostsim/model3d/model3d.h"
 #include "kit/element_fixture.h"
 
 namespace {

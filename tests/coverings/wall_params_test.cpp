@@ -17,7 +17,7 @@
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/wall_params.h"
 #include "host/library_records.h"
-#include "hostsim/parameters.h"
+#include "hostsim/library/parameters.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

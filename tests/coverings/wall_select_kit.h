@@ -9,8 +9,8 @@
 #include "Src/coverings/wall_select.h"
 #include "host/forwarders.h"
 #include "host/wall_records.h"
-#include "hostsim/input.h"
-#include "hostsim/walls.h"
+#include "hostsim/dialogs/input.h"
+#include "hostsim/elements/walls.h"
 #include "kit/hostsim_fixture.h"
 
 namespace wall_select_kit {

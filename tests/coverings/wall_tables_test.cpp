@@ -7,7 +7,7 @@
 #include "Src/coverings/wall_tables.h"
 #include "host/forwarders.h"
 #include "host/wall_records.h"
-#include "hostsim/stories.h"
+#include "hostsim/project/stories.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

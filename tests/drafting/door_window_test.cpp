@@ -8,8 +8,8 @@
 #include <string>
 
 #include "elements/element_support.h"
-#include "hostsim/library.h"
-#include "hostsim/parameters.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameters.h"
 #include "joinery_fixture.h"
 
 namespace joinery_test {

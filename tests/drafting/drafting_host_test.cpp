@@ -9,8 +9,8 @@
 #include "framework/elements/memo_release.h"
 #include "host/annotation_records.h"
 #include "host/drafting_records.h"
-#include "hostsim/library.h"
-#include "hostsim/parameters.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameters.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/drafting/label.h"
 #include "framework/drafting/text.h"
 #include "framework/elements/plan.h"
-#include "hostsim/library.h"
+#include "hostsim/library/library.h"
 #include "kit/fault_sweep.h"
 #include "library/placed_part_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "elements/element_support.h"
 #include "framework/drafting/hotspot_group_camera.h"
-#include "hostsim/joinery_parts.h"
+#include "hostsim/elements/joinery_parts.h"
 #include "joinery_fixture.h"
 
 namespace joinery_test {

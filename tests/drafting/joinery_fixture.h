@@ -11,8 +11,8 @@
 #include "framework/drafting/door_window.h"
 #include "host/opening_records.h"
 #include "host/wall_records.h"
-#include "hostsim/parameters.h"
-#include "hostsim/walls.h"
+#include "hostsim/library/parameters.h"
+#include "hostsim/elements/walls.h"
 #include "library/placed_part_fixture.h"
 
 namespace joinery_test {

@@ -12,7 +12,7 @@
 #include "framework/drafting/zone.h"
 #include "framework/elements/plan.h"
 #include "host/opening_records.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/walls.h"
 #include "kit/fault_sweep.h"
 #include "library/placed_part_fixture.h"
 

@@ -8,8 +8,8 @@
 
 #include "framework/drafting/joinery.h"
 #include "framework/geometry/rect.h"
-#include "hostsim/placed_parts.h"
-#include "hostsim/stories.h"
+#include "hostsim/elements/placed_parts.h"
+#include "hostsim/project/stories.h"
 #include "joinery_fixture.h"
 
 namespace joinery_test {

@@ -6,8 +6,8 @@
 #include "elements/element_support.h"
 #include "framework/drafting/label.h"
 #include "framework/geometry/polar.h"
-#include "hostsim/library.h"
-#include "hostsim/parameters.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameters.h"
 #include "library/placed_part_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "drafting/view_fixture.h"
 #include "framework/drafting/section_element.h"
 #include "host/forwarders.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/walls.h"
 
 namespace {
 

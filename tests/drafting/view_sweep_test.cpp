@@ -16,7 +16,7 @@
 #include "framework/drafting/worksheet_detail.h"
 #include "framework/elements/plan.h"
 #include "framework/library/object.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/walls.h"
 #include "kit/fault_sweep.h"
 #include "kit/outline_memo.h"
 #include "library/placed_part_fixture.h"

@@ -9,8 +9,8 @@
 #include "framework/drafting/lamp.h"
 #include "framework/drafting/zone.h"
 #include "framework/geometry/polygon.h"
-#include "hostsim/library.h"
-#include "hostsim/parameters.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameters.h"
 #include "joinery_fixture.h"
 #include "kit/outline_memo.h"
 

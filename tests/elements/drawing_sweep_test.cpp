@@ -6,9 +6,9 @@
 #include "framework/elements/plan.h"
 #include "framework/library/attribute_kinds.h"
 #include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
 #include "kit/fault_sweep.h"
 
 namespace {

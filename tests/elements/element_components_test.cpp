@@ -8,7 +8,7 @@
 
 #include "elements/element_support.h"
 #include "framework/elements/components.h"
-#include "hostsim/components.h"
+#include "hostsim/elements/components.h"
 #include "kit/element_fixture.h"
 
 namespace {

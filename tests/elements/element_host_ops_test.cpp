@@ -12,7 +12,7 @@
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "framework/elements/user_data.h"
-#include "hostsim/environment.h"
+#include "hostsim/core/environment.h"
 #include "kit/element_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "framework/elements/visitor.h"
-#include "hostsim/element_sets.h"
+#include "hostsim/elements/sets.h"
 #include "kit/element_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "elements/element_support.h"
 #include "host/attribute_records.h"
-#include "hostsim/attributes.h"
-#include "hostsim/dg.h"
+#include "hostsim/project/attributes.h"
+#include "hostsim/dialogs/dg.h"
 #include "kit/element_fixture.h"
 #include "kit/transcript_lines.h"
 

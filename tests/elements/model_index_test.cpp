@@ -10,7 +10,7 @@
 #include "framework/app/application.h"
 #include "framework/elements/model_3d.h"
 #include "framework/elements/model_index_map.h"
-#include "hostsim/model3d.h"
+#include "hostsim/model3d/model3d.h"
 #include "kit/element_fixture.h"
 
 namespace {

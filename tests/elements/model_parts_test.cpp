@@ -9,7 +9,7 @@
 #include "framework/base/exception.h"
 #include "framework/elements/model_3d.h"
 #include "framework/geometry/polygon.h"
-#include "hostsim/model3d.h"
+#include "hostsim/model3d/model3d.h"
 #include "kit/element_fixture.h"
 #include "kit/model3d_shapes.h"
 #include "kit/transcript_lines.h"

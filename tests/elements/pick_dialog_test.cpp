@@ -12,7 +12,7 @@
 #include "framework/elements/select.h"
 #include "framework/elements/select_dialog.h"
 #include "host/lib/dg.h"
-#include "hostsim/dg.h"
+#include "hostsim/dialogs/dg.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "framework/elements/polygon_memo.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "kit/element_fixture.h"
 #include "kit/outline_memo.h"
 

@@ -14,7 +14,7 @@
 #include "framework/app/application.h"
 #include "framework/elements/model_3d.h"
 #include "framework/elements/slice.h"
-#include "hostsim/model3d.h"
+#include "hostsim/model3d/model3d.h"
 #include "kit/element_fixture.h"
 #include "kit/model3d_shapes.h"
 

@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "framework/geometry/polygon_host.h"
-#include "hostsim/memory.h"
-#include "hostsim/polygon2d.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/geometry/polygon2d.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;

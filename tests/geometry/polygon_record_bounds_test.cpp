@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/geometry/polygon_host.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;

@@ -7,9 +7,9 @@
 #include "host/beam_records.h"
 #include "host/lib/memory.h"
 #include "host/mesh_records.h"
-#include "hostsim/beams_meshes.h"
-#include "hostsim/drafting_parts.h"
-#include "hostsim/outlines.h"
+#include "hostsim/elements/beams_meshes.h"
+#include "hostsim/elements/drafting_parts.h"
+#include "hostsim/elements/outlines.h"
 #include "kit/element_fixture.h"
 #include "kit/outline_memo.h"
 

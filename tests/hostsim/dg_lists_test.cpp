@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/lib/dg.h"
-#include "hostsim/dg.h"
+#include "hostsim/dialogs/dg.h"
 
 namespace dg = hostsim::dg;
 

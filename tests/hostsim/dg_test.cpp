@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/lib/dg.h"
-#include "hostsim/dg.h"
-#include "hostsim/faults.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/core/faults.h"
 #include "kit/hostsim_fixture.h"
 
 namespace dg = hostsim::dg;

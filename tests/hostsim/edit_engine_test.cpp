@@ -7,7 +7,7 @@
 #include "host/construction_records.h"
 #include "host/drafting_records.h"
 #include "host/forwarders.h"
-#include "hostsim/elements.h"
+#include "hostsim/elements/elements.h"
 #include "kit/element_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "host/env_records.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"
-#include "hostsim/elements.h"
-#include "hostsim/memory.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/memory.h"
 #include "kit/element_fixture.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "host/lib/resources.h"
 #include "host/lib/root.h"
 #include "host/lib/windows.h"
-#include "hostsim/dg.h"
-#include "hostsim/environment.h"
-#include "hostsim/faults.h"
-#include "hostsim/memory.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/core/environment.h"
+#include "hostsim/core/faults.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 using hostsim::fault_answer;

@@ -9,7 +9,7 @@
 
 #include "host/lib/files.h"
 #include "host/records.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "kit/hostsim_fixture.h"
 
 namespace files = hostsim::files;

@@ -10,7 +10,7 @@
 #include "host/forwarders.h"
 #include "host/lib/files.h"
 #include "host/records.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "kit/hostsim_fixture.h"
 
 namespace files = hostsim::files;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/lib/windows.h"
-#include "hostsim/gdi.h"
+#include "hostsim/system/gdi.h"
 
 namespace gdi = hostsim::gdi;
 

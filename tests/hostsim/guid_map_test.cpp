@@ -4,7 +4,7 @@
 #include <map>
 #include <random>
 
-#include "hostsim/guid_map.h"
+#include "hostsim/core/guid_map.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/polygon2d_boost.h"
-#include "hostsim/polygon2d_flatten.h"
-#include "hostsim/polygon2d_inputs.h"
-#include "hostsim/polygon2d_readback.h"
-#include "hostsim/polygon2d_shape.h"
-#include "hostsim/polygon2d_trace.h"
+#include "hostsim/geometry/boost.h"
+#include "hostsim/geometry/flatten.h"
+#include "hostsim/geometry/inputs.h"
+#include "hostsim/geometry/readback.h"
+#include "hostsim/geometry/shape.h"
+#include "hostsim/geometry/trace.h"
 #include "plain_polygon2d.h"
 
 namespace p = hostsim::polygon2d;

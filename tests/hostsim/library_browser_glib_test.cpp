@@ -9,7 +9,7 @@
 #include "host/forwarders.h"
 #include "host/lib/files.h"
 #include "host/lib/memory.h"
-#include "hostsim/environment.h"
+#include "hostsim/core/environment.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "host/forwarders.h"
 #include "host/lib/files.h"
 #include "host/story_records.h"
-#include "hostsim/library.h"
-#include "hostsim/memory.h"
-#include "hostsim/stories.h"
+#include "hostsim/library/library.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/project/stories.h"
 #include "kit/hostsim_fixture.h"
 
 namespace lib = hostsim::library;

@@ -12,12 +12,12 @@
 #include "host/lib/uc.h"
 #include "host/lib/windows.h"
 #include "host/picture_records.h"
-#include "hostsim/dg.h"
-#include "hostsim/gdi.h"
-#include "hostsim/memory.h"
-#include "hostsim/pictures.h"
-#include "hostsim/resources.h"
-#include "hostsim/uc.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/system/gdi.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/system/pictures.h"
+#include "hostsim/core/resources.h"
+#include "hostsim/dialogs/uc.h"
 #include "kit/hostsim_fixture.h"
 
 namespace dg = hostsim::dg;

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "host/lib/memory.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;

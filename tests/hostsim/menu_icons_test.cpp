@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/menu_icons.h"
-#include "hostsim/resources.h"
+#include "hostsim/core/menu_icons.h"
+#include "hostsim/core/resources.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "host/forwarders.h"
 #include "host/records.h"
-#include "hostsim/memory.h"
-#include "hostsim/module_data.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/project/module_data.h"
 #include "kit/hostsim_fixture.h"
 
 namespace md = host::module_data;

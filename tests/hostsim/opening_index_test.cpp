@@ -8,8 +8,8 @@
 
 #include "host/forwarders.h"
 #include "host/wall_records.h"
-#include "hostsim/opening_index.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/opening_index.h"
+#include "hostsim/elements/walls.h"
 #include "kit/element_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "host/outline_records.h"
 #include "host/slab_roof_records.h"
-#include "hostsim/outlines.h"
+#include "hostsim/elements/outlines.h"
 #include "kit/element_fixture.h"
 #include "kit/outline_memo.h"
 

@@ -9,11 +9,11 @@
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "host/library_records.h"
-#include "hostsim/elements.h"
-#include "hostsim/library.h"
-#include "hostsim/memory.h"
-#include "hostsim/parameter_exchange.h"
-#include "hostsim/parameters.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/library/library.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/library/parameter_exchange.h"
+#include "hostsim/library/parameters.h"
 #include "kit/hostsim_fixture.h"
 
 namespace ex = hostsim::parameter_exchange;

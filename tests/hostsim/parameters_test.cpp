@@ -6,8 +6,8 @@
 #include "framework/library/parameter_list.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"
-#include "hostsim/memory.h"
-#include "hostsim/parameters.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/library/parameters.h"
 #include "kit/element_fixture.h"
 
 using namespace Archi_frame;

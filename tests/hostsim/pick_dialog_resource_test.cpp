@@ -7,8 +7,8 @@
 
 #include "host/lib/dg.h"
 #include "host/lib/resources.h"
-#include "hostsim/dg.h"
-#include "hostsim/resources.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/core/resources.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

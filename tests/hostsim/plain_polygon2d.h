@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "hostsim/polygon2d_boost.h"
-#include "hostsim/polygon2d_flatten.h"
-#include "hostsim/polygon2d_shape.h"
-#include "hostsim/polygon2d_trace.h"
+#include "hostsim/geometry/boost.h"
+#include "hostsim/geometry/flatten.h"
+#include "hostsim/geometry/shape.h"
+#include "hostsim/geometry/trace.h"
 
 namespace plain {
 

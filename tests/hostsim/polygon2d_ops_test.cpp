@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "hostsim/polygon2d.h"
+#include "hostsim/geometry/polygon2d.h"
 #include "polygon2d_support.h"
 
 using namespace p2d;

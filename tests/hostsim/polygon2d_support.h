@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/lib/geometry.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 namespace p2d {

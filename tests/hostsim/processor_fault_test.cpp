@@ -6,7 +6,7 @@
 
 #include "host/forwarders.h"
 #include "host/lib/windows.h"
-#include "hostsim/windows.h"
+#include "hostsim/system/windows.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;

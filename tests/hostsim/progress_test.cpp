@@ -3,7 +3,7 @@
 
 #include "framework/app/progress.h"
 #include "host/forwarders.h"
-#include "hostsim/progress.h"
+#include "hostsim/dialogs/progress.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;

@@ -7,7 +7,7 @@
 
 #include "host/forwarders.h"
 #include "host/lib/resources.h"
-#include "hostsim/resources.h"
+#include "hostsim/core/resources.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::IsEmpty;

@@ -5,8 +5,8 @@
 
 #include "host/lib/byte_order.h"
 #include "host/lib/root_memory.h"
-#include "hostsim/memory.h"
-#include "hostsim/root_memory.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/core/root_memory.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 
 namespace {
 

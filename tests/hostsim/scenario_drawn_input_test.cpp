@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "hostsim/scenario.h"
+#include "hostsim/scenario/scenario.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

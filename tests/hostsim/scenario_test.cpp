@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "hostsim/scenario.h"
+#include "hostsim/scenario/scenario.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::HasSubstr;

@@ -8,9 +8,9 @@
 #include "host/forwarders.h"
 #include "host/lib/files.h"
 #include "host/teamwork_records.h"
-#include "hostsim/memory.h"
-#include "hostsim/resources.h"
-#include "hostsim/teamwork.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/core/resources.h"
+#include "hostsim/project/teamwork.h"
 #include "kit/hostsim_fixture.h"
 
 namespace tw = hostsim::teamwork;

@@ -11,9 +11,9 @@
 #include "host/construction_records.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
-#include "hostsim/element_links.h"
-#include "hostsim/elements.h"
-#include "hostsim/user_actions.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/elements/user_actions.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "host/outline_records.h"
 #include "host/wall_records.h"
 #include "host/wall_relation_records.h"
-#include "hostsim/wall_joins.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/wall_joins.h"
+#include "hostsim/elements/walls.h"
 #include "kit/element_fixture.h"
 
 namespace {

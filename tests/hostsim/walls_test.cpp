@@ -9,7 +9,7 @@
 
 #include "host/forwarders.h"
 #include "host/wall_records.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/walls.h"
 #include "kit/element_fixture.h"
 #include "kit/outline_memo.h"
 

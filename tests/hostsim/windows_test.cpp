@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host/lib/windows.h"
-#include "hostsim/faults.h"
-#include "hostsim/files.h"
-#include "hostsim/windows.h"
+#include "hostsim/core/faults.h"
+#include "hostsim/files/files.h"
+#include "hostsim/system/windows.h"
 #include "kit/hostsim_fixture.h"
 
 namespace windows = hostsim::windows;

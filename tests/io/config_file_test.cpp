@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/io/config_file.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 #include "sweep.h"
 

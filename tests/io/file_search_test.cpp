@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/io/file_search.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 
 using namespace Archi_frame;

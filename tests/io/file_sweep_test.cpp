@@ -9,7 +9,7 @@
 #include "framework/io/file.h"
 #include "framework/io/xml_reader.h"
 #include "framework/io/xml_writer.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 #include "sweep.h"
 

@@ -7,7 +7,7 @@
 
 #include "framework/io/file.h"
 #include "host/lib/files.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 
 using namespace Archi_frame;

@@ -7,7 +7,7 @@
 
 #include "framework/io/ini_file.h"
 #include "host/lib/files.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 #include "sweep.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/files.h"
-#include "hostsim/memory.h"
+#include "hostsim/files/files.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 namespace iotest {

@@ -8,7 +8,7 @@
 
 #include "framework/base/charset.h"
 #include "framework/io/language_file.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 #include "sweep.h"
 

@@ -9,7 +9,7 @@
 #include "framework/geometry/point.h"
 #include "framework/geometry/polygon.h"
 #include "framework/io/memory_stream.h"
-#include "hostsim/root_memory.h"
+#include "hostsim/core/root_memory.h"
 #include "product_fixture.h"
 #include "stored_bytes.h"
 

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "framework/io/product_database.h"
-#include "hostsim/module_data.h"
-#include "hostsim/root_memory.h"
+#include "hostsim/project/module_data.h"
+#include "hostsim/core/root_memory.h"
 #include "product_fixture.h"
 #include "product_dump.h"
 #include "stored_bytes.h"

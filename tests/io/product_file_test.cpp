@@ -6,7 +6,7 @@
 
 #include "framework/io/product_file.h"
 #include "framework/io/xml_reader.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 #include "sweep.h"
 

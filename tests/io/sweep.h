@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "host/lib/files.h"
-#include "hostsim/files.h"
-#include "hostsim/memory.h"
+#include "hostsim/files/files.h"
+#include "hostsim/core/memory.h"
 
 namespace iotest {
 

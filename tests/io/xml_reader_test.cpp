@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/io/xml_reader.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 
 using namespace Archi_frame;

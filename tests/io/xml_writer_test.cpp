@@ -7,7 +7,7 @@
 
 #include "framework/io/xml_reader.h"
 #include "framework/io/xml_writer.h"
-#include "hostsim/files.h"
+#include "hostsim/files/files.h"
 #include "io_fixture.h"
 
 using namespace Archi_frame;

@@ -9,8 +9,8 @@
 
 #include "host/drafting_records.h"
 #include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/memory.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 namespace testkit {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "hostsim/model3d.h"
+#include "hostsim/model3d/model3d.h"
 
 namespace testkit {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/forwarders.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
 #include "kit/element_fixture.h"
 
 namespace testkit {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hostsim/host.h"
+#include "hostsim/core/host.h"
 
 namespace testkit {
 

@@ -3,8 +3,8 @@
 // the reference line, the wall to its left).
 #pragma once
 #include "host/wall_records.h"
-#include "hostsim/elements.h"
-#include "hostsim/walls.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/elements/walls.h"
 
 namespace testkit {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/host.h"
+#include "hostsim/core/host.h"
 
 namespace testkit {
 

@@ -13,7 +13,7 @@
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/outline_records.h"
-#include "hostsim/elements.h"
+#include "hostsim/elements/elements.h"
 
 namespace testkit {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "host/codes.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
-#include "hostsim/scenario.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/scenario/scenario.h"
 
 namespace testkit {
 

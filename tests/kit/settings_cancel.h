@@ -1,7 +1,7 @@
 // The slab, roof and wall commands ask their settings first. Tests about the commands' undo steps
 // and routing, not about their coverings, answer those dialogs with a cancel.
 #pragma once
-#include "hostsim/settings_dialog.h"
+#include "hostsim/dialogs/settings_dialog.h"
 
 namespace testkit {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/dg.h"
-#include "hostsim/host.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/core/host.h"
 
 namespace testkit {
 

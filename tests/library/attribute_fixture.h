@@ -11,7 +11,7 @@
 #include "framework/app/project.h"
 #include "framework/library/spec_cache.h"
 #include "framework/library/specification.h"
-#include "hostsim/attributes.h"
+#include "hostsim/project/attributes.h"
 #include "kit/element_fixture.h"
 
 namespace attribute_test {

@@ -10,8 +10,8 @@
 #include "framework/elements/memo_release.h"
 #include "framework/library/library.h"
 #include "host/forwarders.h"
-#include "hostsim/elements.h"
-#include "hostsim/parameters.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/library/parameters.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;

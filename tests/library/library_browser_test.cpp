@@ -10,8 +10,8 @@
 #include "framework/library/library_browser.h"
 #include "host/env_records.h"
 #include "host/lib/files.h"
-#include "hostsim/environment.h"
-#include "hostsim/files.h"
+#include "hostsim/core/environment.h"
+#include "hostsim/files/files.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "framework/app/application.h"
-#include "hostsim/library.h"
-#include "hostsim/memory.h"
+#include "hostsim/library/library.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 namespace library_test {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/library/lib_cache.h"
-#include "hostsim/parameters.h"
+#include "hostsim/library/parameters.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;

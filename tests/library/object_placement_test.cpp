@@ -9,9 +9,9 @@
 
 #include "framework/library/object.h"
 #include "framework/library/object_placement.h"
-#include "hostsim/dg.h"
-#include "hostsim/object_hotspots.h"
-#include "hostsim/object_settings.h"
+#include "hostsim/dialogs/dg.h"
+#include "hostsim/elements/object_hotspots.h"
+#include "hostsim/dialogs/object_settings.h"
 #include "kit/transcript_lines.h"
 #include "placed_part_fixture.h"
 

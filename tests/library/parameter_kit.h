@@ -10,7 +10,7 @@
 #include "framework/base/charset.h"
 #include "framework/library/parameter.h"
 #include "host/lib/memory.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 namespace param_kit {

@@ -9,7 +9,7 @@
 #include "framework/library/parameter_memo.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"
-#include "hostsim/parameters.h"
+#include "hostsim/library/parameters.h"
 #include "kit/element_fixture.h"
 #include "parameter_kit.h"
 #include "parameter_scan.h"

@@ -10,9 +10,9 @@
 #include "framework/elements/plan.h"
 #include "framework/library/lib_part.h"
 #include "framework/library/object.h"
-#include "hostsim/library.h"
-#include "hostsim/parameters.h"
-#include "hostsim/placed_parts.h"
+#include "hostsim/library/library.h"
+#include "hostsim/library/parameters.h"
+#include "hostsim/elements/placed_parts.h"
 
 namespace placed_part_test {
 

@@ -6,8 +6,8 @@
 
 #include "framework/library/story_list.h"
 #include "host/story_records.h"
-#include "hostsim/elements.h"
-#include "hostsim/stories.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/project/stories.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;

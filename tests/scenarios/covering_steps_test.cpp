@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/scenario.h"
+#include "hostsim/scenario/scenario.h"
 #include "kit/hostsim_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "framework/base/exception.h"
 #include "framework/base/resource_scope.h"
 #include "host/forwarders.h"
-#include "hostsim/dg.h"
+#include "hostsim/dialogs/dg.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/settings_cancel.h"
 #include "kit/linked_task.h"

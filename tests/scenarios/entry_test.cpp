@@ -9,7 +9,7 @@
 #include "Src/entry.h"
 #include "framework/app/application.h"
 #include "host/forwarders.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;

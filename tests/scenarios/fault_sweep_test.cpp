@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/forwarders.h"
-#include "hostsim/host.h"
+#include "hostsim/core/host.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/module_sweep.h"
 #include "kit/settings_cancel.h"

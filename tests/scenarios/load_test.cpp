@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "host/forwarders.h"
-#include "hostsim/memory.h"
-#include "hostsim/resources.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/core/resources.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;

@@ -21,7 +21,7 @@
 #include "framework/app/task.h"
 #include "framework/app/undo_guard.h"
 #include "host/forwarders.h"
-#include "hostsim/dg.h"
+#include "hostsim/dialogs/dg.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/linked_task.h"
 #include "kit/transcript_lines.h"

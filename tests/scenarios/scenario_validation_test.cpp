@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "hostsim/scenario.h"
+#include "hostsim/scenario/scenario.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::HasSubstr;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/forwarders.h"
-#include "hostsim/host.h"
-#include "hostsim/memory.h"
+#include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/settings_cancel.h"
 #include "kit/module_sweep.h"

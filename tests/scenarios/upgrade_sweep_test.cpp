@@ -10,10 +10,10 @@
 
 #include "host/forwarders.h"
 #include "host/object_records.h"
-#include "hostsim/element_links.h"
-#include "hostsim/environment.h"
-#include "hostsim/library.h"
-#include "hostsim/progress.h"
+#include "hostsim/elements/links.h"
+#include "hostsim/core/environment.h"
+#include "hostsim/library/library.h"
+#include "hostsim/dialogs/progress.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/scenario_sweep.h"
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "hostsim/scenario.h"
+#include "hostsim/scenario/scenario.h"
 
 int main(int argc, char** argv) {
   std::string addon, scenario;

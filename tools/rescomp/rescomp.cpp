@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/lib/resources.h"
-#include "hostsim/cp1252.h"
+#include "hostsim/core/cp1252.h"
 
 namespace {
 

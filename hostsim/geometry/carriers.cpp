@@ -1,0 +1,170 @@
+#include "hostsim/geometry/carriers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hostsim::polygon2d {
+namespace {
+
+double line_distance(const carrier& l, vec p) {
+  vec d = l.b - l.a;
+  double n = length(d);
+  return n == 0 ? length(p - l.a) : std::fabs(cross(d, p - l.a)) / n;
+}
+
+}  // namespace
+
+// ---- cells
+
+uint64_t cell_map::digest(const cell& k) {
+  uint64_t h = uint64_t(k.a) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull + uint64_t(k.b);
+  h = (h ^ (h >> 31)) * 0x94D049BB133111EBull + uint64_t(k.c);
+  h = (h ^ (h >> 30)) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 31);
+}
+
+std::size_t cell_map::place(uint64_t key) const {
+  std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = key & mask;; i = (i + 1) & mask)
+    if (slots_[i].head < 0 || slots_[i].key == key) return i;
+}
+
+void cell_map::rehash(std::size_t size) {
+  std::vector<slot> old = std::move(slots_);
+  slots_.assign(size, slot{0, -1});
+  for (const slot& s : old)
+    if (s.head >= 0) slots_[place(s.key)] = s;
+}
+
+void cell_map::grow() { rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+
+void cell_map::reserve(std::size_t n) {
+  std::size_t want = 64;
+  while (want < 2 * n) want *= 2;
+  if (want > slots_.size()) rehash(want);
+  chain_.reserve(n);
+}
+
+void cell_map::add(const cell& k, int id) {
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  uint64_t key = digest(k);
+  slot& s = slots_[place(key)];
+  if (s.head < 0) {
+    s.key = key;
+    ++used_;
+  }
+  chain_.push_back({id, s.head});
+  s.head = int(chain_.size() - 1);
+}
+
+int64_t cell_of(double v, double width) { return int64_t(std::floor(v / width)); }
+
+// ---- lines
+
+line_index::line_index(double size) : finest_offset_(std::max(1e-8 * std::fabs(size), 1e-14)) {}
+
+void line_index::key(vec a, vec b, double l, double& angle, double& offset) {
+  vec d = b - a;
+  if (d.y < 0 || (d.y == 0 && d.x < 0)) d = d * -1.0;
+  angle = std::atan2(d.y, d.x);
+  offset = l == 0 ? 0 : cross(d, a) / l;
+}
+
+bool line_index::level_for(double turn_by, double reach, int& level, double& aw, double& ow) const {
+  // The finest level at which the reach spans at most two cells each way.
+  level = 0;
+  aw = finest_angle;
+  ow = finest_offset_;
+  while (2 * turn_by > aw || 2 * reach > ow) {
+    if (++level == levels) return false;
+    aw *= step;
+    ow *= step;
+  }
+  return true;
+}
+
+void line_index::file_in(int level, const keyed& k) const {
+  double aw = finest_angle, ow = finest_offset_;
+  for (int l = 0; l < level; ++l) aw *= step, ow *= step;
+  cells_[level].add({cell_of(k.angle, aw), cell_of(k.offset, ow), level}, k.id);
+}
+
+const cell_map& line_index::level_cells(int level) const {
+  if (!filled_[level]) {
+    filled_[level] = true;
+    cells_[level].reserve(lines_.size());
+    for (const keyed& k : lines_) file_in(level, k);
+  }
+  return cells_[level];
+}
+
+void line_index::file(vec a, vec b, int id) {
+  keyed k{0, 0, id};
+  key(a, b, length(b - a), k.angle, k.offset);
+  if (!std::isfinite(k.angle) || !std::isfinite(k.offset)) return;
+  lines_.push_back(k);
+  for (int level = 0; level < levels; ++level)
+    if (filled_[level]) file_in(level, k);
+}
+
+// ---- carriers
+
+bool carrier_lookup::equal(const carrier& o, const carrier& k, double t) {
+  if (o.is_circle != k.is_circle) return false;
+  if (k.is_circle)
+    return length(o.c.centre - k.c.centre) <= t && std::fabs(o.c.radius - k.c.radius) <= t;
+  return line_distance(o, k.a) <= t && line_distance(o, k.b) <= t;
+}
+
+int carrier_lookup::scan(const std::vector<carrier>& known, const carrier& k, double t) {
+  for (std::size_t i = 0; i < known.size(); ++i)
+    if (equal(known[i], k, t)) return int(i);
+  return -1;
+}
+
+void carrier_lookup::file(const std::vector<carrier>& known, int index) {
+  const carrier& k = known[std::size_t(index)];
+  if (length_width_ == 0) {
+    double size = k.is_circle ? std::fabs(k.c.centre.x) + std::fabs(k.c.centre.y) + k.c.radius
+                              : std::fabs(k.a.x) + std::fabs(k.a.y) + length(k.b - k.a);
+    length_width_ = std::max(1e-6 * size, 1e-12);
+    lines_ = line_index(size);
+  }
+  if (k.is_circle) {
+    circles_.add({cell_of(k.c.centre.x, length_width_), cell_of(k.c.centre.y, length_width_),
+                  cell_of(k.c.radius, length_width_)},
+                 index);
+  } else {
+    lines_.file(k.a, k.b, index);
+  }
+}
+
+int carrier_lookup::find(const std::vector<carrier>& known, const carrier& k, double t) const {
+  if (known.empty()) return -1;
+  if (!(length_width_ > 0) || !std::isfinite(t)) return scan(known, k, t);
+  int best = -1;
+  auto consider = [&](int i) {
+    if ((best < 0 || i < best) && equal(known[std::size_t(i)], k, t)) best = i;
+  };
+  if (k.is_circle) {
+    double r = t + 1e-12 * (1 + std::fabs(k.c.centre.x) + std::fabs(k.c.centre.y) + k.c.radius);
+    if (!std::isfinite(k.c.centre.x + k.c.centre.y + k.c.radius)) return scan(known, k, t);
+    int64_t x0 = cell_of(k.c.centre.x - r, length_width_),
+            x1 = cell_of(k.c.centre.x + r, length_width_);
+    int64_t y0 = cell_of(k.c.centre.y - r, length_width_),
+            y1 = cell_of(k.c.centre.y + r, length_width_);
+    int64_t z0 = cell_of(k.c.radius - r, length_width_),
+            z1 = cell_of(k.c.radius + r, length_width_);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1) > most_cells) return scan(known, k, t);
+    for (int64_t x = x0; x <= x1; ++x)
+      for (int64_t y = y0; y <= y1; ++y)
+        for (int64_t z = z0; z <= z1; ++z) circles_.each({x, y, z}, consider);
+    return best;
+  }
+  // A known line equal to k passes within t of both of k's ends.
+  if (!lines_.near(k.a, k.b, t, consider)) return scan(known, k, t);
+  return best;
+}
+
+}  // namespace hostsim::polygon2d

@@ -1,0 +1,151 @@
+// Finding lines and circles among many without comparing with every one. Lines are filed by their
+// direction and their distance from the origin, circles by centre and radius, in cells; a search
+// looks only at the cells that a line within a tolerance of two points (or a circle within a
+// tolerance of another) can lie in. How far such a line may turn grows as the two points get
+// closer, so lines are filed in cells of several sizes and each search asks the size its reach
+// needs. Searches answer a superset; the callers test each one found as before and keep the first
+// in their order, so the answers are those of a scan.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "hostsim/geometry/shape.h"
+
+namespace hostsim::polygon2d {
+
+// Ids filed by cell: open addressing over the cells, each cell's ids chained. A cell is known by
+// a 64-bit digest of its coordinates, so two cells may share a chain: a search then meets more
+// ids than it needs, never fewer.
+class cell_map {
+ public:
+  struct cell {
+    int64_t a, b, c;
+  };
+  void add(const cell& k, int id);
+  // Room for n ids in as many cells without growing.
+  void reserve(std::size_t n);
+  template <class F>
+  void each(const cell& k, F&& f) const {
+    if (slots_.empty()) return;
+    for (int e = slots_[place(digest(k))].head; e >= 0; e = chain_[std::size_t(e)].next)
+      f(chain_[std::size_t(e)].id);
+  }
+
+ private:
+  struct link {
+    int id, next;
+  };
+  struct slot {
+    uint64_t key;
+    int head;  // -1 for an empty slot
+  };
+  static uint64_t digest(const cell& k);
+  std::size_t place(uint64_t key) const;
+  void rehash(std::size_t size);
+  void grow();
+  std::vector<slot> slots_;
+  std::vector<link> chain_;
+  std::size_t used_ = 0;
+};
+
+int64_t cell_of(double v, double width);
+
+class line_index {
+ public:
+  // Cells sized for coordinates of about `size`.
+  explicit line_index(double size = 1);
+  void file(vec a, vec b, int id);
+  // Room for n lines.
+  void reserve(std::size_t n) { lines_.reserve(n); }
+  // Calls f(id) for every line filed that may pass within t of both p and q (some more than
+  // once). False, having called nothing, when the points are too close to narrow the lines down.
+  template <class F>
+  bool near(vec p, vec q, double t, F&& f) const;
+
+ private:
+  static constexpr int levels = 5;  // cells `step` times larger from one level to the next
+  static constexpr double step = 32;
+  // A line's direction in [0, pi] and its signed distance from the origin.
+  // l is the length of b - a.
+  static void key(vec a, vec b, double l, double& angle, double& offset);
+  bool level_for(double turn_by, double reach, int& level, double& aw, double& ow) const;
+  // A level's cells are filled when a search first asks for it: each line is kept with its key,
+  // filed at once in the levels already filled.
+  struct keyed {
+    double angle, offset;
+    int id;
+  };
+  void file_in(int level, const keyed& k) const;
+  const cell_map& level_cells(int level) const;
+  double finest_offset_;
+  std::vector<keyed> lines_;
+  mutable cell_map cells_[levels];
+  mutable bool filled_[levels] = {};
+};
+
+class carrier_lookup {
+ public:
+  // The index of the first of `known` equal to k within t, or -1.
+  int find(const std::vector<carrier>& known, const carrier& k, double t) const;
+  // Files known[index].
+  void file(const std::vector<carrier>& known, int index);
+
+  // The plain comparison of two carriers.
+  static bool equal(const carrier& o, const carrier& k, double t);
+
+ private:
+  static int scan(const std::vector<carrier>& known, const carrier& k, double t);
+
+  double length_width_ = 0;  // set with the first carrier filed
+  line_index lines_;
+  cell_map circles_;
+};
+
+// ---- the line search
+
+inline constexpr double finest_angle = 1e-8;  // the angle cell of the finest level
+inline constexpr int64_t most_cells = 256;    // cells to look at before a scan is cheaper
+
+template <class F>
+bool line_index::near(vec p, vec q, double t, F&& f) const {
+  // A line within t of both points turns from their direction by at most asin(2t / |pq|), and
+  // its distance from the origin differs by at most t plus that turn times |p|; with room for
+  // the rounding of the keys.
+  double l = length(q - p);
+  if (!(l > 4 * t) || !std::isfinite(l + p.x + p.y)) return false;
+  double slack = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
+  double turn_by = std::asin(2 * t / l) * 1.01 + 1e-15;
+  double reach = (t + turn_by * length(p)) * 1.01 + slack;
+  double angle, offset, aw, ow;
+  int level;
+  key(p, q, l, angle, offset);
+  if (!level_for(turn_by, reach, level, aw, ow)) return false;
+  auto span = [&](double a, double o) {
+    int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
+    int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
+    return (a1 - a0 + 1) * (o1 - o0 + 1);
+  };
+  const cell_map* cells = nullptr;
+  auto look = [&](double a, double o) {
+    int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
+    int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
+    for (int64_t x = a0; x <= a1; ++x)
+      for (int64_t y = o0; y <= o1; ++y) cells->each({x, y, level}, f);
+  };
+  // Near a horizontal direction the other sense of a line files it at the other end of the range,
+  // with the distance's sign turned.
+  constexpr double pi = std::numbers::pi;
+  bool low = angle - turn_by<0, high = angle + turn_by> pi;
+  if (span(angle, offset) > most_cells || (low && span(angle + pi, -offset) > most_cells) ||
+      (high && span(angle - pi, -offset) > most_cells))
+    return false;
+  cells = &level_cells(level);
+  look(angle, offset);
+  if (low) look(angle + pi, -offset);
+  if (high) look(angle - pi, -offset);
+  return true;
+}
+
+}  // namespace hostsim::polygon2d

@@ -1,0 +1,281 @@
+#include "hostsim/geometry/shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace hostsim::polygon2d {
+namespace {
+
+constexpr double two_pi = 2 * std::numbers::pi;
+
+// Host memory arrays: element i of a handle of fixed-size elements.
+template <class T>
+T element(HostHandle h, int32_t i) {
+  T v;
+  std::memcpy(&v, *h + std::size_t(i) * sizeof(T), sizeof(T));
+  return v;
+}
+
+bool holds(HostHandle h, int32_t count, std::size_t element_size) {
+  return h && *h && BMGetHandleSize(h) >= 0 &&
+         std::size_t(BMGetHandleSize(h)) >= (std::size_t(count) + 1) * element_size;
+}
+
+// Whether the direction angle a lies on the arc starting at angle `from` with `sweep`.
+bool on_sweep(double a, double from, double sweep) {
+  double d = sweep > 0 ? a - from : from - a;
+  d = std::fmod(d, two_pi);
+  if (d < 0) d += two_pi;
+  return d <= std::fabs(sweep);
+}
+
+}  // namespace
+
+double length(vec a) { return std::hypot(a.x, a.y); }
+double turn(vec a, vec b) { return std::atan2(cross(a, b), dot(a, b)); }
+
+circle arc_circle(vec a, vec b, double sweep) {
+  vec chord = b - a;
+  double l = length(chord);
+  vec mid = (a + b) * 0.5;
+  if (l == 0) return {mid, 0};
+  vec left{-chord.y / l, chord.x / l};
+  double h = sweep / 2;
+  return {mid + left * (l / 2 / std::tan(h)), l / 2 / std::fabs(std::sin(h))};
+}
+
+double signed_area(const contour& c) {
+  double a = 0;
+  std::size_t n = c.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    vec p = c[i].at(), q = c[(i + 1) % n].at();
+    a += cross(p, q) / 2;
+    if (curved(c[i].sweep)) {
+      double r = arc_circle(p, q, c[i].sweep).radius;
+      a += r * r / 2 * (c[i].sweep - std::sin(c[i].sweep));
+    }
+  }
+  return a;
+}
+
+void reverse(contour& c) {
+  // The first vertex stays first: vertex v moves to (n - v) mod n, and edge i (i -> i+1) becomes
+  // the edge that starts at the new place of i+1.
+  std::size_t n = c.size();
+  contour r(n);
+  for (std::size_t v = 0; v < n; ++v) {
+    r[(n - v) % n].x = c[v].x;
+    r[(n - v) % n].y = c[v].y;
+  }
+  for (std::size_t i = 0; i < n; ++i) r[(n - (i + 1) % n) % n].sweep = -c[i].sweep;
+  c = std::move(r);
+}
+
+void box::include(vec p) {
+  if (empty) {
+    x_min = x_max = p.x;
+    y_min = y_max = p.y;
+    empty = false;
+    return;
+  }
+  x_min = std::min(x_min, p.x);
+  x_max = std::max(x_max, p.x);
+  y_min = std::min(y_min, p.y);
+  y_max = std::max(y_max, p.y);
+}
+
+box bounds(const shape& s) {
+  box b;
+  for (const auto& c : s.contours) {
+    std::size_t n = c.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      vec p = c[i].at(), q = c[(i + 1) % n].at();
+      b.include(p);
+      if (!curved(c[i].sweep)) continue;
+      circle k = arc_circle(p, q, c[i].sweep);
+      double from = std::atan2(p.y - k.centre.y, p.x - k.centre.x);
+      for (int quarter = 0; quarter < 4; ++quarter) {
+        double a = quarter * std::numbers::pi / 2;
+        if (on_sweep(a, from, c[i].sweep))
+          b.include(k.centre + vec{std::cos(a), std::sin(a)} * k.radius);
+      }
+    }
+  }
+  return b;
+}
+
+std::optional<shape> read(const Polygon2DData& rec) {
+  namespace pd = host::polygon2d;
+  namespace pa = host::polygon2d_arc;
+  int32_t nv = rec.get<pd::vertex_count>(), na = rec.get<pd::arc_count>(),
+          nc = rec.get<pd::contour_count>();
+  if (nv < 0 || na < 0 || nc < 0) return std::nullopt;
+  shape s;
+  if (nc == 0) return s;
+  HostHandle vh = rec.get<pd::vertices>(), ah = rec.get<pd::arcs>(),
+             eh = rec.get<pd::contour_ends>();
+  if (!holds(vh, nv, sizeof(host_coord)) || !holds(eh, nc, sizeof(int32_t)) ||
+      (na > 0 && !holds(ah, na, pa::size)))
+    return std::nullopt;
+
+  std::vector<int32_t> ends(std::size_t(nc) + 1, 0);
+  for (int32_t c = 1; c <= nc; ++c) {
+    ends[c] = element<int32_t>(eh, c);
+    if (ends[c] < ends[c - 1] + 2 || ends[c] > nv) return std::nullopt;
+  }
+  // The sweep of each edge by its begin index.
+  std::vector<double> sweep(std::size_t(nv) + 1, 0.0);
+  for (int32_t k = 1; k <= na; ++k) {
+    unsigned char raw[pa::size];
+    std::memcpy(raw, *ah + std::size_t(k) * pa::size, pa::size);
+    int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
+    if (b < 1 || e != b + 1 || e > nv) return std::nullopt;
+    // The ends rise, so a search halves them.
+    if (std::binary_search(ends.begin() + 1, ends.end(), b)) return std::nullopt;
+    sweep[b] = host::read<pa::angle>(raw);
+  }
+  for (int32_t c = 1; c <= nc; ++c) {
+    contour k;
+    for (int32_t i = ends[c - 1] + 1; i < ends[c]; ++i) {
+      host_coord p = element<host_coord>(vh, i);
+      k.push_back({p.x(), p.y(), sweep[i]});
+    }
+    s.contours.push_back(std::move(k));
+  }
+  return s;
+}
+
+namespace {
+
+// The non-empty contours of a shape and their counts in the record.
+struct layout {
+  std::vector<const contour*> kept;
+  int32_t vertices = 0, arcs = 0;
+};
+
+layout layout_of(const shape& s) {
+  layout l;
+  for (const auto& c : s.contours) {
+    if (c.empty()) continue;
+    l.kept.push_back(&c);
+    l.vertices += int32_t(c.size()) + 1;
+    for (const auto& v : c) l.arcs += curved(v.sweep) ? 1 : 0;
+  }
+  return l;
+}
+
+// Writes the contours into arrays of the layout's sizes.
+void fill(const layout& l, HostHandle vh, HostHandle ah, HostHandle eh) {
+  namespace pa = host::polygon2d_arc;
+  int32_t index = 0, arc = 0;
+  for (std::size_t c = 0; c < l.kept.size(); ++c) {
+    const contour& k = *l.kept[c];
+    for (std::size_t i = 0; i <= k.size(); ++i) {
+      const vertex& v = k[i % k.size()];
+      ++index;
+      host_coord p(v.x, v.y);
+      std::memcpy(*vh + std::size_t(index) * sizeof p, &p, sizeof p);
+      if (i < k.size() && curved(v.sweep)) {
+        ++arc;
+        unsigned char* r = reinterpret_cast<unsigned char*>(*ah) + std::size_t(arc) * pa::size;
+        host::write<pa::begin>(r, index);
+        host::write<pa::end>(r, index + 1);
+        host::write<pa::angle>(r, v.sweep);
+      }
+    }
+    std::memcpy(*eh + (c + 1) * sizeof(int32_t), &index, sizeof index);
+  }
+}
+
+}  // namespace
+
+bool write(const shape& s, Polygon2DData& rec) {
+  namespace pd = host::polygon2d;
+  namespace pa = host::polygon2d_arc;
+  InitPolygon2DData(&rec);
+  layout l = layout_of(s);
+  int32_t nc = int32_t(l.kept.size());
+  HostHandle vh = BMAllocateHandle(int32_t(sizeof(host_coord)) * (l.vertices + 1), 2, 0);
+  HostHandle ah = vh ? BMAllocateHandle(int32_t(pa::size) * (l.arcs + 1), 2, 0) : nullptr;
+  HostHandle eh = ah ? BMAllocateHandle(int32_t(sizeof(int32_t)) * (nc + 1), 2, 0) : nullptr;
+  if (!vh || !ah || !eh) {
+    BMKillHandle(&vh);
+    BMKillHandle(&ah);
+    BMKillHandle(&eh);
+    return false;
+  }
+  fill(l, vh, ah, eh);
+  rec.set<pd::vertex_count>(l.vertices);
+  rec.set<pd::vertices>(vh);
+  rec.set<pd::arc_count>(l.arcs);
+  rec.set<pd::arcs>(ah);
+  rec.set<pd::contour_count>(nc);
+  rec.set<pd::contour_ends>(eh);
+  box b = bounds(s);
+  Box2DData bd;
+  bd.set<host::box2d::x_min>(b.x_min);
+  bd.set<host::box2d::y_min>(b.y_min);
+  bd.set<host::box2d::x_max>(b.x_max);
+  bd.set<host::box2d::y_max>(b.y_max);
+  rec.set_box(bd);
+  rec.set<pd::status>(pd::status_box_valid);
+  return true;
+}
+
+bool rewrite(const shape& s, Polygon2DData& rec) {
+  namespace pd = host::polygon2d;
+  layout l = layout_of(s);
+  if (l.vertices != rec.get<pd::vertex_count>() || l.arcs != rec.get<pd::arc_count>() ||
+      int32_t(l.kept.size()) != rec.get<pd::contour_count>())
+    return false;
+  fill(l, rec.get<pd::vertices>(), rec.get<pd::arcs>(), rec.get<pd::contour_ends>());
+  return true;
+}
+
+std::vector<vec> crossings(const carrier& p, const carrier& q) {
+  std::vector<vec> out;
+  if (!p.is_circle && !q.is_circle) {
+    vec d1 = p.b - p.a, d2 = q.b - q.a;
+    double den = cross(d1, d2);
+    if (den == 0) return out;
+    double t = cross(q.a - p.a, d2) / den;
+    out.push_back(p.a + d1 * t);
+    return out;
+  }
+  if (p.is_circle && !q.is_circle) return crossings(q, p);
+  if (!p.is_circle) {  // a line and a circle
+    vec d = p.b - p.a;
+    double l = length(d);
+    if (l == 0) return out;
+    vec u = d * (1 / l);
+    vec foot = p.a + u * dot(q.c.centre - p.a, u);
+    double h = length(q.c.centre - foot);
+    double r = q.c.radius;
+    if (h > r) {
+      if (h - r < 1e-9 * std::max(1.0, r)) out.push_back(foot);
+      return out;
+    }
+    double s = std::sqrt(r * r - h * h);
+    out.push_back(foot - u * s);
+    out.push_back(foot + u * s);
+    return out;
+  }
+  // Two circles.
+  vec d = q.c.centre - p.c.centre;
+  double l = length(d);
+  double r1 = p.c.radius, r2 = q.c.radius;
+  if (l == 0 || l > r1 + r2 || l < std::fabs(r1 - r2)) return out;
+  double a = (r1 * r1 - r2 * r2 + l * l) / (2 * l);
+  double h2 = r1 * r1 - a * a;
+  vec u = d * (1 / l);
+  vec m = p.c.centre + u * a;
+  double h = h2 > 0 ? std::sqrt(h2) : 0;
+  vec n{-u.y, u.x};
+  out.push_back(m + n * h);
+  out.push_back(m - n * h);
+  return out;
+}
+
+}  // namespace hostsim::polygon2d

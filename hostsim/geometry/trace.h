@@ -1,0 +1,88 @@
+// What result edges run along: the carriers (lines and circles) of the inputs' edges, the chords
+// that stand for them in the overlay, and the search for the carrier of a result edge.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "hostsim/geometry/boost.h"
+#include "hostsim/geometry/carriers.h"
+#include "hostsim/geometry/flatten.h"
+#include "hostsim/geometry/shape.h"
+
+namespace hostsim::polygon2d {
+
+// A stretch a result edge may run along: a straight edge or a chord of an input (finite), or an
+// offset chord of a resized contour, which the joins may lengthen (infinite).
+struct piece {
+  vec a, b;
+  int carrier;
+  bool infinite;
+};
+
+struct trace {
+  std::vector<carrier> carriers;
+  std::vector<piece> pieces;
+  double reach = 0;  // how far a result may run along a piece beyond its ends (joins of offsets)
+  std::vector<vec> vertices;  // exact vertices of the inputs that results keep
+  double scale = 1;
+  double tol() const { return 1e-9 * scale; }
+
+  void see(vec p) { scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)}); }
+
+  // The carrier's index; an equal carrier already known is shared (the first of them).
+  int add(const carrier& k) {
+    double t = 1e-9 * std::max(scale, k.is_circle ? k.c.radius : 0.0);
+    int known = lookup.find(carriers, k, t);
+    if (known >= 0) return known;
+    carriers.push_back(k);
+    lookup.file(carriers, int(carriers.size() - 1));
+    return int(carriers.size() - 1);
+  }
+
+  carrier_lookup lookup;
+};
+
+// The carriers and chords of an input contour, as results keep them.
+void trace_contour(const contour& c, const flat_contour& f, trace& t);
+
+// Boost simplifies a buffer's input by a thousandth of the distance first, which would merge
+// chords of flattened arcs; the chords are kept so that the results run along known lines.
+// Corners sharper than this many distances are cut.
+constexpr double miter_limit = 10;
+
+struct exact_distance : bg::strategy::buffer::distance_symmetric<double> {
+  using distance_symmetric::distance_symmetric;
+  double simplify_distance() const { return 0; }
+};
+
+// The carriers of a counterclockwise contour grown outward by d, and its offset chords.
+void trace_offset_contour(const contour& c, const flat_contour& f, double d, trace& t);
+
+// The pieces by their boxes, widened by the tolerance and by the reach of offset pieces, and by
+// their lines.
+class piece_index {
+ public:
+  explicit piece_index(const trace& t);
+  const line_index& lines() const { return lines_; }
+  // The length of piece i.
+  double length_of(std::size_t i) const { return lengths_[i]; }
+  template <class F>
+  void near(vec p, vec q, F&& f) const {
+    bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)),
+           bpt(std::max(p.x, q.x), std::max(p.y, q.y)));
+    for (auto it = tree_.qbegin(bgi::intersects(b)); it != tree_.qend(); ++it) f(it->second);
+  }
+
+ private:
+  bgi::rtree<std::pair<bbox, std::size_t>, bgi::quadratic<16>> tree_;
+  line_index lines_;
+  std::vector<double> lengths_;
+};
+
+// The carrier a result edge p -> q runs along, or -1. Of several, the first piece wins.
+int classify(vec p, vec q, const trace& t, const piece_index& index);
+
+}  // namespace hostsim::polygon2d
