@@ -10,6 +10,9 @@
 #include "Src/coverings/header_list.h"
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/report_lines.h"
+#include "framework/base/host_release.h"
+#include "framework/base/on_unwind.h"
+#include "framework/elements/memo_release.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
 
@@ -39,10 +42,7 @@ int32_t read_element(const host::guid& g, host::element_record& record, uint32_t
   return host_element_get(record.data(), 0);
 }
 
-void release(HostHandle& h) {
-  if (h) BMKillHandle(&h);
-  h = nullptr;
-}
+void release(HostHandle& h) noexcept { Archi_frame::release_handle(h); }
 
 // Why a covering must stay, or 0 when it may go: filtered out of the view, not editable, or on a
 // hidden layer (shown for the change when it is not also locked).
@@ -66,9 +66,11 @@ bool may_go(int32_t state) { return state == host::no_error || state == host::er
 // Deletes one covering of a deleted host; its state is the slot's result.
 int32_t delete_covering(header_list& list, const void* header) {
   const bool switched = suspend_groups();
+  Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
   layer_edit layer;
   const int32_t state = covering_state(header, layer);
   if (may_go(state)) list.remove(header);
+  groups.dismiss();
   restore_groups(switched);
   if (state == host::err_hidden_layer) hide_layer(layer);
   return state;
@@ -260,9 +262,14 @@ struct slot_rebuild {
   host::guid made;  // the new covering, once stored
   bool rebuilt = false;
 
-  void release_memos() {
+  slot_rebuild() = default;
+  slot_rebuild(const slot_rebuild&) = delete;
+  slot_rebuild& operator=(const slot_rebuild&) = delete;
+  // The memos are the slot's from the moment the host fills them.
+  ~slot_rebuild() { release_memos(); }
+  void release_memos() noexcept {
     release_memo(memo);
-    if (has_label) release_memo(label_memo);
+    release_memo(label_memo);
   }
 };
 
@@ -335,6 +342,7 @@ void links_on_host_changed(covering_link_kind kind, const host::guid& element,
     return;
   }
   const bool switched = suspend_groups();
+  Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
   for (int32_t i = 0; i < 2; ++i)
     if (slots[i].found) rebuild_slot(element, i == 0, slots[i], callback);
   // The host names the new coverings, or keeps the old ones where there are none; when it cannot
@@ -362,6 +370,7 @@ void links_on_host_changed(covering_link_kind kind, const host::guid& element,
     if (s.found && s.state == host::err_hidden_layer) hide_layer(s.layer);
     if (s.found) s.release_memos();
   }
+  groups.dismiss();
   restore_groups(switched);
 }
 
@@ -383,23 +392,24 @@ void links_on_covering_changed(covering_link_kind kind, const host::guid& coveri
     return;
   }
   host::element_memo_record memo;
+  const Archi_frame::memo_owner owned(memo);
   host_element_get_memo(covering.bytes.data(), memo.data(), host::element_memo::all_parts);
   const bool first = find_linked_element(kind, now.data(), true, 0, &h1, nullptr) == 0;
   const bool second = find_linked_element(kind, now.data(), true, 1, &h2, nullptr) == 0;
   if (!first && !second) {
     report_line(link_missing, 0);
-    release_memo(memo);
     return;
   }
   const bool switched = suspend_groups();
+  Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
   host::guid made;
   uint32_t index = 0;
   if (first)
     callback(h1.get<eh::guid>(), true, made, index, now, memo, false, true, nullptr, nullptr);
   if (second)
     callback(h2.get<eh::guid>(), false, made, index, now, memo, false, true, nullptr, nullptr);
+  groups.dismiss();
   restore_groups(switched);
-  release_memo(memo);
 }
 
 // ---------------------------------------------------------------- copies

@@ -1,11 +1,11 @@
-// Releasing a memo the older covering code read or filled: through the host's disposer, or, when
-// the host refuses, handle by handle, so nothing it holds is left behind.
+// Releasing a memo the older covering code read or filled, as the framework releases its own
+// (framework/elements/memo_release.h); an empty memo asks nothing of the host.
 #pragma once
 #include "host/element_records.h"
 
 namespace coverings {
 
 // Frees every part of the memo and zeroes it.
-void release_memo(host::element_memo_record& memo);
+void release_memo(host::element_memo_record& memo) noexcept;
 
 }  // namespace coverings

@@ -6,6 +6,7 @@
 #include "Src/coverings/drawn_input.h"
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/param_list.h"
+#include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
 #include "host/slab_roof_fields.h"
@@ -57,6 +58,7 @@ void slab_place_covering(host::element_record& settings, host::element_memo_reco
   slab.set<eh::type>(host::slab::type);
   host_element_get_defaults(slab.data(), nullptr);
   host::element_memo_record outline;
+  const Archi_frame::memo_owner owned(outline);
   if (make_polygon_memo(count, drawn.coords, drawn.arc_count, drawn.arcs, outline.data())) {
     write_counts(slab.data(), sf::counts_offset, {count, 1, drawn.arc_count});
     host::guid covering;
@@ -64,8 +66,6 @@ void slab_place_covering(host::element_record& settings, host::element_memo_reco
     slab_write_parameters(settings, memo, slab, outline, covering, index, true, false, nullptr,
                           nullptr);
   }
-  release_memo(outline);
-  drawn.release();
 }
 
 int32_t slab_rebuild(const host::guid& slab, bool, host::guid& covering, uint32_t& index,

@@ -19,6 +19,11 @@
 #include "Src/coverings/wall_openings.h"
 #include "Src/coverings/wall_tables.h"
 #include "framework/app/event.h"
+#include "framework/base/host_handle.h"
+#include "framework/base/on_unwind.h"
+#include "framework/base/scope_release.h"
+#include "framework/elements/memo_release.h"
+#include "host/quiet_call.h"
 #include "host/arc_group_records.h"
 #include "host/codes.h"
 #include "host/env_records.h"
@@ -79,11 +84,7 @@ class rebuild_scope {
  public:
   rebuild_scope() { rebuild_model_cache().clear(); }
   ~rebuild_scope() {
-    if (!open_) return;
-    try {
-      close();
-    } catch (...) {
-    }
+    if (open_) host::call_quietly([this] { close(); });
   }
   rebuild_scope(const rebuild_scope&) = delete;
   rebuild_scope& operator=(const rebuild_scope&) = delete;
@@ -131,10 +132,10 @@ void group_coverings(int32_t walls, host::element_record& settings) {
   if (automatic != 1 || walls < 2) return;
   host::element_record group;
   host::element_memo_record group_memo;
+  const Archi_frame::memo_owner owned(group_memo);
   group.set<eh::type>(host::group_element::type);
   host_element_get_defaults(group.data(), group_memo.data());
   const int32_t created = host_element_create(group.data(), group_memo.data());
-  release_memo(group_memo);
   if (created == host::no_error) settings.set<eh::group_guid>(group.get<eh::group_guid>());
 }
 
@@ -146,12 +147,15 @@ void place_one(const wall_entry& entry, host::element_record& settings,
   HostHandle copy = nullptr;
   const bool copied = duplicate_parameter_list(own, copy);
   if (copied) memo.set<em::parameters>(copy);
+  // The rebuild may have put the host's list in place of the copy: whichever is there goes, and
+  // the settings' own list comes back, on every way out.
+  const Archi_frame::scope_release restored([&]() noexcept {
+    if (!copied) return;
+    HostHandle used = memo.get<em::parameters>();
+    release_parameter_list(used);
+    memo.set<em::parameters>(own);
+  });
   link_covering(wall_link, entry.guid, entry.side != 0, settings, memo, &wall_rebuild);
-  if (!copied) return;
-  // The rebuild may have put the host's list in place of the copy: whichever is there goes.
-  HostHandle used = memo.get<em::parameters>();
-  release_parameter_list(used);
-  memo.set<em::parameters>(own);
 }
 
 struct face_geometry {
@@ -238,10 +242,10 @@ wall_attributes attributes_of(const host::element_record& w) {
 int32_t wall_coverings_command() {
   const story_scope scope;
   host::element_memo_record memo;
+  const Archi_frame::memo_owner owned(memo);
   host::element_record settings;
   const settings_chooser chooser = covering_settings_chooser();
   if (chooser && chooser(0, settings, memo) != -1) wall_place_coverings(settings, memo);
-  release_memo(memo);
   return 0;
 }
 
@@ -249,11 +253,9 @@ void wall_place_coverings(host::element_record& settings, host::element_memo_rec
   wall_guid_list placed;
   if (!placed.create()) return;
   int32_t count = 0;
-  HostHandle entries = nullptr;
-  if (!select_walls(count, entries)) {
-    placed.release();
-    return;
-  }
+  Archi_frame::host_handle owned_entries;
+  if (!select_walls(count, *owned_entries.receive())) return;
+  const HostHandle entries = owned_entries.get();
   group_coverings(count, settings);
   for (int32_t i = 1; i <= count; ++i) {
     const wall_entry* entry = wall_entry_at(entries, i);
@@ -266,8 +268,6 @@ void wall_place_coverings(host::element_record& settings, host::element_memo_rec
     for (int32_t i = 0; i < placed.count(); ++i) rebuild_neighbours(placed.at(i), &placed);
   else
     wall_place_free_coverings(true, settings, memo);
-  placed.release();
-  if (entries) BMKillHandle(&entries);
 }
 
 int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, uint32_t& index,
@@ -323,7 +323,9 @@ int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, ui
   }
   if (has_access) {
     const bool switched = suspend_groups();
+    Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
     refresh_object_parameters(record, memo);
+    groups.dismiss();
     restore_groups(switched);
   }
   transfer_links(wall, record.get<eh::guid>());

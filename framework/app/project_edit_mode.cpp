@@ -6,7 +6,7 @@
 #include "framework/app/project.h"
 #include "framework/base/charset.h"
 #include "framework/base/scope_release.h"
-#include "framework/base/unwind_close.h"
+#include "framework/base/on_unwind.h"
 #include "framework/elements/memo_release.h"
 #include "framework/elements/plan.h"
 #include "host/env_records.h"
@@ -126,14 +126,14 @@ int32_t Archi_project::apply_edit_mode(const Archi_edit_mode_value& value) {
   opening.set<pe::type>(host::object_element::type);
   exchange = host_utility_call('OPAR', opening.data(), nullptr, nullptr);
   if (exchange == host::no_error) {
-    unwind_close access([] { host_utility_call('CPAR', nullptr, nullptr, nullptr); });
+    on_unwind access([] { host_utility_call('CPAR', nullptr, nullptr, nullptr); });
     exchange = host_utility_call('GPAR', first.data(), nullptr, nullptr);
     if (exchange == host::no_error &&
         change_all(value, widen(narrow_text), exchange) == host::no_error) {
       const int32_t again = host_utility_call('GPAR', second.data(), nullptr, nullptr);
       if (exchange == host::no_error) exchange = again;
     }
-    access.closed();
+    access.dismiss();
     const int32_t closed = host_utility_call('CPAR', nullptr, nullptr, nullptr);
     if (exchange == host::no_error) exchange = closed;
   }

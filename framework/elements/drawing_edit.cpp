@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/base/host_handle.h"
-#include "framework/base/unwind_close.h"
+#include "framework/base/on_unwind.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
@@ -160,10 +160,17 @@ bool Archi_drawing::get_parameters(const host::element_header_record& header,
   editing.set<pe::type>(header.get<eh::type>());
   editing.set<pe::index>(uint32_t(header.get<eh::index>()));
   if (host_utility_call('OPAR', editing.data(), nullptr, nullptr) != host::no_error) return false;
-  unwind_close access([] { host_utility_call('CPAR', nullptr, nullptr, nullptr); });
+  on_unwind access([] { host_utility_call('CPAR', nullptr, nullptr, nullptr); });
+  // The list 'GPAR' hands out is the caller's once this answers; until then it is released here.
+  on_unwind handed_out([&out] {
+    HostHandle list = out.get<pe::parameters>();
+    release_parameter_list(list);
+    out.set<pe::parameters>(nullptr);
+  });
   const bool ok = host_utility_call('GPAR', out.data(), nullptr, nullptr) == host::no_error;
-  access.closed();
+  access.dismiss();
   host_utility_call('CPAR', nullptr, nullptr, nullptr);
+  handed_out.dismiss();
   return ok;
 }
 

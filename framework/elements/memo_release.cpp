@@ -46,6 +46,7 @@ void release_parameter_list(HostHandle& list) noexcept {
 }
 
 void release_memo(host::element_memo_record& memo) noexcept {
+  if (memo == host::element_memo_record()) return;
   int32_t answer = host::err_generic;
   host::release_quietly([&] { answer = host_dispose_element_memo(memo.data()); });
   if (answer != host::no_error) {

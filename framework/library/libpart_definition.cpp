@@ -6,6 +6,7 @@
 #include "framework/app/project.h"
 #include "framework/base/handle_view.h"
 #include "framework/base/host_handle.h"
+#include "framework/base/scope_release.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/library.h"
 #include "host/element_records.h"
@@ -73,13 +74,13 @@ bool Archi_libpart_definition::memo_read() {
   set_loaded(false);
   int32_t count = 0;
   host::handle list = nullptr;
+  const scope_release released([&list]() noexcept { release_parameter_list(list); });
   if (host_libpart_get_parameters(index(), &default_a_, &default_b_, &count, &list) ==
       host::no_error) {
     host::element_memo_record memo;
     memo.set<host::element_memo::parameters>(list);
     set_loaded(read_parameters(memo, count));
   }
-  release_parameter_list(list);
   return loaded();
 }
 
@@ -97,9 +98,9 @@ bool Archi_libpart_definition::load_parameters_from(HostHandle list) {
 bool Archi_libpart_definition::write_parameters() {
   if (!loaded()) return false;
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   bool ok = memo_fill(memo);
   if (ok) ok = write_section(memo);
-  release_memo(memo);
   return ok;
 }
 

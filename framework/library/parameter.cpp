@@ -134,6 +134,26 @@ HostHandle new_handle(int64_t bytes) {
   return BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
 }
 
+// A new value handle the record names: freed again (and the record cleared) when its lock
+// fails, so the values only ever live where a list can release them.
+class owned_until_locked {
+ public:
+  owned_until_locked(host::parameter_record& record, HostHandle handle)
+      : record_(record), handle_(handle) {}
+  ~owned_until_locked() {
+    if (!handle_) return;
+    release_handle(handle_);
+    record_.set<hp::array>(nullptr);
+  }
+  owned_until_locked(const owned_until_locked&) = delete;
+  owned_until_locked& operator=(const owned_until_locked&) = delete;
+  void locked() { handle_ = nullptr; }
+
+ private:
+  host::parameter_record& record_;
+  HostHandle handle_;
+};
+
 template <class T>
 bool store_numbers(host::parameter_record& r, bool array, const std::vector<T>& cells) {
   if (!array) {
@@ -144,7 +164,9 @@ bool store_numbers(host::parameter_record& r, bool array, const std::vector<T>& 
   HostHandle h = n < 0 ? nullptr : new_handle(n * 8);
   r.set<hp::array>(h);
   if (!h) return false;
+  owned_until_locked values(r, h);
   locked_handle lock(h);
+  values.locked();
   const int64_t written = std::min<int64_t>(n, static_cast<int64_t>(cells.size()));
   for (int64_t i = 0; i < written; ++i) {
     const double d = to_double(T(cells[static_cast<std::size_t>(i)]));
@@ -168,7 +190,9 @@ bool store_texts(host::parameter_record& r, bool array, const std::vector<std::u
   HostHandle h = new_handle(2 * units);
   r.set<hp::array>(h);
   if (!h) return false;
+  owned_until_locked values(r, h);
   locked_handle lock(h);
+  values.locked();
   char* out = lock.data();
   for (const auto& text : cells) {
     const std::size_t length = c_length(text);

@@ -11,6 +11,8 @@ function(add_covering_test_module target)
     ${CMAKE_SOURCE_DIR}/tests/kit/module_common/environment.cpp
     ${CMAKE_SOURCE_DIR}/Src/exports.cpp
     ${CMAKE_SOURCE_DIR}/host/forwarders.cpp
+    # The covering code releases memos and parameter lists as the framework does.
+    ${CMAKE_SOURCE_DIR}/framework/elements/memo_release.cpp
     ${coverings_sources}
     $<TARGET_OBJECTS:addon_resources>)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
