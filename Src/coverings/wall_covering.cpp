@@ -119,9 +119,9 @@ void rebuild_covered_wall(const host::guid& g) {
 // Reads the wall's relations and rebuilds the coverings of the walls joined to it.
 void rebuild_neighbours(const host::guid& g, const wall_guid_list* skip) {
   host::wall_relations_record relations;
+  const relations_owner owned(relations);
   if (host_element_get_relations(&g, wr::wall_type, relations.data()) != host::no_error) return;
   rebuild_connected_walls(relations.data(), skip);
-  release_relations(relations);
 }
 
 // Automatic grouping over several walls: a new group whose GUID every covering of the command
@@ -173,26 +173,28 @@ void compute_face(const host::element_record& w, bool side_flag, side_line& line
   const bool curved = line.r1 > 1e-6 && line.r0 > 1e-6;
   const plan_point untrimmed_begin = line.begin, untrimmed_end = line.end;
   const host::guid wall = w.get<eh::guid>();
-  host::wall_relations_record relations;
-  g.result = host_element_get_relations(&wall, wr::wall_type, relations.data());
-  if (g.result != host::no_error) return;
   wall_connections connections;
-  read_connections(relations.data(), connections);
-  g.result = face_end_angles(w, connections, line.direction, line.side != 0, line.begin, line.end,
-                             line.centre, line.r1, g.offset);
-  if (g.result == host::no_error) {
-    const junction_record* face = t.junctions.at(0);
-    if (curved) {
-      g.scale = line.r1 / line.r0;
-    } else if (face) {
-      const plan_point along{face->second_x - face->first_x, face->second_y - face->first_y, 0};
-      const double c = std::cos(angle_between(line.direction, along));
-      g.scale = std::fabs(c) > 1e-6 ? 1 / std::fabs(c) : 1.0;
+  {
+    host::wall_relations_record relations;
+    const relations_owner owned(relations);
+    g.result = host_element_get_relations(&wall, wr::wall_type, relations.data());
+    if (g.result != host::no_error) return;
+    read_connections(relations.data(), connections);
+    g.result = face_end_angles(w, connections, line.direction, line.side != 0, line.begin, line.end,
+                               line.centre, line.r1, g.offset);
+    if (g.result == host::no_error) {
+      const junction_record* face = t.junctions.at(0);
+      if (curved) {
+        g.scale = line.r1 / line.r0;
+      } else if (face) {
+        const plan_point along{face->second_x - face->first_x, face->second_y - face->first_y, 0};
+        const double c = std::cos(angle_between(line.direction, along));
+        g.scale = std::fabs(c) > 1e-6 ? 1 / std::fabs(c) : 1.0;
+      }
+      g.result = collect_junctions(connections, line.begin, line.end, untrimmed_begin,
+                                   untrimmed_end, line.centre, line.r1, line.side != 0);
     }
-    g.result = collect_junctions(connections, line.begin, line.end, untrimmed_begin, untrimmed_end,
-                                 line.centre, line.r1, line.side != 0);
   }
-  release_relations(relations);
   if (g.result != host::no_error) return;
 
   const double base = w.get<wl::base_level>(), height = w.get<wl::height>();
