@@ -10,6 +10,7 @@
 #include "Src/coverings/header_list.h"
 #include "Src/coverings/memo_release.h"
 #include "Src/coverings/report_lines.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/host_release.h"
 #include "framework/base/on_unwind.h"
 #include "framework/elements/memo_release.h"
@@ -89,19 +90,14 @@ uint32_t host_type_of_kind(covering_link_kind kind) {
 int32_t read_links(const void* header, link_pair& links) {
   links = {};
   const host::guid self = guid_of(header);
-  HostHandle list = nullptr;
+  Archi_frame::host_handle owned;
   int32_t count = 0;
-  const int32_t err = host_element_get_links(self.bytes.data(), &list, &count);
-  if (err != host::no_error) {
-    release(list);
-    return err;
-  }
+  const int32_t err = host_element_get_links(self.bytes.data(), owned.receive(), &count);
+  if (err != host::no_error) return err;
+  const HostHandle list = owned.get();
   const int64_t held = list && *list ? int64_t(BMGetHandleSize(list)) / 16 : 0;
   const int64_t n = std::min<int64_t>(std::max(count, 0), held);
-  if (n <= 0) {
-    release(list);
-    return -1;
-  }
+  if (n <= 0) return -1;
   if (n > 2) report_line(too_many_links, 0);
   for (int64_t i = 0; i < n; ++i) {
     host::guid other;
@@ -112,7 +108,6 @@ int32_t read_links(const void* header, link_pair& links) {
       continue;
     (flags == host::link_flags::first_slot ? links.first : links.second) = other;
   }
-  release(list);
   return 0;
 }
 
@@ -543,10 +538,11 @@ void links_on_batch_end(copy_list& list) {
 }
 
 uint32_t host_type_of_covering(const void* record) {
-  HostHandle list = nullptr;
+  Archi_frame::host_handle owned;
   int32_t count = 0;
   const host::guid self = guid_of(record);
-  const int32_t err = host_element_get_links(self.bytes.data(), &list, &count);
+  const int32_t err = host_element_get_links(self.bytes.data(), owned.receive(), &count);
+  const HostHandle list = owned.get();
   const int64_t held = list && *list ? int64_t(BMGetHandleSize(list)) / 16 : 0;
   uint32_t type = 0;
   if (err == host::no_error && count == 1 && held >= 1) {
@@ -555,7 +551,6 @@ uint32_t host_type_of_covering(const void* record) {
     host::element_record e;
     if (read_element(other, e) == host::no_error) type = e.get<eh::type>();
   }
-  release(list);
   return type;
 }
 

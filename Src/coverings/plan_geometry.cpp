@@ -34,9 +34,8 @@ class handle_lock {
   explicit handle_lock(HostHandle h) : h_(h) {
     if (h_) BMModifyHandleState(h_, 1, 0);
   }
-  ~handle_lock() {
-    if (h_) BMModifyHandleState(h_, 3, 0);
-  }
+  // The unlock cannot throw (framework/base/host_release.h).
+  ~handle_lock() { Archi_frame::unlock_handle(h_); }
   handle_lock(const handle_lock&) = delete;
   handle_lock& operator=(const handle_lock&) = delete;
 

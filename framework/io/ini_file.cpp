@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "framework/app/notify.h"
 #include "framework/base/host_handle.h"
@@ -9,6 +10,7 @@
 #include "framework/base/text_helpers.h"
 #include "framework/io/file.h"
 #include "framework/io/file_object.h"
+#include "framework/io/file_replace.h"
 #include "host/lib/files.h"
 #include "host/lib/memory.h"
 
@@ -169,18 +171,11 @@ bool Archi_ini_file::write() const {
 }
 
 bool Archi_ini_file::write_to(const host::file_location_record& location) const {
-  // A missing file is made; a write-protected one is the user's to unprotect.
-  file_object file(location, host::file_create_if_missing);
-  if (!file.made() || IOFileGetStatus(file.get()) != host::no_error ||
-      IOFileOpen(file.get(), host::file_write) != host::no_error)
-    return false;
-  bool written = IOFileSetDataLength(file.get(), 0) == host::no_error;
-  for (int32_t i = 0; written && i < lines_.count(); ++i) {
-    const std::string line = lines_.get(i) + "\r\n";
-    written = IOFileWriteBin(file.get(), line.data(), line.size()) == host::no_error;
-  }
-  bool closed = IOFileClose(file.get()) == host::no_error;
-  return written && closed;
+  // Replaced whole: a write that fails on any line leaves the file as it was.
+  std::vector<std::string> lines;
+  lines.reserve(std::size_t(lines_.count()));
+  for (int32_t i = 0; i < lines_.count(); ++i) lines.push_back(lines_.get(i) + "\r\n");
+  return replace_file(location, {lines.begin(), lines.end()});
 }
 
 }  // namespace Archi_frame
