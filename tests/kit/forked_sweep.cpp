@@ -49,12 +49,13 @@ std::string module_of(const std::string& file) {
   return addon_module;
 }
 
-// The element count of each element type.
+// The live elements of each element type (the store counts the indices it gave out).
 using census = std::vector<int32_t>;
 census count_elements(hostsim::Host& host) {
   census counts(host::element::last_type + 1, 0);
+  hostsim::element_store& store = host.elements();
   for (uint32_t type = 1; type <= host::element::last_type; ++type)
-    counts[type] = host.elements().count(type);
+    for (int32_t i = 1; i <= store.count(type); ++i) counts[type] += store.find(type, i) != nullptr;
   return counts;
 }
 

@@ -10,12 +10,16 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "host/forwarders.h"
 #include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/elements.h"
 #include "kit/forked_sweep.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/module_sweep.h"
@@ -117,6 +121,73 @@ class fault_sweep_of_the_report : public ::testing::TestWithParam<fault_kind> {
   void SetUp() override { host::reset_table(); }
   void TearDown() override { host::reset_table(); }
 };
+
+// ---- The sweep itself sees what goes wrong: sessions of this program's own that go wrong when
+// their one host call fails, each in a way the sweep must report.
+
+enum class wrong { loses_an_element, dies, leaks };
+
+swept_session going_wrong(wrong how) {
+  swept_session s;
+  s.name = "going_wrong";
+  s.play = [how](const std::function<void(hostsim::Host&)>& arm,
+                 const testkit::session_watch& watch) {
+    host::reset_table();
+    hostsim::Host host({.call_log = true});
+    host::import_table(host.table().data());
+    host::set_token(host.token());
+    host::element_record column;
+    column.set<host::element_header::type>(2);
+    hostsim::stored_element* kept = &host.elements().add(column, {});
+    arm(host);
+    watch(host, "replace", false);
+    host::element_header_record header;
+    header.set<host::element_header::guid>(kept->guid());
+    const bool answered = host_element_get_header(header.data(), 0) == host::no_error;
+    switch (how) {
+      case wrong::loses_an_element:
+        host.elements().remove(*kept);
+        if (answered) host.elements().add(column, {});
+        break;
+      case wrong::dies:
+        if (!answered) std::terminate();
+        break;
+      case wrong::leaks: {
+        HostHandle h = BMAllocateHandle(8, 2, 0);
+        if (answered) BMKillHandle(&h);
+        break;
+      }
+    }
+    watch(host, "replace", true);
+    hostsim::scenario::swept_run run;
+    run.calls = host.calls();
+    for (const hostsim::call_entry& c : run.calls) run.fired = run.fired || c.faulted;
+    for (const auto& b : hostsim::memory::live(hostsim::memory::origin::addon))
+      run.problems.push_back("leak: " + b.kind + " of " + std::to_string(b.size) + " bytes");
+    host::reset_table();
+    return run;
+  };
+  return s;
+}
+
+TEST(fault_sweep_itself, sees_an_element_lost_a_process_that_died_and_a_leak) {
+  const struct {
+    wrong how;
+    const char* seen;
+  } cases[] = {
+      {wrong::loses_an_element,
+       "call 1 (element_get_header): replace: elements of type 2 lost: "
+       "1 before, 0 after, 1 without the fault"},
+      {wrong::dies, "call 1 (element_get_header): the process died in std::terminate"},
+      {wrong::leaks, "call 1 (element_get_header): leak: handle of 8 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seen);
+    const testkit::sweep_result out =
+        testkit::sweep_session(going_wrong(c.how), testkit::fault_kinds[0], {});
+    EXPECT_THAT(out.failures, ::testing::ElementsAre(c.seen));
+  }
+}
 
 // The failure the dialog reports: a processor fault on entry to "Wall Coverings..."'s undo step.
 hostsim::fault reported_failure() {
