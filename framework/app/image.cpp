@@ -5,10 +5,10 @@
 
 #include "framework/app/application.h"
 #include "framework/app/dib_layout.h"
-#include "framework/app/project.h"
 #include "framework/base/host_handle.h"
 #include "framework/io/file_object.h"
 #include "framework/library/library.h"
+#include "framework/library/project.h"
 #include "host/codes.h"
 #include "host/forwarders.h"
 #include "host/lib/files.h"

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/app/notify.h"
 #include "framework/base/host_handle.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/text_helpers.h"
+#include "framework/base/trim.h"
 #include "framework/io/file.h"
 #include "framework/io/file_object.h"
 #include "framework/io/file_replace.h"

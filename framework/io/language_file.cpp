@@ -1,6 +1,5 @@
 #include "framework/io/language_file.h"
 
-#include "framework/app/notify.h"
 #include "framework/base/charset.h"
 #include "framework/io/config_file.h"
 #include "framework/io/file.h"
@@ -41,9 +40,8 @@ std::u16string Archi_language_file::user_file_path() {
   return widen(user_settings_path(language_file_name));
 }
 
-void Archi_language_file::show_error(const std::string& text) { Archi_error("Error").show(text); }
-
 bool Archi_language_file::load() {
+  failure_.clear();
   if (loaded_) return true;
   addon_path_ = addon_file_path();
   user_path_ = user_file_path();
@@ -53,21 +51,21 @@ bool Archi_language_file::load() {
 }
 
 bool Archi_language_file::parse() {
+  failure_.clear();
   const bool user_side = !user_path_.empty() && Archi_file::exists(narrow(user_path_));
   const std::u16string& path = user_side ? user_path_ : addon_path_;
   auto root = Archi_xml_reader().load_file(path);
   if (!root) {
-    std::string notice = "Error Parsing Language File. Language will Default to English.";
+    failure_ = "Error Parsing Language File. Language will Default to English.";
     // The user's own file, perhaps one typo away from good, is kept beside before the defaults
     // are written over it; one that cannot be kept stays as it is, and nothing is written.
     bool written_over = true;
     if (user_side) {
       const std::string kept = keep_as_backup(narrow(user_path_));
       written_over = !kept.empty();
-      notice += written_over ? " The file that could not be read is kept as '" + kept + "'."
-                             : " The file that could not be read is left as it is.";
+      failure_ += written_over ? " The file that could not be read is kept as '" + kept + "'."
+                               : " The file that could not be read is left as it is.";
     }
-    show_error(notice);
     if (written_over)
       set_defaults();
     else
@@ -75,7 +73,7 @@ bool Archi_language_file::parse() {
     return false;
   }
   if (root->name() != u"Language_File") {
-    show_error("Invalid Language File. Language will Default to English.");
+    failure_ = "Invalid Language File. Language will Default to English.";
     return false;
   }
   return read_element(*root);
@@ -126,6 +124,7 @@ void Archi_language_file::set_defaults() {
 }
 
 bool Archi_language_file::set_current_language(const std::u16string& language) {
+  failure_.clear();
   const std::u16string wanted = trim_wide(language, false);
   bool offered = false;
   for (const auto& l : available_)
@@ -134,12 +133,12 @@ bool Archi_language_file::set_current_language(const std::u16string& language) {
       break;
     }
   if (!offered) {
-    show_error("The Given language is not avaliable, the language could not be changed.");
+    failure_ = "The Given language is not avaliable, the language could not be changed.";
     return false;
   }
   current_ = language;
   if (!write()) {
-    show_error("Failed to update the language file, the language could not be changed.");
+    failure_ = "Failed to update the language file, the language could not be changed.";
     return false;
   }
   return true;

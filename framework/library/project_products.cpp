@@ -1,14 +1,12 @@
 // The project's side of the product database: making it, counted references, lookups.
 #include "host/records.h"
 
-#include "framework/app/addon_module.h"
-#include "framework/app/application.h"
 #include "framework/app/notify.h"
-#include "framework/app/product_context.h"
-#include "framework/app/product_ref.h"
-#include "framework/app/project.h"
+#include "framework/io/product_context.h"
 #include "framework/io/product_database.h"
 #include "framework/io/product_query.h"
+#include "framework/io/product_ref.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -30,10 +28,7 @@ bool stored_version_is(uint32_t version) {
 }
 
 // The notice, shown once per project context: the database is made once.
-void tell_unreadable_products() {
-  Archi_warning notice("Warning");
-  notice.show_alert(-2, addon_name(the_application()), unreadable_products_text, "OK", "", "");
-}
+void tell_unreadable_products() { Archi_warning("Warning").show(unreadable_products_text); }
 
 }  // namespace
 
