@@ -83,8 +83,8 @@ bool Archi_config_file::write(std::string& error) {
   if (Archi_file::exists(path) && !Archi_xml_reader().load_file(widen(path))) {
     const std::string kept = keep_as_backup(path);
     if (kept.empty()) return failed();
-    notice_ = "The configuration file '" + path + "' could not be read. It is kept as '" + kept +
-              "'.";
+    notice_ =
+        "The configuration file '" + path + "' could not be read. It is kept as '" + kept + "'.";
   }
   return document_->save(widen(path)) || failed();
 }

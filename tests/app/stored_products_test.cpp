@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 #include "hostsim/project/module_data.h"
 #include "product_context_fixture.h"
 #include "project_host_fixture.h"
@@ -22,7 +22,7 @@ using ::testing::IsEmpty;
 namespace {
 
 const std::string told =
-    "alert warning \"Veltrane Coverings\": \"The product data stored in this project could not "
+    "alert warning \"Warning\": \"The product data stored in this project could not "
     "be read. It is left in the project as it was, and changes to the product data in this "
     "session will not be saved.\" [OK] -> 1";
 

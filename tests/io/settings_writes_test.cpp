@@ -22,7 +22,6 @@
 
 using namespace Archi_frame;
 namespace files = hostsim::files;
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
@@ -83,9 +82,13 @@ std::vector<writer_case> writers() {
       {"tools_configuration", config_file, config_text(4), config_text(8),
        [] {
          auto config = std::make_shared<Archi_config_file>();
-         config->read(false);
+         std::string error;
+         config->read(error);
          config->set_base_hotspots(8);
-         return [config] { return config->write(false); };
+         return [config] {
+           std::string failed;
+           return config->write(failed);
+         };
        }},
       {"language_file", language_file, language_text("English"), language_text("Deutsch"),
        [] {
@@ -155,10 +158,10 @@ TEST_F(settings_writes_kept, a_language_file_that_does_not_parse_is_kept_beside_
   EXPECT_EQ(language.current_language(), u"English");
   EXPECT_EQ(*files::read(language_file + ".bak"), broken);
   EXPECT_THAT(*files::read(language_file), HasSubstr("<Current_Language>English<"));
-  EXPECT_THAT(alerts(), ElementsAre("alert error \"Error\": \"Error Parsing Language File. "
-                                    "Language will Default to English. The file that could not "
-                                    "be read is kept as '" +
-                                    language_file + ".bak'.\" [OK] -> 1"));
+  EXPECT_EQ(language.failure(),
+            "Error Parsing Language File. Language will Default to English. The file that could "
+            "not be read is kept as '" +
+                language_file + ".bak'.");
 }
 
 // When no copy can be kept, the defaults are used but not written: the user's file stays.
@@ -173,9 +176,9 @@ TEST_F(settings_writes_kept, a_language_file_that_cannot_be_kept_is_not_written_
   EXPECT_EQ(language.current_language(), u"English");
   EXPECT_EQ(*files::read(language_file), broken);
   EXPECT_FALSE(files::exists(language_file + ".bak"));
-  EXPECT_THAT(alerts(), ElementsAre("alert error \"Error\": \"Error Parsing Language File. "
-                                    "Language will Default to English. The file that could not "
-                                    "be read is left as it is.\" [OK] -> 1"));
+  EXPECT_EQ(language.failure(),
+            "Error Parsing Language File. Language will Default to English. The file that could "
+            "not be read is left as it is.");
 }
 
 // The add-on's own file that does not parse is not the user's: the defaults go to the user's
@@ -195,22 +198,23 @@ TEST_F(settings_writes_kept, an_addon_side_language_file_that_does_not_parse_kee
 TEST_F(settings_writes_kept, a_tools_configuration_that_does_not_parse_is_kept_beside) {
   files::put_file(config_file, config_text(4));
   Archi_config_file config;
-  ASSERT_TRUE(config.read(false));
+  std::string error;
+  ASSERT_TRUE(config.read(error));
   config.set_base_hotspots(8);
   const std::string broken = config_text(5).substr(0, 60);
   files::put_file(config_file, broken);
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(config.write(true));
+  ASSERT_TRUE(config.write(error));
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(*files::read(config_file + ".bak"), broken);
   EXPECT_EQ(*files::read(config_file), config_text(8));
-  EXPECT_THAT(alerts(), ElementsAre("alert error \"Veltrane Coverings\": \"The configuration file '" +
-                                    config_file + "' could not be read. It is kept as '" +
-                                    config_file + ".bak'.\" [OK] -> 1"));
+  EXPECT_EQ(config.notice(), "The configuration file '" + config_file +
+                                 "' could not be read. It is kept as '" + config_file + ".bak'.");
   // A copy that reads is written over without a copy kept.
   std::filesystem::remove(*files::local(config_file + ".bak"));
-  ASSERT_TRUE(config.write(true));
+  ASSERT_TRUE(config.write(error));
   EXPECT_FALSE(files::exists(config_file + ".bak"));
+  EXPECT_EQ(config.notice(), "");
 }
 
 }  // namespace
