@@ -37,9 +37,10 @@ std::vector<host::record<Size>> handle_entries(HostHandle handle, int64_t count)
 class host_handle {
  public:
   host_handle() = default;
-  // A zeroed handle of the size; null (ok() false) when the host gives none.
-  explicit host_handle(std::size_t bytes)
-      : handle_(BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0)) {}
+  // A handle of the size, zeroed unless it is to be read over whole; null (ok() false) when the
+  // host gives none.
+  explicit host_handle(std::size_t bytes, bool zeroed = true)
+      : handle_(BMAllocateHandle(static_cast<int32_t>(bytes), zeroed ? 2 : 0, 0)) {}
   // Takes over a handle the host handed out (null: none).
   static host_handle adopting(HostHandle handle) {
     host_handle owner;

@@ -3,9 +3,8 @@
 #include <numbers>
 #include <vector>
 
-#include "Src/coverings/covering_store.h"
-#include "Src/coverings/memo_release.h"
-#include "Src/coverings/plan_geometry.h"
+#include "Src/coverings/engine/covering_store.h"
+#include "Src/coverings/geometry/plan_geometry.h"
 #include "framework/base/host_release.h"
 #include "framework/elements/memo_release.h"
 #include "host/covering_records.h"

@@ -3,7 +3,7 @@
 // notification switch. Nothing escapes into the host.
 #include <exception>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "framework/base/on_unwind.h"
 #include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
