@@ -6,6 +6,7 @@
 
 #include "host/ops.h"
 #include "hostsim/core/dispatch.h"
+#include "hostsim/core/memory.h"
 
 namespace hostsim::faults {
 namespace {
@@ -149,8 +150,8 @@ decision enter(int32_t slot, std::string_view op, std::optional<host::fourcc> co
   if (host_work::active()) return d;
   d.fired = match(slot, op, code, in_callback, takes_failure, false);
   if (st().call_log)
-    st().calls.push_back(
-        {slot, std::string(op), args, token, d.fired != nullptr, code, in_callback, takes_failure});
+    st().calls.push_back({slot, std::string(op), args, token, d.fired != nullptr, code, in_callback,
+                          takes_failure, memory::allocation_count()});
   return d;
 }
 

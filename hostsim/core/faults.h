@@ -46,6 +46,7 @@ struct call_entry {
   std::optional<host::fourcc> code{};  // a family's four-character code
   bool in_callback = false;            // made while one of the add-on's callbacks ran
   bool takes_failure = true;           // an error code or out of memory can answer it
+  uint64_t allocations = 0;            // host-memory allocations made before the call
 };
 
 // The calls of host memory that allocate (HostMemAllocate, BMAllocateHandle, BMAllocatePtr, and

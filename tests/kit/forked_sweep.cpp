@@ -1,5 +1,7 @@
 #include "kit/forked_sweep.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 
 #include "host/element_records.h"
 #include "host/forwarders.h"
+#include "hostsim/core/memory.h"
 #include "hostsim/elements/elements.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/scenario_sweep.h"
@@ -28,6 +31,15 @@ const fault_kind fault_kinds[4] = {
     {"processor_fault", hostsim::fault_answer::processor_fault, int32_t(0xC0000005)},
     {"absent_slot", hostsim::fault_answer::absent, 0},
 };
+
+const fault_kind allocation_failure = {"allocation", hostsim::fault_answer::out_of_memory,
+                                       host::err_memory_full, true};
+
+std::vector<fault_kind> swept_kinds() {
+  std::vector<fault_kind> kinds(std::begin(fault_kinds), std::end(fault_kinds));
+  kinds.push_back(allocation_failure);
+  return kinds;
+}
 
 void PrintTo(const fault_kind& k, std::ostream* out) { *out << k.label; }
 void PrintTo(const swept_session& s, std::ostream* out) { *out << s.name; }
@@ -59,9 +71,10 @@ census count_elements(hostsim::Host& host) {
   return counts;
 }
 
-// ---- The child's report, one line each: "C op|code|slot|callback|failure|step" for each call
-// of the reference run, "B step counts" and "A step counts" around each step, "F op" for the
-// faulted call, "P problem", "L problem" for an element lost.
+// ---- The child's report, one line each: "C op code slot callback failure allocations" for each
+// call of the reference run, "A step counts" after each step, "M n" for the allocations made by
+// the end of the session, "F op" for the faulted call, "P problem", "L problem" for an element
+// lost.
 
 std::string census_text(const census& c) {
   std::string out;
@@ -169,10 +182,12 @@ struct reference_call {
   int32_t slot = 0;
   bool in_callback = false;
   bool takes_failure = true;
+  uint64_t allocations = 0;  // made before the call
 };
 
 struct reference {
   std::vector<reference_call> calls;
+  uint64_t allocations = 0;             // made by the end of the session
   std::map<std::size_t, census> after;  // by step index
   std::string error;
 };
@@ -181,16 +196,21 @@ reference reference_run(const swept_session& session) {
   const child_result child = in_child([&] {
     std::ostringstream out;
     std::size_t step = 0;
+    uint64_t base = 0, made = 0;
     const sc::swept_run run =
-        session.play([](hostsim::Host&) {},
+        session.play([&](hostsim::Host&) { base = hostsim::memory::allocation_count(); },
                      [&](hostsim::Host& host, const std::string&, bool after) {
                        if (!after) return;
                        out << "A " << step++ << census_text(count_elements(host)) << '\n';
+                       made = hostsim::memory::allocation_count() - base;
                      });
     for (const std::string& p : run.problems) out << "P " << p << '\n';
     for (const hostsim::call_entry& c : run.calls)
       out << "C " << c.op << ' ' << (c.code ? int64_t(*c.code) : -1) << ' ' << c.slot << ' '
-          << c.in_callback << ' ' << c.takes_failure << '\n';
+          << c.in_callback << ' ' << c.takes_failure << ' '
+          << (c.allocations > base ? c.allocations - base : 0) << '\n';
+    // The unload that ends a scenario comes after its last step.
+    out << "M " << std::max(made, run.allocations > base ? run.allocations - base : 0) << '\n';
     return out.str();
   });
   reference r;
@@ -204,14 +224,28 @@ reference reference_run(const swept_session& session) {
     } else if (line.rfind("C ", 0) == 0) {
       reference_call c;
       int64_t code;
-      in >> c.op >> code >> c.slot >> c.in_callback >> c.takes_failure;
+      in >> c.op >> code >> c.slot >> c.in_callback >> c.takes_failure >> c.allocations;
       if (code >= 0) c.code = host::fourcc(code);
       r.calls.push_back(c);
+    } else if (line.rfind("M ", 0) == 0) {
+      in >> r.allocations;
     } else if (line.rfind("P ", 0) == 0) {
       r.error += (r.error.empty() ? "" : "; ") + line.substr(2);
     }
   }
   return r;
+}
+
+// The call each allocation of the reference run is made in: the add-on's own allocating call, or
+// the host's call that hands out memory.
+std::vector<const reference_call*> allocating_calls(const reference& ref) {
+  std::vector<const reference_call*> out;
+  std::size_t at = 0;
+  for (uint64_t k = 1; k <= ref.allocations; ++k) {
+    while (at + 1 < ref.calls.size() && ref.calls[at + 1].allocations < k) ++at;
+    if (at < ref.calls.size() && ref.calls[at].allocations < k) out.push_back(&ref.calls[at]);
+  }
+  return out;
 }
 
 bool meets(const reference_call& c, hostsim::fault_answer kind) {
@@ -246,6 +280,46 @@ std::vector<uint64_t> chosen_calls(const std::vector<const reference_call*>& met
 }
 
 }  // namespace
+
+child_run run_in_child(const std::function<child_run()>& run) {
+  const auto one_line = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+  };
+  const child_result child = in_child([&] {
+    const child_run r = run();
+    std::string out = (r.fired ? "F " : "N ") + one_line(r.faulted) + '\n';
+    for (const std::string& p : r.problems) out += "P " + one_line(p) + '\n';
+    if (::testing::Test::HasFailure()) out += "P a check of the run failed (above)\n";
+    return out;
+  });
+  child_run r;
+  for (const std::string& line : child.lines) {
+    if (line.rfind("F ", 0) == 0 || line.rfind("N ", 0) == 0) {
+      r.fired = line[0] == 'F';
+      r.faulted = line.substr(2);
+    } else if (line.rfind("T ", 0) == 0) {
+      r.fired = true;
+      r.faulted = line.substr(2);
+      r.problems.push_back("the process died in std::terminate");
+    } else if (line.rfind("P ", 0) == 0) {
+      r.problems.push_back(line.substr(2));
+    }
+  }
+  if (!child.ended && r.problems.empty()) {
+    r.fired = true;
+    r.problems.push_back("the process died: " + child.how);
+  }
+  return r;
+}
+
+child_run run_apart(const std::function<child_run()>& run) {
+#if defined(__SANITIZE_ADDRESS__)
+  return run_in_child(run);
+#else
+  return run();
+#endif
+}
 
 std::vector<std::string> scenario_files() {
   std::vector<std::string> files;
@@ -289,8 +363,12 @@ sweep_result sweep_session(const swept_session& session, const fault_kind& kind,
     return result;
   }
   std::vector<const reference_call*> met;
-  for (const reference_call& c : ref.calls)
-    if (meets(c, kind.kind)) met.push_back(&c);
+  if (kind.each_allocation) {
+    met = allocating_calls(ref);
+  } else {
+    for (const reference_call& c : ref.calls)
+      if (meets(c, kind.kind)) met.push_back(&c);
+  }
   result.calls = met.size();
   const std::vector<uint64_t> chosen = chosen_calls(met, plan, result.operations);
 
@@ -299,20 +377,31 @@ sweep_result sweep_session(const swept_session& session, const fault_kind& kind,
       std::ostringstream out;
       census before;
       std::size_t step = 0, calls_before = 0;
+      uint64_t base = 0, made_before = 0;
+      const auto made = [&] { return hostsim::memory::allocation_count() - base; };
+      bool allocation_failed = false;
       const sc::swept_run run = session.play(
           [&](hostsim::Host& host) {
-            host.inject({"", std::nullopt, n, kind.answer, kind.kind});
+            base = hostsim::memory::allocation_count();
+            if (kind.each_allocation)
+              hostsim::memory::fail_allocation(n);
+            else
+              host.inject({"", std::nullopt, n, kind.answer, kind.kind});
           },
           [&](hostsim::Host& host, const std::string& name, bool after) {
             if (!after) {
               before = count_elements(host);
               calls_before = host.calls().size();
+              made_before = made();
               return;
             }
             const auto& calls = host.calls();
             const bool failed_here =
-                std::any_of(calls.begin() + std::ptrdiff_t(std::min(calls_before, calls.size())),
-                            calls.end(), [](const hostsim::call_entry& c) { return c.faulted; });
+                kind.each_allocation
+                    ? made_before < n && made() >= n
+                    : std::any_of(
+                          calls.begin() + std::ptrdiff_t(std::min(calls_before, calls.size())),
+                          calls.end(), [](const hostsim::call_entry& c) { return c.faulted; });
             const auto expected = ref.after.find(step++);
             if (!failed_here || expected == ref.after.end()) return;
             const census now = count_elements(host);
@@ -325,7 +414,11 @@ sweep_result sweep_session(const swept_session& session, const fault_kind& kind,
                     << " without the fault\n";
             }
           });
-      out << (run.fired ? "F " + run.faulted_op : std::string("N")) << '\n';
+      allocation_failed = allocation_failed || run.allocations >= base + n;
+      if (kind.each_allocation)
+        out << (allocation_failed ? "F allocation" : "N") << '\n';
+      else
+        out << (run.fired ? "F " + run.faulted_op : std::string("N")) << '\n';
       // The session may fault calls of its own besides the sweep's: a refused close among them
       // explains the step left open as well.
       sc::swept_run judged = run;
@@ -360,7 +453,14 @@ sweep_result sweep_session(const swept_session& session, const fault_kind& kind,
 sweep_plan suite_plan() {
   sweep_plan plan;
   const char* full = std::getenv("ARCHI_FULL_SWEEP");
-  plan.most_runs = full && *full && std::string(full) != "0" ? 0 : 400;
+  if (full && *full && std::string(full) != "0") return plan;
+    // A run under the sanitizers takes some ten times as long: they check a smaller sample, the
+    // first call of every operation still among it.
+#if defined(__SANITIZE_ADDRESS__)
+  plan.most_runs = 100;
+#else
+  plan.most_runs = 400;
+#endif
   return plan;
 }
 

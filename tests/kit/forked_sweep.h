@@ -27,11 +27,18 @@ struct fault_kind {
   const char* label;
   hostsim::fault_answer kind;
   int32_t answer;
+  // Each host-memory allocation fails in turn instead of each call, those the host makes in the
+  // add-on's name (inside a call that hands out memory) among them.
+  bool each_allocation = false;
 };
 void PrintTo(const fault_kind& k, std::ostream* out);
 
 // Every kind the registry has.
 extern const fault_kind fault_kinds[4];
+// An allocation failing, out of memory, wherever it is made.
+extern const fault_kind allocation_failure;
+// What the sweep runs: every kind of the registry, then the allocations.
+std::vector<fault_kind> swept_kinds();
 
 // Told before (after false) and after (after true) each step of a session.
 using session_watch = std::function<void(hostsim::Host&, const std::string& step, bool after)>;
@@ -61,18 +68,35 @@ struct sweep_plan {
 };
 
 struct sweep_result {
-  std::size_t calls = 0;              // the calls of the reference run the kind can meet
+  std::size_t calls = 0;              // the calls (or allocations) of the reference run the kind
+                                      // can meet
   std::size_t runs = 0;               // runs made
   std::size_t operations = 0;         // operations (and family codes) faulted at least once
   std::vector<std::string> failures;  // "call n (op): problem", for every run with a problem
 };
 
+// One run of a sweep that plays its runs one by one, inside a process of its own so that the
+// test's process keeps nothing of it.
+struct child_run {
+  bool fired = false;   // the run's fault fired
+  std::string faulted;  // what was faulted, for the report
+  std::vector<std::string> problems;
+};
+// Plays `run` in a child process. A child that ends otherwise (a std::terminate, a crash, a hang)
+// or whose own checks failed answers so among the problems.
+child_run run_in_child(const std::function<child_run()>& run);
+// Plays `run` as the sweeps inside the test's process play theirs: in a child process under the
+// sanitizers, where every run that loads the module would leave memory behind in the test's
+// process (gigabytes by a sweep's end), in the test's process otherwise.
+child_run run_apart(const std::function<child_run()>& run);
+
 // Sweeps the session with one kind of answer.
 sweep_result sweep_session(const swept_session& session, const fault_kind& kind,
                            const sweep_plan& plan);
 
-// The plan the suite runs: a bound per run kind that keeps the suite fast, lifted (every call)
-// when ARCHI_FULL_SWEEP is set in the environment, as tools/sweep.sh does.
+// The plan the suite runs: a bound per kind that keeps the suite fast (400 runs, 100 under the
+// sanitizers), lifted (every call) when ARCHI_FULL_SWEEP is set in the environment, as
+// tools/sweep.sh does.
 sweep_plan suite_plan();
 
 }  // namespace testkit

@@ -1,12 +1,13 @@
 // The fault sweep: every scenario of scenarios/ (each played by its module) and the session of
 // every command (the load, every menu command, the module command 'UPAC', an element batch and
 // the unload), with each call of the add-on (slots and host library functions alike) failing in
-// turn, once with each kind of answer the fault registry has, each run in a process of its own
-// (kit/forked_sweep.h). No run may let an exception reach the host, end its process, leave an
-// undo step open that the add-on could have closed, leave anything at unload or lose an element.
-// The suite faults a sample of the longest sessions' calls (every operation at least once);
-// tools/sweep.sh runs every call. The internal-error dialog failing while it reports a failure
-// is swept the same way, call by call.
+// turn, once with each kind of answer the fault registry has, and then with each host-memory
+// allocation failing in turn, the host's own in the add-on's name among them; each run in a
+// process of its own (kit/forked_sweep.h). No run may let an exception reach the host, end its
+// process, leave an undo step open that the add-on could have closed, leave anything at unload
+// or lose an element. The suite faults a sample of the longest sessions' calls (every operation
+// at least once); tools/sweep.sh runs every call. The internal-error dialog failing while it
+// reports a failure is swept the same way, call by call.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -77,6 +78,7 @@ swept_session every_command() {
         break;
       }
     run.calls = host.calls();
+    run.allocations = hostsim::memory::allocation_count();
     run.problems = host.take_problems();
     for (auto& p : host.protocol())
       if (p.find("-> exception") != std::string::npos) run.problems.push_back("exception: " + p);
@@ -104,13 +106,14 @@ TEST_P(fault_sweep, every_call_fails_in_turn) {
   const testkit::sweep_result out = testkit::sweep_session(session, kind, testkit::suite_plan());
   EXPECT_THAT(out.failures, ::testing::IsEmpty())
       << out.runs << " runs of " << out.calls << " calls";
-  EXPECT_GT(out.calls, 10u) << "the session makes more calls than that";
+  // Every session allocates, if only the load's; each makes more calls than that.
+  EXPECT_GT(out.calls, kind.each_allocation ? 0u : 10u) << "the session makes more than that";
   EXPECT_GE(out.runs, out.operations) << "every operation is faulted at least once";
 }
 
 INSTANTIATE_TEST_SUITE_P(sessions, fault_sweep,
                          ::testing::Combine(::testing::ValuesIn(sessions()),
-                                            ::testing::ValuesIn(testkit::fault_kinds)),
+                                            ::testing::ValuesIn(testkit::swept_kinds())),
                          [](const auto& info) {
                            return std::get<0>(info.param).name + "_" +
                                   std::get<1>(info.param).label;
