@@ -4,11 +4,6 @@ set -euo pipefail
 preset=${1:-default}
 cd "$(dirname "$0")/.."
 tools/setup.sh "$preset"
-if [ "$preset" = asan ]; then
-  # Under the sanitizers a fault sweep's process grows to several GB by its end (it loads and
-  # plays the module hundreds of times): the sweeps run two at a time, after the rest.
-  ctest --preset asan -E sweep
-  ctest --preset asan -R sweep -j 2
-else
-  ctest --preset "$preset"
-fi
+# Under the sanitizers every run of a sweep that loads the module plays in a process of its own
+# (tests/kit/forked_sweep.h), so no test process grows with its runs and all run side by side.
+ctest --preset "$preset"

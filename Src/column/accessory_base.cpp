@@ -6,6 +6,7 @@
 #include "framework/app/application.h"
 #include "framework/app/notify.h"
 #include "framework/app/undo_guard.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/text_helpers.h"
 #include "framework/elements/element.h"
 #include "framework/elements/memo_release.h"
@@ -66,9 +67,10 @@ void accessory_base::run() {
 bool accessory_base::check_selection(Archi_select& set) {
   std::vector<host::guid> guids;
   host::selection_info_record info;
-  HostHandle neigs = nullptr;
-  host_selection_get(info.data(), &neigs, true);
-  if (HostHandle region = info.get<host::selection_info::region>()) BMKillHandle(&region);
+  host_handle owned_neigs;
+  host_selection_get(info.data(), owned_neigs.receive(), true);
+  kill_handle(info.get<host::selection_info::region>());
+  const HostHandle neigs = owned_neigs.get();
   saved_database_.clear();
   const bool have_database =
       host_database_call('GDAT', saved_database_.data(), nullptr, nullptr) == host::no_error;
@@ -91,7 +93,7 @@ bool accessory_base::check_selection(Archi_select& set) {
       }
     }
   }
-  if (neigs) BMKillHandle(&neigs);
+  owned_neigs.free();
   if (!guids.empty()) {
     if (window != di::floor_plan) {
       host::database_info_record floor_plan;

@@ -1,13 +1,15 @@
 #include "Src/column/linked_guids.h"
 
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 
 std::optional<std::vector<host::guid>> linked_guids(const host::guid& element) {
-  host::handle list = nullptr;
+  Archi_frame::host_handle owned;
   int32_t count = 0;
-  const int32_t err = host_element_get_links(element.bytes.data(), &list, &count);
+  const int32_t err = host_element_get_links(element.bytes.data(), owned.receive(), &count);
+  const host::handle list = owned.get();
   std::optional<std::vector<host::guid>> out;
   if (err == host::no_error) {
     const Archi_frame::Archi_handle_view view(list, sizeof(host::guid));
@@ -15,6 +17,5 @@ std::optional<std::vector<host::guid>> linked_guids(const host::guid& element) {
     out.emplace(std::size_t(n));
     for (int64_t i = 0; i < n; ++i) view.copy(i, (*out)[std::size_t(i)].bytes.data());
   }
-  if (list) BMKillHandle(&list);
   return out;
 }

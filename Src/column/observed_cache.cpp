@@ -1,6 +1,7 @@
 #include "Src/column/observed_cache.h"
 
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "framework/elements/element.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -10,16 +11,16 @@ namespace eh = host::element_header;
 
 void observed_cache::load() {
   loaded_ = true;
-  host::handle list = nullptr;
+  Archi_frame::host_handle owned;
   int32_t count = 0;
-  if (host_element_list_observed(&list, &count) == host::no_error) {
+  if (host_element_list_observed(owned.receive(), &count) == host::no_error) {
+    const host::handle list = owned.get();
     // Whole headers within the handle and the count.
     const Archi_frame::Archi_handle_view headers(list, eh::size);
     const int64_t n = headers.bounded(count);
     observed_.reserve(std::size_t(n));
     for (int64_t i = 0; i < n; ++i) observed_.insert(host::read<eh::guid>(headers.entry(i)));
   }
-  if (list) BMKillHandle(&list);
 }
 
 bool observed_cache::contains(const host::guid& element) {

@@ -26,6 +26,7 @@
 #include "framework/base/resource_scope.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
+#include "host/quiet_call.h"
 #include "host/records.h"
 
 using namespace Archi_frame;
@@ -56,10 +57,10 @@ void add_new_task(Archi_application& app) {
 }
 
 // The failure's details: the framework's own text, a standard-library exception wrapped, or
-// nothing known. Called only from inside a catch clause.
-std::string details_of_current_exception() {
+// nothing known.
+std::string details_of(const std::exception_ptr& failure) {
   try {
-    throw;
+    std::rethrow_exception(failure);
   } catch (const Archi_exception& e) {
     return e.details();
   } catch (const std::exception& e) {
@@ -77,16 +78,26 @@ void show_internal_error(std::string details) {
 // The failure guard of the three callbacks. A failure answers 0: the add-on has reported it in
 // its own dialog already, and a non-zero answer would make the host report it a second time.
 // Real processor faults of the callback's thread are caught for as long as the guard runs.
+// A host call that may not throw (made while a destructor ran) keeps its failure instead
+// (host/quiet_call.h): the guard shows it once the callback has unwound. The first failure wins:
+// one kept while an exception was under way comes after that exception.
 template <class F>
 int32_t guarded(F&& call) {
   Archi_fault_scope faults;
   std::string details;
+  // A failure kept outside any callback has nobody to report to.
+  host::take_kept_failure();
   try {
     host_keep_loaded(true);
     install_fault_translator();
-    return call();
+    const int32_t answer = call();
+    const host::kept_failure kept = host::take_kept_failure();
+    if (!kept.error) return answer;
+    details = details_of(kept.error);
   } catch (...) {
-    details = details_of_current_exception();
+    const host::kept_failure kept = host::take_kept_failure();
+    details =
+        details_of(kept.error && !kept.while_unwinding ? kept.error : std::current_exception());
   }
   // A stack overflow borrowed stack to unwind; the dialog and the next command need the reserve
   // in place again.
@@ -96,6 +107,8 @@ int32_t guarded(F&& call) {
     show_internal_error(std::move(details));
   } catch (...) {
   }
+  // What the dialog itself could not do is not reported again.
+  host::take_kept_failure();
   return 0;
 }
 

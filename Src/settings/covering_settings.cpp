@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "framework/base/resource_scope.h"
 #include "framework/elements/memo_release.h"
+#include "framework/base/host_release.h"
+#include "framework/base/scope_release.h"
 #include "host/attribute_records.h"
 #include "host/forwarders.h"
 #include "host/lib/dg.h"
@@ -72,16 +75,21 @@ bool in_workspace(int16_t layer_index, const std::string& name, int16_t& button)
                             project.data() + host::project_info::user_id::offset, workspace.data(),
                             nullptr) != host::no_error)
     return true;
-  HostHandle layers = workspace.get<wi::layers>();
-  const int64_t held = handle_bytes(layers) / int64_t(sizeof(uint16_t));
-  const int64_t count = std::min<int64_t>(workspace.get<wi::layer_count>(), held);
   bool found = false;
-  for (int64_t i = 0; i < count && !found; ++i) {
-    uint16_t index;
-    std::memcpy(&index, *layers + i * int64_t(sizeof index), sizeof index);
-    found = index == uint16_t(layer_index);
+  {
+    // The record's handles go back to the host on every way out.
+    Archi_frame::scope_release disposed([&workspace]() noexcept {
+      host::release_quietly([&workspace] { host_dispose_workspace_info(workspace.data()); });
+    });
+    HostHandle layers = workspace.get<wi::layers>();
+    const int64_t held = handle_bytes(layers) / int64_t(sizeof(uint16_t));
+    const int64_t count = std::min<int64_t>(workspace.get<wi::layer_count>(), held);
+    for (int64_t i = 0; i < count && !found; ++i) {
+      uint16_t index;
+      std::memcpy(&index, *layers + i * int64_t(sizeof index), sizeof index);
+      found = index == uint16_t(layer_index);
+    }
   }
-  host_dispose_workspace_info(workspace.data());
   if (found) return true;
   button = show_resource_alert(alert_outside_workspace, name.c_str());
   return false;
@@ -90,15 +98,18 @@ bool in_workspace(int16_t layer_index, const std::string& name, int16_t& button)
 // Clears the bits in the layer and writes it back.
 void clear_layer_flags(host::attribute_record& layer, int16_t bits) {
   host::attribute_definitions_record definitions;
+  // What the host hands out in the definitions goes back on every way out.
+  Archi_frame::scope_release disposed([&definitions]() noexcept {
+    host::release_quietly(
+        [&definitions] { host_dispose_attribute_definitions(definitions.data()); });
+  });
   const int16_t index = layer.get<ah::index>();
   if (host_attribute_get_definitions(int32_t(layer_type), index, definitions.data()) !=
-      host::no_error) {
-    host_dispose_attribute_definitions(definitions.data());
+      host::no_error)
     general_error(__LINE__);
-  }
   layer.set<ah::flags>(int16_t(layer.get<ah::flags>() & ~bits));
   const int32_t written = host_attribute_modify(layer.data(), definitions.data());
-  host_dispose_attribute_definitions(definitions.data());
+  disposed.release_now();
   if (written != host::no_error) general_error(__LINE__);
 }
 
@@ -140,13 +151,19 @@ void copy_parameter_handle(HostHandle& copy, HostHandle source) {
   copy = nullptr;
   const int64_t bytes = handle_bytes(source);
   if (bytes == 0) return;
+  // The copy is released on every way out but the last. Until its records are cleared they
+  // name the source's values: only the list itself goes then.
   HostHandle made = nullptr;
+  bool cleared = false;
+  Archi_frame::scope_release given_up([&]() noexcept {
+    if (cleared)
+      Archi_frame::release_parameter_list(made);
+    else
+      Archi_frame::release_handle(made);
+  });
   if (BMHandleToHandle(source, &made) != host::no_error || !made) throw std::bad_alloc();
   // A copy of another size cannot be told apart from the source's values: it goes alone.
-  if (handle_bytes(made) != bytes) {
-    BMKillHandle(&made);
-    throw std::bad_alloc();
-  }
+  if (handle_bytes(made) != bytes) throw std::bad_alloc();
   const int64_t n = bytes / int64_t(hp::size);
   // Until its own copy is made, a record names no values: a copy given up frees only its own.
   for (int64_t i = 0; i < n; ++i) {
@@ -154,18 +171,19 @@ void copy_parameter_handle(HostHandle& copy, HostHandle source) {
     if (host::read<hp::type_modifier>(rec) == hp::array_modifier)
       host::write<hp::array>(rec, nullptr);
   }
+  cleared = true;
   for (int64_t i = 0; i < n; ++i) {
     const char* from = *source + i * int64_t(hp::size);
     if (host::read<hp::type_modifier>(from) != hp::array_modifier) continue;
     HostHandle values = host::read<hp::array>(from), values_copy = nullptr;
     if (!values) continue;
     if (BMHandleToHandle(values, &values_copy) != host::no_error || !values_copy) {
-      host_dispose_parameter_list(&made);
+      Archi_frame::release_handle(values_copy);
       throw std::bad_alloc();
     }
     host::write<hp::array>(*made + i * int64_t(hp::size), values_copy);
   }
-  copy = made;
+  copy = std::exchange(made, nullptr);
 }
 
 void copy_element_memo(host::element_memo_record& destination,
@@ -291,8 +309,8 @@ void run_settings_dialog(chooser_state& state, int32_t kind, bool& ok) {
           host::record<host::element::size> mask;
           std::memset(mask.data(), 0xff, mask.size);
           host_element_change_defaults(r.data(), m.data(), mask.data());
-        } else if (parameters) {
-          host_dispose_parameter_list(&parameters);
+        } else {
+          Archi_frame::release_parameter_list(parameters);
         }
         Archi_frame::release_memo(m);
       }

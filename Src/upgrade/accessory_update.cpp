@@ -232,21 +232,18 @@ void accessory_update::upgrade_object(Archi_object& old, const std::string& new_
   std::memcpy(record.data(), part.data(), part.size);
   std::memcpy(record.data(), header.data(), header.size);
   record.set<eh::layer>(layer);
-  host::element_memo_record memo;
-  covering->get_memo(memo);
-  const upgrade_operation operation = operation_of(host_type);
-  const host::guid guid = host_element->get_guid();
   int32_t answer = -1111;
-  try {
+  {
+    host::element_memo_record memo;
+    const memo_owner owned(memo);
+    covering->get_memo(memo);
+    const upgrade_operation operation = operation_of(host_type);
+    const host::guid guid = host_element->get_guid();
     if (operation) answer = operation(&guid, side, record, memo);
     // Only a covering standing linked lets the old object go.
     if (answer == 0)
       answer = coverings::confirm_linked(link_kind_of(host_type), guid, side, record);
-  } catch (...) {
-    Archi_frame::release_memo(memo);
-    throw;
   }
-  Archi_frame::release_memo(memo);
   host_element.reset();
   if (answer != 0) {
     keep_unlinked(old, "Upgrade Failed for '" + new_name + "' (" + std::to_string(answer) + ").");

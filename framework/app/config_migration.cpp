@@ -52,7 +52,10 @@ void migrate_tools_configuration(const Archi_application& app) {
       config.set_base_hotspots(string_to_long(value));
     }
   }
-  if (!config.write(error)) alert(app, error);
+  if (!config.write(error))
+    alert(app, error);
+  else if (!config.notice().empty())
+    alert(app, config.notice());
 }
 
 }  // namespace Archi_frame

@@ -6,6 +6,7 @@
 #include "framework/app/dialog_control.h"
 #include "framework/base/resource_scope.h"
 #include "host/forwarders.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 namespace {
@@ -33,8 +34,9 @@ Archi_dialog::Archi_dialog() : Archi_dialog(0, false) {}
 Archi_dialog::Archi_dialog(int16_t resource_id, bool embedded)
     : dialog_id_(embedded ? resource_id : 0), resource_id_(resource_id), embedded_(embedded) {}
 
+// A modeless dialog still open closes through the path that cannot throw.
 Archi_dialog::~Archi_dialog() {
-  if (dialog_id_ != 0 && !embedded_) close_modeless();
+  if (dialog_id_ != 0 && !embedded_) host::call_quietly([this] { close_modeless(); });
   release_row_pictures();
 }
 

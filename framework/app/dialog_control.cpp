@@ -5,6 +5,7 @@
 #include "framework/app/dialog_items.h"
 #include "framework/app/dialog_units.h"
 #include "host/lib/dg.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 namespace {
@@ -15,11 +16,7 @@ class move_grow_batch {
  public:
   explicit move_grow_batch(int16_t dialog) : dialog_(dialog) { DGBeginMoveGrowItems(dialog_); }
   ~move_grow_batch() {
-    if (!open_) return;
-    try {
-      DGEndMoveGrowItems(dialog_);
-    } catch (...) {
-    }
+    if (open_) host::call_quietly([this] { DGEndMoveGrowItems(dialog_); });
   }
   move_grow_batch(const move_grow_batch&) = delete;
   move_grow_batch& operator=(const move_grow_batch&) = delete;

@@ -5,6 +5,7 @@
 
 #include "framework/app/menu_item_flags.h"
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/text_slice.h"
 #include "host/env_records.h"
 #include "host/forwarders.h"
@@ -157,13 +158,13 @@ std::unique_ptr<host::file_location_record> create_library_subfolder(const std::
     return nullptr;
   // Copy the chosen location out, then release the host's list. An index outside the list
   // answers none instead of reading past it.
-  HostHandle locations = info.get<host::library_info::locations>();
+  host_handle locations = host_handle::adopting(info.get<host::library_info::locations>());
   const int32_t count = info.get<host::library_info::count>();
   const int32_t index = info.get<host::library_info::index>();
   host::file_location_record current;
-  const Archi_handle_view list(locations, host::file_location::size);
+  const Archi_handle_view list(locations.get(), host::file_location::size);
   const bool inside = index < count && list.copy(index, current.data());
-  if (locations) BMKillHandle(&locations);
+  locations.free();
   if (!inside) return nullptr;
 
   std::string rest = sub_path;

@@ -6,6 +6,7 @@
 #include "framework/app/application.h"
 #include "framework/app/dib_layout.h"
 #include "framework/base/host_handle.h"
+#include "framework/io/file_object.h"
 #include "framework/library/library.h"
 #include "framework/library/project.h"
 #include "host/codes.h"
@@ -113,9 +114,9 @@ int32_t Archi_image::format_of(const std::string& file_name) {
 
 bool Archi_image::read_file(const host::file_location_record& location, Archi_picture& picture) {
   int32_t error = file_error;
-  int32_t file = 0;
-  if (IOFileMake(location.data(), host::file_fail_if_missing, &file) != host::no_error)
-    return false;
+  const file_object object(location, host::file_fail_if_missing);
+  if (!object.made()) return false;
+  const int32_t file = object.get();
   uint64_t length = 0;
   if (IOFileGetStatus(file) == host::no_error && IOFileOpen(file, host::file_read) == 0 &&
       IOFileGetDataLength(file, &length) == 0) {
@@ -132,16 +133,16 @@ bool Archi_image::read_file(const host::file_location_record& location, Archi_pi
       // The end of the file reached by the last byte is a whole read; fewer bytes are not.
       if ((uint32_t(error) & 0xffffu) == 0x100) error = 0;
       if (error == 0 && got != length) error = file_error;
-      BMModifyHandleState(data, 3, 0);
+      unlock_handle(data);
     }
   }
   IOFileClose(file);
-  IOFileDispose(file);
   return error == 0;
 }
 
 host::handle Archi_image::make_colour_bitmap() const {
-  host::handle data = BMAllocateHandle(int32_t(colour_bitmap_bytes), 2, 0);
+  host_handle owned(colour_bitmap_bytes);
+  const host::handle data = owned.get();
   if (!data) return nullptr;
   BMModifyHandleState(data, 1, 0);
   auto* bytes = reinterpret_cast<unsigned char*>(*data);
@@ -164,8 +165,8 @@ host::handle Archi_image::make_colour_bitmap() const {
     table[4 * entry + 3] = 0;
   }
   std::memset(table + colour_table_bytes, 0xFF, colour_rows_bytes);
-  BMModifyHandleState(data, 3, 0);
-  return data;
+  unlock_handle(data);
+  return owned.release();
 }
 
 std::unique_ptr<Archi_picture> Archi_image::load() const {
@@ -208,12 +209,9 @@ std::unique_ptr<Archi_picture> Archi_image::load() const {
     result.set<host::picture::format>(host::picture_format::dib);
     const int32_t answer =
         host_utility_call('CPIC', picture->record().data(), result.data(), nullptr);
-    const host::handle converted = result.get<host::picture::data>();
-    if (answer != host::no_error) {
-      kill_handle(converted);
-      return nullptr;
-    }
-    picture->set_data(converted);
+    host_handle converted = host_handle::adopting(result.get<host::picture::data>());
+    if (answer != host::no_error) return nullptr;
+    picture->set_data(converted.release());
     picture->set_format(host::picture_format::dib);
   }
   if (!dib_of(*picture)) return nullptr;

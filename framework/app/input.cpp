@@ -7,6 +7,7 @@
 
 #include "framework/base/errors.h"
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "framework/geometry/implicit_line.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
@@ -38,11 +39,11 @@ Archi_point answered_point(const host::point_input_record& rec) {
   return {rec.get<pi::x>(), rec.get<pi::y>(), rec.get<pi::z>()};
 }
 
-// The host's vertex handle, killed when the reading ends.
+// The host's vertex handle, owned before it is read and killed when the reading ends.
 class vertex_handle {
  public:
-  explicit vertex_handle(HostHandle h) : h_(h), view_(h, 2 * sizeof(double)) {}
-  ~vertex_handle() { BMKillHandle(&h_); }
+  explicit vertex_handle(HostHandle h)
+      : h_(host_handle::adopting(h)), view_(h, 2 * sizeof(double)) {}
   vertex_handle(const vertex_handle&) = delete;
   vertex_handle& operator=(const vertex_handle&) = delete;
   // The entries 1 .. count - 1 that the handle really holds: a count beyond them is not read.
@@ -54,7 +55,7 @@ class vertex_handle {
   }
 
  private:
-  HostHandle h_;
+  host_handle h_;
   Archi_handle_view view_;
 };
 

@@ -88,7 +88,7 @@ int32_t material_picker_indices(const std::vector<int32_t>& indices, int16_t& co
   if (!slots.empty()) {
     BMModifyHandleState(*handle, 1, 0);
     std::memcpy(**handle, slots.data(), 2 * slots.size());
-    BMModifyHandleState(*handle, 3, 0);
+    unlock_handle(*handle);
   }
   if (HostHandle resized = resize_handle(*handle, int32_t(2 * slots.size()))) *handle = resized;
   return BMError();
@@ -184,14 +184,13 @@ void material_picker_callback(void* record) {
   std::vector<int32_t> given(list + 1, list + 1 + std::max(list[0], 0));
 
   int16_t count = 0;
-  HostHandle indices = nullptr;
-  if (material_picker_indices(given, count, &indices) == host::no_error) {
+  host_handle indices;
+  if (material_picker_indices(given, count, indices.receive()) == host::no_error) {
     if (request == 1 || request == 3)
       material_picker_size(record, count);
     else
-      material_picker_fill(record, count, indices);
+      material_picker_fill(record, count, indices.get());
   }
-  kill_handle(indices);
 }
 
 }  // namespace Archi_frame

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/app/application.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/text_slice.h"
 #include "framework/io/product_query.h"
 #include "framework/library/project.h"
@@ -17,11 +18,6 @@ void append_part(std::string& path, const char* part) {
   if (!part || !*part) return;
   if (!path.empty()) path += '\\';
   path += part;
-}
-
-void kill(HostHandle& handle) {
-  if (handle) BMKillHandle(&handle);
-  handle = nullptr;
 }
 
 // A new handle of count entries of `size` bytes; null when it cannot be had.
@@ -66,31 +62,27 @@ uint16_t lookup_product_value(const char* name, int32_t, const char* folder, con
 
   const uint32_t entries = query.result_count();
   const auto numbers = static_cast<uint32_t>(query.number_count());
-  HostHandle v = entries_handle(entries, sizeof(int32_t));
-  HostHandle d = entries_handle(numbers, sizeof(double));
-  HostHandle t = nullptr;
-  if (v && d) query.texts_to_handle(t);
-  if (!v || !d || !t) {
-    kill(v);
-    kill(d);
-    kill(t);
-    return cannot_run;
-  }
+  // Each handle is owned as the host hands it over, until the caller takes all three.
+  host_handle v = host_handle::adopting(entries_handle(entries, sizeof(int32_t)));
+  host_handle d = host_handle::adopting(entries_handle(numbers, sizeof(double)));
+  host_handle t;
+  if (v.ok() && d.ok()) query.texts_to_handle(*t.receive());
+  if (!v.ok() || !d.ok() || !t.ok()) return cannot_run;
   uint32_t next_number = 0;
   for (uint32_t i = 0; i < entries; ++i) {
     const int32_t code = query.result_code(i);
-    std::memcpy(*v + std::size_t(i) * sizeof code, &code, sizeof code);
+    std::memcpy(*v.get() + std::size_t(i) * sizeof code, &code, sizeof code);
     if (code > 0 && next_number < numbers) {
       double value = 0;
       query.number(next_number, value);
-      std::memcpy(*d + std::size_t(next_number) * sizeof value, &value, sizeof value);
+      std::memcpy(*d.get() + std::size_t(next_number) * sizeof value, &value, sizeof value);
       ++next_number;
     }
   }
   *count = static_cast<int32_t>(entries);
-  *values = v;
-  *doubles = d;
-  *text = t;
+  *values = v.release();
+  *doubles = d.release();
+  *text = t.release();
   return 0;
 }
 

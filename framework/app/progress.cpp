@@ -3,16 +3,13 @@
 #include <utility>
 
 #include "host/forwarders.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 
 Archi_progress::~Archi_progress() {
   if (!open_ || !close_on_destruction_ || std::uncaught_exceptions() <= unwinding_) return;
-  try {
-    close();
-  } catch (...) {
-    // The failure already under way is the one the user hears of.
-  }
+  host::call_quietly([this] { close(); });
 }
 
 void Archi_progress::open(std::string title, int16_t phase_count) {

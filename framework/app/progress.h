@@ -13,7 +13,7 @@ class Archi_progress : public host::host_allocated {
  public:
   Archi_progress() : unwinding_(std::uncaught_exceptions()) {}
   // Calls the host only while an exception unwinds: then it closes a window still open when the
-  // owner asked for it, and swallows a failing close. On the normal path the owner closes.
+  // owner asked for it, through the path that cannot throw. On the normal path the owner closes.
   ~Archi_progress();
   Archi_progress(const Archi_progress&) = delete;
   Archi_progress& operator=(const Archi_progress&) = delete;

@@ -6,6 +6,7 @@
 #include "framework/app/application.h"
 #include "framework/base/charset.h"
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "framework/io/file.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
@@ -23,14 +24,14 @@ template <class F>
 bool each_user(F&& f) {
   host::sharing_info_record info;
   const bool ok = host_environment_call('SHAR', info.data(), nullptr, nullptr) == host::no_error;
-  HostHandle users = info.get<si::users>();
+  const host_handle owned = host_handle::adopting(info.get<si::users>());
+  const HostHandle users = owned.get();
   if (ok) {
     const Archi_handle_view view(users, ui::size);
     const int64_t n = view.bounded(info.get<si::count>());
     for (int64_t i = 0; i < n; ++i)
       if (!f(view.entry(i))) break;
   }
-  if (users) BMKillHandle(&users);
   return ok;
 }
 

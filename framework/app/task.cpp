@@ -1,6 +1,7 @@
 #include "framework/app/task.h"
 
 #include "host/lib/memory.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 
@@ -32,6 +33,8 @@ bool Archi_task::resume() {
 }
 
 void* Archi_task::operator new(std::size_t size) { return HostMemAllocate(size); }
-void Archi_task::operator delete(void* block) { HostMemFree(block); }
+void Archi_task::operator delete(void* block) noexcept {
+  host::release_quietly([block] { HostMemFree(block); });
+}
 
 }  // namespace Archi_frame

@@ -35,7 +35,7 @@ class Archi_task {
 
   // Tasks live in the host's memory.
   static void* operator new(std::size_t size);
-  static void operator delete(void* block);
+  static void operator delete(void* block) noexcept;
 
  protected:
   static bool ignore_event(const Archi_event&) { return false; }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/app/project_info.h"
+#include "framework/base/host_handle.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -135,14 +136,14 @@ int32_t teamwork_status(int32_t code, HostHandle conflicts) {
 
 bool reserve_teamwork_object(int32_t code) {
   if (!has_teamwork_right(code)) return false;
-  HostHandle conflicts = BMAllocateHandle(0, 0, 0);
+  const host_handle owned = host_handle::adopting(BMAllocateHandle(0, 0, 0));
+  const HostHandle conflicts = owned.get();
   if (!conflicts) return false;
   bool held = false;
   if (teamwork_status(code, conflicts) != 1 ||
       host_teamwork_reserve_lockable(teamwork_object_guid(code).bytes.data(), conflicts) ==
           host::no_error)
     held = teamwork_status(code, conflicts) == 2;
-  BMKillHandle(&conflicts);
   return held;
 }
 

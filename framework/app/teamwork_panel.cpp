@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/base/charset.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/text_helpers.h"
 #include "host/forwarders.h"
 #include "host/lib/dg.h"
@@ -102,6 +103,7 @@ void Archi_teamwork_panel::reset_items() {
 }
 
 bool Archi_teamwork_panel::update(int32_t status, HostHandle names) {
+  const host_handle owned = host_handle::adopting(names);
   bool answer = true;
   if (fields_[dialog_id] != 0) {
     int32_t state = 2;
@@ -110,7 +112,6 @@ bool Archi_teamwork_panel::update(int32_t status, HostHandle names) {
     if (state == 2 && status >= 0 && status <= 4) state = status + 1;
     answer = apply_state(state, first_name(names));
   }
-  if (names) BMKillHandle(&names);
   return answer;
 }
 

@@ -5,6 +5,7 @@
 #include "framework/base/charset.h"
 #include "framework/base/exception.h"
 #include "host/forwarders.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 
@@ -15,11 +16,7 @@ Archi_undo_guard::Archi_undo_guard(std::string_view name)
 Archi_undo_guard::~Archi_undo_guard() {
   if (!opened_ || std::uncaught_exceptions() <= unwinding_) return;
   opened_ = false;
-  try {
-    host_undo_close();
-  } catch (...) {
-    // The failure already under way is the one the user hears of.
-  }
+  host::call_quietly([] { host_undo_close(); });
 }
 
 void Archi_undo_guard::close() {

@@ -1,6 +1,7 @@
 // One host undoable operation: opened with a name and closed by the owner's explicit close(),
 // whose failure travels like any other. While an exception passes, the guard closes a step still
-// open itself, and keeps that exception: a failing close is swallowed there. A step the host
+// open itself, through the path that cannot throw (host/quiet_call.h): that exception stays the
+// one the user hears of. A step the host
 // refused to open is never closed, and none is closed twice.
 #pragma once
 #include <string_view>

@@ -1,11 +1,13 @@
 // Makes the add-on's own resource module active until the owner's explicit restore(), which makes
 // the module that was active before active again. While an exception passes, the scope restores
-// it itself and keeps that exception: a failing restore is swallowed there.
+// it itself, through the path that cannot throw (host/quiet_call.h): that exception stays the
+// one the user hears of.
 #pragma once
 #include <cstdint>
 #include <exception>
 
 #include "host/forwarders.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 
@@ -17,11 +19,7 @@ class Archi_resource_scope {
   ~Archi_resource_scope() {
     if (restored_ || std::uncaught_exceptions() <= unwinding_) return;
     restored_ = true;
-    try {
-      host_resource_module_restore(previous_);
-    } catch (...) {
-      // The failure already under way is the one the user hears of.
-    }
+    host::call_quietly([this] { host_resource_module_restore(previous_); });
   }
   Archi_resource_scope(const Archi_resource_scope&) = delete;
   Archi_resource_scope& operator=(const Archi_resource_scope&) = delete;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framework/construction/wall.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 
@@ -18,11 +19,8 @@ class temporary_wall {
   explicit temporary_wall(Archi_wall* wall) : wall_(wall), unwinding_(std::uncaught_exceptions()) {}
   ~temporary_wall() {
     if (!wall_ || std::uncaught_exceptions() <= unwinding_) return;
-    try {
-      erase();
-    } catch (...) {
-      // The failure already under way is the one the caller hears of.
-    }
+    // The failure already under way stays the one the caller hears of.
+    host::call_quietly([this] { erase(); });
   }
   temporary_wall(const temporary_wall&) = delete;
   temporary_wall& operator=(const temporary_wall&) = delete;

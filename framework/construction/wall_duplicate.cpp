@@ -6,6 +6,7 @@
 
 #include "framework/construction/wall.h"
 #include "framework/drafting/joinery.h"
+#include "framework/elements/memo_release.h"
 #include "framework/elements/plan.h"
 #include "framework/library/project.h"
 #include "host/forwarders.h"
@@ -32,16 +33,18 @@ bool copy_openings(Archi_wall& source, Archi_wall& copy) {
   const uint32_t mask =
       (copy.has_doors() ? em::doors_part : 0u) | (copy.has_windows() ? em::windows_part : 0u);
   if (!mask) return true;
-  host::element_memo_record memo;
-  const host::guid from = source.get_guid();
-  if (host_element_get_memo(from.bytes.data(), memo.data(), mask) != host::no_error) {
-    if (memo != host::element_memo_record()) release_memo(memo);
-    copy.erase();
-    return false;
+  std::vector<host::guid> doors, windows;
+  {
+    host::element_memo_record memo;
+    const memo_owner owned(memo);
+    const host::guid from = source.get_guid();
+    if (host_element_get_memo(from.bytes.data(), memo.data(), mask) != host::no_error) {
+      copy.erase();
+      return false;
+    }
+    doors = guids_of(memo.get<em::doors>());
+    windows = guids_of(memo.get<em::windows>());
   }
-  const std::vector<host::guid> doors = guids_of(memo.get<em::doors>());
-  const std::vector<host::guid> windows = guids_of(memo.get<em::windows>());
-  release_memo(memo);
   const host::guid to = copy.get_guid();
   for (const host::guid& door : doors) copy.copy_opening_to(to, door, host::opening::door_type);
   for (const host::guid& window : windows)

@@ -7,7 +7,9 @@
 
 #include "framework/base/exception.h"
 #include "framework/base/handle_view.h"
+#include "framework/base/host_release.h"
 #include "framework/construction/wall.h"
+#include "framework/elements/memo_release.h"
 #include "framework/geometry/implicit_line.h"
 #include "framework/geometry/plane.h"
 #include "framework/geometry/polar.h"
@@ -124,12 +126,11 @@ bool Archi_wall::get_bounds(Archi_rect& bounds) {
 // contour ends and coordinates the host did not hand out are never read.
 std::unique_ptr<Archi_polygon> Archi_wall::plan_polygon() const {
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   wall_record request = record_;
   if (host_database_call('POLY', request.data() + wl::outline_request_offset, memo.data(),
-                         nullptr) != host::no_error) {
-    if (memo != host::element_memo_record()) release_memo(memo);
+                         nullptr) != host::no_error)
     return nullptr;
-  }
   Archi_polygon polygon(false, 5);
   rounded_point_index seen;
   HostHandle coords = memo.get<em::coords>(), ends = memo.get<em::contour_ends>();
@@ -153,10 +154,9 @@ std::unique_ptr<Archi_polygon> Archi_wall::plan_polygon() const {
         if (seen.insert(p)) polygon.add_vertex(p, -1, false);
       }
     }
-    BMModifyHandleState(ends, 3, 0);
-    BMModifyHandleState(coords, 3, 0);
+    unlock_handle(ends);
+    unlock_handle(coords);
   }
-  release_memo(memo);
   if (!polygon.not_empty()) return nullptr;
   return std::make_unique<Archi_polygon>(polygon);
 }

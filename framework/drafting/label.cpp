@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "framework/base/scope_release.h"
 #include "framework/elements/drawing.h"
+#include "framework/elements/memo_release.h"
 #include "framework/geometry/polar.h"
 #include "framework/library/attribute.h"
 #include "framework/library/project.h"
@@ -41,6 +43,7 @@ Archi_label::~Archi_label() = default;
 Archi_label* Archi_label::create_default(uint32_t kind, int32_t library_index) {
   host::element_record record;
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   record.set<eh::type>(lb::type);
   if (host_element_get_defaults(record.data(), memo.data()) != host::no_error) return nullptr;
   const bool symbol = kind == lb::symbol_kind;
@@ -58,10 +61,8 @@ Archi_label* Archi_label::create_default(uint32_t kind, int32_t library_index) {
     if (made && symbol && same_part) made->read_parameters(memo, 0);
   } catch (...) {
     delete made;
-    release_memo(memo);
     throw;
   }
-  release_memo(memo);
   return made;
 }
 
@@ -142,13 +143,13 @@ bool Archi_label::load_default_parameters() {
   double a = 0.0, b = 0.0;
   int32_t count = 0;
   HostHandle list = nullptr;
+  const scope_release released([&list]() noexcept { release_parameter_list(list); });
   if (host_libpart_get_parameters(record_.get<lb::library_index>(), &a, &b, &count, &list) ==
       host::no_error) {
     host::element_memo_record memo;
     memo.set<em::parameters>(list);
     set_loaded(read_parameters(memo, count));
   }
-  release_parameter_list(list);
   return loaded();
 }
 
@@ -157,10 +158,10 @@ bool Archi_label::load_parameters() {
   host::parameter_editing_record editing;
   if (get_index() != 0 && drawing && drawing->get_parameters(get_head(), editing)) {
     HostHandle list = editing.get<host::parameter_editing::parameters>();
+    const scope_release released([&list]() noexcept { release_parameter_list(list); });
     host::element_memo_record memo;
     memo.set<em::parameters>(list);
     set_loaded(read_parameters(memo, 0));
-    release_parameter_list(list);
     return loaded();
   }
   set_loaded(load_default_parameters());
@@ -170,14 +171,11 @@ bool Archi_label::load_parameters() {
 void Archi_label::read_tool_defaults() {
   host::element_record record;
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   record.set<eh::type>(lb::type);
-  if (host_element_get_defaults(record.data(), memo.data()) != host::no_error) {
-    if (memo != host::element_memo_record()) release_memo(memo);
-    return;
-  }
+  if (host_element_get_defaults(record.data(), memo.data()) != host::no_error) return;
   if (record.get<lb::kind>() == lb::symbol_kind && record.get<eh::has_memo>())
     set_loaded(read_parameters(memo, 0));
-  release_memo(memo);
 }
 
 // ---------------------------------------------------------------- attributes

@@ -111,6 +111,7 @@ class drafting_element
   bool write_body(const host::element_record* source, host::element_memo_record* memo,
                   bool memo_data = holds_memo) {
     host::element_memo_record local;
+    const memo_owner owned(local);
     if (!memo_data) {
       memo = nullptr;
     } else if (!memo) {
@@ -121,7 +122,6 @@ class drafting_element
     this->to_full(record_, full);
     const bool ok = this->write(full, source ? source : &full, memo);
     this->from_full(full, record_);
-    if (memo == &local) release_memo(local);
     return ok;
   }
   bool create_body(Archi_drawing* drawing, bool memo_data = holds_memo) {
@@ -138,12 +138,11 @@ class drafting_element
   template <class Write>
   bool with_own_memo(bool memo_data, Write write) {
     host::element_memo_record local;
+    const memo_owner owned(local);
     if (memo_data && !local_memo(local)) return false;
     host::element_record full;
     this->to_full(record_, full);
-    const bool ok = write(full, memo_data ? &local : nullptr);
-    if (memo_data) release_memo(local);
-    return ok;
+    return write(full, memo_data ? &local : nullptr);
   }
   // The record by type and GUID into the copy, its header taken; false leaves all as it was.
   bool reload_body() {
@@ -217,21 +216,14 @@ Archi_element* default_element(uint32_t type, const host::libpart_record& part,
   namespace eh = host::element_header;
   host::element_record record;
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   record.set<eh::type>(type);
   record.set<eh::variation>(variation);
   if (host_element_get_defaults(record.data(), memo.data()) != host::no_error) return nullptr;
   record.set<eh::has_memo>(1);
   if constexpr (!std::is_void_v<IndexField>)
     record.set<IndexField>(typename IndexField::type(part.get<host::libpart::library_index>()));
-  Derived* made = nullptr;
-  try {
-    made = new (std::nothrow) Derived(record, nullptr, nullptr);
-  } catch (...) {
-    release_memo(memo);
-    throw;
-  }
-  release_memo(memo);
-  return made;
+  return new (std::nothrow) Derived(record, nullptr, nullptr);
 }
 
 }  // namespace Archi_frame

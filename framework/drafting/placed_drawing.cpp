@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/base/host_release.h"
+#include "framework/base/scope_release.h"
 #include "framework/drafting/plan_object.h"
 #include "framework/geometry/matrix.h"
 #include "host/forwarders.h"
@@ -79,15 +81,20 @@ void Archi_placed_drawing::set_pen(const Archi_attribute& a) { put<pd::pen>(a); 
 bool Archi_placed_drawing::query_link(host::drawing_link_record& link, host_location* keep) {
   host::guid g = record_.get<host::element_header::guid>();
   link.clear();
+  // What the host puts into the link is released on every way out; a kept location is handed on.
+  scope_release released([&link]() noexcept {
+    host_location(link.get<dl::location>()).reset();
+    HostPtr block = link.get<dl::block>();
+    release_block(block);
+    link.set<dl::location>(nullptr);
+    link.set<dl::block>(nullptr);
+  });
   const bool ok =
       host_database_call('PDLN', g.bytes.data(), link.data(), nullptr) == host::no_error;
-  host_location location(link.get<dl::location>());
-  if (ok && keep) *keep = std::move(location);
-  location.reset();
-  HostPtr block = link.get<dl::block>();
-  if (block) BMKillPtr(&block);
-  link.set<dl::location>(nullptr);
-  link.set<dl::block>(nullptr);
+  if (ok && keep) {
+    *keep = host_location(link.get<dl::location>());
+    link.set<dl::location>(nullptr);
+  }
   return ok;
 }
 

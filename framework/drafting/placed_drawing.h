@@ -11,15 +11,19 @@
 #include "framework/drafting/pattern.h"
 #include "framework/elements/polygon_memo.h"
 #include "host/lib/files.h"
+#include "host/quiet_call.h"
 #include "host/view_records.h"
 
 namespace Archi_frame {
 
 class Archi_object;
 
-// A file location object the host handed out, released as its destructor would.
+// A file location object the host handed out, released as its destructor would; the release
+// cannot throw (host/quiet_call.h).
 struct host_location_release {
-  void operator()(void* location) const { IOLocationRelease(location); }
+  void operator()(void* location) const noexcept {
+    host::release_quietly([location] { IOLocationRelease(location); });
+  }
 };
 using host_location = std::unique_ptr<void, host_location_release>;
 

@@ -54,6 +54,7 @@ template <class D, uint32_t T, int32_t K>
 bool Archi_view_marker<D, T, K>::store(const host::element_record* source,
                                        host::element_memo_record* memo) {
   host::element_memo_record local;
+  const memo_owner owned(local);
   if (!memo) {
     if (!this->local_memo(local)) return false;
     memo = &local;
@@ -62,7 +63,6 @@ bool Archi_view_marker<D, T, K>::store(const host::element_record* source,
   this->to_full(this->record_, full);
   const bool ok = this->write(full, source ? source : &full, sent(memo));
   this->from_full(full, this->record_);
-  if (memo == &local) release_memo(local);
   return ok;
 }
 
@@ -82,11 +82,11 @@ bool Archi_view_marker<D, T, K>::create_with_marker(Archi_drawing* drawing, Arch
     const Archi_object::part_record object_part = marker.get_record();
     std::memcpy(marker_record.data(), object_part.data(), object_part.size);
     host::element_memo_record marker_memo;
+    const memo_owner owned(marker_memo);
     marker.get_memo(marker_memo);
     const bool ok = this->write_new_with_markers(full, sent(m), drawing, &marker_record,
                                                  &marker_memo, nullptr, nullptr);
     this->from_full(full, this->record_);
-    release_memo(marker_memo);
     return ok;
   });
 }

@@ -1,9 +1,9 @@
 // The drawing's writes: creation (with markers), change in place, deletion, defaults, and the
 // reads that serve them (memos, parameters).
-#include <exception>
 #include <vector>
 
 #include "framework/base/host_handle.h"
+#include "framework/base/on_unwind.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
@@ -16,20 +16,14 @@ namespace sub = host::subelement;
 
 bool has_memo(const host::element_record& record) { return record.get<eh::has_memo>() != 0; }
 
-// A memo the operation read for itself: disposed by an explicit call on every way out; the
-// destructor disposes it only while an exception unwinds.
+// A memo the operation read for itself, disposed on every way out (the disposal cannot throw).
 class own_memo {
  public:
   own_memo() = default;
   own_memo(const own_memo&) = delete;
   own_memo& operator=(const own_memo&) = delete;
-  ~own_memo() {
-    if (read_ && std::uncaught_exceptions()) try {
-        dispose();
-      } catch (...) {
-      }
-  }
-  void dispose() {
+  ~own_memo() { dispose(); }
+  void dispose() noexcept {
     if (read_) release_memo(memo_);
     read_ = false;
   }
@@ -186,8 +180,17 @@ bool Archi_drawing::get_parameters(const host::element_header_record& header,
   editing.set<pe::type>(header.get<eh::type>());
   editing.set<pe::index>(uint32_t(header.get<eh::index>()));
   if (host_utility_call('OPAR', editing.data(), nullptr, nullptr) != host::no_error) return false;
+  on_unwind access([] { host_utility_call('CPAR', nullptr, nullptr, nullptr); });
+  // The list 'GPAR' hands out is the caller's once this answers; until then it is released here.
+  on_unwind handed_out([&out] {
+    HostHandle list = out.get<pe::parameters>();
+    release_parameter_list(list);
+    out.set<pe::parameters>(nullptr);
+  });
   const bool ok = host_utility_call('GPAR', out.data(), nullptr, nullptr) == host::no_error;
+  access.dismiss();
   host_utility_call('CPAR', nullptr, nullptr, nullptr);
+  handed_out.dismiss();
   return ok;
 }
 

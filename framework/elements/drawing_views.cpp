@@ -1,5 +1,7 @@
 // The drawing's databases and windows, scale, zoom, id lists and rebuild requests.
 #include "framework/elements/drawing.h"
+
+#include "framework/base/host_handle.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -75,8 +77,9 @@ bool Archi_drawing::restore_database() {
 }
 
 bool Archi_drawing::list_ids(host::fourcc code, std::vector<database_id>& ids) {
-  HostPtr block = nullptr;
-  if (host_database_call(code, &block, nullptr, nullptr) != host::no_error) return false;
+  host_block owned;
+  if (host_database_call(code, owned.receive(), nullptr, nullptr) != host::no_error) return false;
+  const HostPtr block = owned.get();
   if (!block) return true;
   // Whole ids within the block's size.
   const int32_t n = std::max<int32_t>(BMGetPtrSize(block), 0) / 8;
@@ -85,7 +88,6 @@ bool Archi_drawing::list_ids(host::fourcc code, std::vector<database_id>& ids) {
     std::memcpy(id.data(), block + std::size_t(i) * 8, 8);
     ids.push_back(id);
   }
-  BMKillPtr(&block);
   return true;
 }
 

@@ -67,13 +67,13 @@ void element_set_user_data::copy_from(const host::user_data_record& record) {
 void element_set_user_data::set_data(HostHandle handle) {
   const int32_t size = handle && *handle ? BMGetHandleSize(handle) : 0;
   if (size < 1) return;
-  HostHandle copy = BMAllocateHandle(size, 2, 0);
-  if (!copy) return;
+  host_handle copy(static_cast<std::size_t>(size));
+  if (!copy.ok()) return;
   BMModifyHandleState(handle, 1, 0);
-  std::memcpy(*copy, *handle, std::size_t(size));
-  BMModifyHandleState(handle, 3, 0);
+  std::memcpy(*copy.get(), *handle, std::size_t(size));
+  unlock_handle(handle);
   kill_handle(get_handle());
-  record_.set<ud::data>(copy);
+  record_.set<ud::data>(copy.release());
 }
 
 // ---- Archi_element_set

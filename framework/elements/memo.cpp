@@ -1,5 +1,7 @@
 #include "framework/elements/memo.h"
 
+#include "framework/elements/memo_release.h"
+
 namespace Archi_frame {
 
 bool memo_protocol::load() {
@@ -23,9 +25,9 @@ bool memo_protocol::read() {
   if (is_new()) return memo_.memo_load();
   memo_.set_loaded(false);
   host::element_memo_record local;
+  const memo_owner owned(local);
   if (!element_.fetch_memo(local)) return false;
   memo_.set_loaded(reader_(local));
-  release_memo(local);
   return memo_.loaded();
 }
 

@@ -1,8 +1,10 @@
 #include "framework/elements/memo_release.h"
 
+#include "framework/base/host_release.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "host/library_records.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 namespace {
@@ -12,29 +14,42 @@ namespace em = host::element_memo;
 template <class F>
 void kill_part(host::element_memo_record& memo) {
   HostHandle h = memo.get<F>();
-  if (h) BMKillHandle(&h);
+  release_handle(h);
+}
+
+template <class F>
+void free_block(host::element_memo_record& memo) {
+  HostPtr block = memo.get<F>();
+  release_block(block);
 }
 
 }  // namespace
 
-void release_parameter_list(HostHandle& list) {
+void release_parameter_list(HostHandle& list) noexcept {
   if (!list) return;
-  if (host_dispose_parameter_list(&list) != host::no_error && list) {
+  int32_t answer = host::err_generic;
+  host::release_quietly([&] { answer = host_dispose_parameter_list(&list); });
+  if (answer != host::no_error && list) {
     // Only whole records within the handle name array handles.
-    const int64_t records = int64_t(BMGetHandleSize(list)) / int64_t(host::parameter::size);
+    int64_t records = 0;
+    host::call_quietly(
+        [&] { records = int64_t(BMGetHandleSize(list)) / int64_t(host::parameter::size); });
     for (int64_t i = 0; i < records; ++i) {
       const host::parameter_record record(*list + i * int64_t(host::parameter::size));
       if (record.get<host::parameter::type_modifier>() != host::parameter::array_modifier) continue;
       HostHandle values = record.get<host::parameter::array>();
-      if (values) BMKillHandle(&values);
+      release_handle(values);
     }
-    BMKillHandle(&list);
+    release_handle(list);
   }
   list = nullptr;
 }
 
-void release_memo(host::element_memo_record& memo) {
-  if (host_dispose_element_memo(memo.data()) != host::no_error) {
+void release_memo(host::element_memo_record& memo) noexcept {
+  if (memo == host::element_memo_record()) return;
+  int32_t answer = host::err_generic;
+  host::release_quietly([&] { answer = host_dispose_element_memo(memo.data()); });
+  if (answer != host::no_error) {
     kill_part<em::coords>(memo);
     kill_part<em::contour_ends>(memo);
     kill_part<em::arcs>(memo);
@@ -49,9 +64,9 @@ void release_memo(host::element_memo_record& memo) {
     kill_part<em::dimension_points>(memo);
     kill_part<em::text>(memo);
     kill_part<em::group_data>(memo);
-    if (char* block = memo.get<em::cut_line>()) BMKillPtr(&block);
-    if (char* block = memo.get<em::windows>()) BMKillPtr(&block);
-    if (char* block = memo.get<em::doors>()) BMKillPtr(&block);
+    free_block<em::cut_line>(memo);
+    free_block<em::windows>(memo);
+    free_block<em::doors>(memo);
   }
   memo.clear();
 }

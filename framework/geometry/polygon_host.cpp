@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "framework/base/handle_view.h"
+#include "framework/base/host_release.h"
 #include "framework/geometry/contour_index.h"
 #include "framework/geometry/rounding.h"
 #include "framework/geometry/vertex_lookup.h"
@@ -18,7 +19,7 @@ namespace pa = host::polygon2d_arc;
 class converted {
  public:
   explicit converted(const Archi_polygon& p) : data_(p.to_polygon_data()) {}
-  ~converted() { FreePolygon2DData(&data_); }
+  ~converted() { va_release(data_); }
   converted(const converted&) = delete;
   converted& operator=(const converted&) = delete;
   Polygon2DData* get() { return &data_; }
@@ -72,15 +73,17 @@ bool take_first(const VAArray<Polygon2DData>& results, Archi_polygon& out) {
 Polygon2DData Archi_polygon::to_polygon_data() const {
   std::vector<const Archi_path*> contours = written_contours(*this);
   int32_t holes = hole_count(), total = vertex_count(all_contours), arcs = arc_count();
+  Polygon2DData data;
+  InitPolygon2DData(&data);
   HostHandle vertices = nullptr, arc_records = nullptr, ends = nullptr;
   try {
     vertices = allocate(sizeof(host_coord) * std::size_t(total + holes + 2));
     arc_records = allocate(pa::size * std::size_t(arcs + 1));
     ends = allocate(sizeof(int32_t) * std::size_t(holes + 2));
   } catch (...) {
-    BMKillHandle(&vertices);
-    BMKillHandle(&arc_records);
-    BMKillHandle(&ends);
+    release_handle(vertices);
+    release_handle(arc_records);
+    release_handle(ends);
     throw;
   }
   std::memset(*vertices, 0, sizeof(host_coord));
@@ -107,21 +110,26 @@ Polygon2DData Archi_polygon::to_polygon_data() const {
     std::memcpy(*ends + std::size_t(contour) * sizeof(int32_t), &index, sizeof index);
   }
 
-  Polygon2DData data;
-  InitPolygon2DData(&data);
   data.set<pd::vertex_count>(index);
   data.set<pd::vertices>(vertices);
   data.set<pd::arc_count>(arc);
   data.set<pd::arcs>(arc_records);
   data.set<pd::contour_count>(contour);
   data.set<pd::contour_ends>(ends);
-  Box2DData box;
-  GetPolygon2DDataBoundBox(&data, &box);
-  // A record the host refuses to orient is not passed off as oriented.
-  const bool oriented = OrientPolygon2DData(&data, nullptr, nullptr, nullptr) == 0;
-  const int32_t status = data.get<pd::status>() | pd::status_box_valid;
-  data.set<pd::status>(oriented ? status & ~pd::status_unoriented : status | pd::status_unoriented);
-  data.set_box(box);
+  // From here the record holds the handles: a failure of the host releases them with it.
+  try {
+    Box2DData box;
+    GetPolygon2DDataBoundBox(&data, &box);
+    // A record the host refuses to orient is not passed off as oriented.
+    const bool oriented = OrientPolygon2DData(&data, nullptr, nullptr, nullptr) == 0;
+    const int32_t status = data.get<pd::status>() | pd::status_box_valid;
+    data.set<pd::status>(oriented ? status & ~pd::status_unoriented
+                                  : status | pd::status_unoriented);
+    data.set_box(box);
+  } catch (...) {
+    va_release(data);
+    throw;
+  }
   return data;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/base/text_convert.h"
 #include "framework/io/addon_folder.h"
 #include "framework/io/file.h"
+#include "framework/io/file_replace.h"
 #include "framework/io/xml_reader.h"
 #include "framework/io/xml_text.h"
 #include "host/lib/files.h"
@@ -71,10 +72,21 @@ bool Archi_config_file::read(std::string& error) {
 bool Archi_config_file::write(std::string& error) {
   const std::string path = user_path();
   if (!document_) return true;
-  if (document_->save(widen(path))) return true;
-  error = "An error occurred while writing configuration settings to '" + path +
-          "'. Please check that the file is not marked as read-only. \r\n";
-  return false;
+  notice_.clear();
+  const auto failed = [&] {
+    error = "An error occurred while writing configuration settings to '" + path +
+            "'. Please check that the file is not marked as read-only. \r\n";
+    return false;
+  };
+  // A user copy that gives no document is kept beside before this one is written over it; one
+  // that cannot be kept stays as it is, and nothing is written.
+  if (Archi_file::exists(path) && !Archi_xml_reader().load_file(widen(path))) {
+    const std::string kept = keep_as_backup(path);
+    if (kept.empty()) return failed();
+    notice_ =
+        "The configuration file '" + path + "' could not be read. It is kept as '" + kept + "'.";
+  }
+  return document_->save(widen(path)) || failed();
 }
 
 int32_t Archi_config_file::get_base_hotspots() const {

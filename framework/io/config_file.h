@@ -36,8 +36,12 @@ class Archi_config_file {
   // puts the failure's text, as the user is to be told it, into error.
   bool read(std::string& error);
   // Saves the document to the user copy; true without a document (nothing to write). A failed
-  // write answers false with its text in error.
+  // write answers false with its text in error. A user copy that gives no document is first
+  // kept beside it as "VRNTools.xml.bak" (in place of an older one), and notice() then says so;
+  // when it cannot be kept nothing is written.
   bool write(std::string& error);
+  // What the user is to be told of the last write that went through; empty when nothing.
+  const std::string& notice() const { return notice_; }
 
   // 1 when there is no document or no integer text in the child "BaseHotspots".
   int32_t get_base_hotspots() const;
@@ -50,6 +54,7 @@ class Archi_config_file {
 
  private:
   std::unique_ptr<Archi_xml_element> document_;
+  std::string notice_;
 };
 
 }  // namespace Archi_frame

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "framework/base/charset.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/text_slice.h"
+#include "framework/io/file_object.h"
 #include "host/lib/files.h"
 
 namespace Archi_frame {
@@ -76,9 +78,10 @@ Archi_file& Archi_file::operator=(const Archi_file& other) {
 
 Archi_file::~Archi_file() { release_file(); }
 
-void Archi_file::release_file() {
+void Archi_file::release_file() noexcept {
   if (!file_) return;
-  IOFileDispose(*file_);  // closes the file when it is open
+  const int32_t file = *file_;
+  host::release_quietly([file] { IOFileDispose(file); });  // closes the file when it is open
   file_.reset();
 }
 
@@ -169,12 +172,9 @@ bool Archi_file::is_folder() const { return entry_type() == host::entry_folder; 
 
 bool Archi_file::exists(const std::string& path) {
   location_record location = location_of(path);
-  int32_t file = 0;
-  int32_t made = IOFileMake(location.data(), host::file_fail_if_missing, &file);
-  if (made != host::no_error) return made != host::err_file_not_found;
-  int32_t status = IOFileGetStatus(file);
-  IOFileDispose(file);
-  return status != host::err_file_not_found;
+  const file_object file(location, host::file_fail_if_missing);
+  if (!file.made()) return file.answer() != host::err_file_not_found;
+  return IOFileGetStatus(file.get()) != host::err_file_not_found;
 }
 
 // ---------------------------------------------------------------- opening, reading, writing
@@ -197,8 +197,7 @@ bool Archi_file::open(int32_t mode) {
 bool Archi_file::close() {
   if (!file_) return true;
   bool closed = IOFileClose(*file_) == host::no_error;
-  IOFileDispose(*file_);
-  file_.reset();
+  release_file();
   return closed;
 }
 
@@ -238,15 +237,14 @@ std::string Archi_file::read_line() {
   if (IOFileGetDataLength(*file_, &length) != host::no_error ||
       IOFileGetPosition(*file_, &position) != host::no_error)
     return line;
-  HostHandle byte = BMAllocateHandle(1, 2, 0);
-  if (!byte) return line;
+  const host_handle byte(1);
+  if (!byte.ok()) return line;
   for (; position < length; ++position) {
-    if (!read(byte, 1)) break;
-    char c = **byte;
+    if (!read(byte.get(), 1)) break;
+    char c = **byte.get();
     if (c == '\r' || c == '\n') break;
     if (c != 0) line += c;
   }
-  BMKillHandle(&byte);
   return line;
 }
 

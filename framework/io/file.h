@@ -82,8 +82,8 @@ class Archi_file {
   bool copy_to(Archi_file destination) const;
 
  private:
-  // The host file object, disposed of.
-  void release_file();
+  // The host file object, disposed of; never throws.
+  void release_file() noexcept;
   // Makes the host file object for the location.
   bool make_file_object();
   // The name and the folder of the location.

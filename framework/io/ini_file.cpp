@@ -2,11 +2,15 @@
 
 #include <limits>
 #include <string_view>
+#include <vector>
 
+#include "framework/base/host_handle.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/text_helpers.h"
 #include "framework/base/trim.h"
 #include "framework/io/file.h"
+#include "framework/io/file_object.h"
+#include "framework/io/file_replace.h"
 #include "host/lib/files.h"
 #include "host/lib/memory.h"
 
@@ -27,25 +31,6 @@ bool next_line(std::string_view bytes, std::size_t& position, std::string& line)
   position = end;
   return true;
 }
-
-// A file object released on every way out.
-class file_object {
- public:
-  file_object(const host::file_location_record& location, int32_t not_found) {
-    made_ = IOFileMake(location.data(), not_found, &file_) == host::no_error;
-  }
-  file_object(const file_object&) = delete;
-  file_object& operator=(const file_object&) = delete;
-  ~file_object() {
-    if (made_) IOFileDispose(file_);
-  }
-  bool made() const { return made_; }
-  int32_t get() const { return file_; }
-
- private:
-  int32_t file_ = 0;
-  bool made_ = false;
-};
 
 }  // namespace
 
@@ -157,7 +142,9 @@ bool Archi_ini_file::read(const host::file_location_record& location) {
   uint64_t length = 0;
   if (IOFileGetDataLength(file.get(), &length) == host::no_error &&
       length <= uint64_t(std::numeric_limits<int32_t>::max())) {
-    HostPtr block = length ? BMAllocatePtr(int32_t(length), 2, 0) : nullptr;
+    const host_block owned =
+        host_block::adopting(length ? BMAllocatePtr(int32_t(length), 2, 0) : nullptr);
+    const HostPtr block = owned.get();
     uint64_t got = 0;
     if (length == 0) {
       read = true;
@@ -169,7 +156,6 @@ bool Archi_ini_file::read(const host::file_location_record& location) {
       while (next_line(bytes, position, line)) lines_.add(line, false);
       read = true;
     }
-    if (block) BMKillPtr(&block);
   }
   IOFileClose(file.get());
   // Only a file that was read names the object.
@@ -185,18 +171,11 @@ bool Archi_ini_file::write() const {
 }
 
 bool Archi_ini_file::write_to(const host::file_location_record& location) const {
-  // A missing file is made; a write-protected one is the user's to unprotect.
-  file_object file(location, host::file_create_if_missing);
-  if (!file.made() || IOFileGetStatus(file.get()) != host::no_error ||
-      IOFileOpen(file.get(), host::file_write) != host::no_error)
-    return false;
-  bool written = IOFileSetDataLength(file.get(), 0) == host::no_error;
-  for (int32_t i = 0; written && i < lines_.count(); ++i) {
-    const std::string line = lines_.get(i) + "\r\n";
-    written = IOFileWriteBin(file.get(), line.data(), line.size()) == host::no_error;
-  }
-  bool closed = IOFileClose(file.get()) == host::no_error;
-  return written && closed;
+  // Replaced whole: a write that fails on any line leaves the file as it was.
+  std::vector<std::string> lines;
+  lines.reserve(std::size_t(lines_.count()));
+  for (int32_t i = 0; i < lines_.count(); ++i) lines.push_back(lines_.get(i) + "\r\n");
+  return replace_file(location, {lines.begin(), lines.end()});
 }
 
 }  // namespace Archi_frame

@@ -3,6 +3,7 @@
 #include "framework/base/charset.h"
 #include "framework/io/config_file.h"
 #include "framework/io/file.h"
+#include "framework/io/file_replace.h"
 #include "framework/io/xml_reader.h"
 #include "framework/io/xml_text.h"
 #include "host/forwarders.h"
@@ -51,12 +52,24 @@ bool Archi_language_file::load() {
 
 bool Archi_language_file::parse() {
   failure_.clear();
-  const std::u16string& path =
-      !user_path_.empty() && Archi_file::exists(narrow(user_path_)) ? user_path_ : addon_path_;
+  const bool user_side = !user_path_.empty() && Archi_file::exists(narrow(user_path_));
+  const std::u16string& path = user_side ? user_path_ : addon_path_;
   auto root = Archi_xml_reader().load_file(path);
   if (!root) {
     failure_ = "Error Parsing Language File. Language will Default to English.";
-    set_defaults();
+    // The user's own file, perhaps one typo away from good, is kept beside before the defaults
+    // are written over it; one that cannot be kept stays as it is, and nothing is written.
+    bool written_over = true;
+    if (user_side) {
+      const std::string kept = keep_as_backup(narrow(user_path_));
+      written_over = !kept.empty();
+      failure_ += written_over ? " The file that could not be read is kept as '" + kept + "'."
+                               : " The file that could not be read is left as it is.";
+    }
+    if (written_over)
+      set_defaults();
+    else
+      take_defaults();
     return false;
   }
   if (root->name() != u"Language_File") {
@@ -98,11 +111,15 @@ bool Archi_language_file::read_show_on_startup(const Archi_xml_element& element)
   return true;
 }
 
-void Archi_language_file::set_defaults() {
+void Archi_language_file::take_defaults() {
   show_on_startup_ = true;
   current_ = u"English";
   default_ = u"English";
   available_.push_back(u"English");
+}
+
+void Archi_language_file::set_defaults() {
+  take_defaults();
   write();
 }
 
@@ -128,11 +145,8 @@ bool Archi_language_file::set_current_language(const std::u16string& language) {
 }
 
 bool Archi_language_file::write() {
-  Archi_file file(user_path_);
-  if (!file.open(3) && !file.create(xml_creator, ".xml", 3)) {
-    file.close();
-    return false;
-  }
+  const Archi_file file(user_path_);
+  if (user_path_.empty() || !file.location()) return false;
   std::u16string text;
   write_header(text);
   write_available_languages(text);
@@ -140,10 +154,10 @@ bool Archi_language_file::write() {
   write_current_language(text);
   write_show_on_startup(text);
   write_footer(text);
-  bool written = file.write_text(narrow_copy(text));
-  // A failed close may leave the file short of the text.
-  bool closed = file.close();
-  return written && closed;
+  // Replaced whole, line by line: a write that fails leaves the file as it was.
+  const std::string bytes = narrow_copy(text);
+  return replace_file(*file.location(), lines_of(bytes), Archi_file::type_code_of(".xml"),
+                      xml_creator);
 }
 
 void Archi_language_file::write_header(std::u16string& out) const {

@@ -38,6 +38,8 @@ class Archi_language_file : public host::host_allocated {
   bool set_current_language(const std::u16string& language);
   // English, shown at start-up, written to the user-side file.
   void set_defaults();
+  // The same, not written.
+  void take_defaults();
   bool write();
   void write_header(std::u16string& out) const;
   void write_available_languages(std::u16string& out) const;

@@ -9,6 +9,7 @@
 #include "framework/geometry/polygon.h"
 #include "host/lib/byte_order.h"
 #include "host/lib/root_memory.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 namespace {
@@ -34,8 +35,8 @@ Archi_memory_stream::Archi_memory_stream() {
 Archi_memory_stream::~Archi_memory_stream() { release(); }
 
 // A released stream holds nothing more and takes nothing more; its size stays.
-void Archi_memory_stream::release() {
-  if (buffer_) HostRoot_free(buffer_);
+void Archi_memory_stream::release() noexcept {
+  if (buffer_) host::release_quietly([this] { HostRoot_free(buffer_); });
   buffer_ = nullptr;
   capacity_ = 0;
   free_space_ = 0;
@@ -260,6 +261,6 @@ Archi_memory_stream& Archi_memory_stream::read_polygon(Archi_polygon& out) {
 
 uint32_t memory_stream_size(const Archi_memory_stream& stream) { return stream.write_position(); }
 
-void memory_stream_free(Archi_memory_stream& stream) { stream.release(); }
+void memory_stream_free(Archi_memory_stream& stream) noexcept { stream.release(); }
 
 }  // namespace Archi_frame

@@ -33,7 +33,7 @@ class Archi_memory_stream {
   // Takes the handle's bytes to the start of the buffer for reading, with their platform sign;
   // nothing when the maximum is above 0 and the handle holds more. The positions stay.
   void load(HostHandle handle, int32_t platform, int32_t maximum);
-  void release();
+  void release() noexcept;
   // Moves the read position, to read held bytes again; not past the bytes held.
   void seek(uint32_t position) { read_position_ = position < held_ ? position : held_; }
 
@@ -102,6 +102,6 @@ class Archi_memory_stream {
 
 // The number of bytes written.
 uint32_t memory_stream_size(const Archi_memory_stream& stream);
-void memory_stream_free(Archi_memory_stream& stream);
+void memory_stream_free(Archi_memory_stream& stream) noexcept;
 
 }  // namespace Archi_frame

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/base/host_release.h"
 #include "framework/io/memory_stream.h"
 #include "host/forwarders.h"
 #include "host/lib/byte_order.h"
@@ -26,7 +27,7 @@ Archi_product_database::Archi_product_database(uint32_t version, bool kept_in_pr
 Archi_product_database::~Archi_product_database() {
   root_.reset();
   HostHandle data = module_data_.get<md::data>();
-  BMKillHandle(&data);
+  release_handle(data);
 }
 
 Archi_product_list& Archi_product_database::root_list() {
@@ -98,6 +99,7 @@ bool Archi_product_database::read_record(Archi_memory_stream& stream, const std:
 }
 
 bool Archi_product_database::read() {
+  unreadable_ = false;
   if (!kept_in_project_) return false;
   // The record keeps the database's own version whatever the host wrote into it, so that a
   // later write labels the data with it.
@@ -110,6 +112,8 @@ bool Archi_product_database::read() {
 
   if (host_module_data_get_info(module_data_.data(), data_name) != host::no_error) return false;
   if (version() != own) return false;
+  // Data of this version is stored: from here a read that fails leaves it unread.
+  unreadable_ = true;
   if (host_module_data_get(module_data_.data(), data_name) != host::no_error) return false;
 
   Archi_memory_stream stream;
@@ -118,10 +122,12 @@ bool Archi_product_database::read() {
   stream.read_ulong(count);
   const bool whole = !stream.failed() && read_checked(stream, count, {});
   memory_stream_free(stream);
+  unreadable_ = !whole;
   return whole;
 }
 
 bool Archi_product_database::write() {
+  if (read_only_) return false;
   Archi_memory_stream stream;
   bool stored = true;
   if (kept_in_project_) {

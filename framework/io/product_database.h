@@ -29,9 +29,17 @@ class Archi_product_database : public host::host_allocated {
   // and the stored version is its own. Stored bytes that are not a whole stored form are treated
   // as a host error: the root list and the modified flag stay as they were. True when read.
   bool read();
+  // Whether the last read found data of the database's version stored in the project and could
+  // not read it: the host would not hand it over, or its bytes are not a whole stored form.
+  bool stored_data_unreadable() const { return unreadable_; }
   // Stores the root list in the project when the database is kept there; the modified flag is
-  // cleared unless the store failed (a stream the host could not grow is a failed store).
+  // cleared unless the store failed (a stream the host could not grow is a failed store). A
+  // database opened read-only stores nothing: false, and the modified flag stays.
   bool write();
+  // Read-only, no write reaches the project, so data stored there that did not read stays as
+  // it was; edits stay in memory.
+  void set_read_only(bool read_only) { read_only_ = read_only; }
+  bool read_only() const { return read_only_; }
 
   void add_text(std::string_view path, const std::string& value, const std::string& type_name,
                 const std::string& list_name, bool limit, bool locked, product_record_type type,
@@ -76,6 +84,8 @@ class Archi_product_database : public host::host_allocated {
   bool modified_ = false;
   bool kept_in_project_;
   bool write_suppressed_ = false;
+  bool unreadable_ = false;
+  bool read_only_ = false;
   host::module_data_record module_data_;
   std::unique_ptr<Archi_product_list> root_;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "framework/base/host_handle.h"
 #include "framework/io/file.h"
 #include "framework/io/utf8.h"
 #include "framework/io/xml_text.h"
@@ -16,23 +17,6 @@ namespace Archi_frame {
 namespace {
 
 constexpr uint32_t first_tag_bytes = 256;
-
-// A host handle released on every way out; cleared when asked (a whole file read into it needs
-// no clearing first).
-class byte_handle {
- public:
-  explicit byte_handle(uint32_t size, bool cleared = true)
-      : handle_(BMAllocateHandle(int32_t(size), cleared ? 2 : 0, 0)) {}
-  byte_handle(const byte_handle&) = delete;
-  byte_handle& operator=(const byte_handle&) = delete;
-  ~byte_handle() {
-    if (handle_) BMKillHandle(&handle_);
-  }
-  HostHandle get() const { return handle_; }
-
- private:
-  HostHandle handle_;
-};
 
 // The run spelled as a reference or entity, replaced by its character; nothing otherwise.
 bool replace_spelled_reference(std::u16string& run) {
@@ -185,7 +169,7 @@ std::unique_ptr<Archi_xml_element> Archi_xml_reader::load_file(const std::u16str
     file.close();
     return nullptr;
   }
-  byte_handle bytes(std::max<uint32_t>(size, 1), false);
+  host_handle bytes(std::max<uint32_t>(size, 1), false);
   if (!bytes.get() || !file.read(bytes.get(), size)) {
     file.close();
     return nullptr;
@@ -208,7 +192,7 @@ std::unique_ptr<Archi_xml_element> Archi_xml_reader::read_first_tag(const std::u
   if (path.empty()) return nullptr;
   Archi_file file(path);
   if (!file.open(3)) return nullptr;
-  byte_handle bytes(first_tag_bytes);
+  host_handle bytes(first_tag_bytes);
   uint32_t size = 0;
   bool read = bytes.get() && file.data_size(size) && file.read(bytes.get(), first_tag_bytes);
   file.close();

@@ -2,22 +2,14 @@
 
 #include "framework/base/charset.h"
 #include "framework/io/file.h"
+#include "framework/io/file_replace.h"
 #include "framework/io/utf8.h"
 #include "framework/io/xml_text.h"
-#include "host/lib/files.h"
 
 namespace Archi_frame {
 namespace {
 
 const std::u16string declaration = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-
-// Deletes the file the object names; its result is not needed.
-void remove_file(const Archi_file& file) {
-  std::u16string name;
-  if (!file.wide_name(name)) return;
-  const Archi_file folder = file.parent_folder();
-  if (folder.location()) IOFolderDelete(folder.location()->data(), name.c_str());
-}
 
 void indent(std::u16string& out, int32_t depth) {
   out += u"\r\n";
@@ -59,17 +51,14 @@ std::u16string xml_write_element(const Archi_xml_element& element, int32_t depth
 }
 
 bool Archi_xml_element::save(const std::u16string& path) const {
-  Archi_file file(path);
+  const Archi_file file(path);
+  if (!file.location()) return false;
   const std::string extension = narrow(text_after_last_wide(path, u'.', true));
   std::u16string document;
   xml_document_text(*this, document);
-  const bool existed = Archi_file::exists(file.path());  // on doubt, as existing
-  bool saved = file.create(0, extension, 3) && file.write_text(utf8_from_wide(document));
-  // A failed close may leave the content short of the whole document.
-  saved = file.close() && saved;
-  // A file this save made and could not fill would read as a broken document from then on.
-  if (!saved && !existed) remove_file(file);
-  return saved;
+  // Replaced whole, line by line: a write that fails leaves the file as it was.
+  const std::string text = utf8_from_wide(document);
+  return replace_file(*file.location(), lines_of(text), Archi_file::type_code_of(extension));
 }
 
 }  // namespace Archi_frame

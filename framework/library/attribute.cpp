@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/base/charset.h"
+#include "framework/base/scope_release.h"
 #include "framework/library/attribute_definitions.h"
 #include "framework/library/specification.h"
 #include "host/forwarders.h"
@@ -68,8 +69,8 @@ bool Archi_attribute::create_in_host(host::attribute_record& record) {
   record.clear();
   std::memcpy(record.data(), header.data(), ah::size);
   host::attribute_definitions_record definitions;
+  scope_release released([&]() noexcept { release_attribute_definitions(definitions.data()); });
   const int32_t code = host_attribute_create(record.data(), definitions.data());
-  release_attribute_definitions(definitions.data());
   return code == host::no_error;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "framework/base/scope_release.h"
 #include "framework/base/text_slice.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/memo_release.h"
@@ -121,14 +122,11 @@ bool Archi_lib_part::memo_read() {
   if (get_index() == 0) return memo_load();
   set_loaded(false);
   host::element_memo_record memo;
-  if (!fetch_memo(memo)) {
-    release_memo(memo);
-    return false;
-  }
+  const memo_owner owned(memo);
+  if (!fetch_memo(memo)) return false;
   bool ok = read_parameters(memo, 0);
   if (ok) ok = read_gables(memo);
   set_loaded(ok);
-  release_memo(memo);
   return loaded();
 }
 
@@ -190,8 +188,11 @@ bool Archi_lib_part::load_parameters() {
       if (list) {
         host::element_memo_record memo;
         memo.set<host::element_memo::parameters>(list);
-        const bool read = read_parameters(memo, 0);
-        release_parameter_list(list);
+        bool read = false;
+        {
+          const scope_release released([&list]() noexcept { release_parameter_list(list); });
+          read = read_parameters(memo, 0);
+        }
         set_loaded(read);
         if (read) return true;
       }
@@ -208,13 +209,13 @@ bool Archi_lib_part::load_default_parameters() {
   double a = 0.0, b = 0.0;
   int32_t count = 0;
   HostHandle list = nullptr;
+  const scope_release released([&list]() noexcept { release_parameter_list(list); });
   const int32_t answer = host_libpart_get_parameters(library_index_, &a, &b, &count, &list);
   if (answer == host::no_error) {
     host::element_memo_record memo;
     memo.set<host::element_memo::parameters>(list);
     set_loaded(read_parameters(memo, count));
   }
-  release_parameter_list(list);
   return loaded();
 }
 

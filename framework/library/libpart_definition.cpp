@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
+#include "framework/base/scope_release.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/library.h"
 #include "framework/library/project.h"
@@ -71,13 +73,13 @@ bool Archi_libpart_definition::memo_read() {
   set_loaded(false);
   int32_t count = 0;
   host::handle list = nullptr;
+  const scope_release released([&list]() noexcept { release_parameter_list(list); });
   if (host_libpart_get_parameters(index(), &default_a_, &default_b_, &count, &list) ==
       host::no_error) {
     host::element_memo_record memo;
     memo.set<host::element_memo::parameters>(list);
     set_loaded(read_parameters(memo, count));
   }
-  release_parameter_list(list);
   return loaded();
 }
 
@@ -95,9 +97,9 @@ bool Archi_libpart_definition::load_parameters_from(HostHandle list) {
 bool Archi_libpart_definition::write_parameters() {
   if (!loaded()) return false;
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   bool ok = memo_fill(memo);
   if (ok) ok = write_section(memo);
-  release_memo(memo);
   return ok;
 }
 
@@ -139,20 +141,19 @@ host::handle Archi_libpart_definition::section(host::fourcc type, int16_t sub_id
   host::section_header_record header;
   header.set<host::section_header::type>(type);
   header.set<host::section_header::sub_id>(sub_id);
-  host::handle data = nullptr;
-  host::handle text = nullptr;  // the section's text is not wanted
-  const int32_t answer = host_libpart_get_section(index(), header.data(), &data, &text);
-  if (text) BMKillHandle(&text);
-  if (answer == host::no_error) return data;
-  if (data) BMKillHandle(&data);
-  return nullptr;
+  host_handle data;
+  host_handle text;  // the section's text is not wanted
+  const int32_t answer =
+      host_libpart_get_section(index(), header.data(), data.receive(), text.receive());
+  return answer == host::no_error ? data.release() : nullptr;
 }
 
 int32_t Archi_libpart_definition::section_list(
     std::vector<host::section_header_record>& headers) const {
-  host::handle list = nullptr;
+  host_handle owned;
   int32_t count = 0;
-  const int32_t answer = host_libpart_list_sections(index(), &list, &count);
+  const int32_t answer = host_libpart_list_sections(index(), owned.receive(), &count);
+  const host::handle list = owned.get();
   int32_t added = 0;
   if (answer == host::no_error && list) {
     // Whole headers within the handle only, whatever the count says.
@@ -160,39 +161,35 @@ int32_t Archi_libpart_definition::section_list(
     const Archi_handle_view view(list, host::section_header::size);
     const int64_t n = view.bounded(count);
     for (int64_t i = 0; i < n; ++i) headers.emplace_back(view.entry(i));
-    BMModifyHandleState(list, 3, 0);
+    unlock_handle(list);
     added = int32_t(n);
   }
-  if (list) BMKillHandle(&list);
   return added;
 }
 
 bool Archi_libpart_definition::rewrite_section(host::fourcc type, int16_t sub_id) const {
-  host::handle data = section(type, sub_id);
-  if (!data) return false;
+  const host_handle data = host_handle::adopting(section(type, sub_id));
+  if (!data.ok()) return false;
   host::section_header_record header;
   header.set<host::section_header::type>(type);
   header.set<host::section_header::sub_id>(sub_id);
-  const int32_t answer = host_libpart_update_section(index(), header.data(), data, u"");
-  BMKillHandle(&data);
-  return answer == host::no_error;
+  return host_libpart_update_section(index(), header.data(), data.get(), u"") == host::no_error;
 }
 
 bool Archi_libpart_definition::write_section(const host::element_memo_record& memo) const {
-  host::handle built = nullptr;
-  int32_t answer = host_libpart_build_parameter_section(record_.data(),
-                                                        memo.get<host::element_memo::parameters>(),
-                                                        default_a_, default_b_, nullptr, &built);
+  host_handle built;
+  int32_t answer = host_libpart_build_parameter_section(
+      record_.data(), memo.get<host::element_memo::parameters>(), default_a_, default_b_, nullptr,
+      built.receive());
   if (answer == host::no_error) {
     host::section_header_record header;
     header.set<host::section_header::type>(host::parameter_section);
-    host::handle old = nullptr;
-    answer = host_libpart_get_section(index(), header.data(), &old, nullptr);
-    if (old) BMKillHandle(&old);
+    host_handle old;
+    answer = host_libpart_get_section(index(), header.data(), old.receive(), nullptr);
+    old.free();
     if (answer == host::no_error)
-      answer = host_libpart_update_section(index(), header.data(), built, nullptr);
+      answer = host_libpart_update_section(index(), header.data(), built.get(), nullptr);
   }
-  if (built) BMKillHandle(&built);
   return answer == host::no_error;
 }
 

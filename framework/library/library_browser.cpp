@@ -1,9 +1,8 @@
 #include "framework/library/library_browser.h"
 
-#include <exception>
-
 #include "framework/base/exception.h"
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "framework/io/file.h"
 #include "framework/library/library.h"
 #include "host/env_records.h"
@@ -33,32 +32,21 @@ const part_file_kind* kind_of(uint32_t type) {
   return nullptr;
 }
 
-// The host's list of library locations, locked while the scan reads it. The scan unlocks and
-// releases it by an explicit call; the destructor does so only while an exception unwinds.
+// The host's list of library locations, locked while the scan reads it, unlocked and released
+// on every way out (neither can throw).
 class library_locations {
  public:
-  explicit library_locations(HostHandle handle)
-      : handle_(handle), unwinding_(std::uncaught_exceptions()) {
-    if (handle_) BMModifyHandleState(handle_, 1, 0);
+  explicit library_locations(HostHandle handle) : owned_(host_handle::adopting(handle)) {
+    if (handle) BMModifyHandleState(handle, 1, 0);
   }
-  ~library_locations() {
-    if (handle_ && std::uncaught_exceptions() > unwinding_) release();
-  }
+  ~library_locations() { unlock_handle(owned_.get()); }
   library_locations(const library_locations&) = delete;
   library_locations& operator=(const library_locations&) = delete;
 
-  HostHandle get() const { return handle_; }
-  void release() {
-    if (!handle_) return;
-    HostHandle handle = handle_;
-    handle_ = nullptr;
-    BMModifyHandleState(handle, 3, 0);
-    BMKillHandle(&handle);
-  }
+  HostHandle get() const { return owned_.get(); }
 
  private:
-  HostHandle handle_;
-  int unwinding_;
+  host_handle owned_;
 };
 
 }  // namespace
@@ -101,7 +89,6 @@ void Archi_library_browser::set_type(uint32_t type) {
     const int64_t count = list.bounded(info.get<host::library_info::count>());
     for (int64_t i = 0; i < count; ++i) scan(host::file_location_record(list.entry(i)), filter);
   }
-  locations.release();
 }
 
 void Archi_library_browser::scan(const host::file_location_record& location,

@@ -111,11 +111,11 @@ void Archi_object::take_back(const host::element_record& full) { from_full(full,
 template <class F>
 bool Archi_object::with_write_memo(bool copy_back, F write_op) {
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   if (!write_memo(memo)) return false;
   host::element_record full = full_record();
   const bool ok = write_op(full, memo);
   if (copy_back) take_back(full);
-  release_memo(memo);
   return ok;
 }
 
@@ -131,6 +131,7 @@ bool Archi_object::write_memo(host::element_memo_record& memo) {
 bool Archi_object::write_record(const host::element_record* source,
                                 host::element_memo_record* memo) {
   host::element_memo_record local;
+  const memo_owner owned(local);
   if (!memo) {
     if (!write_memo(local)) return false;
     memo = &local;
@@ -138,7 +139,6 @@ bool Archi_object::write_record(const host::element_record* source,
   host::element_record full = full_record();
   const bool ok = write(full, source, memo);
   take_back(full);
-  if (memo == &local) release_memo(local);
   return ok;
 }
 
@@ -162,11 +162,11 @@ bool Archi_object::store_as_tool_defaults(Archi_drawing* drawing) {
 
 bool Archi_object::store_as_part_defaults(bool tool_defaults_too) {
   host::element_memo_record memo;
+  const memo_owner owned(memo);
   if (!write_memo(memo)) return false;
   Archi_libpart_definition* d = definition();
   bool ok = d && d->write_section(memo);
   if (ok && tool_defaults_too) ok = d->default_element(memo);
-  release_memo(memo);
   return ok;
 }
 

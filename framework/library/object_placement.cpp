@@ -19,6 +19,7 @@
 #include "host/attribute_records.h"
 #include "host/forwarders.h"
 #include "host/object_settings_records.h"
+#include "host/quiet_call.h"
 
 namespace Archi_frame {
 namespace {
@@ -364,10 +365,7 @@ Archi_defaults_keeper::Archi_defaults_keeper() : unwinding_(std::uncaught_except
 
 Archi_defaults_keeper::~Archi_defaults_keeper() {
   if (done_ || std::uncaught_exceptions() <= unwinding_) return;
-  try {
-    restore();
-  } catch (...) {
-  }
+  host::call_quietly([this] { restore(); });
 }
 
 void Archi_defaults_keeper::restore() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "framework/base/host_release.h"
 #include "framework/library/parameter_array.h"
 #include "host/lib/memory.h"
 
@@ -29,11 +30,11 @@ inline double to_double(bool b) { return b ? 1.0 : 0.0; }
 inline double to_double(int32_t i) { return static_cast<double>(i); }
 inline double to_double(double d) { return d; }
 
-// Locks a handle for the time its data are read or written.
+// Locks a handle for the time its data are read or written; the unlock cannot throw.
 class locked_handle {
  public:
   explicit locked_handle(HostHandle h) : h_(h) { BMModifyHandleState(h_, 1, 0); }
-  ~locked_handle() { BMModifyHandleState(h_, 3, 0); }
+  ~locked_handle() { unlock_handle(h_); }
   locked_handle(const locked_handle&) = delete;
   locked_handle& operator=(const locked_handle&) = delete;
   char* data() const { return *h_; }
@@ -133,6 +134,26 @@ HostHandle new_handle(int64_t bytes) {
   return BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
 }
 
+// A new value handle the record names: freed again (and the record cleared) when its lock
+// fails, so the values only ever live where a list can release them.
+class owned_until_locked {
+ public:
+  owned_until_locked(host::parameter_record& record, HostHandle handle)
+      : record_(record), handle_(handle) {}
+  ~owned_until_locked() {
+    if (!handle_) return;
+    release_handle(handle_);
+    record_.set<hp::array>(nullptr);
+  }
+  owned_until_locked(const owned_until_locked&) = delete;
+  owned_until_locked& operator=(const owned_until_locked&) = delete;
+  void locked() { handle_ = nullptr; }
+
+ private:
+  host::parameter_record& record_;
+  HostHandle handle_;
+};
+
 template <class T>
 bool store_numbers(host::parameter_record& r, bool array, const std::vector<T>& cells) {
   if (!array) {
@@ -143,7 +164,9 @@ bool store_numbers(host::parameter_record& r, bool array, const std::vector<T>& 
   HostHandle h = n < 0 ? nullptr : new_handle(n * 8);
   r.set<hp::array>(h);
   if (!h) return false;
+  owned_until_locked values(r, h);
   locked_handle lock(h);
+  values.locked();
   const int64_t written = std::min<int64_t>(n, static_cast<int64_t>(cells.size()));
   for (int64_t i = 0; i < written; ++i) {
     const double d = to_double(T(cells[static_cast<std::size_t>(i)]));
@@ -167,7 +190,9 @@ bool store_texts(host::parameter_record& r, bool array, const std::vector<std::u
   HostHandle h = new_handle(2 * units);
   r.set<hp::array>(h);
   if (!h) return false;
+  owned_until_locked values(r, h);
   locked_handle lock(h);
+  values.locked();
   char* out = lock.data();
   for (const auto& text : cells) {
     const std::size_t length = c_length(text);

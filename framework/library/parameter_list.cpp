@@ -3,6 +3,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
+
+#include "framework/base/host_handle.h"
+#include "framework/base/scope_release.h"
+#include "framework/elements/memo_release.h"
 
 namespace Archi_frame {
 
@@ -62,6 +67,9 @@ bool write_parameter_list(const std::vector<Archi_parameter*>& list, HostHandle&
   if (bytes > std::numeric_limits<int32_t>::max()) return false;
   HostHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
   if (!h) return false;
+  // The list owns the value handles its records name: it goes whole on every way out but the
+  // last.
+  scope_release given_up([&h]() noexcept { release_parameter_list(h); });
   bool ok = true;
   host::parameter_record record;
   BMModifyHandleState(h, 1, 0);
@@ -69,8 +77,8 @@ bool write_parameter_list(const std::vector<Archi_parameter*>& list, HostHandle&
     if (!list[i]->record(record)) ok = false;
     std::memcpy(*h + i * host::parameter::size, record.data(), host::parameter::size);
   }
-  BMModifyHandleState(h, 3, 0);
-  out = h;
+  unlock_handle(h);
+  out = std::exchange(h, nullptr);
   return ok;
 }
 

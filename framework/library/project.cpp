@@ -4,6 +4,7 @@
 
 #include "framework/base/exception.h"
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "framework/elements/element.h"
 #include "framework/elements/plan.h"
 #include "framework/io/product_database.h"
@@ -84,9 +85,10 @@ uint32_t linked_known_element(const Archi_element* element) {
   if (!element) return 0;
 
   const host::guid guid = element->get_guid();
-  host::handle links = nullptr;
+  host_handle owned;
   int32_t count = 0;
-  const int32_t err = host_element_get_links(guid.bytes.data(), &links, &count);
+  const int32_t err = host_element_get_links(guid.bytes.data(), owned.receive(), &count);
+  const host::handle links = owned.get();
   uint32_t type = 0;
   if (err == host::no_error && count >= 1 && links) {
     // Never read past the host's list, whatever count it reports.
@@ -101,7 +103,6 @@ uint32_t linked_known_element(const Archi_element* element) {
       }
     }
   }
-  if (links) BMKillHandle(&links);
   return type;
 }
 

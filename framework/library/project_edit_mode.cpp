@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "framework/base/charset.h"
+#include "framework/base/scope_release.h"
+#include "framework/base/on_unwind.h"
+#include "framework/elements/memo_release.h"
 #include "framework/elements/plan.h"
 #include "framework/library/edit_mode.h"
 #include "framework/library/project.h"
@@ -15,7 +18,6 @@
 namespace Archi_frame {
 namespace {
 
-namespace hp = host::parameter;
 namespace pc = host::parameter_change;
 namespace pe = host::parameter_editing;
 
@@ -38,20 +40,6 @@ int32_t change_number(const char* parameter, double number) {
 
 int32_t change_text(const char* parameter, const std::u16string& text) {
   return change(parameter, pc::text_value, 0.0, text);
-}
-
-// A list 'GPAR' handed out goes back to the host; one the host will not take back is freed here,
-// its array handles first, so nothing is left behind either way.
-void release_list(HostHandle list) {
-  if (!list || host_dispose_parameter_list(&list) == host::no_error || !list) return;
-  const int64_t size = BMGetHandleSize(list);
-  for (int64_t at = 0; at + int64_t(hp::size) <= size; at += int64_t(hp::size)) {
-    const char* record = *list + at;
-    if (host::read<hp::type_modifier>(record) != hp::array_modifier) continue;
-    HostHandle values = host::read<hp::array>(record);
-    if (values) BMKillHandle(&values);
-  }
-  BMKillHandle(&list);
 }
 
 const char* type_name(uint32_t type) {
@@ -126,21 +114,30 @@ int32_t Archi_project::apply_edit_mode(const Archi_edit_mode_value& value) {
   // The exchange: its first failure is the answer, but it is closed and the views redrawn.
   int32_t exchange = host::no_error;
   host::parameter_editing_record opening, first, second;
+  // The lists 'GPAR' hands out go back to the host on every way out.
+  scope_release lists([&]() noexcept {
+    for (host::parameter_editing_record* r : {&first, &second}) {
+      HostHandle list = r->get<pe::parameters>();
+      release_parameter_list(list);
+      r->set<pe::parameters>(nullptr);
+    }
+  });
   opening.set<pe::library_index>(index);
   opening.set<pe::type>(host::object_element::type);
   exchange = host_utility_call('OPAR', opening.data(), nullptr, nullptr);
   if (exchange == host::no_error) {
+    on_unwind access([] { host_utility_call('CPAR', nullptr, nullptr, nullptr); });
     exchange = host_utility_call('GPAR', first.data(), nullptr, nullptr);
     if (exchange == host::no_error &&
         change_all(value, widen(narrow_text), exchange) == host::no_error) {
       const int32_t again = host_utility_call('GPAR', second.data(), nullptr, nullptr);
       if (exchange == host::no_error) exchange = again;
     }
+    access.dismiss();
     const int32_t closed = host_utility_call('CPAR', nullptr, nullptr, nullptr);
     if (exchange == host::no_error) exchange = closed;
   }
-  release_list(first.get<pe::parameters>());
-  release_list(second.get<pe::parameters>());
+  lists.release_now();
 
   host::database_info_record window;
   const int32_t read = host_database_call('GWIN', window.data(), nullptr, nullptr);

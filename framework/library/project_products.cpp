@@ -1,6 +1,7 @@
 // The project's side of the product database: making it, counted references, lookups.
 #include "host/records.h"
 
+#include "framework/app/notify.h"
 #include "framework/io/product_context.h"
 #include "framework/io/product_database.h"
 #include "framework/io/product_query.h"
@@ -14,6 +15,10 @@ namespace {
 // The data name of the database in the project: the empty name.
 constexpr char16_t stored_name[] = u"";
 
+constexpr const char* unreadable_products_text =
+    "The product data stored in this project could not be read. It is left in the project as "
+    "it was, and changes to the product data in this session will not be saved.";
+
 // The version of the data the project keeps, read into a record of its own so that the
 // database keeps its version.
 bool stored_version_is(uint32_t version) {
@@ -21,6 +26,9 @@ bool stored_version_is(uint32_t version) {
   return host_module_data_get_info(scratch.data(), stored_name) == host::no_error &&
          scratch.get<host::module_data::version>() == version;
 }
+
+// The notice, shown once per project context: the database is made once.
+void tell_unreadable_products() { Archi_warning("Warning").show(unreadable_products_text); }
 
 }  // namespace
 
@@ -34,8 +42,14 @@ Archi_product_ref Archi_project::get_product_database() {
       return {};
     }
     if (context->read_stored() && stored_version_is(context->version())) {
-      product_database_->read();
-      context->loaded(*product_database_);
+      if (product_database_->read()) {
+        context->loaded(*product_database_);
+      } else if (product_database_->stored_data_unreadable()) {
+        // What the project holds is never written over: the database is read-only for the
+        // session, and the user hears of it once.
+        product_database_->set_read_only(true);
+        tell_unreadable_products();
+      }
     }
   }
   if (!product_database_) return {};

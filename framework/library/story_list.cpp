@@ -5,6 +5,7 @@
 
 #include "framework/base/charset.h"
 #include "framework/base/handle_view.h"
+#include "framework/base/host_handle.h"
 #include "host/forwarders.h"
 #include "host/story_records.h"
 
@@ -83,7 +84,9 @@ bool Archi_story_list::read() {
   stories_.clear();
   host::story_info_record info;
   if (host_environment_call('GSTO', info.data(), nullptr, nullptr) != host::no_error) return false;
-  HostHandle records = info.get<host::story_info::records>();
+  // The records' handle is the caller's from here on.
+  const host_handle owned = host_handle::adopting(info.get<host::story_info::records>());
+  const HostHandle records = owned.get();
   const int64_t wanted = int64_t(info.get<host::story_info::highest>()) -
                          int64_t(info.get<host::story_info::lowest>()) + 1;
   const int16_t current = info.get<host::story_info::current>();
@@ -100,8 +103,7 @@ bool Archi_story_list::read() {
       stories_.emplace_back(r.get<host::story::index>(), r.get<host::story::level>(),
                             std::string(name, strnlen(name, host::story::name_size)), this);
     }
-    BMModifyHandleState(records, 3, 0);
-    BMKillHandle(&records);
+    unlock_handle(records);
   }
   return true;
 }

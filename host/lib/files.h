@@ -119,3 +119,8 @@ HOST_LIB HostErrCode IOFolderDelete(const void* folder, const char16_t* name);
 // Copies a file to another folder under a new name; err_folder_exists when that name is taken.
 HOST_LIB HostErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
                                   const char16_t* new_name);
+// Moves a file to another folder under a new name in one step, taking the place of a file of
+// that name: afterwards the name holds either the old file whole or the moved one whole.
+// err_access_denied when either file is in use or the one replaced is write-protected.
+HOST_LIB HostErrCode IOFolderMove(const void* from, const char16_t* name, const void* to,
+                                  const char16_t* new_name);

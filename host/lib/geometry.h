@@ -7,6 +7,7 @@
 
 #include "host/geometry_records.h"
 #include "host/lib/memory.h"
+#include "host/quiet_call.h"
 #include "host/record.h"
 
 HOST_LIB void GeometryLibraryStart();
@@ -114,7 +115,10 @@ class VAArray {
 HOST_LIB void InitPolygon2DData(Polygon2DData* poly);
 // Kills the three handles and initialises the record; a null record is ignored.
 HOST_LIB void FreePolygon2DData(Polygon2DData* poly);
-inline void va_release(Polygon2DData& poly) { FreePolygon2DData(&poly); }
+// A release: it cannot throw (host/quiet_call.h), so the array's destructor cannot either.
+inline void va_release(Polygon2DData& poly) noexcept {
+  host::release_quietly([&poly] { FreePolygon2DData(&poly); });
+}
 
 // The box of the vertices and of the arcs' bulges; a zero box for a record without vertices.
 HOST_LIB void GetPolygon2DDataBoundBox(const Polygon2DData* poly, Box2DData* box);

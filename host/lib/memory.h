@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <new>
 
+#include "host/quiet_call.h"
+
 using HostHandle = char**;
 using HostPtr = char*;
 using HostErrCode = int32_t;
@@ -50,7 +52,10 @@ namespace host {
 // null where the plain one raises the host's out-of-memory exception.
 struct host_allocated {
   static void* operator new(std::size_t size) { return HostMemAllocate(size); }
-  static void operator delete(void* block) { HostMemFree(block); }
+  // A delete may not throw: the free is a release (host/quiet_call.h).
+  static void operator delete(void* block) noexcept {
+    release_quietly([block] { HostMemFree(block); });
+  }
   static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
       return HostMemAllocate(size);
@@ -58,7 +63,9 @@ struct host_allocated {
       return nullptr;
     }
   }
-  static void operator delete(void* block, const std::nothrow_t&) noexcept { HostMemFree(block); }
+  static void operator delete(void* block, const std::nothrow_t&) noexcept {
+    release_quietly([block] { HostMemFree(block); });
+  }
 };
 
 }  // namespace host

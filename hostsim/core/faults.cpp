@@ -6,6 +6,7 @@
 
 #include "host/ops.h"
 #include "hostsim/core/dispatch.h"
+#include "hostsim/core/memory.h"
 
 namespace hostsim::faults {
 namespace {
@@ -149,9 +150,22 @@ decision enter(int32_t slot, std::string_view op, std::optional<host::fourcc> co
   if (host_work::active()) return d;
   d.fired = match(slot, op, code, in_callback, takes_failure, false);
   if (st().call_log)
-    st().calls.push_back(
-        {slot, std::string(op), args, token, d.fired != nullptr, code, in_callback});
+    st().calls.push_back({slot, std::string(op), args, token, d.fired != nullptr, code, in_callback,
+                          takes_failure, memory::allocation_count()});
   return d;
+}
+
+bool can_fault(const call_entry& call, fault_answer kind) {
+  switch (kind) {
+    case fault_answer::code:
+    case fault_answer::out_of_memory:
+      return call.takes_failure;
+    case fault_answer::processor_fault:
+      return call.in_callback;
+    case fault_answer::absent:
+      return call.slot != 0;
+  }
+  return false;
 }
 
 const fault* allocation(std::string_view op) {

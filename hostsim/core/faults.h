@@ -45,6 +45,8 @@ struct call_entry {
   bool faulted;
   std::optional<host::fourcc> code{};  // a family's four-character code
   bool in_callback = false;            // made while one of the add-on's callbacks ran
+  bool takes_failure = true;           // an error code or out of memory can answer it
+  uint64_t allocations = 0;            // host-memory allocations made before the call
 };
 
 // The calls of host memory that allocate (HostMemAllocate, BMAllocateHandle, BMAllocatePtr, and
@@ -74,6 +76,9 @@ bool armed_processor_fault();
 void set_call_log(bool on);
 bool call_log_on();
 const std::vector<call_entry>& calls();
+// Whether a fault of the kind can fire at the call: the calls an any-call fault of the kind
+// counts, in the order they are logged.
+bool can_fault(const call_entry& call, fault_answer kind);
 
 // The host's side: one call of the add-on. Logs it and answers the fault that fires, if any.
 // A call made while the host works for itself is neither logged nor counted, except by the

@@ -145,3 +145,32 @@ HostErrCode IOFolderCopy(const void* from, const char16_t* name, const void* to,
     detail::st().types[detail::folded(*target)] = types->second;
   return host::no_error;
 }
+
+HostErrCode IOFolderMove(const void* from, const char16_t* name, const void* to,
+                         const char16_t* new_name) {
+  hostsim::library_call call("IOFolderMove", from, name, to, new_name);
+  detail::count_call("IOFolderMove");
+  if (call.failed()) return call.code();
+  auto source_dir = folder_at(from), target_dir = folder_at(to);
+  if (!source_dir || !target_dir) return host::err_file_not_found;
+  auto source = entry_path(*source_dir, name), target = entry_path(*target_dir, new_name);
+  if (!source || !target) return host::err_bad_path;
+  if (!files::exists(*source)) return host::err_file_not_found;
+  if (!detail::is_file(*source)) return host::err_bad_parameter;  // files only
+  if (files::exists(*target) && !detail::is_file(*target)) return host::err_bad_parameter;
+  if (in_use(*source) ||
+      (files::exists(*target) && (in_use(*target) || detail::is_write_protected(*target))))
+    return host::err_access_denied;
+  // A rename within the sandbox replaces the target in one step.
+  std::error_code ec;
+  fs::rename(*files::local(*source), *files::local(*target), ec);
+  if (ec) return host::err_access_denied;
+  detail::forget_file(*target);
+  auto types = detail::st().types.find(detail::folded(*source));
+  if (types != detail::st().types.end()) {
+    detail::st().types[detail::folded(*target)] = types->second;
+    detail::st().types.erase(types);
+  }
+  detail::st().write_protected.erase(detail::folded(*source));
+  return host::no_error;
+}

@@ -225,6 +225,7 @@ struct session {
   bool swept = false;
   int result = passed;
   model::names names{};
+  const step_watch* watch = nullptr;
 
   void failed(const std::string& text) {
     out << (swept ? "SKIP " : "FAIL ") << text << '\n';
@@ -597,12 +598,14 @@ int play_steps(session& run, const std::vector<step>& steps) {
   model::install_input(run.host);
   try {
     for (auto& s : steps) {
+      if (run.watch && *run.watch) (*run.watch)(run.host, s, false);
       if (run.swept && s.name.rfind("expect-", 0) == 0) continue;
       if (!kind_of(s)->play(run, s)) {
         run.host.unload();
         run.tell();
         return load_error;
       }
+      if (run.watch && *run.watch) (*run.watch)(run.host, s, true);
     }
   } catch (const std::exception& e) {
     run.out << "ERROR " << e.what() << '\n';
@@ -635,7 +638,8 @@ int play(const std::string& addon, const std::vector<step>& steps, std::ostream&
 }
 
 swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
-                     const std::function<void(Host&)>& arm, const swept_check& after) {
+                     const std::function<void(Host&)>& arm, const swept_check& after,
+                     const step_watch& watch) {
   swept_run r;
   std::ostringstream told;
   const auto errors = validate(steps);
@@ -644,6 +648,7 @@ swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
     return r;
   }
   session run{module_path(addon), Host({.call_log = true}), told, true};
+  run.watch = &watch;
   arm(run.host);
   play_steps(run, steps);
   r.allocations = memory::allocation_count();
@@ -654,6 +659,7 @@ swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
       break;
     }
   r.problems = run.host.problems();
+  r.calls = run.host.calls();
   for (const std::string& step : run.host.protocol())
     if (step.find("-> exception") != std::string::npos) r.problems.push_back("exception: " + step);
   if (after) after(run.host, r.problems);

@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hostsim/core/faults.h"
+
 namespace hostsim {
 class Host;
 }
@@ -77,10 +79,15 @@ struct swept_run {
   std::string faulted_op;    // the first such call's operation
   uint64_t allocations = 0;  // the host-memory allocation count when the run ended
   std::vector<std::string> problems;
+  std::vector<call_entry> calls;  // the run's call log
 };
 // A check of the host once a swept run's steps are played: it adds the problems it finds.
 using swept_check = std::function<void(Host&, std::vector<std::string>&)>;
+// Told before (after false) and after (after true) each step of a swept run, checks included,
+// which are not played.
+using step_watch = std::function<void(Host&, const step&, bool after)>;
 swept_run play_swept(const std::string& addon, const std::vector<step>& steps,
-                     const std::function<void(Host&)>& arm, const swept_check& after = {});
+                     const std::function<void(Host&)>& arm, const swept_check& after = {},
+                     const step_watch& watch = {});
 
 }  // namespace hostsim::scenario

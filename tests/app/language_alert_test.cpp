@@ -28,7 +28,11 @@ struct language_case {
 
 const language_case cases[] = {
     {"no_file", std::nullopt, "Error Parsing Language File. Language will Default to English."},
-    {"broken", "<Language_File>", "Error Parsing Language File. Language will Default to English."},
+    // The user's file is kept beside before the defaults go over it, and the alert says so.
+    {"broken", "<Language_File>",
+     "Error Parsing Language File. Language will Default to English. The file that could not be "
+     "read is kept as '" +
+         user_file + ".bak'."},
     {"another_root", "<Languages/>", "Invalid Language File. Language will Default to English."},
     {"valid", "<Language_File><Current_Language>Deutsch</Current_Language></Language_File>",
      std::nullopt},

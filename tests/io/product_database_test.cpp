@@ -231,6 +231,7 @@ TEST_P(product_database_damaged, data_leaves_the_root_and_the_modified_flag_as_t
   store(c.bytes.str());
   ASSERT_FALSE(db.is_modified());
   EXPECT_EQ(db.read(), c.whole);
+  EXPECT_EQ(db.stored_data_unreadable(), !c.whole);
   if (!c.whole) {
     EXPECT_EQ(dump(db.root()), "[Keep:String(k)]");
     EXPECT_FALSE(db.is_modified());
@@ -339,7 +340,18 @@ TEST_F(product_database, a_write_with_any_host_call_failing_keeps_the_modified_f
 TEST_F(product_database, no_data_in_the_project_reads_nothing) {
   Archi_product_database db(1, true);
   EXPECT_FALSE(db.read());
+  EXPECT_FALSE(db.stored_data_unreadable()) << "there is nothing to read";
   EXPECT_EQ(dump(db.root()), "[]");
+}
+
+TEST_F(product_database, a_read_only_database_stores_nothing_and_stays_modified) {
+  store("stored bytes");
+  Archi_product_database db(1, true);
+  db.set_read_only(true);
+  db.add_text("A", "a", "", "", false, false, 0, false);
+  EXPECT_FALSE(db.write());
+  EXPECT_TRUE(db.is_modified());
+  EXPECT_EQ(stored(), "stored bytes");
 }
 
 }  // namespace

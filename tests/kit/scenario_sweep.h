@@ -1,6 +1,7 @@
 // Fault sweeps over a scenario file played by a loaded module: the n-th host call, or the n-th
-// host-memory allocation, fails, for n = 1, 2, ... until a run in which none did. A run may go
-// otherwise than the scenario says; it must still end cleanly.
+// host-memory allocation, fails, for n = 1, 2, ... (1, 5, 9, ... under the sanitizers,
+// kit/sweep_stride.h) until a run in which none did. A run may go otherwise than the scenario
+// says; it must still end cleanly.
 #pragma once
 #include <cstdint>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "hostsim/core/host.h"
 #include "hostsim/core/memory.h"
 #include "hostsim/scenario/scenario.h"
+#include "kit/forked_sweep.h"
+#include "kit/sweep_stride.h"
 
 namespace testkit {
 
@@ -45,49 +48,53 @@ struct sweep_outcome {
   std::vector<std::string> failures;  // "n: problem", for every run with a problem
 };
 
-// Each host call failing in turn, answering `code`.
+// Each host call failing in turn, answering `code`; each run apart (kit/forked_sweep.h).
 inline sweep_outcome sweep_host_calls(const std::string& module,
                                       const std::vector<hostsim::scenario::step>& steps,
                                       uint64_t most_runs, int32_t code = host::err_generic,
                                       const hostsim::scenario::swept_check& after = {}) {
   sweep_outcome out;
-  for (uint64_t n = 1; n <= most_runs; ++n) {
+  for (uint64_t n = 1; n <= most_runs; n += sweep_stride) {
     out.runs = n;
-    auto run = hostsim::scenario::play_swept(
-        module, steps,
-        [n, code](hostsim::Host& h) {
-          h.inject({"", std::nullopt, n, code});
-        },
-        after);
-    std::vector<std::string> problems = run.problems;
-    forgive_what_the_failure_explains(run, problems);
-    for (const auto& p : problems)
-      out.failures.push_back(std::to_string(n) + " (" + run.faulted_op + "): " + p);
+    const child_run run = run_apart([&] {
+      auto played = hostsim::scenario::play_swept(
+          module, steps,
+          [n, code](hostsim::Host& h) {
+            h.inject({"", std::nullopt, n, code});
+          },
+          after);
+      forgive_what_the_failure_explains(played, played.problems);
+      return child_run{played.fired, played.faulted_op, played.problems};
+    });
+    for (const auto& p : run.problems)
+      out.failures.push_back(std::to_string(n) + " (" + run.faulted + "): " + p);
     if (!run.fired) break;
   }
   return out;
 }
 
-// Each host-memory allocation failing in turn.
+// Each host-memory allocation failing in turn; each run apart (kit/forked_sweep.h).
 inline sweep_outcome sweep_allocations(const std::string& module,
                                        const std::vector<hostsim::scenario::step>& steps,
                                        uint64_t most_runs,
                                        const hostsim::scenario::swept_check& after = {}) {
   sweep_outcome out;
-  for (uint64_t n = 1; n <= most_runs; ++n) {
+  for (uint64_t n = 1; n <= most_runs; n += sweep_stride) {
     out.runs = n;
-    uint64_t before = 0;
-    auto run = hostsim::scenario::play_swept(
-        module, steps,
-        [n, &before](hostsim::Host&) {
-          before = hostsim::memory::allocation_count();
-          hostsim::memory::fail_allocation(n);
-        },
-        after);
-    std::vector<std::string> problems = run.problems;
-    forgive_what_the_failure_explains(run, problems);
-    for (const auto& p : problems) out.failures.push_back(std::to_string(n) + ": " + p);
-    if (run.allocations - before < n) break;
+    const child_run run = run_apart([&] {
+      uint64_t before = 0;
+      auto played = hostsim::scenario::play_swept(
+          module, steps,
+          [n, &before](hostsim::Host&) {
+            before = hostsim::memory::allocation_count();
+            hostsim::memory::fail_allocation(n);
+          },
+          after);
+      forgive_what_the_failure_explains(played, played.problems);
+      return child_run{played.allocations - before >= n, "allocation", played.problems};
+    });
+    for (const auto& p : run.problems) out.failures.push_back(std::to_string(n) + ": " + p);
+    if (!run.fired) break;
   }
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "Src/coverings/engine/covering_store.h"
 #include "Src/coverings/geometry/plan_geometry.h"
+#include "framework/base/host_release.h"
 #include "framework/elements/memo_release.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
@@ -43,12 +44,14 @@ int32_t rebuild(const host::guid& host_guid, bool side, host::guid& covering, ui
   host::element_record slab;
   slab.set<eh::guid>(host_guid);
   if (host_element_get(slab.data(), 0) != host::no_error) return -1111;
-  host::element_memo_record outline;
   coverings::plan_point first;
-  if (host_element_get_memo(host_guid.bytes.data(), outline.data(),
-                            host::element_memo::all_parts) == host::no_error)
-    coverings::memo_polygon(outline.data()).coord(1, first);
-  Archi_frame::release_memo(outline);
+  {
+    host::element_memo_record outline;
+    const Archi_frame::memo_owner owned(outline);
+    if (host_element_get_memo(host_guid.bytes.data(), outline.data(),
+                              host::element_memo::all_parts) == host::no_error)
+      coverings::memo_polygon(outline.data()).coord(1, first);
+  }
 
   coverings::placement now{slab.get<eh::story>(), slab.get<slab_level>(), first.x, first.y,
                            side ? 0.0 : std::numbers::pi / 2};
@@ -62,7 +65,7 @@ void fail_rebuilds(int32_t n) { st().failing = n; }
 const std::vector<rebuild_call>& rebuilds() { return st().calls; }
 
 void reset() {
-  if (st().copies.handle) BMKillHandle(&st().copies.handle);
+  Archi_frame::release_handle(st().copies.handle);
   st() = state{};
 }
 

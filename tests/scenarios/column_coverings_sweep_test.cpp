@@ -1,7 +1,8 @@
 // Fault sweeps over the column coverings' session (placed on two columns, one dragged, both
-// resized, one deleted): each host call, then each host-memory allocation, fails in turn. No
-// run may let an exception reach the host, leave an undo step open or leak, and none may leave
-// a covering linked one way only or observed without its links.
+// resized, one deleted): each host call, then each host-memory allocation, fails in turn (every
+// fourth under the sanitizers, each run apart, kit/forked_sweep.h). No run may let an exception
+// reach the host, leave an undo step open or leak, and none may leave a covering linked one way
+// only or observed without its links.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include "hostsim/core/memory.h"
 #include "hostsim/dialogs/settings_dialog.h"
 #include "hostsim/elements/user_actions.h"
+#include "kit/forked_sweep.h"
 #include "kit/hostsim_fixture.h"
+#include "kit/sweep_stride.h"
 #include "kit/module_sweep.h"
 
 namespace {
@@ -94,16 +97,19 @@ class column_coverings_sweep : public ::testing::Test {
 
 TEST_F(column_coverings_sweep, failing_each_host_call_in_turn) {
   uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
+  for (; n <= most_runs; n += testkit::sweep_stride) {
     SCOPED_TRACE(n);
-    hostsim::Host host({.call_log = true});
-    host.inject({"", std::nullopt, n, host::err_generic});
-    auto problems = one_session(host);
-    const hostsim::call_entry* faulted = testkit::faulted_call(host);
-    if (!faulted) break;
-    testkit::forgive_a_refused_close(*faulted, problems);
-    EXPECT_THAT(problems, ::testing::IsEmpty())
-        << "faulted: " << faulted->op << "(" << faulted->args << ")";
+    const testkit::child_run run = testkit::run_apart([&] {
+      hostsim::Host host({.call_log = true});
+      host.inject({"", std::nullopt, n, host::err_generic});
+      auto problems = one_session(host);
+      const hostsim::call_entry* faulted = testkit::faulted_call(host);
+      if (!faulted) return testkit::child_run{};
+      testkit::forgive_a_refused_close(*faulted, problems);
+      return testkit::child_run{true, faulted->op + "(" + faulted->args + ")", problems};
+    });
+    if (!run.fired) break;
+    EXPECT_THAT(run.problems, ::testing::IsEmpty()) << "faulted: " << run.faulted;
   }
   EXPECT_GT(n, 40u) << "the session makes more host calls than that";
   EXPECT_LE(n, most_runs);
@@ -111,13 +117,18 @@ TEST_F(column_coverings_sweep, failing_each_host_call_in_turn) {
 
 TEST_F(column_coverings_sweep, failing_each_host_memory_allocation_in_turn) {
   uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
+  for (; n <= most_runs; n += testkit::sweep_stride) {
     SCOPED_TRACE(n);
-    hostsim::Host host;
-    const uint64_t before = hostsim::memory::allocation_count();
-    hostsim::memory::fail_allocation(n);
-    EXPECT_THAT(one_session(host), ::testing::IsEmpty());
-    if (hostsim::memory::allocation_count() - before < n) break;
+    const testkit::child_run run = testkit::run_apart([&] {
+      hostsim::Host host;
+      const uint64_t before = hostsim::memory::allocation_count();
+      hostsim::memory::fail_allocation(n);
+      const auto problems = one_session(host);
+      return testkit::child_run{hostsim::memory::allocation_count() - before >= n, "allocation",
+                                problems};
+    });
+    EXPECT_THAT(run.problems, ::testing::IsEmpty());
+    if (!run.fired) break;
   }
   EXPECT_LE(n, most_runs);
 }

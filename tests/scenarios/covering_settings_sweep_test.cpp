@@ -1,9 +1,9 @@
 // Fault sweeps over the first use of the column covering settings (scenarios/
 // covering_settings.xml: a column selected, the chosen layer hidden, "Show Layer", OK): the n-th
-// host call, or the n-th host-memory allocation, of the command fails, for n = 1, 2, ... until a
-// run in which no fault fired. The command always ends with its undo step closed, nothing leaks,
-// and the object type's defaults are the old ones, the reset ones or the accepted ones, never a
-// mixture.
+// host call, or the n-th host-memory allocation, of the command fails, for n = 1, 2, ... (every
+// fourth under the sanitizers, each run apart, kit/forked_sweep.h) until a run in which no fault
+// fired. The command always ends with its undo step closed, nothing leaks, and the object type's
+// defaults are the old ones, the reset ones or the accepted ones, never a mixture.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -21,8 +21,10 @@
 #include "hostsim/core/memory.h"
 #include "hostsim/library/parameters.h"
 #include "hostsim/dialogs/settings_dialog.h"
+#include "kit/forked_sweep.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/module_sweep.h"
+#include "kit/sweep_stride.h"
 
 namespace {
 
@@ -121,16 +123,19 @@ class covering_settings_sweep : public ::testing::Test {
 
 TEST_F(covering_settings_sweep, failing_each_host_call_of_the_command_in_turn) {
   uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
+  for (; n <= most_runs; n += testkit::sweep_stride) {
     SCOPED_TRACE(n);
-    hostsim::Host h({.call_log = true});
-    auto problems = one_run(h, [n](hostsim::Host& host) {
-      host.inject({"", std::nullopt, n, host::err_generic, hostsim::fault_answer::code, true});
+    const testkit::child_run run = testkit::run_apart([&] {
+      hostsim::Host h({.call_log = true});
+      auto problems = one_run(h, [n](hostsim::Host& host) {
+        host.inject({"", std::nullopt, n, host::err_generic, hostsim::fault_answer::code, true});
+      });
+      const hostsim::call_entry* faulted = testkit::faulted_call(h);
+      if (!faulted) return testkit::child_run{};
+      return testkit::child_run{true, faulted->op + "(" + faulted->args + ")", problems};
     });
-    const hostsim::call_entry* faulted = testkit::faulted_call(h);
-    if (!faulted) break;
-    EXPECT_THAT(problems, ::testing::IsEmpty())
-        << "faulted: " << faulted->op << "(" << faulted->args << ")";
+    if (!run.fired) break;
+    EXPECT_THAT(run.problems, ::testing::IsEmpty()) << "faulted: " << run.faulted;
   }
   EXPECT_GT(n, 20u) << "the command makes more host calls than that";
   EXPECT_LE(n, most_runs);
@@ -138,16 +143,20 @@ TEST_F(covering_settings_sweep, failing_each_host_call_of_the_command_in_turn) {
 
 TEST_F(covering_settings_sweep, failing_each_host_memory_allocation_of_the_command_in_turn) {
   uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
+  for (; n <= most_runs; n += testkit::sweep_stride) {
     SCOPED_TRACE(n);
-    hostsim::Host h;
-    uint64_t before = 0;
-    auto problems = one_run(h, [n, &before](hostsim::Host&) {
-      before = hostsim::memory::allocation_count();
-      hostsim::memory::fail_allocation(n);
+    const testkit::child_run run = testkit::run_apart([&] {
+      hostsim::Host h;
+      uint64_t before = 0;
+      auto problems = one_run(h, [n, &before](hostsim::Host&) {
+        before = hostsim::memory::allocation_count();
+        hostsim::memory::fail_allocation(n);
+      });
+      return testkit::child_run{hostsim::memory::allocation_count() - before >= n, "allocation",
+                                problems};
     });
-    EXPECT_THAT(problems, ::testing::IsEmpty());
-    if (hostsim::memory::allocation_count() - before < n) break;
+    EXPECT_THAT(run.problems, ::testing::IsEmpty());
+    if (!run.fired) break;
   }
   EXPECT_GT(n, 5u);
   EXPECT_LE(n, most_runs);

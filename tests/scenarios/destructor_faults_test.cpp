@@ -1,11 +1,17 @@
 // Failures in what closes a host state: the undo step, the resource module, the process window.
 // On the normal path the close is an explicit call whose failure ends in the internal-error
 // dialog; while another failure passes, the destructors close and keep that first failure. No
-// exception reaches the host, nothing is closed twice, the callback answers 0.
+// exception reaches the host, nothing is closed twice, the callback answers 0. A processor fault
+// inside each host call a destructor makes (a release, an unlock, a disposal) stays inside it:
+// the guard shows it once the callback has unwound, unless a failure came first, and what the
+// destructor releases is released all the same.
 #include <gmock/gmock.h>
 
 #include <optional>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Src/module/entry.h"
@@ -14,7 +20,18 @@
 #include "framework/app/progress.h"
 #include "framework/app/undo_guard.h"
 #include "framework/base/exception.h"
+#include "framework/base/host_handle.h"
 #include "framework/base/resource_scope.h"
+#include "framework/base/scope_release.h"
+#include "framework/elements/memo_release.h"
+#include "framework/geometry/polygon.h"
+#include "framework/io/file_object.h"
+#include "framework/library/parameter.h"
+#include "framework/library/parameter_list.h"
+#include "framework/library/story_list.h"
+#include "host/lib/files.h"
+#include "host/lib/geometry.h"
+#include "hostsim/files/files.h"
 #include "host/forwarders.h"
 #include "hostsim/dialogs/dg.h"
 #include "kit/hostsim_fixture.h"
@@ -244,6 +261,161 @@ TEST_P(destructor_faults_in_a_task, keep_the_first_failure_and_close_nothing_twi
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, destructor_faults_in_a_task, ::testing::ValuesIn(task_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// ---- A processor fault inside each host call a destructor makes.
+
+// A destructor's object made and let go inside the task; `arm` arms the fault on the call the
+// destructor makes (after every call of that name the object makes before it).
+struct destructor_case {
+  const char* label;
+  const char* op;  // the destructor's host call
+  uint64_t nth;    // its number among the calls of that name from the arming
+  std::function<void(const std::function<void()>& arm)> let_go;
+};
+void PrintTo(const destructor_case& c, std::ostream* out) { *out << c.label; }
+
+host::file_location_record probe_file() {
+  hostsim::files::put_file("X:\\D\\probe.txt", "probe");
+  host::file_location_record location;
+  IOLocationFromPath(location.data(), "X:\\D\\probe.txt");
+  return location;
+}
+
+const destructor_case destructor_cases[] = {
+    {"handle_kill", "BMKillHandle", 1,
+     [](const auto& arm) {
+       Archi_frame::host_handle handle(16);
+       arm();
+     }},
+    {"value_handle_unlock", "BMModifyHandleState", 3,
+     [](const auto& arm) {
+       // The value handle is locked while its cells are written and unlocked by the lock's
+       // destructor: the list's own lock comes first.
+       Archi_frame::Archi_real_parameter values(4, 2, 2);
+       HostHandle list = nullptr;
+       const Archi_frame::scope_release released(
+           [&list]() noexcept { Archi_frame::release_parameter_list(list); });
+       arm();
+       Archi_frame::write_parameter_list({&values}, list);
+     }},
+    {"memo_disposal", "dispose_element_memo", 1,
+     [](const auto& arm) {
+       host::element_memo_record memo;
+       const Archi_frame::memo_owner owned(memo);
+       memo.set<host::element_memo::coords>(BMAllocateHandle(32, 2, 0));
+       arm();
+     }},
+    {"parameter_list_disposal", "dispose_parameter_list", 1,
+     [](const auto& arm) {
+       HostHandle list = BMAllocateHandle(int32_t(host::parameter::size), 2, 0);
+       const Archi_frame::scope_release released(
+           [&list]() noexcept { Archi_frame::release_parameter_list(list); });
+       arm();
+     }},
+    {"object_free", "HostMemFree", 1,
+     [](const auto& arm) {
+       std::unique_ptr<Archi_frame::Archi_story_list> stories(new Archi_frame::Archi_story_list);
+       arm();
+     }},
+    {"file_object_disposal", "IOFileDispose", 1,
+     [](const auto& arm) {
+       const Archi_frame::file_object file(probe_file(), host::file_fail_if_missing);
+       arm();
+     }},
+    {"polygon_data_release", "FreePolygon2DData", 1,
+     [](const auto& arm) {
+       Archi_frame::Archi_polygon square(false, 4);
+       for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}})
+         square.add_vertex(Archi_frame::Archi_point(x, y, 0), -1, true);
+       VAArray<Polygon2DData> results;
+       results.push(square.to_polygon_data());
+       arm();
+     }},
+};
+
+class destructor_probe : public Archi_frame::Archi_task {
+ public:
+  std::function<void()> body;
+  bool on_menu_command(Archi_frame::Archi_menu_event&) override {
+    Archi_frame::Archi_undo_guard undo("Destructor Step");
+    body();
+    undo.close();
+    return true;
+  }
+  std::string name() const override { return "Destructor Probe"; }
+};
+
+class destructor_faults_in_host_calls : public destructor_faults_base,
+                                        public ::testing::WithParamInterface<destructor_case> {
+ protected:
+  void SetUp() override {
+    destructor_faults_base::SetUp();
+    connect_forwarders();
+    task_ = new destructor_probe;
+    testkit::list_linked_task(task_);
+    ASSERT_EQ(host_install_menu_handler(32500, &menu_command_handler), 0);
+  }
+  void TearDown() override {
+    testkit::drop_linked_task(task_);
+    destructor_faults_base::TearDown();
+  }
+  // Arms the processor fault on the next call of the case's operation.
+  std::function<void()> arming() {
+    return [this] {
+      host().inject({GetParam().op, std::nullopt, GetParam().nth, int32_t(0xC0000005),
+                     hostsim::fault_answer::processor_fault});
+    };
+  }
+  int calls_faulted() {
+    int n = 0;
+    for (const auto& c : host().calls()) n += c.faulted && c.op == GetParam().op;
+    return n;
+  }
+  destructor_probe* task_ = nullptr;
+};
+
+TEST_P(destructor_faults_in_host_calls, the_fault_is_shown_once_the_callback_has_unwound) {
+  task_->body = [&] { GetParam().let_go(arming()); };
+  EXPECT_EQ(host().menu_command(32500, 4), 0);
+  EXPECT_EQ(calls_faulted(), 1) << "the destructor made the call";
+  EXPECT_EQ(shown_details(),
+            "An access violation error has occurred in the Destructor Probe tool.");
+  // The task went on to its end: the step it opened was closed by its own call.
+  EXPECT_THAT(testkit::lines(host(), {"undo"}),
+              ElementsAre("undo: open: Destructor Step", "undo: close: Destructor Step"));
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, destructor_faults_in_host_calls,
+                         ::testing::ValuesIn(destructor_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The same while another failure passes (the unlock's object has no moment between its making
+// and its going for one to start).
+class destructor_faults_while_unwinding : public destructor_faults_in_host_calls {};
+
+TEST_P(destructor_faults_while_unwinding, a_failure_under_way_stays_the_one_shown) {
+  task_->body = [&] {
+    GetParam().let_go([this] {
+      arming()();
+      throw Archi_frame::Archi_except_badindex("Destructor Probe");
+    });
+  };
+  EXPECT_EQ(host().menu_command(32500, 4), 0);
+  EXPECT_EQ(calls_faulted(), 1);
+  EXPECT_EQ(shown_details(),
+            "Attempt to use invalid array index.  Error rasied by class Destructor Probe.");
+}
+
+std::vector<destructor_case> cases_with_a_moment_between() {
+  std::vector<destructor_case> out;
+  for (const destructor_case& c : destructor_cases)
+    if (std::string(c.label) != "value_handle_unlock") out.push_back(c);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, destructor_faults_while_unwinding,
+                         ::testing::ValuesIn(cases_with_a_moment_between()),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,17 +1,27 @@
-// The fault sweep of a whole session: the load, every menu command (32500 items 1 to 4, 32502
-// item 1), the module command 'UPAC', an element batch and the unload, with each call of the
-// add-on (slots and host library functions alike) failing in turn, once with each kind of
-// answer. No run may let an exception reach the host, leave an undo step open that the add-on
-// could have closed, or leak. The internal-error dialog failing while it reports a failure is
-// swept the same way, call by call.
+// The fault sweep: every scenario of scenarios/ (each played by its module) and the session of
+// every command (the load, every menu command, the module command 'UPAC', an element batch and
+// the unload), with each call of the add-on (slots and host library functions alike) failing in
+// turn, once with each kind of answer the fault registry has, and then with each host-memory
+// allocation failing in turn, the host's own in the add-on's name among them; each run in a
+// process of its own (kit/forked_sweep.h). No run may let an exception reach the host, end its
+// process, leave an undo step open that the add-on could have closed, leave anything at unload
+// or lose an element. The suite faults a sample of the longest sessions' calls (every operation
+// at least once); tools/sweep.sh runs every call. The internal-error dialog failing while it
+// reports a failure is swept the same way, call by call.
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/forwarders.h"
 #include "hostsim/core/host.h"
+#include "hostsim/core/memory.h"
+#include "hostsim/elements/elements.h"
+#include "kit/forked_sweep.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/module_sweep.h"
 #include "kit/settings_cancel.h"
@@ -19,22 +29,8 @@
 namespace {
 
 using hostsim::fault_answer;
-
-constexpr uint64_t most_runs = 2000;
-
-struct answer_case {
-  const char* label;
-  fault_answer kind;
-  int32_t answer;
-};
-void PrintTo(const answer_case& c, std::ostream* out) { *out << c.label; }
-
-const answer_case answers[] = {
-    {"error_code", fault_answer::code, host::err_generic},
-    {"out_of_memory", fault_answer::out_of_memory, 0},
-    {"processor_fault", fault_answer::processor_fault, int32_t(0xC0000005)},
-    {"absent_slot", fault_answer::absent, 0},
-};
+using testkit::fault_kind;
+using testkit::swept_session;
 
 host::notification_record notification(int32_t code, int32_t type) {
   host::notification_record r;
@@ -43,48 +39,157 @@ host::notification_record notification(int32_t code, int32_t type) {
   return r;
 }
 
-// The session; the host's problems and every exception that reached it.
-std::vector<std::string> one_session(hostsim::Host& host) {
-  if (host.load(testkit::addon_module)) {
-    testkit::cancel_settings_dialogs(3);
-    for (int16_t item = 1; item <= 4; ++item) host.menu_command(32500, item);
-    host.menu_command(32502, 1);
-    host.module_command('UPAC', 1, nullptr, nullptr, false);
-    host::transform_record drag;
-    drag.set<host::transform::edit_code>('DRAG');
-    host.set_transform(drag);
-    host.element_batch({notification(2, 1), notification(3, 1), notification(4, 7),
-                        notification(5, 1), notification(3, 6)});
-    host.unload();
-  }
-  auto problems = host.take_problems();
-  for (auto& step : host.protocol())
-    if (step.find("-> exception") != std::string::npos) problems.push_back("exception: " + step);
-  return problems;
+// Every command of the module, each a step: the problems the host found and every exception
+// that reached it.
+swept_session every_command() {
+  swept_session s;
+  s.name = "every_command";
+  s.play = [](const std::function<void(hostsim::Host&)>& arm, const testkit::session_watch& watch) {
+    host::reset_table();
+    hostsim::Host host({.call_log = true});
+    arm(host);
+    const auto step = [&](const std::string& name, const std::function<void()>& play) {
+      watch(host, name, false);
+      play();
+      watch(host, name, true);
+    };
+    bool loaded = false;
+    step("load", [&] { loaded = host.load(testkit::addon_module); });
+    if (loaded) {
+      testkit::cancel_settings_dialogs(3);
+      for (int16_t item = 1; item <= 4; ++item)
+        step("menu 32500/" + std::to_string(item), [&] { host.menu_command(32500, item); });
+      step("menu 32502/1", [&] { host.menu_command(32502, 1); });
+      step("'UPAC'", [&] { host.module_command('UPAC', 1, nullptr, nullptr, false); });
+      host::transform_record drag;
+      drag.set<host::transform::edit_code>('DRAG');
+      host.set_transform(drag);
+      step("element batch", [&] {
+        host.element_batch({notification(2, 1), notification(3, 1), notification(4, 7),
+                            notification(5, 1), notification(3, 6)});
+      });
+      step("unload", [&] { host.unload(); });
+    }
+    hostsim::scenario::swept_run run;
+    for (const hostsim::call_entry& c : host.calls())
+      if (c.faulted) {
+        run.fired = true;
+        run.faulted_op = c.op;
+        break;
+      }
+    run.calls = host.calls();
+    run.allocations = hostsim::memory::allocation_count();
+    run.problems = host.take_problems();
+    for (auto& p : host.protocol())
+      if (p.find("-> exception") != std::string::npos) run.problems.push_back("exception: " + p);
+    return run;
+  };
+  return s;
 }
 
-class fault_sweep : public ::testing::TestWithParam<answer_case> {
+std::vector<swept_session> sessions() {
+  std::vector<swept_session> all;
+  for (const std::string& file : testkit::scenario_files())
+    all.push_back(testkit::scenario_session(file));
+  all.push_back(every_command());
+  return all;
+}
+
+class fault_sweep : public ::testing::TestWithParam<std::tuple<swept_session, fault_kind>> {
  protected:
   void SetUp() override { host::reset_table(); }
   void TearDown() override { host::reset_table(); }
 };
 
-TEST_P(fault_sweep, each_call_of_the_session_fails_in_turn) {
-  const answer_case& a = GetParam();
-  uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
-    SCOPED_TRACE(n);
+TEST_P(fault_sweep, every_call_fails_in_turn) {
+  const auto& [session, kind] = GetParam();
+  const testkit::sweep_result out = testkit::sweep_session(session, kind, testkit::suite_plan());
+  EXPECT_THAT(out.failures, ::testing::IsEmpty())
+      << out.runs << " runs of " << out.calls << " calls";
+  // Every session allocates, if only the load's; each makes more calls than that.
+  EXPECT_GT(out.calls, kind.each_allocation ? 0u : 10u) << "the session makes more than that";
+  EXPECT_GE(out.runs, out.operations) << "every operation is faulted at least once";
+}
+
+INSTANTIATE_TEST_SUITE_P(sessions, fault_sweep,
+                         ::testing::Combine(::testing::ValuesIn(sessions()),
+                                            ::testing::ValuesIn(testkit::swept_kinds())),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + "_" +
+                                  std::get<1>(info.param).label;
+                         });
+
+class fault_sweep_of_the_report : public ::testing::TestWithParam<fault_kind> {
+ protected:
+  void SetUp() override { host::reset_table(); }
+  void TearDown() override { host::reset_table(); }
+};
+
+// ---- The sweep itself sees what goes wrong: sessions of this program's own that go wrong when
+// their one host call fails, each in a way the sweep must report.
+
+enum class wrong { loses_an_element, dies, leaks };
+
+swept_session going_wrong(wrong how) {
+  swept_session s;
+  s.name = "going_wrong";
+  s.play = [how](const std::function<void(hostsim::Host&)>& arm,
+                 const testkit::session_watch& watch) {
+    host::reset_table();
     hostsim::Host host({.call_log = true});
-    host.inject({"", std::nullopt, n, a.answer, a.kind});
-    auto problems = one_session(host);
-    const hostsim::call_entry* faulted = testkit::faulted_call(host);
-    if (!faulted) break;
-    testkit::forgive_a_refused_close(*faulted, problems);
-    EXPECT_THAT(problems, ::testing::IsEmpty())
-        << "faulted: " << faulted->op << "(" << faulted->args << ")";
+    host::import_table(host.table().data());
+    host::set_token(host.token());
+    host::element_record column;
+    column.set<host::element_header::type>(2);
+    hostsim::stored_element* kept = &host.elements().add(column, {});
+    arm(host);
+    watch(host, "replace", false);
+    host::element_header_record header;
+    header.set<host::element_header::guid>(kept->guid());
+    const bool answered = host_element_get_header(header.data(), 0) == host::no_error;
+    switch (how) {
+      case wrong::loses_an_element:
+        host.elements().remove(*kept);
+        if (answered) host.elements().add(column, {});
+        break;
+      case wrong::dies:
+        if (!answered) std::terminate();
+        break;
+      case wrong::leaks: {
+        HostHandle h = BMAllocateHandle(8, 2, 0);
+        if (answered) BMKillHandle(&h);
+        break;
+      }
+    }
+    watch(host, "replace", true);
+    hostsim::scenario::swept_run run;
+    run.calls = host.calls();
+    for (const hostsim::call_entry& c : run.calls) run.fired = run.fired || c.faulted;
+    for (const auto& b : hostsim::memory::live(hostsim::memory::origin::addon))
+      run.problems.push_back("leak: " + b.kind + " of " + std::to_string(b.size) + " bytes");
+    host::reset_table();
+    return run;
+  };
+  return s;
+}
+
+TEST(fault_sweep_itself, sees_an_element_lost_a_process_that_died_and_a_leak) {
+  const struct {
+    wrong how;
+    const char* seen;
+  } cases[] = {
+      {wrong::loses_an_element,
+       "call 1 (element_get_header): replace: elements of type 2 lost: "
+       "1 before, 0 after, 1 without the fault"},
+      {wrong::dies, "call 1 (element_get_header): the process died in std::terminate"},
+      {wrong::leaks, "call 1 (element_get_header): leak: handle of 8 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seen);
+    const testkit::sweep_result out =
+        testkit::sweep_session(going_wrong(c.how), testkit::fault_kinds[0], {});
+    EXPECT_THAT(out.failures, ::testing::ElementsAre(c.seen));
   }
-  EXPECT_GT(n, 10u) << "the session makes more calls than that";
-  EXPECT_LE(n, most_runs);
 }
 
 // The failure the dialog reports: a processor fault on entry to "Wall Coverings..."'s undo step.
@@ -105,8 +210,8 @@ struct report_call {
   uint64_t nth;
 };
 
-TEST_P(fault_sweep, the_internal_error_dialog_fails_call_by_call) {
-  const answer_case& a = GetParam();
+TEST_P(fault_sweep_of_the_report, the_internal_error_dialog_fails_call_by_call) {
+  const fault_kind& a = GetParam();
   // The calls of the report: those after the reported fault, up to the callback's end.
   std::vector<report_call> report;
   {
@@ -146,7 +251,8 @@ TEST_P(fault_sweep, the_internal_error_dialog_fails_call_by_call) {
   EXPECT_GT(swept, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(answers, fault_sweep, ::testing::ValuesIn(answers),
+INSTANTIATE_TEST_SUITE_P(answers, fault_sweep_of_the_report,
+                         ::testing::ValuesIn(testkit::fault_kinds),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

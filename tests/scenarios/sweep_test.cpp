@@ -1,6 +1,7 @@
 // Fault-injection sweeps over the start-up and one command: fail the n-th host call (or the n-th
-// host-memory allocation) for n = 1, 2, ... until a run in which no fault fired. No run may let an
-// exception reach the host, leave an undo step open or leak.
+// host-memory allocation) for n = 1, 2, ... (every fourth under the sanitizers, each run apart,
+// kit/forked_sweep.h) until a run in which no fault fired. No run may let an exception reach the
+// host, leave an undo step open or leak.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include "host/forwarders.h"
 #include "hostsim/core/host.h"
 #include "hostsim/core/memory.h"
+#include "kit/forked_sweep.h"
 #include "kit/hostsim_fixture.h"
 #include "kit/settings_cancel.h"
 #include "kit/module_sweep.h"
+#include "kit/sweep_stride.h"
 
 namespace {
 
@@ -40,16 +43,19 @@ class sweep : public ::testing::Test {
 
 TEST_F(sweep, failing_each_host_call_in_turn) {
   uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
+  for (; n <= most_runs; n += testkit::sweep_stride) {
     SCOPED_TRACE(n);
-    hostsim::Host host({.call_log = true});
-    host.inject({"", std::nullopt, n, host::err_generic});
-    auto problems = one_session(host);
-    const hostsim::call_entry* faulted = testkit::faulted_call(host);
-    if (!faulted) break;
-    testkit::forgive_a_refused_close(*faulted, problems);
-    EXPECT_THAT(problems, ::testing::IsEmpty())
-        << "faulted: " << faulted->op << "(" << faulted->args << ")";
+    const testkit::child_run run = testkit::run_apart([&] {
+      hostsim::Host host({.call_log = true});
+      host.inject({"", std::nullopt, n, host::err_generic});
+      auto problems = one_session(host);
+      const hostsim::call_entry* faulted = testkit::faulted_call(host);
+      if (!faulted) return testkit::child_run{};
+      testkit::forgive_a_refused_close(*faulted, problems);
+      return testkit::child_run{true, faulted->op + "(" + faulted->args + ")", problems};
+    });
+    if (!run.fired) break;
+    EXPECT_THAT(run.problems, ::testing::IsEmpty()) << "faulted: " << run.faulted;
   }
   EXPECT_GT(n, 10u) << "the session makes more host calls than that";
   EXPECT_LE(n, most_runs);
@@ -57,13 +63,18 @@ TEST_F(sweep, failing_each_host_call_in_turn) {
 
 TEST_F(sweep, failing_each_host_memory_allocation_in_turn) {
   uint64_t n = 1;
-  for (; n <= most_runs; ++n) {
+  for (; n <= most_runs; n += testkit::sweep_stride) {
     SCOPED_TRACE(n);
-    hostsim::Host host;
-    const uint64_t before = hostsim::memory::allocation_count();
-    hostsim::memory::fail_allocation(n);
-    EXPECT_THAT(one_session(host), ::testing::IsEmpty());
-    if (hostsim::memory::allocation_count() - before < n) break;
+    const testkit::child_run run = testkit::run_apart([&] {
+      hostsim::Host host;
+      const uint64_t before = hostsim::memory::allocation_count();
+      hostsim::memory::fail_allocation(n);
+      const auto problems = one_session(host);
+      return testkit::child_run{hostsim::memory::allocation_count() - before >= n, "allocation",
+                                problems};
+    });
+    EXPECT_THAT(run.problems, ::testing::IsEmpty());
+    if (!run.fired) break;
   }
   EXPECT_GT(n, 3u) << "the three tasks are allocated from host memory";
   EXPECT_LE(n, most_runs);

@@ -56,6 +56,7 @@ framework/elements/element_set.cpp framework/library/project.h an element set ha
 framework/elements/drawing_section_line.cpp framework/drafting/cut_plane.h a drawing finds the section line of its current window among the section and elevation markers
 framework/elements/element_host_ops.cpp framework/app/event.h an element follows the transformation of the element event it is handed
 framework/library/object_placement.cpp framework/app/notify.h an object's settings dialog asks about its layer in a notice's alert
+framework/library/project_products.cpp framework/app/notify.h the project context tells the user once that the product data stored in the project could not be read
 framework/construction/wall_duplicate.cpp framework/drafting/joinery.h a wall's duplicate takes copies of its doors and windows, which the joinery makes in another wall
 "
 

@@ -6,6 +6,7 @@
 #include "Src/coverings/engine/param_list.h"
 #include "Src/settings/covering_settings.h"
 #include "framework/app/event.h"
+#include "framework/base/host_handle.h"
 #include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 #include "host/records.h"
@@ -35,20 +36,16 @@ bool side_of_settings(const covering_command& command, const host::element_memo_
 
 int32_t run_covering_command(const covering_command& command) {
   host::element_memo_record memo;
+  const Archi_frame::memo_owner owned(memo);
   host::element_record settings;
   const settings_chooser chooser = covering_settings_chooser();
-  if (!chooser || chooser(command.kind, settings, memo) == -1) {
-    Archi_frame::release_memo(memo);
-    return 0;
-  }
+  if (!chooser || chooser(command.kind, settings, memo) == -1) return 0;
 
   host::selection_info_record info;
-  HostHandle neigs = nullptr;
-  const bool read = host_selection_get(info.data(), &neigs, false) == host::no_error;
-  if (read) {
-    HostHandle region = info.get<host::selection_info::region>();
-    if (region) BMKillHandle(&region);
-  }
+  Archi_frame::host_handle owned_neigs;
+  const bool read = host_selection_get(info.data(), owned_neigs.receive(), false) == host::no_error;
+  const HostHandle neigs = owned_neigs.get();
+  if (read) Archi_frame::kill_handle(info.get<host::selection_info::region>());
   bool linked = false;
   if (read && info.get<host::selection_info::kind>() == 1) {
     const bool side = side_of_settings(command, memo);
@@ -64,8 +61,6 @@ int32_t run_covering_command(const covering_command& command) {
     }
   }
   if (!linked) command.place(settings, memo);
-  if (neigs) BMKillHandle(&neigs);
-  Archi_frame::release_memo(memo);
   return 0;
 }
 
@@ -81,13 +76,11 @@ int32_t rebuild_from_host(covering_writer writer, const host::guid& host, host::
   host_record.set<eh::guid>(host);
   if (host_element_get(host_record.data(), 0) != host::no_error) return 0;
   host::element_memo_record host_memo;
+  const Archi_frame::memo_owner owned(host_memo);
   if (host_element_get_memo(host.bytes.data(), host_memo.data(), host::element_memo::all_parts) !=
-      host::no_error) {
-    Archi_frame::release_memo(host_memo);
+      host::no_error)
     return 0;
-  }
   writer(record, memo, host_record, host_memo, covering, index, create, move, label, label_memo);
-  Archi_frame::release_memo(host_memo);
   return 0;
 }
 
@@ -99,7 +92,7 @@ copy_list& batch_copies(covering_link_kind kind) {
 void release_batch_copies() {
   for (covering_link_kind kind : {slab_link, roof_link, wall_link}) {
     copy_list& list = batch_copies(kind);
-    if (list.handle) BMKillHandle(&list.handle);
+    Archi_frame::release_handle(list.handle);
     list = {};
   }
 }

@@ -8,6 +8,8 @@
 #include "Src/coverings/engine/param_list.h"
 #include "Src/coverings/engine/report_lines.h"
 #include "Src/coverings/geometry/plan_geometry.h"
+#include "framework/base/host_handle.h"
+#include "framework/base/on_unwind.h"
 #include "host/construction_records.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
@@ -24,16 +26,12 @@ namespace pe = host::parameter_editing;
 
 void change_flag(unsigned char value) { host_set_element_change_flag('SECF', &value); }
 
-void release(HostHandle& h) {
-  if (h) BMKillHandle(&h);
-  h = nullptr;
-}
-
 // A host list of GUIDs, read by whole entries within its handle.
 std::vector<host::guid> partners_of(const host::guid& element, bool& ok) {
-  HostHandle list = nullptr;
+  Archi_frame::host_handle owned;
   int32_t count = 0;
-  ok = host_solid_link_list(element.bytes.data(), &list, &count) == host::no_error;
+  ok = host_solid_link_list(element.bytes.data(), owned.receive(), &count) == host::no_error;
+  const HostHandle list = owned.get();
   std::vector<host::guid> out;
   const int64_t held = list && *list ? int64_t(BMGetHandleSize(list)) / 16 : 0;
   const int64_t n = ok ? std::min<int64_t>(std::max(count, 0), held) : 0;
@@ -42,7 +40,6 @@ std::vector<host::guid> partners_of(const host::guid& element, bool& ok) {
     std::memcpy(g.bytes.data(), *list + i * 16, 16);
     out.push_back(g);
   }
-  release(list);
   return out;
 }
 
@@ -66,7 +63,8 @@ operation operation_of(const host::guid& element, const host::guid& partner) {
 
 // Moves and turns the covering by host edits; the covering may come back with a new GUID.
 void edit_into_place(const store_request& r) {
-  HostHandle neigs = BMAllocateHandle(int32_t(host::neig::size), 2, 0);
+  const Archi_frame::host_handle owned(host::neig::size);
+  const HostHandle neigs = owned.get();
   if (!neigs) return;
   host::write<host::neig::type>(*neigs, host::object_neig_type);
   host::write<host::neig::guid>(*neigs, r.record.get<eh::guid>());
@@ -97,7 +95,6 @@ void edit_into_place(const store_request& r) {
     host_element_edit(neigs, 1, edit.data());
   }
   r.record.set<eh::guid>(host::read<host::neig::guid>(*neigs));
-  release(neigs);
 }
 
 }  // namespace
@@ -132,15 +129,14 @@ int32_t store_covering(const store_request& r, host::guid& covering, uint32_t& i
     }
   } else if (r.move) {
     edit_into_place(r);
-    HostHandle named = BMAllocateHandle(int32_t(eh::size), 2, 0);
-    if (!named) {
+    const Archi_frame::host_handle named(eh::size);
+    if (!named.ok()) {
       report_line(memory_short, 1);
       result = host::err_memory_full;
     } else {
-      std::memcpy(*named, rec.data(), eh::size);
-      result = host_element_change_several(named, 1, rec.data(), r.memo.data(),
+      std::memcpy(*named.get(), rec.data(), eh::size);
+      result = host_element_change_several(named.get(), 1, rec.data(), r.memo.data(),
                                            host::full_element_mask().data());
-      release(named);
     }
   } else {
     change_flag(1);
@@ -206,12 +202,23 @@ void refresh_object_parameters(const host::element_record& record,
   open.set<pe::index>(uint32_t(record.get<eh::index>()));
   if (host_utility_call('OPAR', open.data(), nullptr, nullptr) != host::no_error) return;
   host::parameter_editing_record computed;
-  const int32_t got = host_utility_call('GPAR', computed.data(), nullptr, nullptr);
-  host_utility_call('CPAR', nullptr, nullptr, nullptr);
-  HostHandle list = computed.get<pe::parameters>();
-  if (got != host::no_error || !list) {
-    release_parameter_list(list);
-    return;
+  HostHandle list = nullptr;
+  {
+    // The access closes, and the list 'GPAR' hands out goes back, on every way out.
+    Archi_frame::on_unwind access([] { host_utility_call('CPAR', nullptr, nullptr, nullptr); });
+    Archi_frame::on_unwind handed_out([&computed] {
+      HostHandle given = computed.get<pe::parameters>();
+      release_parameter_list(given);
+    });
+    const int32_t got = host_utility_call('GPAR', computed.data(), nullptr, nullptr);
+    access.dismiss();
+    host_utility_call('CPAR', nullptr, nullptr, nullptr);
+    handed_out.dismiss();
+    list = computed.get<pe::parameters>();
+    if (got != host::no_error || !list) {
+      release_parameter_list(list);
+      return;
+    }
   }
   HostHandle replaced = memo.get<host::element_memo::parameters>();
   release_parameter_list(replaced);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "framework/base/host_release.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
@@ -12,9 +13,7 @@ namespace coverings {
 class header_list {
  public:
   header_list() : handle_(BMAllocateHandle(int32_t(host::element_header::size), 2, 0)) {}
-  ~header_list() {
-    if (handle_) BMKillHandle(&handle_);
-  }
+  ~header_list() { Archi_frame::release_handle(handle_); }
   header_list(const header_list&) = delete;
   header_list& operator=(const header_list&) = delete;
   bool ok() const { return handle_ != nullptr; }

@@ -9,6 +9,9 @@
 #include "Src/coverings/engine/covering_store.h"
 #include "Src/coverings/engine/header_list.h"
 #include "Src/coverings/engine/report_lines.h"
+#include "framework/base/host_handle.h"
+#include "framework/base/host_release.h"
+#include "framework/base/on_unwind.h"
 #include "framework/elements/memo_release.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
@@ -40,10 +43,7 @@ int32_t read_element(const host::guid& g, host::element_record& record, uint32_t
   return host_element_get(record.data(), 0);
 }
 
-void release(HostHandle& h) {
-  if (h) BMKillHandle(&h);
-  h = nullptr;
-}
+void release(HostHandle& h) noexcept { Archi_frame::release_handle(h); }
 
 // Why a covering must stay, or 0 when it may go: filtered out of the view, not editable, or on a
 // hidden layer (shown for the change when it is not also locked).
@@ -67,9 +67,11 @@ bool may_go(int32_t state) { return state == host::no_error || state == host::er
 // Deletes one covering of a deleted host; its state is the slot's result.
 int32_t delete_covering(header_list& list, const void* header) {
   const bool switched = suspend_groups();
+  Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
   layer_edit layer;
   const int32_t state = covering_state(header, layer);
   if (may_go(state)) list.remove(header);
+  groups.dismiss();
   restore_groups(switched);
   if (state == host::err_hidden_layer) hide_layer(layer);
   return state;
@@ -87,19 +89,14 @@ uint32_t host_type_of_kind(covering_link_kind kind) {
 int32_t read_links(const void* header, link_pair& links) {
   links = {};
   const host::guid self = guid_of(header);
-  HostHandle list = nullptr;
+  Archi_frame::host_handle owned;
   int32_t count = 0;
-  const int32_t err = host_element_get_links(self.bytes.data(), &list, &count);
-  if (err != host::no_error) {
-    release(list);
-    return err;
-  }
+  const int32_t err = host_element_get_links(self.bytes.data(), owned.receive(), &count);
+  if (err != host::no_error) return err;
+  const HostHandle list = owned.get();
   const int64_t held = list && *list ? int64_t(BMGetHandleSize(list)) / 16 : 0;
   const int64_t n = std::min<int64_t>(std::max(count, 0), held);
-  if (n <= 0) {
-    release(list);
-    return -1;
-  }
+  if (n <= 0) return -1;
   if (n > 2) report_line(too_many_links, 0);
   for (int64_t i = 0; i < n; ++i) {
     host::guid other;
@@ -110,7 +107,6 @@ int32_t read_links(const void* header, link_pair& links) {
       continue;
     (flags == host::link_flags::first_slot ? links.first : links.second) = other;
   }
-  release(list);
   return 0;
 }
 
@@ -260,9 +256,14 @@ struct slot_rebuild {
   host::guid made;  // the new covering, once stored
   bool rebuilt = false;
 
-  void release_memos() {
+  slot_rebuild() = default;
+  slot_rebuild(const slot_rebuild&) = delete;
+  slot_rebuild& operator=(const slot_rebuild&) = delete;
+  // The memos are the slot's from the moment the host fills them.
+  ~slot_rebuild() { release_memos(); }
+  void release_memos() noexcept {
     Archi_frame::release_memo(memo);
-    if (has_label) Archi_frame::release_memo(label_memo);
+    Archi_frame::release_memo(label_memo);
   }
 };
 
@@ -335,6 +336,7 @@ void links_on_host_changed(covering_link_kind kind, const host::guid& element,
     return;
   }
   const bool switched = suspend_groups();
+  Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
   for (int32_t i = 0; i < 2; ++i)
     if (slots[i].found) rebuild_slot(element, i == 0, slots[i], callback);
   // The host names the new coverings, or keeps the old ones where there are none; when it cannot
@@ -362,6 +364,7 @@ void links_on_host_changed(covering_link_kind kind, const host::guid& element,
     if (s.found && s.state == host::err_hidden_layer) hide_layer(s.layer);
     if (s.found) s.release_memos();
   }
+  groups.dismiss();
   restore_groups(switched);
 }
 
@@ -383,23 +386,24 @@ void links_on_covering_changed(covering_link_kind kind, const host::guid& coveri
     return;
   }
   host::element_memo_record memo;
+  const Archi_frame::memo_owner owned(memo);
   host_element_get_memo(covering.bytes.data(), memo.data(), host::element_memo::all_parts);
   const bool first = find_linked_element(kind, now.data(), true, 0, &h1, nullptr) == 0;
   const bool second = find_linked_element(kind, now.data(), true, 1, &h2, nullptr) == 0;
   if (!first && !second) {
     report_line(link_missing, 0);
-    Archi_frame::release_memo(memo);
     return;
   }
   const bool switched = suspend_groups();
+  Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
   host::guid made;
   uint32_t index = 0;
   if (first)
     callback(h1.get<eh::guid>(), true, made, index, now, memo, false, true, nullptr, nullptr);
   if (second)
     callback(h2.get<eh::guid>(), false, made, index, now, memo, false, true, nullptr, nullptr);
+  groups.dismiss();
   restore_groups(switched);
-  Archi_frame::release_memo(memo);
 }
 
 // ---------------------------------------------------------------- copies
@@ -533,10 +537,11 @@ void links_on_batch_end(copy_list& list) {
 }
 
 uint32_t host_type_of_covering(const void* record) {
-  HostHandle list = nullptr;
+  Archi_frame::host_handle owned;
   int32_t count = 0;
   const host::guid self = guid_of(record);
-  const int32_t err = host_element_get_links(self.bytes.data(), &list, &count);
+  const int32_t err = host_element_get_links(self.bytes.data(), owned.receive(), &count);
+  const HostHandle list = owned.get();
   const int64_t held = list && *list ? int64_t(BMGetHandleSize(list)) / 16 : 0;
   uint32_t type = 0;
   if (err == host::no_error && count == 1 && held >= 1) {
@@ -545,7 +550,6 @@ uint32_t host_type_of_covering(const void* record) {
     host::element_record e;
     if (read_element(other, e) == host::no_error) type = e.get<eh::type>();
   }
-  release(list);
   return type;
 }
 

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/base/host_handle.h"
+#include "framework/base/scope_release.h"
+#include "framework/elements/memo_release.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/lib/charset.h"
@@ -152,21 +155,6 @@ HostHandle list_of(const void* memo) {
   return memo ? host::read<host::element_memo::parameters>(memo) : nullptr;
 }
 
-// Releases the array values a list's records own, then the list; the records are not read
-// beyond the handle.
-void kill_list(HostHandle& list) {
-  const int64_t n = record_count(list);
-  for (int64_t i = 0; i < n; ++i) {
-    char* r = record_at(list, i);
-    if (host::read<hp::type_modifier>(r) != hp::array_modifier) continue;
-    HostHandle values = values_of(r);
-    if (values) BMKillHandle(&values);
-    host::write<hp::array>(r, nullptr);
-  }
-  BMKillHandle(&list);
-  list = nullptr;
-}
-
 }  // namespace
 
 parameter_names::parameter_names(HostHandle list) : earlier_(scoped_names) {
@@ -265,8 +253,9 @@ int32_t set_polygon_row(HostHandle list, int32_t& cache, const char* name, int32
     if (width > INT32_MAX / cell_size || wanted_rows > INT32_MAX / cell_size / width)
       return own_failure;
     const int64_t bytes = wanted_rows * width * cell_size;
-    HostHandle widened = BMAllocateHandle(int32_t(bytes), 2, 0);
-    if (!widened) return own_failure;
+    Archi_frame::host_handle owned(static_cast<std::size_t>(bytes));
+    if (!owned.ok()) return own_failure;
+    const HostHandle widened = owned.get();
     const int64_t held = cells_held(r);
     const double* old = held ? reinterpret_cast<const double*>(*values_of(r)) : nullptr;
     double* to = reinterpret_cast<double*>(*widened);
@@ -277,8 +266,8 @@ int32_t set_polygon_row(HostHandle list, int32_t& cache, const char* name, int32
       std::memcpy(to + k * width, old + from, std::size_t(take) * sizeof(double));
     }
     HostHandle replaced = values_of(r);
-    if (replaced) BMKillHandle(&replaced);
-    host::write<hp::array>(r, widened);
+    Archi_frame::release_handle(replaced);
+    host::write<hp::array>(r, owned.release());
     host::write<hp::rows>(r, int32_t(wanted_rows));
     host::write<hp::columns>(r, int32_t(width));
   } else if (!grow_rows(r, wanted_rows)) {
@@ -301,44 +290,43 @@ bool duplicate_parameter_list(HostHandle source, HostHandle& copy) {
   copy = nullptr;
   const int64_t bytes = handle_bytes(source);
   if (bytes == 0) return false;
+  // The copy is released on every way out but the last. Until its records are cleared they
+  // name the source's values: only the list itself goes then.
   HostHandle made = nullptr;
+  bool cleared = false;
+  Archi_frame::scope_release given_up([&]() noexcept {
+    if (cleared)
+      release_parameter_list(made);
+    else
+      Archi_frame::release_handle(made);
+  });
   if (BMHandleToHandle(source, &made) != host::no_error || !made) return false;
-  // A copy whose records cannot all be reached still names the source's values in them: only
-  // the list itself goes.
-  if (handle_bytes(made) < bytes) {
-    BMKillHandle(&made);
-    return false;
-  }
-  // The copy's records name the source's values until their own copies are made: cleared first,
-  // so that a copy given up releases only what it made.
+  // A copy whose records cannot all be reached cannot be cleared.
+  if (handle_bytes(made) < bytes) return false;
+  // Cleared first, so that a copy given up releases only what it made.
   const int64_t n = bytes / record_size;
   for (int64_t i = 0; i < n; ++i)
     if (host::read<hp::type_modifier>(record_at(made, i)) == hp::array_modifier)
       host::write<hp::array>(record_at(made, i), nullptr);
-  bool complete = true;
-  for (int64_t i = 0; i < n && complete; ++i) {
+  cleared = true;
+  for (int64_t i = 0; i < n; ++i) {
     const char* from = record_at(source, i);
     if (host::read<hp::type_modifier>(from) != hp::array_modifier) continue;
     HostHandle values = values_of(from), values_copy = nullptr;
-    complete = handle_bytes(values) > 0 &&
-               BMHandleToHandle(values, &values_copy) == host::no_error && values_copy;
-    if (complete) host::write<hp::array>(record_at(made, i), values_copy);
+    const bool copied = handle_bytes(values) > 0 &&
+                        BMHandleToHandle(values, &values_copy) == host::no_error && values_copy;
+    if (!copied) {
+      Archi_frame::release_handle(values_copy);
+      return false;
+    }
+    host::write<hp::array>(record_at(made, i), values_copy);
   }
-  if (!complete) {
-    release_parameter_list(made);
-    return false;
-  }
-  copy = made;
+  copy = std::exchange(made, nullptr);
   return true;
 }
 
-void release_parameter_list(HostHandle& list) {
-  if (!list) return;
-  if (host_dispose_parameter_list(&list) == host::no_error) {
-    list = nullptr;
-    return;
-  }
-  kill_list(list);
+void release_parameter_list(HostHandle& list) noexcept {
+  Archi_frame::release_parameter_list(list);
 }
 
 void get_memo_param(const void* memo, const char* name, double& value) {

@@ -59,7 +59,7 @@ int32_t set_polygon_row(HostHandle list, int32_t& cache, const char* name, int32
 // is empty or a copy cannot be had (an array without values among them); nothing is left behind.
 bool duplicate_parameter_list(HostHandle source, HostHandle& copy);
 // Releases the list and its array values, through the host or, when it refuses, handle by handle.
-void release_parameter_list(HostHandle& list);
+void release_parameter_list(HostHandle& list) noexcept;
 
 // ---- On an element memo (its parameter list at offset 32).
 // The value of the first single-value record with the name (type other than 12); `value` keeps

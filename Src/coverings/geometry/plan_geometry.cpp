@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "framework/base/host_handle.h"
 #include "host/covering_records.h"
 #include "host/element_records.h"
 
@@ -33,9 +34,8 @@ class handle_lock {
   explicit handle_lock(HostHandle h) : h_(h) {
     if (h_) BMModifyHandleState(h_, 1, 0);
   }
-  ~handle_lock() {
-    if (h_) BMModifyHandleState(h_, 3, 0);
-  }
+  // The unlock cannot throw (framework/base/host_release.h).
+  ~handle_lock() { Archi_frame::unlock_handle(h_); }
   handle_lock(const handle_lock&) = delete;
   handle_lock& operator=(const handle_lock&) = delete;
 
@@ -426,15 +426,13 @@ bool make_polygon_memo(int32_t n, HostHandle coords, int32_t arc_count, HostHand
                        void* memo) {
   std::memset(memo, 0, host::element_memo::size);
   if (n < 0 || arc_count < 0) return false;
-  HostHandle ends = BMAllocateHandle(int32_t(2 * sizeof(int32_t)), 2, 0);
-  HostHandle points = BMAllocateHandle(int32_t((int64_t(n) + 1) * int64_t(pc::size)), 2, 0);
-  HostHandle arc_list = BMAllocateHandle(int32_t(int64_t(arc_count) * int64_t(pa::size)), 2, 0);
-  if (!ends || !points || !arc_list) {
-    if (ends) BMKillHandle(&ends);
-    if (points) BMKillHandle(&points);
-    if (arc_list) BMKillHandle(&arc_list);
-    return false;
-  }
+  // Each handle is owned as the host hands it over, until the memo takes all three.
+  Archi_frame::host_handle owned_ends(2 * sizeof(int32_t));
+  Archi_frame::host_handle owned_points(std::size_t((int64_t(n) + 1) * int64_t(pc::size)));
+  Archi_frame::host_handle owned_arcs(std::size_t(int64_t(arc_count) * int64_t(pa::size)));
+  const HostHandle ends = owned_ends.get(), points = owned_points.get(),
+                   arc_list = owned_arcs.get();
+  if (!ends || !points || !arc_list) return false;
   const int32_t end_values[2] = {0, n};
   std::memcpy(*ends, end_values, sizeof end_values);
   const int64_t held_points = entries_of(coords, pc::size) - 1;
@@ -444,9 +442,9 @@ bool make_polygon_memo(int32_t n, HostHandle coords, int32_t arc_count, HostHand
   const int64_t copied_arcs = std::min<int64_t>(arc_count, entries_of(arcs, pa::size));
   if (copied_arcs > 0) std::memcpy(*arc_list, *arcs, std::size_t(copied_arcs) * pa::size);
   auto* bytes = static_cast<unsigned char*>(memo);
-  host::write<host::element_memo::coords>(bytes, points);
-  host::write<host::element_memo::contour_ends>(bytes, ends);
-  host::write<host::element_memo::arcs>(bytes, arc_list);
+  host::write<host::element_memo::coords>(bytes, owned_points.release());
+  host::write<host::element_memo::contour_ends>(bytes, owned_ends.release());
+  host::write<host::element_memo::arcs>(bytes, owned_arcs.release());
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Src/coverings/engine/param_list.h"
 #include "Src/coverings/engine/report_lines.h"
+#include "framework/base/host_handle.h"
 #include "host/lib/memory.h"
 #include "host/outline_records.h"
 
@@ -44,13 +45,13 @@ bool write_outline_parameters(const plan_point& origin, const plan_point& direct
   plan_point d = direction;
   if (length > 1e-5) d = {direction.x / length, direction.y / length, direction.z / length};
 
-  HostPtr buffer = nullptr;
-  if (counts.arcs > 0) {
-    buffer = BMAllocatePtr(int32_t(arc_points_capacity * sizeof(plan_point)), 0, 0);
-    if (!buffer) {
-      report_line(memory_short, 1);
-      return false;
-    }
+  const Archi_frame::host_block owned = Archi_frame::host_block::adopting(
+      counts.arcs > 0 ? BMAllocatePtr(int32_t(arc_points_capacity * sizeof(plan_point)), 0, 0)
+                      : nullptr);
+  const HostPtr buffer = owned.get();
+  if (counts.arcs > 0 && !buffer) {
+    report_line(memory_short, 1);
+    return false;
   }
 
   memo_polygon polygon(polygon_memo);
@@ -101,7 +102,6 @@ bool write_outline_parameters(const plan_point& origin, const plan_point& direct
       add_row(cells, e ? closing_row : inner_row, p);
     }
   }
-  if (buffer) BMKillPtr(&buffer);
 
   // Resized to one row first: a polygon without points leaves one row of zeros.
   int32_t rows = int32_t(cells.size() / 3);

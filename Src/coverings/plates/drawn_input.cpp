@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Src/coverings/engine/report_lines.h"
+#include "framework/base/host_release.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
 
@@ -50,10 +51,9 @@ bool ask_line(int16_t prompt, const plan_point& start, plan_point& end) {
   return true;
 }
 
-void drawn_polyline::release() {
-  if (coords) BMKillHandle(&coords);
-  if (arcs) BMKillHandle(&arcs);
-  coords = arcs = nullptr;
+void drawn_polyline::release() noexcept {
+  Archi_frame::release_handle(coords);
+  Archi_frame::release_handle(arcs);
 }
 
 bool ask_polyline(int16_t prompt, int32_t mode, const plan_point& start, drawn_polyline& out) {

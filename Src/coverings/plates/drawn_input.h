@@ -35,7 +35,7 @@ struct drawn_polyline {
   drawn_polyline& operator=(const drawn_polyline&) = delete;
   // Frees the handles; they are plain host memory, released on every path.
   ~drawn_polyline() { release(); }
-  void release();
+  void release() noexcept;
 };
 // The rest of a polyline from start, in the input mode given. The handles the host put into the
 // answer are taken over also when it refused.

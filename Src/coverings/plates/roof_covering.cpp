@@ -12,6 +12,7 @@
 #include "Src/coverings/plates/covering_outline.h"
 #include "Src/coverings/plates/drawn_input.h"
 #include "framework/elements/memo_release.h"
+#include "host/quiet_call.h"
 #include "host/forwarders.h"
 #include "host/slab_roof_fields.h"
 #include "host/slab_roof_records.h"
@@ -49,8 +50,17 @@ bool within(double a, double b) { return std::fabs(a - b) < 1e-5; }
 // The pivot line shown while the user picks the slope and draws the outline.
 class temporary_line {
  public:
+  temporary_line() = default;
+  temporary_line(const temporary_line&) = delete;
+  temporary_line& operator=(const temporary_line&) = delete;
+  // A line still shown when the command is left by a failure goes then, through the path that
+  // cannot throw.
+  ~temporary_line() {
+    if (shown_) host::call_quietly([this] { remove(); });
+  }
   bool show(const plan_point& begin, const plan_point& end) {
     host::element_memo_record memo;
+    const Archi_frame::memo_owner owned(memo);
     line_.set<eh::type>(lf::type);
     host_element_get_defaults(line_.data(), memo.data());
     line_.set<lf::field_104>(1);
@@ -60,7 +70,6 @@ class temporary_line {
     line_.set<lf::end_x>(end.x);
     line_.set<lf::end_y>(end.y);
     shown_ = host_element_create(line_.data(), memo.data()) == host::no_error;
-    Archi_frame::release_memo(memo);
     return shown_;
   }
   // Deletes the line through a one-entry header list, asking twice when the list cannot be had
@@ -112,6 +121,7 @@ void roof_place_covering(host::element_record& settings, host::element_memo_reco
     roof.set<eh::type>(host::roof::type);
     host_element_get_defaults(roof.data(), nullptr);
     host::element_memo_record outline;
+    const Archi_frame::memo_owner owned(outline);
     if (make_polygon_memo(drawn.count, drawn.coords, drawn.arc_count, drawn.arcs, outline.data())) {
       roof.set<rf::begin_x>(begin.x);
       roof.set<rf::begin_y>(begin.y);
@@ -126,7 +136,6 @@ void roof_place_covering(host::element_record& settings, host::element_memo_reco
       roof_write_parameters(settings, memo, roof, outline, covering, index, true, false, nullptr,
                             nullptr);
     }
-    Archi_frame::release_memo(outline);
   }
   drawn.release();
 }

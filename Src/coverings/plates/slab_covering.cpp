@@ -57,6 +57,7 @@ void slab_place_covering(host::element_record& settings, host::element_memo_reco
   slab.set<eh::type>(host::slab::type);
   host_element_get_defaults(slab.data(), nullptr);
   host::element_memo_record outline;
+  const Archi_frame::memo_owner owned(outline);
   if (make_polygon_memo(count, drawn.coords, drawn.arc_count, drawn.arcs, outline.data())) {
     write_counts(slab.data(), sf::counts_offset, {count, 1, drawn.arc_count});
     host::guid covering;
@@ -64,8 +65,6 @@ void slab_place_covering(host::element_record& settings, host::element_memo_reco
     slab_write_parameters(settings, memo, slab, outline, covering, index, true, false, nullptr,
                           nullptr);
   }
-  Archi_frame::release_memo(outline);
-  drawn.release();
 }
 
 int32_t slab_rebuild(const host::guid& slab, bool, host::guid& covering, uint32_t& index,

@@ -9,6 +9,7 @@
 #include "Src/coverings/engine/param_list.h"
 #include "Src/coverings/geometry/arc_crossings.h"
 #include "Src/coverings/wall/wall_tables.h"
+#include "framework/base/host_release.h"
 #include "host/codes.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
@@ -104,15 +105,18 @@ int32_t previous_index(int32_t i, int32_t count) { return i - 1 < 1 ? count - 1 
 
 }  // namespace
 
-void release_relations(host::wall_relations_record& relations) {
-  if (host_dispose_element_relations(relations.data()) == host::no_error) return;
+void release_relations(host::wall_relations_record& relations) noexcept {
+  if (relations == host::wall_relations_record()) return;
+  int32_t answer = host::err_generic;
+  host::release_quietly([&] { answer = host_dispose_element_relations(relations.data()); });
+  if (answer == host::no_error) return;
   unsigned char* r = relations.data();
   for (std::size_t at :
        {wr::coords::offset, wr::arcs::offset, wr::list_offsets[0], wr::list_offsets[1],
         wr::list_offsets[2], wr::list_offsets[3], wr::list_offsets[4]}) {
     HostHandle h;
     std::memcpy(&h, r + at, sizeof h);
-    if (h) BMKillHandle(&h);
+    Archi_frame::release_handle(h);
   }
   relations.clear();
 }
@@ -165,9 +169,9 @@ int32_t read_joined_wall(const host::guid& guid, host::element_record& wall,
   int32_t code = host_element_get(wall.data(), 0);
   if (code != host::no_error) return code;
   host::wall_relations_record relations;
+  const relations_owner owned(relations);
   code = host_element_get_relations(&guid, wr::wall_type, relations.data());
   if (code == host::no_error) read_connections(relations.data(), connections);
-  release_relations(relations);
   return code;
 }
 

@@ -41,7 +41,20 @@ enum connection_list { at_begin = 0, at_end = 1, stands_on = 2, standing = 3, cr
 void read_connections(const void* relations, wall_connections& out);
 // Releases a relation record the host filled: through the host's disposer, or, when the host
 // refuses, handle by handle, so nothing the record holds is left behind.
-void release_relations(host::wall_relations_record& relations);
+void release_relations(host::wall_relations_record& relations) noexcept;
+
+// Releases the relations record when the scope ends, on every way out: what the host hands over
+// into it is owned from that moment.
+class relations_owner {
+ public:
+  explicit relations_owner(host::wall_relations_record& relations) : relations_(relations) {}
+  ~relations_owner() { release_relations(relations_); }
+  relations_owner(const relations_owner&) = delete;
+  relations_owner& operator=(const relations_owner&) = delete;
+
+ private:
+  host::wall_relations_record& relations_;
+};
 // The wall's record and its connections, asked of the host by GUID; the relation record is
 // released before the answer.
 int32_t read_joined_wall(const host::guid& guid, host::element_record& wall,

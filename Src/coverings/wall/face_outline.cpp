@@ -7,6 +7,8 @@
 
 #include "Src/coverings/engine/param_list.h"
 #include "Src/coverings/wall/model_cache.h"
+#include "framework/base/host_release.h"
+#include "framework/base/scope_release.h"
 #include "host/codes.h"
 #include "host/forwarders.h"
 #include "host/model3d_records.h"
@@ -112,9 +114,8 @@ bool face_edges::get(int32_t k, face_edge& e) const {
   return true;
 }
 
-void face_edges::release() {
-  if (block) BMKillHandle(&block);
-  block = nullptr;
+void face_edges::release() noexcept {
+  Archi_frame::release_handle(block);
   count = 0;
 }
 
@@ -235,6 +236,7 @@ int32_t trace_face_outline(int32_t wall_index, const face_line& face, double top
   const double tolerance = face.tolerance();
 
   face_edges edges;
+  const Archi_frame::scope_release released([&edges]() noexcept { edges.release(); });
   int32_t start = 0;
   double s0 = 0, z0 = 0;
   for (int64_t b = first; b <= last && start == 0; ++b) {

@@ -46,7 +46,7 @@ struct face_edges {
   HostHandle block = nullptr;
   int32_t count = 0;
   bool get(int32_t k, face_edge& e) const;
-  void release();
+  void release() noexcept;
 };
 
 // Reads every edge of the body (its component record as the host answered it) and keeps those

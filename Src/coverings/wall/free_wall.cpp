@@ -8,6 +8,8 @@
 #include "Src/coverings/engine/param_list.h"
 #include "Src/coverings/engine/report_lines.h"
 #include "Src/coverings/wall/wall_select.h"
+#include "framework/base/host_handle.h"
+#include "framework/base/on_unwind.h"
 #include "framework/elements/memo_release.h"
 #include "host/arc_group_records.h"
 #include "host/drafting_records.h"
@@ -53,11 +55,6 @@ struct polyline {
     }
     return 0;
   }
-  void release() {
-    if (coords) BMKillHandle(&coords);
-    if (arcs) BMKillHandle(&arcs);
-    coords = arcs = nullptr;
-  }
 };
 
 polyline read_polyline(const host::polygon_input_record& r) {
@@ -86,13 +83,11 @@ void draw_segment(const polyline& l, int32_t k, HostHandle headers) {
   const uint32_t type = sweep != 0 ? host::arc_element::type : host::line::type;
   host::element_record r;
   host::element_memo_record memo;
+  const Archi_frame::memo_owner owned(memo);
   r.set<eh::type>(type);
   char* header = *headers + int64_t(k) * int64_t(eh::size);
   std::memset(header, 0, eh::size);
-  if (host_element_get_defaults(r.data(), memo.data()) != 0) {
-    Archi_frame::release_memo(memo);
-    return;
-  }
+  if (host_element_get_defaults(r.data(), memo.data()) != 0) return;
   r.set<host::line::pen_a>(1);
   r.set<host::line::line_type>(1);
   plan_point a = l.point(k), b = l.point(k + 1);
@@ -117,14 +112,14 @@ void draw_segment(const polyline& l, int32_t k, HostHandle headers) {
     r.set<host::line::end_y>(b.y);
   }
   const int32_t created = host_element_create(r.data(), memo.data());
-  Archi_frame::release_memo(memo);
   if (created == 0) std::memcpy(header, r.data(), eh::size);
 }
 
 // One at a time through a one-entry list; when that list cannot be had, the made ones are
 // closed up at the front of the entries and go in one call, so none is left in the plan.
-void delete_temporaries(int32_t n, HostHandle& headers) {
-  HostHandle one = BMAllocateHandle(int32_t(eh::size), 2, 0);
+void delete_temporaries(int32_t n, HostHandle headers) {
+  const Archi_frame::host_handle owned(eh::size);
+  const HostHandle one = owned.get();
   if (!one) {
     report_line(memory_short, 1);
     int32_t made = 0;
@@ -142,9 +137,7 @@ void delete_temporaries(int32_t n, HostHandle& headers) {
       std::memcpy(*one, header, eh::size);
       host_element_delete(one, 1);
     }
-    BMKillHandle(&one);
   }
-  BMKillHandle(&headers);
 }
 
 // The segment nearest the side point decides, tested with its neighbour as a wall of location
@@ -259,7 +252,7 @@ void place_segment(const polyline& l, int32_t k, bool side, host::element_record
 int16_t current_story() {
   host::story_info_record info;
   const int32_t result = host_environment_call('GSTO', info.data(), nullptr, nullptr);
-  if (HostHandle stories = info.get<host::story_info::records>()) BMKillHandle(&stories);
+  Archi_frame::kill_handle(info.get<host::story_info::records>());
   return result == 0 ? info.get<host::story_info::current>() : 0;
 }
 
@@ -280,39 +273,44 @@ int32_t wall_place_free_coverings(bool side_flag, host::element_record& settings
   drawn.set<pi_::first_y>(first.get<host::point_input::y>());
   drawn.set<pi_::first_z>(first.get<host::point_input::z>());
   const int32_t answered = host_interface_call(pi_::code, drawn.data(), nullptr, nullptr);
-  polyline l = read_polyline(drawn);
-  if (answered != 0) {
-    l.release();
-    return answered;
-  }
+  // The drawn polyline's handles are the caller's to release, on every way out.
+  const Archi_frame::host_handle drawn_coords =
+      Archi_frame::host_handle::adopting(drawn.get<pi_::vertices>());
+  const Archi_frame::host_handle drawn_arcs =
+      Archi_frame::host_handle::adopting(drawn.get<pi_::arcs>());
+  const polyline l = read_polyline(drawn);
+  if (answered != 0) return answered;
   const int32_t n = l.n;
 
-  HostHandle headers = BMAllocateHandle(int32_t(std::max(n, 1)) * int32_t(eh::size), 2, 0);
+  const Archi_frame::host_handle owned_headers(std::size_t(std::max(n, 1)) * eh::size);
+  const HostHandle headers = owned_headers.get();
   if (!headers) {
     report_line(memory_short, 1);
-    l.release();
     return own_failure;
   }
-  for (int32_t k = 1; k < n; ++k) draw_segment(l, k, headers);
-  host_database_call('DRDB', nullptr, nullptr, nullptr);
-
-  host::point_input_record pick;
-  put_prompt(pick.data(), side_point_prompt);
-  pick.set<host::point_input::flag_256>(0);
-  pick.set<host::point_input::flag>(1);
-  host::cursor_set cursors;
-  cursors.fill(36);
-  pick.set<host::point_input::cursors>(cursors);
-  int32_t result = host_interface_call(host::point_input::code, pick.data(), nullptr, nullptr);
+  int32_t result = host::no_error;
   bool side = side_flag;
-  if (result == 0 && n >= 2)
-    side = picked_side(l, {pick.get<host::point_input::x>(), pick.get<host::point_input::y>(), 0});
+  {
+    // The temporary segments leave the plan however the drawing ends.
+    Archi_frame::on_unwind temporaries([n, headers] { delete_temporaries(n, headers); });
+    for (int32_t k = 1; k < n; ++k) draw_segment(l, k, headers);
+    host_database_call('DRDB', nullptr, nullptr, nullptr);
 
-  delete_temporaries(n, headers);
-  if (result != 0) {
-    l.release();
-    return result;
+    host::point_input_record pick;
+    put_prompt(pick.data(), side_point_prompt);
+    pick.set<host::point_input::flag_256>(0);
+    pick.set<host::point_input::flag>(1);
+    host::cursor_set cursors;
+    cursors.fill(36);
+    pick.set<host::point_input::cursors>(cursors);
+    result = host_interface_call(host::point_input::code, pick.data(), nullptr, nullptr);
+    if (result == 0 && n >= 2)
+      side =
+          picked_side(l, {pick.get<host::point_input::x>(), pick.get<host::point_input::y>(), 0});
+    temporaries.dismiss();
   }
+  delete_temporaries(n, headers);
+  if (result != 0) return result;
 
   unsigned char automatic = 0;
   host_environment_call('ISAG', &automatic, nullptr, nullptr);
@@ -320,14 +318,13 @@ int32_t wall_place_free_coverings(bool side_flag, host::element_record& settings
   bool grouped = false;
   if (n > 2 && automatic == 1) {
     host::element_memo_record group_memo;
+    const Archi_frame::memo_owner owned(group_memo);
     group.set<eh::type>(host::group_element::type);
     result = host_element_get_defaults(group.data(), group_memo.data());
     if (result == 0) result = host_element_create(group.data(), group_memo.data());
-    Archi_frame::release_memo(group_memo);
     grouped = result == 0;
   }
   for (int32_t k = 1; k < n; ++k) place_segment(l, k, side, settings, memo, grouped, group);
-  l.release();
   return result;
 }
 

@@ -19,6 +19,10 @@
 #include "Src/coverings/wall/wall_tables.h"
 #include "framework/app/event.h"
 #include "framework/elements/memo_release.h"
+#include "framework/base/host_handle.h"
+#include "framework/base/on_unwind.h"
+#include "framework/base/scope_release.h"
+#include "host/quiet_call.h"
 #include "host/arc_group_records.h"
 #include "host/codes.h"
 #include "host/env_records.h"
@@ -79,11 +83,7 @@ class rebuild_scope {
  public:
   rebuild_scope() { rebuild_model_cache().clear(); }
   ~rebuild_scope() {
-    if (!open_) return;
-    try {
-      close();
-    } catch (...) {
-    }
+    if (open_) host::call_quietly([this] { close(); });
   }
   rebuild_scope(const rebuild_scope&) = delete;
   rebuild_scope& operator=(const rebuild_scope&) = delete;
@@ -118,9 +118,9 @@ void rebuild_covered_wall(const host::guid& g) {
 // Reads the wall's relations and rebuilds the coverings of the walls joined to it.
 void rebuild_neighbours(const host::guid& g, const wall_guid_list* skip) {
   host::wall_relations_record relations;
+  const relations_owner owned(relations);
   if (host_element_get_relations(&g, wr::wall_type, relations.data()) != host::no_error) return;
   rebuild_connected_walls(relations.data(), skip);
-  release_relations(relations);
 }
 
 // Automatic grouping over several walls: a new group whose GUID every covering of the command
@@ -131,10 +131,10 @@ void group_coverings(int32_t walls, host::element_record& settings) {
   if (automatic != 1 || walls < 2) return;
   host::element_record group;
   host::element_memo_record group_memo;
+  const Archi_frame::memo_owner owned(group_memo);
   group.set<eh::type>(host::group_element::type);
   host_element_get_defaults(group.data(), group_memo.data());
   const int32_t created = host_element_create(group.data(), group_memo.data());
-  Archi_frame::release_memo(group_memo);
   if (created == host::no_error) settings.set<eh::group_guid>(group.get<eh::group_guid>());
 }
 
@@ -146,12 +146,15 @@ void place_one(const wall_entry& entry, host::element_record& settings,
   HostHandle copy = nullptr;
   const bool copied = duplicate_parameter_list(own, copy);
   if (copied) memo.set<em::parameters>(copy);
+  // The rebuild may have put the host's list in place of the copy: whichever is there goes, and
+  // the settings' own list comes back, on every way out.
+  const Archi_frame::scope_release restored([&]() noexcept {
+    if (!copied) return;
+    HostHandle used = memo.get<em::parameters>();
+    release_parameter_list(used);
+    memo.set<em::parameters>(own);
+  });
   link_covering(wall_link, entry.guid, entry.side != 0, settings, memo, &wall_rebuild);
-  if (!copied) return;
-  // The rebuild may have put the host's list in place of the copy: whichever is there goes.
-  HostHandle used = memo.get<em::parameters>();
-  release_parameter_list(used);
-  memo.set<em::parameters>(own);
 }
 
 struct face_geometry {
@@ -172,26 +175,28 @@ void compute_face(const host::element_record& w, bool side_flag, side_line& line
   const bool curved = line.r1 > 1e-6 && line.r0 > 1e-6;
   const plan_point untrimmed_begin = line.begin, untrimmed_end = line.end;
   const host::guid wall = w.get<eh::guid>();
-  host::wall_relations_record relations;
-  g.result = host_element_get_relations(&wall, wr::wall_type, relations.data());
-  if (g.result != host::no_error) return;
   wall_connections connections;
-  read_connections(relations.data(), connections);
-  g.result = face_end_angles(w, connections, line.direction, line.side != 0, line.begin, line.end,
-                             line.centre, line.r1, g.offset);
-  if (g.result == host::no_error) {
-    const junction_record* face = t.junctions.at(0);
-    if (curved) {
-      g.scale = line.r1 / line.r0;
-    } else if (face) {
-      const plan_point along{face->second_x - face->first_x, face->second_y - face->first_y, 0};
-      const double c = std::cos(angle_between(line.direction, along));
-      g.scale = std::fabs(c) > 1e-6 ? 1 / std::fabs(c) : 1.0;
+  {
+    host::wall_relations_record relations;
+    const relations_owner owned(relations);
+    g.result = host_element_get_relations(&wall, wr::wall_type, relations.data());
+    if (g.result != host::no_error) return;
+    read_connections(relations.data(), connections);
+    g.result = face_end_angles(w, connections, line.direction, line.side != 0, line.begin, line.end,
+                               line.centre, line.r1, g.offset);
+    if (g.result == host::no_error) {
+      const junction_record* face = t.junctions.at(0);
+      if (curved) {
+        g.scale = line.r1 / line.r0;
+      } else if (face) {
+        const plan_point along{face->second_x - face->first_x, face->second_y - face->first_y, 0};
+        const double c = std::cos(angle_between(line.direction, along));
+        g.scale = std::fabs(c) > 1e-6 ? 1 / std::fabs(c) : 1.0;
+      }
+      g.result = collect_junctions(connections, line.begin, line.end, untrimmed_begin,
+                                   untrimmed_end, line.centre, line.r1, line.side != 0);
     }
-    g.result = collect_junctions(connections, line.begin, line.end, untrimmed_begin, untrimmed_end,
-                                 line.centre, line.r1, line.side != 0);
   }
-  release_relations(relations);
   if (g.result != host::no_error) return;
 
   const double base = w.get<wl::base_level>(), height = w.get<wl::height>();
@@ -241,11 +246,11 @@ wall_attributes attributes_of(const host::element_record& w) {
 int32_t wall_coverings_command() {
   const story_scope scope;
   host::element_memo_record memo;
+  const Archi_frame::memo_owner owned(memo);
   host::element_record settings;
   const settings_chooser chooser = covering_settings_chooser();
   if (chooser && chooser(covering_kind::wall, settings, memo) != -1)
     wall_place_coverings(settings, memo);
-  Archi_frame::release_memo(memo);
   return 0;
 }
 
@@ -253,11 +258,9 @@ void wall_place_coverings(host::element_record& settings, host::element_memo_rec
   wall_guid_list placed;
   if (!placed.create()) return;
   int32_t count = 0;
-  HostHandle entries = nullptr;
-  if (!select_walls(count, entries)) {
-    placed.release();
-    return;
-  }
+  Archi_frame::host_handle owned_entries;
+  if (!select_walls(count, *owned_entries.receive())) return;
+  const HostHandle entries = owned_entries.get();
   group_coverings(count, settings);
   for (int32_t i = 1; i <= count; ++i) {
     const wall_entry* entry = wall_entry_at(entries, i);
@@ -270,8 +273,6 @@ void wall_place_coverings(host::element_record& settings, host::element_memo_rec
     for (int32_t i = 0; i < placed.count(); ++i) rebuild_neighbours(placed.at(i), &placed);
   else
     wall_place_free_coverings(true, settings, memo);
-  placed.release();
-  if (entries) BMKillHandle(&entries);
 }
 
 int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, uint32_t& index,
@@ -327,7 +328,9 @@ int32_t wall_rebuild(const host::guid& wall, bool side, host::guid& covering, ui
   }
   if (has_access) {
     const bool switched = suspend_groups();
+    Archi_frame::on_unwind groups([switched] { restore_groups(switched); });
     refresh_object_parameters(record, memo);
+    groups.dismiss();
     restore_groups(switched);
   }
   transfer_links(wall, record.get<eh::guid>());

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <limits>
 
+#include "framework/base/host_release.h"
+
 namespace coverings {
 
 namespace {
@@ -42,9 +44,8 @@ host::guid wall_guid_list::at(int32_t i) const {
   return g;
 }
 
-void wall_guid_list::release() {
-  if (handle_) BMKillHandle(&handle_);
-  handle_ = nullptr;
+void wall_guid_list::release() noexcept {
+  Archi_frame::release_handle(handle_);
   count_ = 0;
   capacity_ = 0;
   set_.clear();

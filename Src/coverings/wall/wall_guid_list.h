@@ -13,6 +13,7 @@ namespace coverings {
 class wall_guid_list {
  public:
   wall_guid_list() = default;
+  ~wall_guid_list() { release(); }
   wall_guid_list(const wall_guid_list&) = delete;
   wall_guid_list& operator=(const wall_guid_list&) = delete;
 
@@ -27,8 +28,8 @@ class wall_guid_list {
   // Entry i, 0 .. count - 1.
   host::guid at(int32_t i) const;
   HostHandle handle() const { return handle_; }
-  // Frees the handle; the list is empty.
-  void release();
+  // Frees the handle; the list is empty. Never throws.
+  void release() noexcept;
 
  private:
   HostHandle handle_ = nullptr;

@@ -8,6 +8,7 @@
 #include "Src/coverings/wall/end_steps.h"
 #include "Src/coverings/wall/model_cache.h"
 #include "Src/coverings/wall/wall_tables.h"
+#include "framework/base/scope_release.h"
 #include "framework/elements/memo_release.h"
 #include "host/codes.h"
 #include "host/forwarders.h"
@@ -600,23 +601,18 @@ int32_t collect_openings(const host::element_record& wall, bool side_flag, uint8
                          const plan_point& centre, double r1, double scale, double bottom_z,
                          const void* info) {
   opening_table scratch;
-  if (!scratch.create() || !scratch.grow_to(4)) {
-    scratch.release();
-    return own_failure;
-  }
+  const Archi_frame::scope_release scratch_released([&scratch]() noexcept { scratch.release(); });
+  if (!scratch.create() || !scratch.grow_to(4)) return own_failure;
   const int32_t location = wall.get<host::wall::ref_line_location>();
   const bool opening_side = (location == 0 || location == 3) ? side_flag : !side_flag;
   const bool curved = r1 > 1e-6;
   const host::guid wall_guid = wall.get<eh::guid>();
 
   host::element_memo_record memo;
+  const Archi_frame::memo_owner owned(memo);
   int32_t result =
       host_element_get_memo(wall_guid.bytes.data(), memo.data(), em::windows_part | em::doors_part);
-  if (result != host::no_error) {
-    Archi_frame::release_memo(memo);
-    scratch.release();
-    return result;
-  }
+  if (result != host::no_error) return result;
   opening_model model(info, face_end, untrimmed_begin, centre, r1, bottom_z);
   const double thickness = wall.get<host::wall::thickness>();
 
@@ -645,8 +641,6 @@ int32_t collect_openings(const host::element_record& wall, bool side_flag, uint8
   visit(memo.get<em::windows>(), op::window_type);
   if (result == 0) visit(memo.get<em::doors>(), op::door_type);
   model.release();
-  Archi_frame::release_memo(memo);
-  scratch.release();
   return result;
 }
 

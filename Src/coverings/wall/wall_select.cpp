@@ -10,6 +10,7 @@
 
 #include "Src/coverings/engine/report_lines.h"
 #include "Src/coverings/wall/face_ends.h"
+#include "framework/base/host_handle.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/input_records.h"
@@ -180,19 +181,16 @@ bool select_walls(int32_t& count, HostHandle& entries) {
   if (!entries) return false;
   int64_t held_entries = 1;
   auto fail = [&] {
-    BMKillHandle(&entries);
-    entries = nullptr;
+    Archi_frame::release_handle(entries);
     count = 0;
     return false;
   };
 
   host::selection_info_record info;
-  HostHandle neigs = nullptr;
-  if (host_selection_get(info.data(), &neigs, true) != 0) {
-    if (neigs) BMKillHandle(&neigs);
-    return true;
-  }
-  if (HostHandle region = info.get<host::selection_info::region>()) BMKillHandle(&region);
+  Archi_frame::host_handle owned_neigs;
+  if (host_selection_get(info.data(), owned_neigs.receive(), true) != 0) return true;
+  const HostHandle neigs = owned_neigs.get();
+  Archi_frame::kill_handle(info.get<host::selection_info::region>());
   const int64_t held = neigs ? int64_t(BMGetHandleSize(neigs)) / int64_t(host::neig::size) : 0;
   const int64_t n =
       std::max<int64_t>(0, std::min<int64_t>(info.get<host::selection_info::count>(), held));
@@ -201,15 +199,9 @@ bool select_walls(int32_t& count, HostHandle& entries) {
     if (!wall_neig(neig.get<host::neig::type>())) continue;
     host::element_record w;
     w.set<host::element_header::guid>(neig.get<host::neig::guid>());
-    if (host_element_get(w.data(), 0) != 0) {
-      BMKillHandle(&neigs);
-      return fail();
-    }
+    if (host_element_get(w.data(), 0) != 0) return fail();
     if (!coverable(w)) continue;
-    if (!reserve_entries(entries, held_entries, int64_t(count) + 1)) {
-      BMKillHandle(&neigs);
-      return fail();
-    }
+    if (!reserve_entries(entries, held_entries, int64_t(count) + 1)) return fail();
     ++count;
     wall_entry e;
     e.guid = w.get<host::element_header::guid>();
@@ -220,7 +212,7 @@ bool select_walls(int32_t& count, HostHandle& entries) {
     e.location = uint32_t(w.get<wl::ref_line_location>());
     reinterpret_cast<wall_entry*>(*entries)[count] = e;
   }
-  if (neigs) BMKillHandle(&neigs);
+  owned_neigs.free();
   if (count == 0) return true;
 
   link_wall_chain(count, entries);
@@ -256,6 +248,7 @@ void link_wall_chain(int32_t count, HostHandle entries) {
     wall_entry* e = table.at(i);
     if (!e) break;
     host::wall_relations_record r;
+    const relations_owner owned(r);
     if (host_element_get_relations(e->guid.bytes.data(), wr::wall_type, r.data()) != 0) continue;
     if (e->previous == 0)
       pair_with(i, connected_list(r, wr::at_begin::offset, wr::at_begin_count::offset), numbers,
@@ -263,7 +256,6 @@ void link_wall_chain(int32_t count, HostHandle entries) {
     if (table.at(i)->next == 0)
       pair_with(i, connected_list(r, wr::at_end::offset, wr::at_end_count::offset), numbers, table,
                 false);
-    release_relations(r);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Src/coverings/engine/param_list.h"
+#include "framework/base/host_handle.h"
 #include "host/forwarders.h"
 #include "host/story_records.h"
 #include "host/wall_records.h"
@@ -49,9 +50,8 @@ const T* wall_table<T>::at(int64_t i) const {
 }
 
 template <class T>
-void wall_table<T>::release() {
-  if (block_) BMKillHandle(&block_);
-  block_ = nullptr;
+void wall_table<T>::release() noexcept {
+  Archi_frame::release_handle(block_);
   count = 0;
   capacity = 0;
 }
@@ -153,7 +153,9 @@ std::vector<story_entry> story_levels() {
   namespace se = host::story;
   host::story_info_record info;
   const int32_t result = host_environment_call('GSTO', info.data(), nullptr, nullptr);
-  HostHandle entries = info.get<si::records>();
+  const Archi_frame::host_handle owned =
+      Archi_frame::host_handle::adopting(info.get<si::records>());
+  const HostHandle entries = owned.get();
   std::vector<story_entry> out;
   if (result == 0 && entries) {
     const int16_t last = info.get<si::highest>();
@@ -166,7 +168,6 @@ std::vector<story_entry> story_levels() {
       if (index == last) break;
     }
   }
-  if (entries) BMKillHandle(&entries);
   return out;
 }
 

@@ -64,7 +64,7 @@ class wall_table {
   T* at(int64_t i);
   const T* at(int64_t i) const;
   // Frees the block; count and capacity become 0.
-  void release();
+  void release() noexcept;
 
  private:
   HostHandle block_ = nullptr;

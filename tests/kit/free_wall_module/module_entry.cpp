@@ -7,6 +7,8 @@
 #include "Src/coverings/engine/param_list.h"
 #include "Src/coverings/wall/free_wall.h"
 #include "Src/module/entry.h"
+#include "framework/base/on_unwind.h"
+#include "framework/base/scope_release.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"
 #include "host/object_records.h"
@@ -34,6 +36,11 @@ HostHandle covering_parameters() {
   const std::size_t n = std::size(singles) + std::size(arrays);
   HostHandle list = BMAllocateHandle(int32_t(hp::size * n), 2, 0);
   if (!list) return nullptr;
+  // The list goes whole, its values with it, on every way out but the last.
+  bool made = false;
+  const Archi_frame::scope_release given_up([&]() noexcept {
+    if (!made) coverings::release_parameter_list(list);
+  });
   for (std::size_t i = 0; i < n; ++i) {
     char* r = *list + i * hp::size;
     host::write<hp::type_code>(r, 4);
@@ -45,12 +52,10 @@ HostHandle covering_parameters() {
     host::write<hp::rows>(r, 1);
     host::write<hp::columns>(r, 1);
     HostHandle values = BMAllocateHandle(8, 2, 0);
-    if (!values) {
-      coverings::release_parameter_list(list);
-      return nullptr;
-    }
+    if (!values) return nullptr;
     std::memcpy(r + hp::value_offset, &values, sizeof values);
   }
+  made = true;
   return list;
 }
 
@@ -65,16 +70,22 @@ void place_free_coverings() {
   HostHandle list = covering_parameters();
   if (!list) return;
   memo.set<host::element_memo::parameters>(list);
+  // Whichever list the memo holds at the end goes.
+  const Archi_frame::scope_release released([&memo]() noexcept {
+    HostHandle held = memo.get<host::element_memo::parameters>();
+    coverings::release_parameter_list(held);
+  });
   coverings::wall_place_free_coverings(true, settings, memo);
-  list = memo.get<host::element_memo::parameters>();
-  coverings::release_parameter_list(list);
 }
 
 int32_t menu_handler(const void* params) {
   try {
     if (host::read<host::menu_params::item_index>(params) != wall_coverings) return 0;
     if (host_undo_open(u"Create Coverings") != host::no_error) return 0;
+    // The step closes whatever the placing does.
+    Archi_frame::on_unwind close([] { host_undo_close(); });
     place_free_coverings();
+    close.dismiss();
     host_undo_close();
   } catch (...) {
   }

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "Src/module/entry.h"
+#include "framework/base/on_unwind.h"
+#include "framework/elements/memo_release.h"
 #include "host/forwarders.h"
 #include "host/records.h"
 #include "kit/test_covering.h"
@@ -25,8 +27,8 @@ void cover_every_slab(bool side) {
     if (host_element_get(slab.data(), 0) != host::no_error) continue;
     host::element_record settings = tc::settings();
     host::element_memo_record memo;
+    const Archi_frame::memo_owner owned(memo);
     coverings::link_covering(tc::kind, slab.get<eh::guid>(), side, settings, memo, &tc::rebuild);
-    host_dispose_element_memo(memo.data());
   }
 }
 
@@ -35,7 +37,10 @@ int32_t menu_handler(const void* params) {
     const int16_t item = host::read<host::menu_params::item_index>(params);
     if (item != 2 && item != 3) return 0;
     if (host_undo_open(u"Test Coverings") != host::no_error) return 0;
+    // The step closes whatever the covering does.
+    Archi_frame::on_unwind close([] { host_undo_close(); });
     cover_every_slab(item == 3);
+    close.dismiss();
     host_undo_close();
   } catch (...) {
   }

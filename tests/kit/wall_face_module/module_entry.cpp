@@ -37,6 +37,9 @@ int32_t menu_handler(const void* params) {
     if (host::read<host::menu_params::item_index>(params) != wall_faces) return 0;
     trace_every_wall();
   } catch (...) {
+    // The trace's tables and read cache go with it.
+    coverings::rebuild_model_cache().clear();
+    coverings::close_wall_tables();
   }
   return 0;
 }
