@@ -237,9 +237,8 @@ TEST_F(free_wall_covering, a_list_of_temporaries_that_cannot_be_had_answers_own_
   host().inject({"BMAllocateHandle", std::nullopt, 1, host::err_memory_full});
   EXPECT_EQ(place(), coverings::own_failure);
   EXPECT_TRUE(live(host::object::type).empty());
-  bool reported = false;
-  for (const auto& t : host().transcript()) reported |= t.kind == "report";
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(host().transcript_contains(
+      "report: [flag 1] Coverings: not enough memory to finish updating the coverings."));
 }
 
 }  // namespace
