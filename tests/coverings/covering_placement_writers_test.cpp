@@ -203,6 +203,25 @@ TEST_F(covering_placement_writers, each_vertex_names_the_stored_edge_it_starts_o
   EXPECT_EQ(coverings::edge_reference({}, {0, 0, 0}).edge, 0);
   EXPECT_EQ(coverings::edge_reference({}, {0, 0, 0}).at_vertex, 1);
 
+  // On an arc a point lies inside the edge when its distance from the centre rounds to the
+  // radius at 2 digits: 0.003 off is on it, 0.006 off is not.
+  Archi_polygon half_disc;
+  half_disc.add_path_point(Archi_path_point(Archi_point(0, 0, 0), 0));
+  half_disc.add_path_point(Archi_path_point(Archi_point(4, 0, 0), std::numbers::pi));
+  std::vector<Archi_arc_edge> arc_edges;
+  coverings::write_edges(covering(), half_disc, arc_edges);
+  const table_case arc_cases[] = {
+      {{2, 2, 0}, 2, 0},      // the arc's middle
+      {{2, 2.003, 0}, 2, 0},  // equal at 2 digits
+      {{2, 2.006, 0}, 0, 1},  // not equal at 2 digits
+      {{2, -2, 0}, 0, 1},     // on the circle, outside the sweep
+  };
+  for (const table_case& c : arc_cases) {
+    const coverings::edge_ref ref = coverings::edge_reference(arc_edges, c.p);
+    EXPECT_EQ(ref.edge, c.edge) << c.p.x() << "," << c.p.y();
+    EXPECT_EQ(ref.at_vertex, c.at_vertex) << c.p.x() << "," << c.p.y();
+  }
+
   // Written rows carry them: a polygon with a vertex inside edge 1 of the stored outline.
   Archi_poly_collection polygons(
       Archi_polygon(Archi_path({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true)));
