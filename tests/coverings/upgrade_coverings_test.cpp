@@ -436,6 +436,7 @@ TEST_F(upgrade_coverings, a_hidden_layer_is_kept_and_named) {
   EXPECT_THAT(report_lines(),
               ElementsAre("Current Accessory Layer = Layer " + std::to_string(hidden)));
   EXPECT_EQ(layer_flags(hidden), 1);
+  EXPECT_TRUE(wall_calls().sides.empty()) << "a slab's object goes through the slab coverings";
 }
 
 struct suspension_case {
@@ -507,6 +508,7 @@ TEST_F(upgrade_coverings, the_decking_needs_a_library_that_has_it) {
   ASSERT_EQ(made.size(), 1u);
   // "ac_slab_side" 1 is handed over as it stands: the first slot.
   EXPECT_THAT(links_of(s), ElementsAre(name(made[0]) + " 1"));
+  EXPECT_TRUE(wall_calls().sides.empty()) << "a slab's object goes through the slab coverings";
 }
 
 // Old objects come from users' projects: a bad one is kept and reported, the run goes on.

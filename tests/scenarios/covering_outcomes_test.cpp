@@ -38,6 +38,22 @@ const outcome rebuilds[] = {
   <expect-cells element="6#1" name="ac_wall_length" values="5"/>
   <unload/>
 </scenario>)"},
+    // A wall from an L corner to a T against another wall's face: the T's angle is found after
+    // the corner's wall, which does not meet that end.
+    {"a_wall_between_a_corner_and_a_tee_is_mitred_at_both_ends", R"(<scenario>
+  <wall name="main" x1="0" y1="0" x2="5" y2="0"/>
+  <wall name="corner" x1="0" y1="0" x2="0" y2="-4"/>
+  <wall name="through" x1="5" y1="-3" x2="5" y2="3"/>
+  <load/>
+  <select elements="main"/>
+  <settings-dialog answer="ok"/>
+  <input-point x="3" y="-1"/>
+  <menu-command list="32500" item="4" expect-answer="0"/>
+  <expect-parameter element="6#1" name="BEGA" value="0.7853981633974483"/>
+  <expect-parameter element="6#1" name="ENDA" value="2.356194490192345"/>
+  <expect-cells element="6#1" name="ac_wall_length" values="4.7"/>
+  <unload/>
+</scenario>)"},
     // Curved walls of radius 2 about the origin: the length is the face radius times the sweep,
     // and the covering stands at the face's begin, turned to its tangent there.
     {"a_sixth_of_a_circle_covered_outside_and_inside", R"(<scenario>
