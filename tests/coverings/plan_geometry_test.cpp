@@ -302,6 +302,13 @@ TEST_F(plan_geometry_memo, arcs_decide_the_sense_of_a_thin_contour) {
   // Without the closed flag the edge back to the first point is counted.
   make({{0, 0}, {2, 0}, {2, 2}}, {0, 3}, {});
   EXPECT_TRUE(contour_is_counter_clockwise(0, memo_polygon(memo_.data()), 0, false));
+  kill(coords_);
+  kill(ends_);
+  kill(arcs_);
+  // An arc's bulge counts with its own radius: a slight bulge on a clockwise square far from
+  // the origin leaves it clockwise.
+  make({{100, 0}, {100, 2}, {102, 2}, {102, 0}, {100, 0}}, {0, 5}, {arc(3, 4, 0.2)});
+  EXPECT_FALSE(contour_is_counter_clockwise(0, memo_polygon(memo_.data()), 1, true));
 }
 
 TEST_F(plan_geometry_memo, counts_beyond_the_handles_are_not_read) {
