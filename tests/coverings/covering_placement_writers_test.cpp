@@ -87,6 +87,10 @@ TEST_F(covering_placement_writers, an_outline_moved_to_its_placement_gives_edges
   Archi_poly_collection hosts(square(10, 5, 14, 7));
   ASSERT_TRUE(coverings::to_host_frame(hosts, {10, 5, 0}, 0.0));
   Archi_polygon& outline = *hosts[0];
+  // Angles left from an earlier placement are all written over, the closing row's too.
+  ASSERT_TRUE(covering().resize("ac_edge_ang", 5, 1));
+  for (int32_t r = 0; r < 5; ++r)
+    ASSERT_TRUE(covering().set_angle_param("ac_edge_ang", 0.5, r, 0, false));
   std::vector<Archi_arc_edge> edges;
   coverings::write_edges(covering(), outline, edges);
   coverings::write_bound_box(covering(), outline.bounding_box());

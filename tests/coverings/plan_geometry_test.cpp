@@ -337,6 +337,14 @@ TEST_F(plan_geometry_memo, polygon_bounds_take_in_arcs) {
   memo_.set<host::element_memo::arcs>(arcs_);
   polygon_bounds(5, memo_polygon(memo_.data()), 1, box);
   EXPECT_DOUBLE_EQ(box.xmax, 2);
+  // A slight outward bulge adds its height only.
+  std::memcpy(*arcs_, arc(2, 3, 0.5).data(), 16);
+  polygon_bounds(5, memo_polygon(memo_.data()), 1, box);
+  const double r = 1 / std::sin(0.25);
+  EXPECT_NEAR(box.xmax, 2 + r * (1 - std::cos(0.25)), 1e-12);
+  EXPECT_EQ(box.xmin, 0);
+  EXPECT_EQ(box.ymin, 0);
+  EXPECT_EQ(box.ymax, 2);
 }
 
 TEST_F(plan_geometry_memo, make_polygon_memo_copies_one_contour) {
