@@ -103,6 +103,31 @@ TEST_F(spline_polyline, a_polylines_position_is_its_path_box_centre) {
   EXPECT_FALSE(p.loaded());
 }
 
+// A polyline writes its own path: a stored one given a new path stores it, counts and all, and a
+// new one is created with the path it was given.
+TEST_F(spline_polyline, a_polyline_stores_and_creates_its_own_path) {
+  const auto read_back = [&](const host::guid& g) {
+    Archi_polyline p(store().find(g)->record.full(), &plan(), nullptr);
+    std::vector<Archi_point> out;
+    if (const Archi_path* path = p.get_path())
+      for (int32_t i = 0; i < path->point_count(); ++i) out.push_back(*(*path)[i]);
+    return out;
+  };
+  const std::vector<Archi_point> triangle = {{1, 1, 0}, {5, 1, 0}, {5, 4, 0}};
+  Archi_polyline stored(seed_polyline({{0, 0}, {4, 0}}).record.full(), &plan(), nullptr);
+  stored.set_path(Archi_path(triangle, false));
+  ASSERT_TRUE(stored.store(nullptr, nullptr));
+  EXPECT_EQ(read_back(stored.get_guid()), triangle);
+  const host::polygon_counts_record counts(store().find(stored.get_guid())->record.full().data() +
+                                           pl::counts_offset);
+  EXPECT_EQ(counts.get<host::polygon_counts::coords>(), 3);
+
+  Archi_polyline made;
+  made.set_path(Archi_path(triangle, false));
+  ASSERT_TRUE(made.create(&plan()));
+  EXPECT_EQ(read_back(made.get_guid()), triangle);
+}
+
 TEST_F(spline_polyline, an_unreadable_polyline_answers_no_position) {
   struct row {
     const char* name;
