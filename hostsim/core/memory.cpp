@@ -256,6 +256,33 @@ HostHandle BMReallocHandle(HostHandle h, int32_t size, int32_t flags, int32_t re
   return h;
 }
 
+namespace hostsim::memory {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+}  // namespace
+
+char** cut_short(char** filled, int32_t size) {
+  if (!filled || size < 0 || int64_t(size) >= int64_t(BMGetHandleSize(filled))) return filled;
+  if (!sanitized) return BMReallocHandle(filled, size, 0, 0);
+  HostHandle exact = BMAllocateHandle(size, 0, 0);
+  if (exact && size) std::memcpy(*exact, *filled, std::size_t(size));
+  BMKillHandle(&filled);
+  return exact;
+}
+
+}  // namespace hostsim::memory
+
 HostErrCode BMKillHandle(HostHandle* h) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "BMKillHandle", h);
   if (!h || !*h) return 0;
