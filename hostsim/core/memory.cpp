@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "host/codes.h"
 #include "host/lib/memory.h"
@@ -64,6 +65,9 @@ bool untrack(const void* p, const char* kind) {
   s.blocks.erase(it);
   return true;
 }
+
+// The states an access brackets a handle with.
+constexpr int32_t handle_locked = 1, handle_unlocked = 3;
 
 // A handle is a master pointer block pointing at a data block.
 struct handle_block {
@@ -306,6 +310,11 @@ HostErrCode BMModifyHandleState(HostHandle h, int32_t state, int32_t reserved) {
   hostsim::library_call call("BMModifyHandleState", h, state, reserved);
   if (call.failed()) return call.code();
   if (!h || !st().blocks.count(h)) return host::err_bad_parameter;
+  if ((state != handle_locked && state != handle_unlocked) || reserved != 0) {
+    st().bad.push_back("handle state " + std::to_string(state) + " (reserved " +
+                       std::to_string(reserved) + ") is none the memory manager knows");
+    return host::err_bad_parameter;
+  }
   as_block(h)->state = state;
   return 0;
 }

@@ -1,6 +1,7 @@
 // The host's memory accounting: leaks found at unload, bad releases, allocation faults.
 #include <gmock/gmock.h>
 
+#include "host/codes.h"
 #include "host/lib/memory.h"
 #include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
@@ -66,6 +67,20 @@ TEST(hostsim_memory, double_and_foreign_releases_are_reported) {
   EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("release of a pointer that is not live"),
                                            HasSubstr("release of a object that is not live"),
                                            HasSubstr("release of a pointer that is not live")));
+  BMKillHandle(&h);
+}
+
+// An access locks with 1 and frees with 3, reserved 0; anything else is a mistaken call.
+TEST(hostsim_memory, handle_states_other_than_lock_and_unlock_are_refused) {
+  hostsim::Host host;
+  HostHandle h = BMAllocateHandle(4, 0, 0);
+  EXPECT_EQ(BMModifyHandleState(h, 1, 0), 0);
+  EXPECT_EQ(BMModifyHandleState(h, 3, 0), 0);
+  EXPECT_THAT(host.problems(), IsEmpty());
+  EXPECT_EQ(BMModifyHandleState(h, 4, 0), host::err_bad_parameter);
+  EXPECT_EQ(BMModifyHandleState(h, 1, 1), host::err_bad_parameter);
+  EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("handle state 4 (reserved 0)"),
+                                           HasSubstr("handle state 1 (reserved 1)")));
   BMKillHandle(&h);
 }
 
