@@ -330,6 +330,19 @@ TEST_F(object_placement_settings, an_unlocked_layer_is_written_back_and_the_obje
           "Layer] -> 3"));
 }
 
+TEST_F(object_placement_settings, a_hidden_layer_that_is_not_locked_is_shown) {
+  tables().set_layer_flags(walls_, 1);
+  os::script(on_layer(walls_));
+  dg::script_alert("Show Layer");
+  auto made = run(true, true);
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(tables().layer_writes.size(), 1u);
+  EXPECT_EQ(tables().layer_writes[0].flags, 0);
+  EXPECT_THAT(shown(), ::testing::Contains(::testing::HasSubstr(
+                           "is hidden.  Please show it or select another layer for this tool.")));
+  EXPECT_THAT(shown(), ::testing::Not(::testing::Contains(::testing::HasSubstr("locked"))));
+}
+
 TEST_F(object_placement_settings, a_hidden_layer_out_of_the_workspace_asks_about_the_workspace) {
   tables().set_layer_flags(walls_, 4 | 1);
   os::script(on_layer(walls_));
