@@ -26,7 +26,7 @@ namespace wi = host::workspace_info;
 constexpr uint32_t object_type = 6;
 constexpr uint32_t object_part_type = 4;
 constexpr uint32_t layer_type = 2;
-using library_index_field = host::field<int32_t, 264>;
+using library_index_field = host::object_element::library_index;
 constexpr int16_t layer_hidden = 1, layer_locked = 2;
 constexpr int16_t alert_hidden = 32550, alert_locked = 32551, alert_outside_workspace = 32552,
                   alert_hidden_and_locked = 32553, alert_missing = 32554;
@@ -51,8 +51,7 @@ void put_handle(host::element_memo_record& memo, std::size_t offset, HostHandle 
   std::memcpy(memo.data() + offset, &h, sizeof h);
 }
 
-// The eighteen handles at the head of the memo.
-constexpr std::size_t memo_handles = 18;
+constexpr std::size_t memo_handles = em::handle_count;
 
 [[noreturn]] void general_error(int32_t line) {
   throw Exception("..\\Src\\AccObjectChooser", line, "General error");
@@ -72,8 +71,9 @@ bool in_workspace(int16_t layer_index, const std::string& name, int16_t& button)
     return true;
   // The locations 'PROJ' leaves in the record are the host's own.
   host::workspace_info_record workspace;
-  if (host_environment_call(host::workspace_code, project.data() + 2, workspace.data(), nullptr) !=
-      host::no_error)
+  if (host_environment_call(host::workspace_code,
+                            project.data() + host::project_info::user_id::offset, workspace.data(),
+                            nullptr) != host::no_error)
     return true;
   HostHandle layers = workspace.get<wi::layers>();
   const int64_t held = handle_bytes(layers) / int64_t(sizeof(uint16_t));

@@ -5,7 +5,6 @@
 #include "Src/AccObjectChooser.h"
 #include "framework/app/application.h"
 #include "framework/app/notify.h"
-#include "framework/app/project.h"
 #include "framework/app/undo_guard.h"
 #include "framework/base/text_helpers.h"
 #include "framework/elements/element.h"
@@ -13,10 +12,12 @@
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "framework/library/object.h"
+#include "framework/library/project.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/lib/dg.h"
 #include "host/lib/memory.h"
+#include "host/view_records.h"
 
 using namespace Archi_frame;
 
@@ -27,7 +28,7 @@ namespace di = host::database_info;
 
 constexpr uint32_t section_element_type = 29;
 // The element a section element stands for.
-using section_parent = host::field<host::guid, 112>;
+using section_parent = host::section_element::parent_guid;
 
 }  // namespace
 

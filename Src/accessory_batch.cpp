@@ -5,9 +5,9 @@
 #include "Src/linked_guids.h"
 #include "Src/plan_switch.h"
 #include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 
 using namespace Archi_frame;

@@ -7,12 +7,12 @@
 #include "Src/coverings/outline_params.h"
 #include "Src/observed_cache.h"
 #include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "framework/geometry/poly_collection.h"
 #include "framework/geometry/polygon.h"
 #include "framework/library/object.h"
+#include "framework/library/project.h"
 #include "host/env_records.h"
 #include "host/forwarders.h"
 

@@ -6,11 +6,11 @@
 #include "Src/linked_guids.h"
 #include "Src/plan_switch.h"
 #include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/construction/column.h"
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "framework/library/object.h"
+#include "framework/library/project.h"
 
 using namespace Archi_frame;
 

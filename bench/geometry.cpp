@@ -2,8 +2,8 @@
 // Framework_<kernel>/<size> beside Boost_<kernel>/<size>. Run by hand, with the ratios:
 //   tools/bench-ratio.sh ./build/bench/bench_geometry
 // Sizes double from 10 to 10,240 vertices (lists: 10 to 1,280 polygons). A kernel named
-// <kernel>_arcs runs on outlines whose edges are all arcs and has no Boost counterpart: it is
-// read against Framework_<kernel> on straight outlines.
+// <kernel>_arcs runs on outlines whose edges are all arcs: it is read against Framework_<kernel>
+// on straight outlines, and where Boost has a counterpart of the same vertices, against that.
 
 #include <benchmark/benchmark.h>
 
@@ -299,6 +299,11 @@ BENCHMARK(Framework_polygon_area_changed_arcs)->Apply([](auto* b) { sizes(b); })
 void Boost_polygon_area_changed(benchmark::State& state) { Boost_polygon_area(state); }
 BENCHMARK(Boost_polygon_area_changed)->Apply([](auto* b) { sizes(b); });
 
+// Boost has no arcs: its counterpart is its area of the same vertices (the outline with arcs has
+// the straight one's).
+void Boost_polygon_area_changed_arcs(benchmark::State& state) { Boost_polygon_area(state); }
+BENCHMARK(Boost_polygon_area_changed_arcs)->Apply([](auto* b) { sizes(b); });
+
 void Framework_polygon_perimeter(benchmark::State& state) {
   const Polygon_inputs& in = inputs_of(state);
   for (auto _ : state) benchmark::DoNotOptimize(in.polygon.perimeter());
@@ -347,6 +352,18 @@ void Boost_polygon_orientation(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(bg::area(in.bpoly) > 0);
 }
 BENCHMARK(Boost_polygon_orientation)->Apply([](auto* b) { sizes(b); });
+
+// The orientation is kept per revision of the contour too: the first one after a change.
+void Framework_polygon_orientation_changed(benchmark::State& state) {
+  measure_after_change(state, inputs_of(state).polygon,
+                       [](const Archi_polygon& p) { return p.orientation(); });
+}
+BENCHMARK(Framework_polygon_orientation_changed)->Apply([](auto* b) { sizes(b); });
+
+void Boost_polygon_orientation_changed(benchmark::State& state) {
+  Boost_polygon_orientation(state);
+}
+BENCHMARK(Boost_polygon_orientation_changed)->Apply([](auto* b) { sizes(b); });
 
 template <class Query>
 void run_queries(benchmark::State& state, const std::vector<Archi_point>& pts, Query q) {

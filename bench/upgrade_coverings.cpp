@@ -15,7 +15,7 @@
 #include "Src/accessory_update.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/records.h"

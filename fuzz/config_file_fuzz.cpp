@@ -13,15 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = Archi_config_file::user_path();
   hostsim::files::put_file(path, std::string(reinterpret_cast<const char*>(data), size));
   Archi_config_file config;
-  if (!config.read(false)) return 0;
+  std::string error;
+  if (!config.read(error)) return 0;
   const int32_t hotspots = config.get_base_hotspots();
   std::string zone, zone_again;
   const bool has_zone = config.get_zone_category("Living", zone);
-  if (!config.write(false)) __builtin_trap();
+  if (!config.write(error)) __builtin_trap();
   // Escaping can grow a document past the reader's cap; such a file is refused by design.
   if (hostsim::files::read(path)->size() > Archi_frame::Archi_xml_reader::max_file_size) return 0;
   Archi_config_file again;
-  if (!again.read(false) || again.get_base_hotspots() != hotspots ||
+  if (!again.read(error) || again.get_base_hotspots() != hotspots ||
       again.get_zone_category("Living", zone_again) != has_zone)
     __builtin_trap();
   if (hostsim::files::open_files() != 0) __builtin_trap();

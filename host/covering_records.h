@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "host/annotation_records.h"
 #include "host/codes.h"
 #include "host/record.h"
 #include "host/types.h"
@@ -24,8 +25,7 @@ using label_guid = field<host::guid, 288>;
 
 // A label (element type 16): the element it labels.
 namespace label {
-constexpr uint32_t type = 16;
-using labelled_guid = field<host::guid, 448>;
+using labelled_guid = parent_guid;
 }  // namespace label
 
 // One arc of a host polygon: the numbers of its two points and its signed sweep.

@@ -3,6 +3,7 @@
 // and the records of the selection, sub-element creation and parameter editing. Fields that
 // mean different things per element kind live with that kind (host/drafting_records.h ...).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +65,8 @@ using text = field<handle, 96>;               // characters, zero-terminated
 using cut_line = field<char*, 192>;           // a plain block of 16-byte coordinates
 using windows = field<char*, 200>;            // a wall's: a plain block of 16-byte GUIDs
 using doors = field<char*, 208>;              // a wall's: a plain block of 16-byte GUIDs
+// The handles at the head of the memo, one after the other.
+constexpr std::size_t handle_count = 18;
 // The part masks that ask for a wall's windows and doors.
 constexpr uint32_t windows_part = 0x10000;
 constexpr uint32_t doors_part = 0x20000;
@@ -76,8 +79,10 @@ using element_memo_record = record<element_memo::size>;
 namespace neig {
 constexpr std::size_t size = 32;
 using type = field<uint32_t, 0>;  // the neig type of the element kind (or of the point kind)
+using zero_4 = field<std::array<unsigned char, 4>, 4>;
 using guid = field<host::guid, 8>;
 using point = field<uint16_t, 24>;  // 1 for a whole element; the point's number for a point
+using zero_26 = field<std::array<unsigned char, 2>, 26>;
 using point_flags = field<uint32_t, 28>;
 constexpr uint32_t line_point = 39;
 }  // namespace neig

@@ -2,6 +2,7 @@
 // the arc records, the roof's edge records and the mesh's level counts and coordinates. The memo
 // parts themselves are in host/element_records.h.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "host/record.h"
@@ -15,6 +16,7 @@ constexpr std::size_t size = 24;
 using coords = field<int32_t, 0>;
 using contours = field<int32_t, 4>;  // 1 + the holes
 using arcs = field<int32_t, 8>;      // arc records
+using zero = field<std::array<unsigned char, 12>, 12>;
 }  // namespace polygon_counts
 using polygon_counts_record = record<polygon_counts::size>;
 
@@ -56,6 +58,7 @@ using x = field<double, 0>;
 using y = field<double, 8>;
 using z = field<double, 16>;
 using vertex = field<uint32_t, 24>;  // its own position from 1, as written
+using zero = field<std::array<unsigned char, 4>, 28>;
 }  // namespace mesh_level_coord
 using mesh_level_coord_record = record<mesh_level_coord::size>;
 

@@ -1,5 +1,7 @@
 // The host records of the add-on protocol and the callbacks.
 #pragma once
+#include <array>
+
 #include "host/codes.h"
 #include "host/element_records.h"
 #include "host/record.h"
@@ -131,6 +133,7 @@ using begin = field<int16_t, 0>;  // left pixel position
 using end = field<int16_t, 2>;    // right pixel position
 using reserved = field<uint16_t, 4>;
 using flags = field<uint16_t, 6>;
+using zero_8 = field<std::array<unsigned char, 2>, 8>;
 constexpr uint16_t default_flags = 0x1000;
 }  // namespace list_tab
 using list_tab_record = record<list_tab::size>;
@@ -156,6 +159,7 @@ namespace module_data {
 constexpr std::size_t size = 64;
 using version = field<uint32_t, 0>;
 using platform = field<uint16_t, 4>;
+using zero = field<std::array<unsigned char, 2>, 6>;
 using data = field<handle, 8>;
 // Simulator-only: nothing is stored under the name.
 constexpr int32_t err_no_data = code(0x810601f0);

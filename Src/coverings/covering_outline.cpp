@@ -7,13 +7,14 @@
 #include "Src/coverings/param_list.h"
 #include "Src/coverings/report_lines.h"
 #include "host/lib/memory.h"
+#include "host/outline_records.h"
 
 namespace coverings {
 namespace {
 
-using counts_coords = host::field<int32_t, 0>;
-using counts_contours = host::field<int32_t, 4>;
-using counts_arcs = host::field<int32_t, 8>;
+using counts_coords = host::polygon_counts::coords;
+using counts_contours = host::polygon_counts::contours;
+using counts_arcs = host::polygon_counts::arcs;
 
 void add_row(std::vector<double>& cells, double status, const plan_point& p) {
   cells.push_back(status);

@@ -364,6 +364,7 @@ void write_free_wall_covering(double radius, double sweep, const plan_point& p, 
   const double height = top - base;
   const double bega = begin_angle * M_PI / 180, enda = end_angle * M_PI / 180;
   HostHandle list = memo.get<host::element_memo::parameters>();
+  const parameter_names names(list);
   set_real_param(list, "ac_accessory_debug", 0);
   set_real_param(list, "ac_refside", side_flag ? 0 : 1);
   set_real_param(list, "ac_wall_radius", radius);

@@ -12,6 +12,7 @@
 #include "Src/coverings/report_lines.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
+#include "host/wall_records.h"
 
 namespace coverings {
 namespace {
@@ -25,8 +26,8 @@ using host::element_test::visible_layer;
 
 constexpr uint32_t object_type = host::covering_object::type;
 // A wall the wall coverings leave alone: of this kind, or with the field at 126 set.
-using wall_kind = host::field<uint32_t, 136>;
-using wall_field_126 = host::field<int16_t, 126>;
+using wall_kind = host::wall::kind;
+using wall_field_126 = host::wall::field_126;
 
 host::guid guid_of(const void* header) { return host::read<eh::guid>(header); }
 uint32_t type_of(const void* header) { return host::read<eh::type>(header); }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -9,6 +12,16 @@
 #include "host/library_records.h"
 
 namespace coverings {
+
+// The records of the list a parameter_names scope holds, by the hash of their folded names, in
+// the order of the records.
+struct parameter_name_index {
+  HostHandle list = nullptr;
+  const char* data = nullptr;
+  int64_t count = 0;
+  std::vector<std::pair<uint64_t, int64_t>> by_name;
+};
+
 namespace {
 
 namespace hp = host::parameter;
@@ -38,11 +51,37 @@ bool is_single(const char* record) {
   return is_value(record) && host::read<hp::type_modifier>(record) == hp::single;
 }
 
-// The first record with the name that the test accepts; -1 when there is none.
+// A name as an ASCII comparison can take it for equal to another: its bytes up to the
+// terminator (within the field for a record), letters in one case.
+uint64_t folded_hash(const char* name, std::size_t capacity) {
+  uint64_t h = 14695981039346656037ull;
+  for (std::size_t i = 0; i < capacity && name[i]; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+
+parameter_name_index* scoped_names = nullptr;
+
+// The first record with the name that the test accepts; -1 when there is none. Within a scope
+// over the list, only the records whose folded names hash alike are compared.
 template <class Accept>
 int64_t find_record(HostHandle list, const char* name, Accept accept) {
   if (!name) return -1;
   const int64_t n = record_count(list);
+  if (scoped_names && scoped_names->list == list && scoped_names->data == *list &&
+      scoped_names->count == n) {
+    const uint64_t h = folded_hash(name, SIZE_MAX);
+    auto it = std::lower_bound(scoped_names->by_name.begin(), scoped_names->by_name.end(),
+                               std::pair<uint64_t, int64_t>(h, -1));
+    for (; it != scoped_names->by_name.end() && it->first == h; ++it) {
+      const char* r = record_at(list, it->second);
+      if (named(r, name) && accept(r)) return it->second;
+    }
+    return -1;
+  }
   for (int64_t i = 0; i < n; ++i) {
     const char* r = record_at(list, i);
     if (named(r, name) && accept(r)) return i;
@@ -129,6 +168,28 @@ void kill_list(HostHandle& list) {
 }
 
 }  // namespace
+
+parameter_names::parameter_names(HostHandle list) : earlier_(scoped_names) {
+  auto index = std::make_unique<parameter_name_index>();
+  index->list = list;
+  index->count = record_count(list);
+  index->data = index->count > 0 ? *list : nullptr;
+  if (index->count > 0) {
+    index->by_name.reserve(std::size_t(index->count));
+    for (int64_t i = 0; i < index->count; ++i)
+      index->by_name.emplace_back(
+          folded_hash(record_at(list, i) + hp::name_offset, hp::name_capacity), i);
+    std::sort(index->by_name.begin(), index->by_name.end());
+    index_ = index.release();
+    scoped_names = index_;
+  }
+}
+
+parameter_names::~parameter_names() {
+  if (!index_) return;
+  scoped_names = earlier_;
+  delete index_;
+}
 
 void set_real_param(HostHandle list, const char* name, double value) {
   const int64_t i = find_record(list, name, any_record);

@@ -16,6 +16,25 @@ namespace coverings {
 // The older covering code's own failure: a missing parameter, a table that cannot grow.
 constexpr int32_t own_failure = -1111;
 
+// While one of these lives, the parameters of the list are found by name without a scan: a
+// covering's parameters are written in one go, and writing values and array rows leaves the
+// names of the list as they are. Records are still told apart with the host's comparison; of the
+// others, only those whose names equal the wanted one up to the case of ASCII letters are asked
+// (an ASCII comparison takes no others for equal). A list that moves or changes its length is
+// scanned as without the scope.
+struct parameter_name_index;
+class parameter_names {
+ public:
+  explicit parameter_names(HostHandle list);
+  ~parameter_names();
+  parameter_names(const parameter_names&) = delete;
+  parameter_names& operator=(const parameter_names&) = delete;
+
+ private:
+  parameter_name_index* earlier_;
+  parameter_name_index* index_ = nullptr;
+};
+
 // ---- On a parameter list handle.
 // The first record with the name gets the value, unless it is of type 12 or an array.
 void set_real_param(HostHandle list, const char* name, double value);

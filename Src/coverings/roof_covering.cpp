@@ -169,29 +169,32 @@ int32_t roof_write_parameters(host::element_record& covering, host::element_memo
                                 m))
     return 0;
 
-  set_memo_param(m, "ac_top_mat", roof.get<pf::top_material>());
-  set_memo_param(m, "ac_bottom_mat", roof.get<pf::bottom_material>());
-  set_memo_param(m, "ac_side_mat", roof.get<pf::side_material>());
-  set_memo_param(m, "ac_roof_pen", roof.get<pf::element_pen>());
-  set_memo_param(m, "ac_cont_pen", roof.get<pf::contour_pen>());
-  set_memo_param(m, "ac_back_pen", roof.get<pf::background_pen>());
-  set_memo_param(m, "ac_fill_pen", roof.get<pf::fill_pen>());
-  set_memo_param(m, "ac_fill_type", roof.get<pf::fill_type>());
-  set_memo_param(m, "ac_line_type", roof.get<pf::line_type>());
-  const double plane[6] = {0,
-                           0,
-                           height + thickness,
-                           0,
-                           std::cos(pitch + std::numbers::pi / 2),
-                           std::sin(pitch + std::numbers::pi / 2)};
-  set_memo_array_param(m, "ac_plane_definition", 6, 1, plane);
-  double symbol = 0;
-  get_memo_param(m, "ac_special_2d_symbol", symbol);
-  if (within(symbol, 1.0)) {
-    const uint32_t option = roof.get<rf::display_option>();
-    set_memo_param(m, "ac_symb_display_option", double(option) + 1);
-    set_memo_param(m, "ac_symb_show_projection_to",
-                   option <= 2 ? double(roof.get<rf::projection>()) + 1 : 0.0);
+  {
+    const parameter_names names(memo.get<host::element_memo::parameters>());
+    set_memo_param(m, "ac_top_mat", roof.get<pf::top_material>());
+    set_memo_param(m, "ac_bottom_mat", roof.get<pf::bottom_material>());
+    set_memo_param(m, "ac_side_mat", roof.get<pf::side_material>());
+    set_memo_param(m, "ac_roof_pen", roof.get<pf::element_pen>());
+    set_memo_param(m, "ac_cont_pen", roof.get<pf::contour_pen>());
+    set_memo_param(m, "ac_back_pen", roof.get<pf::background_pen>());
+    set_memo_param(m, "ac_fill_pen", roof.get<pf::fill_pen>());
+    set_memo_param(m, "ac_fill_type", roof.get<pf::fill_type>());
+    set_memo_param(m, "ac_line_type", roof.get<pf::line_type>());
+    const double plane[6] = {0,
+                             0,
+                             height + thickness,
+                             0,
+                             std::cos(pitch + std::numbers::pi / 2),
+                             std::sin(pitch + std::numbers::pi / 2)};
+    set_memo_array_param(m, "ac_plane_definition", 6, 1, plane);
+    double symbol = 0;
+    get_memo_param(m, "ac_special_2d_symbol", symbol);
+    if (within(symbol, 1.0)) {
+      const uint32_t option = roof.get<rf::display_option>();
+      set_memo_param(m, "ac_symb_display_option", double(option) + 1);
+      set_memo_param(m, "ac_symb_show_projection_to",
+                     option <= 2 ? double(roof.get<rf::projection>()) + 1 : 0.0);
+    }
   }
 
   const placement now{roof.get<eh::story>(), 0.0, begin.x, begin.y, covering_angle(begin, end)};

@@ -89,17 +89,20 @@ int32_t slab_write_parameters(host::element_record& covering, host::element_memo
   orient_contours(counts.contours, counts.arcs, slab_memo.data());
 
   void* m = memo.data();
-  set_memo_param(m, "ac_accessory_debug", 0);
-  set_memo_param(m, "ac_thickness", slab.get<sf::thickness>());
-  set_memo_param(m, "ac_top_mat", slab.get<pf::top_material>());
-  set_memo_param(m, "ac_bottom_mat", slab.get<pf::bottom_material>());
-  set_memo_param(m, "ac_side_mat", slab.get<pf::side_material>());
-  set_memo_param(m, "ac_slab_pen", slab.get<pf::element_pen>());
-  set_memo_param(m, "ac_cont_pen", slab.get<pf::contour_pen>());
-  set_memo_param(m, "ac_back_pen", slab.get<pf::background_pen>());
-  set_memo_param(m, "ac_fill_pen", slab.get<pf::fill_pen>());
-  set_memo_param(m, "ac_fill_type", slab.get<pf::fill_type>());
-  set_memo_param(m, "ac_line_type", slab.get<pf::line_type>());
+  {
+    const parameter_names names(memo.get<host::element_memo::parameters>());
+    set_memo_param(m, "ac_accessory_debug", 0);
+    set_memo_param(m, "ac_thickness", slab.get<sf::thickness>());
+    set_memo_param(m, "ac_top_mat", slab.get<pf::top_material>());
+    set_memo_param(m, "ac_bottom_mat", slab.get<pf::bottom_material>());
+    set_memo_param(m, "ac_side_mat", slab.get<pf::side_material>());
+    set_memo_param(m, "ac_slab_pen", slab.get<pf::element_pen>());
+    set_memo_param(m, "ac_cont_pen", slab.get<pf::contour_pen>());
+    set_memo_param(m, "ac_back_pen", slab.get<pf::background_pen>());
+    set_memo_param(m, "ac_fill_pen", slab.get<pf::fill_pen>());
+    set_memo_param(m, "ac_fill_type", slab.get<pf::fill_type>());
+    set_memo_param(m, "ac_line_type", slab.get<pf::line_type>());
+  }
 
   const memo_polygon polygon(slab_memo.data());
   plan_point p1, p2;

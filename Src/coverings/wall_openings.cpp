@@ -538,14 +538,14 @@ int32_t opening_outline(const host::element_record& record, bool opening_side, u
   if (type != op::window_type && type != op::door_type) return -1;
   rectangle = false;
   count = 0;
-  host::record<32> frame;
+  host::record<op::frame::size> frame;
   if (host_database_call('GFRA', const_cast<unsigned char*>(record.data()), frame.data(),
                          nullptr) != host::no_error)
     frame.clear();
-  double frame_left = frame.get<host::field<double, 0>>();
-  const double frame_bottom = frame.get<host::field<double, 8>>();
-  double frame_right = frame.get<host::field<double, 16>>();
-  const double frame_top = frame.get<host::field<double, 24>>();
+  double frame_left = frame.get<op::frame::left>();
+  const double frame_bottom = frame.get<op::frame::bottom>();
+  double frame_right = frame.get<op::frame::right>();
+  const double frame_top = frame.get<op::frame::top>();
   const bool flags_equal = record.get<op::orientation_1>() == record.get<op::orientation_2>();
   if (flags_equal) std::swap(frame_left, frame_right);
   const double sill = record.get<op::sill>();

@@ -146,6 +146,7 @@ int32_t wall_write_parameters(double r1, double sweep, double segments, double o
   const junction_record* at0 = t.junctions.at(0);
   if (!at0) return own_failure;
   const junction_record face = *at0;  // the block may move or be unreadable later
+  const parameter_names names(list);
   write_scalars(r1, sweep, segments, side, wall, face, list);
   for (const char* name : {"ac_wd_poly", "ac_side_poly", "ac_angles", "ac_bot_poly", "ac_top_poly"})
     resize_array_param(list, name, 1, 2);

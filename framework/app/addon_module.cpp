@@ -8,9 +8,9 @@
 #include "framework/app/application.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/text_slice.h"
+#include "framework/io/addon_folder.h"
 #include "framework/io/product_file.h"
 #include "host/forwarders.h"
-#include "host/lib/files.h"
 #include "host/lib/resources.h"
 #include "host/lib/windows.h"
 #include "host/records.h"
@@ -37,17 +37,7 @@ std::string addon_name(const Archi_application&) {
   return buffer.data();
 }
 
-// The host's answers are not examined: an empty location gives the empty path.
-std::string addon_location(const Archi_application&) {
-  host::file_location_record location;
-  host_get_own_file_location(location.data());
-  IOLocationDeleteLastLocalName(location.data());
-  IOLocationDeleteLastLocalName(location.data());
-  std::array<char, host::path_text_size> path{};
-  IOLocationToPath(location.data(), path.data());
-  path.back() = 0;
-  return path.data();
-}
+std::string addon_location(const Archi_application&) { return addon_folder_path(); }
 
 std::string module_path(const Archi_application& app) {
   return in_tools_folder(app, app.file_name());

@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/app/element_classes.h"
+#include "framework/app/notify.h"
 #include "framework/app/progress.h"
-#include "framework/app/project.h"
 #include "framework/base/text_convert.h"
 #include "framework/io/language_file.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 #include "host/lib/geometry.h"
 #include "host/lib/memory.h"
 
 namespace Archi_frame {
-Archi_application::Archi_application() = default;
+namespace {
+Archi_project& application_project(uint32_t kind) { return the_application().get_project(kind); }
+}  // namespace
+
+// Before the host's first call the floors below learn their element classes and the way to the
+// application's project context.
+Archi_application::Archi_application() {
+  register_element_classes();
+  set_project_source(&application_project);
+}
 
 Archi_application::~Archi_application() {
   // A task listed twice is still deleted once.
@@ -77,8 +88,14 @@ void Archi_application::resume_tasks() {
   for (std::size_t i = 0; i < tasks_.size(); ++i) tasks_[i]->resume();
 }
 
+// The file is read when made; a failure it met is told here, and a file whose telling fails is
+// not kept, so the next request reads it again.
 Archi_language_file& Archi_application::get_language_file() {
-  if (!language_file_) language_file_.reset(new Archi_language_file());
+  if (!language_file_) {
+    std::unique_ptr<Archi_language_file> made(new Archi_language_file());
+    if (!made->failure().empty()) Archi_error("Error").show(made->failure());
+    language_file_ = std::move(made);
+  }
   return *language_file_;
 }
 

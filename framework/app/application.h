@@ -41,6 +41,7 @@ class Archi_application {
   void resume_tasks();
 
   // Created on first request; raises the host's out-of-memory exception when it cannot be had.
+  // A failure met in reading it is shown in an error alert titled "Error".
   Archi_language_file& get_language_file();
   // The project context, made on the first request with this kind; a later request answers the
   // same context whatever its kind, until close_project.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/app/addon_module.h"
+#include "framework/app/notify.h"
 #include "framework/base/charset.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/text_helpers.h"
@@ -15,6 +16,13 @@ namespace {
 
 constexpr const char* ini_file_name = "VRNTools.ini";
 const std::string zone_prefix = "ZoneCat-";
+
+// A failed read or write of the tools configuration, as an error alert titled with the add-on's
+// name.
+void alert(const Archi_application& app, const std::string& text) {
+  Archi_message notice("Information");
+  notice.show_alert(-1, addon_name(app), text, "OK", "", "");
+}
 
 }  // namespace
 
@@ -29,7 +37,11 @@ void migrate_tools_configuration(const Archi_application& app) {
   if (!ini.read_from_add_ons(ini_file_name)) return;
   const int32_t count = ini.entry_count();
   Archi_config_file config;
-  if (!config.read(true)) return;
+  std::string error;
+  if (!config.read(error)) {
+    alert(app, error);
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     std::string key, value;
     if (!ini.entry(i, key, value)) continue;
@@ -40,7 +52,7 @@ void migrate_tools_configuration(const Archi_application& app) {
       config.set_base_hotspots(string_to_long(value));
     }
   }
-  config.write(true);
+  if (!config.write(error)) alert(app, error);
 }
 
 }  // namespace Archi_frame

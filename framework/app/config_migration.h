@@ -7,7 +7,8 @@ namespace Archi_frame {
 class Archi_application;
 
 // Runs only while the INI file exists beside the tools folder and no user copy of the
-// configuration exists yet, so a later run never overwrites later changes.
+// configuration exists yet, so a later run never overwrites later changes. A configuration that
+// does not read, or a write that fails, is told in an error alert.
 void migrate_tools_configuration(const Archi_application& app);
 
 }  // namespace Archi_frame

@@ -4,8 +4,8 @@
 #include "framework/app/application.h"
 #include "framework/app/dialog.h"
 #include "framework/app/host_text.h"
-#include "framework/app/project.h"
 #include "framework/base/text_helpers.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "host/lib/dg_list_view.h"
 

@@ -44,17 +44,6 @@ bool database_info(host::fourcc code, host::database_info_record& info) {
 
 }  // namespace
 
-bool group_suspension() {
-  unsigned char suspended = 0;
-  if (host_environment_call('ISSG', &suspended, nullptr, nullptr) != host::no_error) return false;
-  return suspended != 0;
-}
-
-bool set_group_suspension(bool wanted) {
-  if (group_suspension() == wanted) return true;
-  return host_element_tool(nullptr, 0, 'SUSP', nullptr) == host::no_error;
-}
-
 bool print_request(int16_t value, unsigned char flag_a, unsigned char flag_b) {
   host::print_params_record params;
   params.set<host::print_params::value>(value);

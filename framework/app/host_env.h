@@ -1,7 +1,7 @@
 // Small queries of the host's environment, interface, database and action calls. They keep no
-// state. Mind the answers: the group, print, database and UUID operations answer true on
-// success; get_view_option, set_view_option, menu_item_enable and menu_item_disable answer true
-// when the host reported an error.
+// state. Mind the answers: the print, database and UUID operations answer true on success;
+// get_view_option, set_view_option, menu_item_enable and menu_item_disable answer true when the
+// host reported an error.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,11 +10,6 @@
 #include "host/records.h"
 
 namespace Archi_frame {
-
-// Group suspension; a host failure reads as not suspended.
-bool group_suspension();
-// The host toggles the state, so it is asked only when the state differs from the wanted one.
-bool set_group_suspension(bool wanted);
 
 bool print_request(int16_t value, unsigned char flag_a, unsigned char flag_b);
 

@@ -5,9 +5,9 @@
 
 #include "framework/app/application.h"
 #include "framework/app/dib_layout.h"
-#include "framework/app/project.h"
 #include "framework/base/host_handle.h"
 #include "framework/library/library.h"
+#include "framework/library/project.h"
 #include "host/codes.h"
 #include "host/forwarders.h"
 #include "host/lib/files.h"

@@ -2,14 +2,11 @@
 
 #include <utility>
 
+#include "framework/base/trim.h"
 #include "host/lib/dg.h"
 
 namespace Archi_frame {
 namespace {
-
-bool is_blank(char c, bool line_feeds) {
-  return c == ' ' || c == '\t' || c == '\0' || c == '\r' || (line_feeds && c == '\n');
-}
 
 // A button or small text that trims to nothing is not shown at all.
 const char* shown_or_null(const std::string& text) {
@@ -17,22 +14,6 @@ const char* shown_or_null(const std::string& text) {
 }
 
 }  // namespace
-
-std::string trim_left(std::string text, bool line_feeds) {
-  std::size_t n = 0;
-  while (n < text.size() && is_blank(text[n], line_feeds)) ++n;
-  text.erase(0, n);
-  return text;
-}
-
-std::string trim_right(std::string text, bool line_feeds) {
-  while (!text.empty() && is_blank(text.back(), line_feeds)) text.pop_back();
-  return text;
-}
-
-std::string trim(std::string text, bool line_feeds) {
-  return trim_right(trim_left(std::move(text), line_feeds), line_feeds);
-}
 
 Archi_notify::Archi_notify(int16_t kind, std::string title)
     : kind_(kind), title_(std::move(title)) {}

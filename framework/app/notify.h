@@ -10,12 +10,6 @@
 
 namespace Archi_frame {
 
-// Copies without leading (trim_left), trailing (trim_right) or both (trim) blanks: space, tab,
-// NUL and carriage return, and line feed only when line_feeds is true.
-std::string trim_left(std::string text, bool line_feeds);
-std::string trim_right(std::string text, bool line_feeds);
-std::string trim(std::string text, bool line_feeds);
-
 class Archi_notify : public Archi_task, public Archi_pane {
  public:
   // Kind: -1 error, -2 warning, -3 information.

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/text_slice.h"
 #include "framework/io/product_query.h"
+#include "framework/library/project.h"
 
 namespace Archi_frame {
 namespace {

@@ -1,9 +1,8 @@
 #include "framework/construction/line.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/neig_point.h"
 #include "framework/library/attribute.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "host/forwarders.h"
 
@@ -63,7 +62,7 @@ bool Archi_line::reload() {
 int16_t Archi_line::get_line_type_index() { return record_.get<ln::line_type>(); }
 
 Archi_attribute* Archi_line::line_type() {
-  return the_application().get_project().get_spec_cache().cached_attribute(
+  return project_of(*this).get_spec_cache().cached_attribute(
       static_cast<uint16_t>(record_.get<ln::line_type>()), attribute_type::line_type);
 }
 

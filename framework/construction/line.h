@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/drafting/dimension_point.h"
+#include "framework/elements/dimension_point.h"
 #include "framework/elements/element.h"
 #include "host/drafting_records.h"
 

@@ -1,8 +1,12 @@
 #include "framework/construction/roof.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "framework/geometry/plane.h"
+#include "framework/geometry/polygon.h"
+#include "framework/geometry/rect.h"
+#include "framework/library/story_list.h"
 
 namespace Archi_frame {
 
@@ -97,6 +101,23 @@ double Archi_roof::height_at(const Archi_point& p) const {
   const double d = ((p + plane.local_offset()) * plane.local_rotation()).y();
   return d * std::tan(std::fabs(record_.get<rf::pitch>())) + record_.get<rf::pivot_level>() +
          record_.get<rf::pivot_height>();
+}
+
+double Archi_roof::level_at(const Archi_point& p) const {
+  Archi_story_list stories;
+  return height_at(p) + stories.story(get_story()).level();
+}
+
+double Archi_roof::top_level() {
+  const Archi_polygon* outline = get_polygon();
+  if (!outline || !outline->not_empty())
+    return level_at({record_.get<rf::begin_x>(), record_.get<rf::begin_y>(), 0});
+  // In the frame of the rising direction the farthest point on the rising side has the least y.
+  const Archi_plane plane({0, 0, 0}, rise_direction() * (std::numbers::pi / 2));
+  const Archi_polygon turned = (*outline + plane.local_offset()) * plane.local_rotation();
+  const Archi_point farthest =
+      turned.bounding_box().min_corner() * plane.global_rotation() - plane.local_offset();
+  return level_at(farthest);
 }
 
 }  // namespace Archi_frame

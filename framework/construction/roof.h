@@ -73,6 +73,12 @@ class Archi_roof : public Archi_outline_element<Archi_roof_memo, roof_layout> {
   // The height of the plane over p's plan position: the signed distance from the pivot line
   // (positive on the rising side) x tan |pitch| + the pivot level + the height at 136.
   double height_at(const Archi_point& p) const;
+  // height_at plus the level of the roof's story, read from the host for the call (an index the
+  // host does not list counts as level 0).
+  double level_at(const Archi_point& p) const;
+  // The level of the plane over the outline's point farthest along the rising side. A roof
+  // without an outline has none to be highest over: it answers the level over its pivot line.
+  double top_level();
 
  private:
   memo_protocol protocol() override;

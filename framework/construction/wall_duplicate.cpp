@@ -4,11 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/construction/wall.h"
 #include "framework/drafting/joinery.h"
 #include "framework/elements/plan.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 
@@ -91,7 +90,7 @@ Archi_wall* Archi_wall::duplicate_at(const Archi_point& p) {
 }
 
 bool Archi_wall::copy_opening_to(const host::guid& wall, const host::guid& opening, uint32_t type) {
-  Archi_plan& plan = the_application().get_project().get_plan();
+  Archi_plan& plan = project_of(*this).get_plan();
   const std::unique_ptr<Archi_element> element = plan.get_element(opening, type);
   if (!element) return false;
   Archi_joinery* joinery = Archi_joinery::from_element(element.get());

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/exception.h"
 #include "framework/base/handle_view.h"
 #include "framework/construction/wall.h"
@@ -15,6 +13,7 @@
 #include "framework/geometry/polar.h"
 #include "framework/geometry/rounded_point_index.h"
 #include "framework/library/comp_wall.h"
+#include "framework/library/project.h"
 #include "framework/library/specification.h"
 #include "host/forwarders.h"
 
@@ -203,7 +202,7 @@ bool Archi_wall::body_span(bool core, double& a, double& b) const {
   const double d = code == 1 || code == 3 ? thickness() / 2 : Archi_wall::get_offset();
   const int16_t structure = record_.get<wl::structure>();
   if (core && structure < 0) {
-    Archi_specification& spec = the_application().get_project().get_specification();
+    Archi_specification& spec = project_of(*this).get_specification();
     const std::unique_ptr<Archi_attribute> attribute(
         spec.attribute(static_cast<int16_t>(-int32_t(structure)), attribute_type::composite));
     auto* composite = dynamic_cast<Archi_comp_wall*>(attribute.get());

@@ -4,13 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/exception.h"
 #include "framework/construction/temporary_wall.h"
 #include "framework/construction/wall.h"
 #include "framework/elements/slice.h"
 #include "framework/library/attribute.h"
+#include "framework/library/project.h"
 #include "framework/library/specification.h"
 #include "framework/library/story_list.h"
 #include "host/element_records.h"
@@ -83,7 +82,7 @@ Archi_poly_collection Archi_wall::centre_plan(bool core, bool clear_openings) {
   const Archi_point bv = side_normal().unit();
   if (!t) return {};
 
-  Archi_specification& spec = the_application().get_project().get_specification();
+  Archi_specification& spec = project_of(*this).get_specification();
   if (!spec.set_type(4)) throw Archi_exception("", no_fill);
   const std::optional<int16_t> fill = current_index(spec);
   if (!fill) throw Archi_exception("", no_fill);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/drafting/plan_object.h"
 #include "framework/drafting/view_reference.h"
 #include "framework/library/attribute.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 
 namespace Archi_frame {
@@ -68,7 +67,7 @@ bool Archi_cut_plane::reload() {
 }
 
 Archi_attribute* Archi_cut_plane::get_fill(uint32_t) {
-  return the_application().get_project().get_spec_cache().cached_attribute(
+  return project_of(*this).get_spec_cache().cached_attribute(
       static_cast<uint16_t>(record_.get<cp::fill>()), attribute_type::fill);
 }
 
@@ -113,7 +112,7 @@ std::unique_ptr<Archi_object> Archi_cut_plane::get_object_3() {
   return get_object_at(record_.get<cp::object_3>());
 }
 std::unique_ptr<Archi_object> Archi_cut_plane::get_object_at(int32_t index) {
-  return plan_object_at(index);
+  return plan_object_at(*this, index);
 }
 
 host::database_info_record Archi_cut_plane::get_database_info() const {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/drafting/elem_cutter.h"
+#include "framework/elements/elem_cutter.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rect.h"
 #include "framework/geometry/rounded_point_index.h"

@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
-#include "framework/drafting/dimension_point.h"
 #include "framework/drafting/pattern.h"
 #include "framework/elements/dimension_base.h"
+#include "framework/elements/dimension_point.h"
 #include "framework/elements/drafting_memos.h"
 #include "framework/geometry/point.h"
 #include "host/annotation_records.h"

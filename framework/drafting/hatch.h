@@ -5,8 +5,8 @@
 #include <string>
 
 #include "framework/drafting/cutter.h"
-#include "framework/drafting/dimension_point.h"
 #include "framework/drafting/pattern.h"
+#include "framework/elements/dimension_point.h"
 #include "framework/elements/polygon_memo.h"
 #include "host/shape_records.h"
 

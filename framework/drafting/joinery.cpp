@@ -4,12 +4,11 @@
 #include <memory>
 #include <numbers>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/construction/temporary_wall.h"
 #include "framework/construction/wall.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/plan.h"
+#include "framework/library/project.h"
 #include "framework/library/story_list.h"
 
 namespace Archi_frame {
@@ -144,7 +143,7 @@ Archi_joinery* Archi_joinery::copy_to_wall(const host::guid& wall) {
 }
 
 Archi_poly_collection Archi_joinery::hole_polygons() {
-  Archi_plan& plan = the_application().get_project().get_plan();
+  Archi_plan& plan = project_of(*this).get_plan();
   auto* made = new (std::nothrow) Archi_wall();
   if (!made) return {};
   std::unique_ptr<Archi_wall> fresh(made);

@@ -2,11 +2,10 @@
 
 #include <memory>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/drawing.h"
 #include "framework/geometry/polar.h"
 #include "framework/library/attribute.h"
+#include "framework/library/project.h"
 #include "framework/library/specification.h"
 #include "host/forwarders.h"
 
@@ -23,7 +22,9 @@ void copy_field(host::record<lb::copied_size>& to, const host::element_record& f
   to.set<F>(from.get<F>());
 }
 
-Archi_specification& project_fonts() { return the_application().get_project().get_specification(); }
+Archi_specification& project_fonts(const Archi_element& label) {
+  return project_of(label).get_specification();
+}
 
 }  // namespace
 
@@ -48,8 +49,8 @@ Archi_label* Archi_label::create_default(uint32_t kind, int32_t library_index) {
     record.set<eh::has_memo>(1);
     record.set<lb::kind>(lb::symbol_kind);
     record.set<lb::text_kind>(0);
-    same_part = record.get<lb::library_index>() == library_index;
-    record.set<lb::library_index>(library_index);
+    same_part = record.get<lb::library_index>() == uint32_t(library_index);
+    record.set<lb::library_index>(uint32_t(library_index));
   }
   Archi_label* made = nullptr;
   try {
@@ -241,13 +242,13 @@ void Archi_label::take_settings(const host::element_record& r) {
 
 void Archi_label::set_font_by_name(std::string name) {
   host::attribute_record found;
-  if (project_fonts().get_by_name(name, font_type, found))
+  if (project_fonts(*this).get_by_name(name, font_type, found))
     record_.set<lb::font_index>(found.get<host::attribute_header::index>());
 }
 
 std::string Archi_label::font_name() {
   const std::unique_ptr<Archi_attribute> font(
-      project_fonts().attribute(record_.get<lb::font_index>(), font_type));
+      project_fonts(*this).attribute(record_.get<lb::font_index>(), font_type));
   return font ? font->name() : std::string();
 }
 

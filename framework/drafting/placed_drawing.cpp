@@ -167,7 +167,7 @@ Archi_polygon Archi_placed_drawing::get_boundary() {
 std::unique_ptr<Archi_object> Archi_placed_drawing::get_object() {
   const int32_t index = record_.get<pd::object_index>();
   if (index <= 0) return nullptr;
-  return plan_object_at(index);
+  return plan_object_at(*this, index);
 }
 
 }  // namespace Archi_frame

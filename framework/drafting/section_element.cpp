@@ -1,10 +1,9 @@
 #include "framework/drafting/section_element.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/plan.h"
 #include "framework/geometry/path.h"
 #include "framework/geometry/plane.h"
+#include "framework/library/project.h"
 #include "host/env_records.h"
 
 namespace Archi_frame {
@@ -13,7 +12,7 @@ namespace {
 namespace se = host::section_element;
 namespace di = host::database_info;
 
-Archi_plan& floor_plan() { return the_application().get_project().get_plan(0); }
+Archi_plan& floor_plan(const Archi_element& section) { return project_of(section).get_plan(0); }
 
 }  // namespace
 
@@ -32,7 +31,7 @@ Archi_section_element::~Archi_section_element() = default;
 // host refuses to read it nothing is switched, so no stale or empty record is made current.
 template <class Cut>
 bool Archi_section_element::cut_parent(Cut cut) {
-  Archi_plan& plan = floor_plan();
+  Archi_plan& plan = floor_plan(*this);
   const std::unique_ptr<Archi_path> line = plan.get_section_line();
   if (!line) return false;
   host::database_info_record saved;
@@ -81,7 +80,7 @@ bool Archi_section_element::get_section_outline(Archi_poly_collection& outline) 
 
 // The saved record is zeroed first (the drawing clears it): a refused read switches nothing.
 std::unique_ptr<Archi_element> Archi_section_element::get_parent() {
-  Archi_plan& plan = floor_plan();
+  Archi_plan& plan = floor_plan(*this);
   host::database_info_record saved;
   if (!plan.get_database_info(saved)) return nullptr;
   plan.set_database_by_id(di::floor_plan, {});

@@ -2,9 +2,8 @@
 
 #include <cstring>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/library/attribute.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 
 namespace Archi_frame {
@@ -88,7 +87,7 @@ void Archi_polyline::replace_attribute(const Archi_attribute* a) {
 }
 
 Archi_attribute* Archi_polyline::line_type() {
-  return the_application().get_project().get_spec_cache().cached_attribute(
+  return project_of(*this).get_spec_cache().cached_attribute(
       static_cast<uint16_t>(record_.get<pl::line_type>()), attribute_type::line_type);
 }
 

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/plan.h"
+#include "framework/library/project.h"
 
 namespace Archi_frame {
 namespace {
@@ -21,7 +20,7 @@ constexpr anchor_offset anchor_offsets[9] = {
     {1, -1}, {0, -1}, {-1, -1}, {1, 0}, {0, 0}, {-1, 0}, {1, 1}, {0, 1}, {-1, 1},
 };
 
-double plan_scale() { return the_application().get_project().get_plan(0).get_scale(); }
+double plan_scale(const Archi_element& text) { return project_of(text).get_plan(0).get_scale(); }
 
 }  // namespace
 
@@ -58,8 +57,8 @@ memo_protocol Archi_text::protocol() {
           [this](host::element_memo_record& m) { return write_text(m); }};
 }
 
-double Archi_text::box_width() { return record_.get<tx::width>() * plan_scale() / 1000.0; }
-double Archi_text::box_height() { return record_.get<tx::height>() * plan_scale() / 1000.0; }
+double Archi_text::box_width() { return record_.get<tx::width>() * plan_scale(*this) / 1000.0; }
+double Archi_text::box_height() { return record_.get<tx::height>() * plan_scale(*this) / 1000.0; }
 
 bool Archi_text::get_bounds(Archi_rect& bounds) {
   const double w = box_width();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/drafting/dimension_point.h"
+#include "framework/elements/dimension_point.h"
 #include "framework/elements/memo.h"
 #include "framework/geometry/path.h"
 #include "host/outline_records.h"

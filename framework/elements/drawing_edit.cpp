@@ -51,6 +51,12 @@ class own_memo {
 
 static_assert(sizeof(host::subelement_record) == sub::size, "records lie back to back");
 
+// The record of a new element: a record that still names an element is not one.
+void as_new(host::element_record& record) {
+  record.set<eh::index>(0);
+  record.set<eh::guid>({});
+}
+
 void fill_subelement(host::subelement_record& s, const host::element_record& marker,
                      const host::element_memo_record* memo, uint32_t kind, uint32_t order) {
   std::memcpy(s.data() + sub::record_offset, marker.data(), host::element::size);
@@ -71,15 +77,17 @@ bool Archi_drawing::read_memo(const host::element_header_record& header,
   return host_element_get_memo(guid.bytes.data(), memo.data(), part_mask) == host::no_error;
 }
 
-// An element the record's index names is replaced: the new one is created first and the old
-// one deleted only then, so a refused creation leaves the user's element and the record as
-// they were. When the old one cannot be deleted the new one goes again and the answer is false.
-// A record saying it has a memo needs one (an existing element's own is read).
+// An element the record's index names is replaced: the new one is created first, from the
+// record as a new element's (its index and GUID cleared), and the old one deleted only then, so
+// a refused creation leaves the user's element and the record as they were. When the old one
+// cannot be deleted the new one goes again and the answer is false. A record saying it has a
+// memo needs one (an existing element's own is read).
 bool Archi_drawing::create_element(host::element_record& record, host::element_memo_record* memo) {
   own_memo read;
   const bool replaces = record.get<eh::index>() != 0;
   if (has_memo(record) && !memo && !(replaces && (memo = read.read(record)))) return false;
   const host::element_record before = record;
+  as_new(record);
   if (host_element_create(record.data(), has_memo(record) ? memo->data() : nullptr) !=
       host::no_error) {
     record = before;
@@ -99,9 +107,9 @@ bool Archi_drawing::create_with_markers(host::element_record& record,
                                         const host::element_record* second_marker,
                                         host::element_memo_record* second_memo) {
   // An element that exists already is deleted only once its successor stands: a refused
-  // creation leaves the user's element in the host.
+  // creation leaves the user's element in the host, and an old one that cannot be deleted takes
+  // its successor with it again, as in create_element.
   own_memo read;
-  const host::element_header_record old(record.data());
   const bool replaces = record.get<eh::index>() != 0;
   if (has_memo(record) && !memo && !(replaces && (memo = read.read(record)))) return false;
   std::vector<host::subelement_record> subs(2);
@@ -110,10 +118,22 @@ bool Archi_drawing::create_with_markers(host::element_record& record,
   if (second_marker) fill_subelement(subs[1], *second_marker, second ? second_memo : nullptr, 2, 1);
   subs[1].set<sub::order>(1);
   const int32_t count = second ? 2 : 1;
+  const host::element_record before = record;
+  as_new(record);
   if (host_element_create_with_subelements(record.data(), has_memo(record) ? memo->data() : nullptr,
-                                           count, subs[0].data()) != host::no_error)
+                                           count, subs[0].data()) != host::no_error) {
+    record = before;
     return read.done(false);
-  return read.done(!replaces || delete_element(old));
+  }
+  if (!replaces || delete_element(host::element_header_record(before.data())))
+    return read.done(true);
+  // The host wrote the markers it made back into their records: they go with their owner.
+  std::vector<host::element_header_record> made{host::element_header_record(record.data())};
+  for (int32_t i = 0; i < count; ++i)
+    made.emplace_back(subs[std::size_t(i)].data() + sub::record_offset);
+  delete_elements(made);
+  record = before;
+  return read.done(false);
 }
 
 bool Archi_drawing::change_element(host::element_record& record, const host::element_record* source,

@@ -1,9 +1,9 @@
 // The drawing's one request through the project's attributes.
 #include <memory>
 
-#include "framework/app/project.h"
 #include "framework/elements/drawing.h"
 #include "framework/library/attribute.h"
+#include "framework/library/project.h"
 #include "framework/library/specification.h"
 
 namespace Archi_frame {

@@ -1,7 +1,7 @@
 #include "framework/elements/element.h"
 
-#include "framework/drafting/elem_cutter.h"
 #include "framework/elements/drawing.h"
+#include "framework/elements/elem_cutter.h"
 #include "framework/elements/element_types.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/attribute.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/drafting/elem_cutter.h"
+#include "framework/elements/elem_cutter.h"
 #include "framework/elements/model_3d.h"
 #include "framework/geometry/point.h"
 #include "framework/geometry/poly_collection.h"
@@ -198,7 +198,9 @@ class Archi_element : public host::host_allocated {
  private:
   // Copies the record's header into the element and clears the modified flag.
   void take_header(const host::element_record& record);
-  // Steps 1 and 2 of every write_new form: the drawing used, and the header in the record.
+  // What every write of the whole record begins with: the drawing used (the given one, else the
+  // element's own; an element without one takes the given one), and the element's header copied
+  // into the record with its has-memo flag. Null without a drawing.
   Archi_drawing* prepare_new(host::element_record& record, const host::element_memo_record* memo,
                              Archi_drawing* drawing);
 

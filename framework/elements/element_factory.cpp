@@ -1,81 +1,37 @@
 #include "framework/elements/element_factory.h"
 
-#include "framework/construction/beam.h"
-#include "framework/construction/column.h"
-#include "framework/construction/line.h"
-#include "framework/construction/mesh.h"
-#include "framework/construction/roof.h"
-#include "framework/construction/slab.h"
-#include "framework/construction/wall.h"
-#include "framework/drafting/circle_arc.h"
-#include "framework/drafting/cut_plane.h"
-#include "framework/drafting/placed_drawing.h"
-#include "framework/drafting/section_element.h"
-#include "framework/drafting/worksheet_detail.h"
-#include "framework/drafting/dimension.h"
-#include "framework/drafting/door_window.h"
-#include "framework/drafting/hatch.h"
-#include "framework/drafting/hotspot_group_camera.h"
-#include "framework/drafting/label.h"
-#include "framework/drafting/lamp.h"
-#include "framework/drafting/spline_polyline.h"
-#include "framework/drafting/text.h"
-#include "framework/drafting/zone.h"
-#include "framework/library/object.h"
+#include <algorithm>
+#include <vector>
+
+#include "framework/elements/element.h"
 
 namespace Archi_frame {
 namespace {
 
-struct factory_entry {
-  uint32_t type;
-  element_creator creator;  // null while the type's class is not built
-};
-
-// The 32 types with an element class. Types 27, 31, 34 and 36 to 42 have none.
-constexpr factory_entry factory_table[] = {
-    {1, &Archi_wall::creator},
-    {2, &Archi_column::creator},
-    {3, &Archi_beam::creator},
-    {4, &Archi_window::creator},
-    {5, &Archi_door::creator},
-    {6, &Archi_object::creator},
-    {7, &Archi_lamp::creator},
-    {8, &Archi_slab::creator},
-    {9, &Archi_roof::creator},
-    {10, &Archi_mesh::creator},
-    {11, &Archi_dimension::creator},
-    {12, &Archi_dimension_radial::creator},
-    {13, &Archi_dimension_level::creator},
-    {14, &Archi_dimension_angle::creator},
-    {15, &Archi_text::creator},
-    {16, &Archi_label::creator},
-    {17, &Archi_zone::creator},
-    {18, &Archi_hatch::creator},
-    {19, &Archi_line::creator},
-    {20, &Archi_polyline::creator},
-    {21, &Archi_arc::creator},
-    {22, &Archi_circle::creator},
-    {23, &Archi_spline::creator},
-    {24, &Archi_hotspot::creator},
-    {25, &Archi_cut_plane::creator},
-    {26, &Archi_camera::creator},
-    {28, &Archi_group_type::creator},
-    {29, &Archi_section_element::creator},
-    {30, &Archi_placed_drawing::creator},
-    {32, &Archi_detail::creator},
-    {33, &Archi_elevation::creator},
-    {35, &Archi_worksheet::creator},
-};
-static_assert(std::size(factory_table) == 32);
+// Made on first use: a floor may hand its table over from any start-up code.
+std::vector<std::span<const element_class>>& handed_over() {
+  static std::vector<std::span<const element_class>> tables;
+  return tables;
+}
 
 std::array<element_creator, host::element::last_type + 1> g_creators{};
 bool g_filled = false;
 
 }  // namespace
 
+void element_factory::add_classes(std::span<const element_class> classes) {
+  auto& tables = handed_over();
+  const bool known = std::any_of(tables.begin(), tables.end(), [&](const auto& t) {
+    return t.data() == classes.data() && t.size() == classes.size();
+  });
+  if (!known) tables.push_back(classes);
+}
+
 void element_factory::fill() {
   if (g_filled) return;
-  for (const factory_entry& e : factory_table) g_creators[e.type] = e.creator;
+  for (const auto& table : handed_over())
+    for (const element_class& c : table)
+      if (c.type < g_creators.size()) g_creators[c.type] = c.creator;
   g_filled = true;
 }
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "framework/app/event.h"
-#include "framework/app/host_env.h"
 #include "framework/base/host_handle.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/element.h"
+#include "framework/elements/group_suspension.h"
 #include "framework/elements/neig.h"
 #include "framework/elements/select.h"
 #include "framework/elements/user_data.h"

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/host_handle.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/element.h"
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "framework/elements/visitor.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -167,7 +166,7 @@ void Archi_element_set::set_user_data(std::unique_ptr<element_set_user_data> use
 
 bool Archi_element_set::for_each(element_visitor& visitor) {
   if (!loaded_or_load()) return false;
-  Archi_plan& plan = the_application().get_project().get_plan();
+  Archi_plan& plan = current_project().get_plan();
   bool kept = false;
   for (const host::guid& g : members_) {
     std::unique_ptr<Archi_element> e = plan.get_element(g, 0);

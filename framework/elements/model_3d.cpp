@@ -2,9 +2,8 @@
 // description's dump.
 #include "framework/elements/model_3d.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/text_helpers.h"
+#include "framework/library/project.h"
 #include "framework/library/story_list.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -72,9 +71,8 @@ bool Archi_3d_description::place_opening(int32_t index, uint32_t type) {
   wall.set<eh::guid>(owner);
   if (host_element_get(wall.data(), 0) != host::no_error) return false;
 
-  const double z0 =
-      the_application().get_project().get_story_list().story(wall.get<eh::story>()).level() +
-      wall.get<host::wall::base_level>() + height;
+  const double z0 = current_project().get_story_list().story(wall.get<eh::story>()).level() +
+                    wall.get<host::wall::base_level>() + height;
   const Archi_point begin(wall.get<host::wall::begin_x>(), wall.get<host::wall::begin_y>(), 0);
   const Archi_point end(wall.get<host::wall::end_x>(), wall.get<host::wall::end_y>(), 0);
   const Archi_plane plane(begin, end, 2);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/drafting/dimension_point.h"
+#include "framework/elements/dimension_point.h"
 #include "host/record.h"
 
 namespace Archi_frame {

@@ -12,6 +12,20 @@ namespace Archi_frame {
 namespace {
 constexpr double pi = std::numbers::pi;
 double r6(double v) { return rounded_to_digits(v, 6); }
+
+// The points of the arc's circle (centre c, radius r) furthest along each axis that lie in its
+// sweep, taken into the box: the sweep test of each, with the limits worked out once.
+void include_extremes(Archi_rect& box, const Archi_point& start, const Archi_point& end,
+                      double sweep, const Archi_point& c, double r) {
+  Archi_polar s(start - c), e(end - c);
+  const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+  for (const Archi_point& u : axes) {
+    Archi_polar q((c + u) - c);
+    bool in = sweep > 0.0 ? q.angle_between(e, s) : q.angle_between(s, e);
+    if (in) box.include(c + u * r);
+  }
+}
+
 }  // namespace
 
 Archi_arc_edge& Archi_arc_edge::operator=(const Archi_segment& s) {
@@ -90,17 +104,38 @@ double Archi_arc_edge::segment_area() const {
 Archi_rect Archi_arc_edge::bounding_box() const {
   Archi_rect box(start_, end_);
   if (is_straight()) return box;
-  Archi_point c = centre();
-  double r = radius(true);
-  // The sweep test of each axis point, with the centre and the limits worked out once.
-  Archi_polar s(start_ - c), e(end_ - c);
-  const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-  for (const Archi_point& u : axes) {
-    Archi_polar q((c + u) - c);
-    bool in = angle_ > 0.0 ? q.angle_between(e, s) : q.angle_between(s, e);
-    if (in) box.include(c + u * r);
-  }
+  include_extremes(box, start_, end_, angle_, centre(), radius(true));
   return box;
+}
+
+void Archi_arc_edge::measure(Archi_rect& box, double& length, double& segment_area) const {
+  box = Archi_rect(start_, end_);
+  if (is_straight()) {
+    length = chord_length();
+    segment_area = 0.0;
+    return;
+  }
+  const double half = chord_length() / 2, sweep = std::fabs(angle_);
+  const double r = half / std::sin(sweep / 2);
+  length = r * sweep;
+  double tan_half = 0.0;
+  bool tan_known = false;
+  auto half_tangent = [&] {
+    if (!tan_known) tan_half = std::tan(angle_ / 2);
+    tan_known = true;
+    return tan_half;
+  };
+  const double sector = r * r * sweep / 2;
+  if (r6(std::fmod(angle_, pi)) == 0.0) {
+    segment_area = sector;
+  } else {
+    double h = half / std::fabs(half_tangent());
+    segment_area = sweep > pi ? sector + half * h : sector - half * h;
+  }
+  Archi_point c = midpoint();
+  if (rounded_to_digits(sweep, 4) != rounded_to_digits(pi, 4))
+    c = c - chord_normal() * (half / half_tangent());
+  include_extremes(box, start_, end_, angle_, c, r);
 }
 
 Archi_point Archi_arc_edge::tangent_at(const Archi_point& p) const {

@@ -50,6 +50,9 @@ class Archi_arc_edge : public Archi_segment {
   // The area between chord and arc, never negative.
   double segment_area() const;
   Archi_rect bounding_box() const;
+  // bounding_box, length and segment_area at once, each to the bit, with the chord, the radius,
+  // the centre and the tangent of the half sweep worked out once for the three.
+  void measure(Archi_rect& box, double& length, double& segment_area) const;
 
   // Unit plan direction of travel at p.
   Archi_point tangent_at(const Archi_point& p) const;

@@ -1,23 +1,165 @@
 #include "framework/geometry/contour_measures.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "framework/geometry/arc_edge.h"
 #include "framework/geometry/contour_run.h"
 #include "framework/geometry/rect.h"
 
 namespace Archi_frame {
 
-contour_measures::contour_measures(const Archi_path& contour) : revision_(contour.revision()) {
-  int32_t n = contour.point_count();
+namespace {
+
+// The trapezoid of the chord from (ax, ay) to (bx, by) down to y0, added to the sum.
+inline void add_trapezoid(double& sum, double ax, double ay, double bx, double by, double y0) {
+  sum += (bx - ax) * ((ay + by) / 2 - y0);
+}
+
+// The chords' trapezoids down to y0, edge by edge from edge 0, of a closed contour of at least
+// two points.
+double chord_sum(const Archi_path& c, double y0) {
+  const int32_t n = c.point_count();
+  const Archi_path_point& first = c.point(0);
+  double ax = first.x(), ay = first.y();
+  double sum = 0.0;
+  for (int32_t i = 1; i < n; ++i) {
+    const Archi_path_point& b = c.point(i);
+    add_trapezoid(sum, ax, ay, b.x(), b.y(), y0);
+    ax = b.x();
+    ay = b.y();
+  }
+  add_trapezoid(sum, ax, ay, first.x(), first.y(), y0);
+  return sum;
+}
+
+}  // namespace
+
+contour_measures::contour_measures(const Archi_path& contour, const contour_measures* earlier,
+                                   bool for_area) {
+  if (earlier) {
+    arcs_ = earlier->arcs_;
+    sum_known_ = earlier->sum_known_;
+    sum_y0_ = earlier->sum_y0_;
+  }
+  update(contour, for_area);
+}
+
+void contour_measures::measure_arcs(const Archi_path& contour) {
+  const int32_t n = contour.point_count();
+  std::size_t k = 0;
   for (int32_t i = 0; i < n; ++i) {
     const Archi_path_point& a = contour.point(i);
     if (a.angle() == 0.0) continue;
-    Archi_arc_edge e(a, contour.point(i + 1 < n ? i + 1 : 0), a.angle());
-    Archi_rect box = e.bounding_box();
-    Archi_point low = box.min_corner(), high = box.max_corner();
-    arcs_.push_back({i, e.length(), {low.x(), low.y(), low.z()}, {high.x(), high.y(), high.z()}});
-    if (e.is_curved())
-      segment_terms_.push_back(e.angle() > 0.0 ? -e.segment_area() : e.segment_area());
+    const Archi_path_point& b = contour.point(i + 1 < n ? i + 1 : 0);
+    const double of[7] = {a.x(), a.y(), a.z(), b.x(), b.y(), b.z(), a.angle()};
+    // A new entry's edge is all zeros, which no edge with a sweep is.
+    if (k == arcs_.size()) arcs_.push_back({});
+    arc& m = arcs_[k++];
+    m.edge = i;
+    uint64_t differ = 0;
+    for (int j = 0; j < 7; ++j)
+      differ |= std::bit_cast<uint64_t>(m.of[j]) ^ std::bit_cast<uint64_t>(of[j]);
+    if (differ == 0) continue;
+    std::copy(of, of + 7, m.of);
+    Archi_arc_edge e(a, b, a.angle());
+    Archi_rect box;
+    double length = 0.0, segment = 0.0;
+    e.measure(box, length, segment);
+    const Archi_point low = box.min_corner(), high = box.max_corner();
+    m.curved = e.is_curved();
+    m.length = length;
+    m.segment_term = e.angle() > 0.0 ? -segment : segment;
+    m.low[0] = low.x();
+    m.low[1] = low.y();
+    m.low[2] = low.z();
+    m.high[0] = high.x();
+    m.high[1] = high.y();
+    m.high[2] = high.z();
   }
+  arcs_.resize(k);
+}
+
+template <bool with_sum>
+bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
+  // The range as run_contour grows it: the first two points start it, the third (the first end
+  // taken in) puts it in order, every further edge takes in its end, and the last edge point 0.
+  // Once in order, a value below the low end is not above the high one, so the two ends are
+  // each a minimum or maximum that keeps the stored end when they compare equal or the value is
+  // not a number (axis_run::take). A sweep of either zero is none; any other stops the pass.
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  const int32_t n = contour.point_count();
+  const Archi_path_point& p0 = contour.point(0);
+  const Archi_path_point& p1 = contour.point(1);
+  uint64_t sweeps = bits(p0.angle()) | bits(p1.angle());
+  int32_t top = p1.y() > p0.y() ? 1 : 0;
+  double top_y = top ? p1.y() : p0.y();
+  axis_run y{p0.y(), p1.y()};
+  double sum = 0.0;
+  if (with_sum) add_trapezoid(sum, p0.x(), p0.y(), p1.x(), p1.y(), y0);
+  double ax = p1.x(), ay = p1.y();
+  if (n > 2) {
+    const Archi_path_point& b = contour.point(2);
+    sweeps |= bits(b.angle());
+    if (b.y() > top_y) {
+      top = 2;
+      top_y = b.y();
+    }
+    y.take_first(b.y());
+    if (with_sum) add_trapezoid(sum, ax, ay, b.x(), b.y(), y0);
+    ax = b.x();
+    ay = b.y();
+  }
+  double lo = y.lo, hi = y.hi;
+  for (int32_t i = 3; i < n; ++i) {
+    const Archi_path_point& b = contour.point(i);
+    const double bx = b.x(), by = b.y();
+    sweeps |= bits(b.angle());
+    if (by > top_y) {
+      top = i;
+      top_y = by;
+    }
+    lo = by < lo ? by : lo;
+    hi = by > hi ? by : hi;
+    if (with_sum) add_trapezoid(sum, ax, ay, bx, by, y0);
+    ax = bx;
+    ay = by;
+  }
+  if (sweeps << 1) return false;
+  y.lo = lo;
+  y.hi = hi;
+  if (n == 2)
+    y.take_first(p0.y());
+  else
+    y.take(p0.y());
+  if (with_sum) add_trapezoid(sum, ax, ay, p0.x(), p0.y(), y0);
+  arcs_.clear();
+  top_ = top;
+  low_y_ = y.lo;
+  high_y_ = y.hi;
+  if (with_sum) {
+    sum_known_ = true;
+    sum_y0_ = y0;
+    sum_ = sum;
+  }
+  return true;
+}
+
+void contour_measures::update(const Archi_path& contour, bool for_area) {
+  revision_ = contour.revision();
+  orientation_ = 3;
+  // The height the area was last asked for is most often the one it is asked for next: a change
+  // of a contour seldom moves its lowest point.
+  const bool with_sum = for_area && sum_known_;
+  const double y0 = sum_y0_;
+  sum_known_ = false;
+  low_y_ = high_y_ = 0;
+  const int32_t n = contour.point_count();
+  if (n >= 2 && arcs_.empty() &&
+      (with_sum ? straight_pass<true>(contour, y0) : straight_pass<false>(contour, y0)))
+    return;
+  top_ = -1;
+  measure_arcs(contour);
   if (n < 2) return;
   height_run run;
   const arc* next = arcs_.data();
@@ -31,6 +173,16 @@ contour_measures::contour_measures(const Archi_path& contour) : revision_(contou
       run);
   low_y_ = run.y.lo;
   high_y_ = run.y.hi;
+}
+
+double contour_measures::new_area_sum(const Archi_path& contour, double y0) const {
+  double sum = chord_sum(contour, y0);
+  for (const arc& a : arcs_)
+    if (a.curved) sum += a.segment_term;
+  sum_known_ = true;
+  sum_y0_ = y0;
+  sum_ = sum;
+  return sum;
 }
 
 }  // namespace Archi_frame

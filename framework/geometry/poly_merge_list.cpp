@@ -19,10 +19,13 @@ namespace {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // The polygons' boxes filed in a grid of cells, for the ones a box meets; a box over many cells
-// is kept aside and met by every query.
+// is kept aside and met by every query. A polygon filed again (its box grew by a merge) stays in
+// the cells it was in too, and the queries' candidates are tested as before; a polygon taken out
+// leaves them, and aside each is kept once and while it is in, so that merges along a chain do
+// not make every later query longer.
 class box_grid {
  public:
-  explicit box_grid(const std::vector<contour_index::box>& boxes) {
+  explicit box_grid(const std::vector<contour_index::box>& boxes) : aside_(boxes.size(), 0) {
     all_ = {infinity, infinity, -infinity, -infinity};
     for (const auto& b : boxes)
       if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
@@ -38,12 +41,28 @@ class box_grid {
   void file(int32_t id, const contour_index::box& b) {
     int32_t c0, c1, r0, r1;
     if (!cover(b, c0, c1, r0, r1) || (c1 - c0 + 1) * (r1 - r0 + 1) > 16) {
-      wide_.push_back(id);
+      if (!aside_[static_cast<size_t>(id)]) wide_.push_back(id);
+      aside_[static_cast<size_t>(id)] = 1;
       return;
     }
     for (int32_t r = r0; r <= r1; ++r)
       for (int32_t c = c0; c <= c1; ++c)
         cells_[static_cast<size_t>(r * columns_ + c)].push_back(id);
+  }
+
+  // The polygon, last filed with box b, is out of the list: it leaves the cells of its box (and of
+  // its smaller boxes before, which lie within) and is no longer kept aside.
+  void take_out(int32_t id, const contour_index::box& b) {
+    int32_t c0, c1, r0, r1;
+    if (cover(b, c0, c1, r0, r1) && (c1 - c0 + 1) * (r1 - r0 + 1) <= 64)
+      for (int32_t r = r0; r <= r1; ++r)
+        for (int32_t c = c0; c <= c1; ++c)
+          std::erase(cells_[static_cast<size_t>(r * columns_ + c)], id);
+    if (aside_[static_cast<size_t>(id)] != 1) return;
+    aside_[static_cast<size_t>(id)] = 2;
+    if (2 * ++gone_ < wide_.size()) return;
+    std::erase_if(wide_, [this](int32_t i) { return aside_[static_cast<size_t>(i)] == 2; });
+    gone_ = 0;
   }
 
   // The ids filed where b lies, some more than once; false when b covers too many cells to ask.
@@ -81,6 +100,9 @@ class box_grid {
   int32_t columns_ = 1, rows_ = 1;
   std::vector<std::vector<int32_t>> cells_;
   std::vector<int32_t> wide_;
+  // Per polygon: 0 not aside, 1 aside, 2 aside but taken out (until the list is compacted).
+  std::vector<char> aside_;
+  size_t gone_ = 0;
 };
 
 }  // namespace
@@ -121,6 +143,7 @@ bool Archi_poly_merge::merge_all(std::vector<Archi_polygon> list, Archi_polygon&
       auto attempt = [&](int32_t j) {
         if (!merge(list[cur], list[j], result)) return false;
         take_out(cur);
+        grid.take_out(cur, boxes[cur]);
         --count;
         list[j] = result;
         boxes[j] = contour_index::reach_of(list[j]);

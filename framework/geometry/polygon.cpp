@@ -72,7 +72,7 @@ void Archi_polygon::assign(const Archi_polygon& other) {
   bool is_hole = other.is_hole_;
   uint32_t orientation = other.orientation_;
   std::shared_ptr<const contour_index> index = other.index_;
-  std::shared_ptr<const contour_measures> measures = other.measures_;
+  std::shared_ptr<contour_measures> measures = other.measures_;
   clear();
   contour_ = contour;
   contour_.set_closed(true);
@@ -179,9 +179,11 @@ int32_t Archi_polygon::contour_of_edge(int32_t i) const {
   return 0;
 }
 
-const contour_measures& Archi_polygon::measures() const {
-  if (!measures_ || measures_->revision() != contour_.revision())
-    measures_ = std::make_shared<const contour_measures>(contour_);
+const contour_measures& Archi_polygon::new_measures(bool for_area) const {
+  if (measures_ && measures_.use_count() == 1)
+    measures_->update(contour_, for_area);
+  else
+    measures_ = std::make_shared<contour_measures>(contour_, measures_.get(), for_area);
   return *measures_;
 }
 

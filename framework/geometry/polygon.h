@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/geometry/arc_edge.h"
+#include "framework/geometry/contour_measures.h"
 #include "framework/geometry/path.h"
 #include "framework/geometry/path_point.h"
 #include "framework/geometry/rect.h"
@@ -19,7 +20,6 @@ struct Polygon2DData;
 
 namespace Archi_frame {
 
-class contour_measures;
 class contour_index;
 class Archi_implicit_line;
 class Archi_matrix;
@@ -222,8 +222,15 @@ class Archi_polygon {
   // The lower and upper height of bounding_box, the same to the bit, without the other axes.
   void height_range(double& low, double& high) const;
   // What the measures take from the outer contour, worked out once per revision of it
-  // (contour_measures.h); at least two points.
-  const contour_measures& measures() const;
+  // (contour_measures.h); at least two points. for_area: the area asks, and its sum is worked
+  // out with the rest where it can be.
+  const contour_measures& measures(bool for_area = false) const {
+    if (measures_ && measures_->revision() == contour_.revision()) return *measures_;
+    return new_measures(for_area);
+  }
+  const contour_measures& new_measures(bool for_area) const;
+  // orientation without the kept code.
+  uint32_t computed_orientation() const;
 
   bool is_hole_ = false;
   // A cache of the outer contour's sense, filled by const queries too.
@@ -236,8 +243,8 @@ class Archi_polygon {
   // there is none or the orientation fails.
   mutable double reach_[4] = {0, 0, 0, 0};
   mutable uint64_t reach_revision_ = 0;
-  // Shared by copies, as the index is.
-  mutable std::shared_ptr<const contour_measures> measures_;
+  // Shared by copies, as the index is; brought up to a new revision in place while not shared.
+  mutable std::shared_ptr<contour_measures> measures_;
 };
 
 }  // namespace Archi_frame

@@ -51,7 +51,74 @@ bool Archi_polygon::find_top(Archi_point& top, bool& at_vertex, int32_t& index) 
   return true;
 }
 
+namespace {
+
+// The orientation of a contour of straight edges where the turn at its topmost vertex is clear;
+// 0 where it is not, where an edge has a sweep or where a value is not a number. The rule
+// compares the angles of the two chords' directions from the top, each worked out from a unit
+// vector put on the 8-digit grid after a subtraction from the top: for coordinates below 1e7
+// each angle is off by under 1e-8, so a turn whose sine is over 1e-7 has the sign of the cross
+// product of the chords (both directions point down or level, within half a turn of each
+// other). The topmost vertex is the first of the highest ones, as the edges' boxes find it.
+// The code from the turn at vertex `top` of a contour of straight edges of at least 3 points, the
+// first of its highest; 0 where the turn is not clear.
+uint32_t clear_turn_at(const Archi_path& c, int32_t top) {
+  constexpr double reach = 1e7, shortest = 1e-10, clear_turn = 1e-14;  // lengths and sine squared
+  const int32_t n = c.point_count();
+  // Only the top and its neighbours enter the angles (a value that is not a number anywhere else
+  // is passed over by the top's search as by the edges' boxes).
+  const Archi_path_point& t = c.point(top);
+  const Archi_path_point& from = c.point(top == 0 ? n - 1 : top - 1);
+  const Archi_path_point& to = c.point(top + 1 == n ? 0 : top + 1);
+  for (const Archi_path_point* p : {&t, &from, &to})
+    if (!(std::fabs(p->x()) < reach && std::fabs(p->y()) < reach)) return 0;
+  const double x1 = from.x() - t.x(), y1 = from.y() - t.y();
+  const double x2 = to.x() - t.x(), y2 = to.y() - t.y();
+  const double l1 = x1 * x1 + y1 * y1, l2 = x2 * x2 + y2 * y2;
+  if (!(l1 > shortest && l2 > shortest)) return 0;
+  const double cross = x1 * y2 - y1 * x2;
+  if (!(cross * cross > clear_turn * l1 * l2)) return 0;
+  return cross > 0.0 ? 1 : 2;
+}
+
+uint32_t clear_straight_orientation(const Archi_path& c) {
+  const int32_t n = c.point_count();
+  if (n < 3) return 0;
+  int32_t top = 0;
+  double best = c.point(0).y();
+  bool straight = c.point(0).angle() == 0.0;
+  for (int32_t i = 1; i < n; ++i) {
+    const Archi_path_point& p = c.point(i);
+    const double y = p.y();
+    straight &= p.angle() == 0.0;
+    if (y > best) {
+      best = y;
+      top = i;
+    }
+  }
+  return straight ? clear_turn_at(c, top) : 0;
+}
+
+}  // namespace
+
 uint32_t Archi_polygon::orientation() const {
+  // Kept with the measures of the contour's revision: a contour's sense is asked again and again
+  // while it stays the same (set_orientation, the containment tests, the merge). A failure is
+  // not kept and fails again.
+  if (contour_.point_count() < 2) return computed_orientation();
+  const contour_measures& m = measures();
+  if (m.orientation() < 3) return m.orientation();
+  // The measures of a contour without sweeps know its top already.
+  uint32_t code = contour_.point_count() >= 3 && m.straight_top() >= 0
+                      ? clear_turn_at(contour_, m.straight_top())
+                      : 0;
+  if (!code) code = computed_orientation();
+  m.keep_orientation(code);
+  return code;
+}
+
+uint32_t Archi_polygon::computed_orientation() const {
+  if (uint32_t code = clear_straight_orientation(contour_)) return code;
   Archi_point top;
   bool at_vertex = false;
   int32_t index = 0;
@@ -97,21 +164,6 @@ void Archi_polygon::set_orientation(uint32_t wanted) {
 
 namespace {
 
-// The signed sum of the chords' trapezoids down to y0, edge by edge from edge 0.
-double chord_sum(const Archi_path& c, int32_t n, double y0) {
-  const Archi_path_point& first = c.point(0);
-  double ax = first.x(), ay = first.y();
-  double sum = 0.0;
-  for (int32_t i = 1; i < n; ++i) {
-    const Archi_path_point& b = c.point(i);
-    double bx = b.x(), by = b.y();
-    sum += (bx - ax) * ((ay + by) / 2 - y0);
-    ax = bx;
-    ay = by;
-  }
-  return sum + (first.x() - ax) * ((ay + first.y()) / 2 - y0);
-}
-
 // The length of a closed contour from its last edge to its first, each end read once; the
 // edges with a sweep from the measured contour (measured(), asked at the first such edge),
 // walked from the last.
@@ -141,19 +193,17 @@ double contour_length(const Archi_path& path, const Measured& measured) {
 }  // namespace
 
 double Archi_polygon::area(int32_t contour) const {
-  // The lower side of the box, as Archi_rect::min gives it.
-  double low, high;
-  height_range(low, high);
-  double y0 = std::min(low, high);
-  int32_t n = contour_.edge_count();
   double sum = 0.0;
-  if (n > 0) {
-    sum = chord_sum(contour_, n, y0);
-    // The chord sum is negative for a counterclockwise contour and positive for a
-    // clockwise one, and a positive sweep bulges to the right of travel: taking the
-    // segment off the signed sum for a positive sweep (and adding it for a negative one)
-    // grows the area for outward bulges and shrinks it for inward ones, in either sense.
-    for (double t : measures().segment_terms()) sum += t;
+  if (contour_.edge_count() > 0) {
+    const contour_measures& m = measures(true);
+    // The lower side of the box, as Archi_rect::min gives it.
+    double low = m.low_y(), high = m.high_y();
+    if (!holes_.empty()) height_range(low, high);
+    // The chord sum is negative for a counterclockwise contour and positive for a clockwise
+    // one, and a positive sweep bulges to the right of travel: taking the segment off the
+    // signed sum for a positive sweep (and adding it for a negative one) grows the area for
+    // outward bulges and shrinks it for inward ones, in either sense.
+    sum = m.area_sum(contour_, std::min(low, high));
   }
   double result = std::fabs(sum);
   if (contour == -1)

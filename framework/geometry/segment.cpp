@@ -1,6 +1,7 @@
 #include "framework/geometry/segment.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -95,19 +96,115 @@ bool Archi_segment::contains_polar(const Archi_point& p, bool at_ends) const {
   return r3(whole.angle - part.angle) == 0.0 && whole.length >= part.length;
 }
 
-double Archi_segment::distance(const Archi_point& p) const {
-  Archi_implicit_line line(start_, end_);
-  Archi_implicit_line at_start = line.perp(start_);
+namespace {
+
+// The distance by the implicit lines themselves, for segments whose coefficients the written-out
+// form below does not cover.
+double distance_by_lines(const Archi_point& start, const Archi_point& end, const Archi_point& p) {
+  Archi_implicit_line line(start, end);
+  Archi_implicit_line at_start = line.perp(start);
   uint32_t s1 = at_start.side(p);
-  uint32_t s2 = line.perp(end_).side(p);
+  uint32_t s2 = line.perp(end).side(p);
   if (s1 == s2) {
     // Beyond one end: the nearer one lies on p's side of the perpendicular at start.
-    const Archi_point& nearer = (at_start.side(end_) == s1) ? end_ : start_;
+    const Archi_point& nearer = (at_start.side(end) == s1) ? end : start;
     return p.distance(nearer);
   }
-  Archi_point foot = line.intersection(line.perp(p));
-  foot.z() = foot.z_on_line(start_, end_);
-  return p.distance_2d(foot);
+  // The foot's height (on the line from start to end) does not enter a plan distance.
+  return p.distance_2d(line.intersection(line.perp(p)));
+}
+
+// Archi_implicit_line::side of (x, y) against the line (a, b, c), a or b not 0.
+inline uint32_t side_of(double a, double b, double c, double x, double y) {
+  double q = x, s;
+  if (a != 0.0) {
+    s = (-b * y - c) / a;
+  } else {
+    q = y;
+    s = -c / b;
+  }
+  if (equal_to_digits(q, s, 8)) return 0;
+  return s > q ? 1 : 2;
+}
+
+}  // namespace
+
+double Archi_segment::distance(const Archi_point& p) const {
+  const double sx = start_.x(), sy = start_.y(), ex = end_.x(), ey = end_.y();
+  const double px = p.x(), py = p.y();
+  const double ux = ex - sx, uy = sy - ey;
+  // A clearly oblique segment among coordinates below 1e7: where p's side of each perpendicular
+  // through an end is clear, beyond the span the nearer end without the line at all, inside it
+  // the foot. The line's x at p's height less p's, times dx, is f below, but for the grid's 8
+  // digits in dx and dy (which turn a perpendicular by up to 6e-9 of the distance from its end)
+  // and the rounding of the line's coefficients (a few units in the last place of the
+  // coordinates). The side test takes p for on the perpendicular within 1e-8 of it; beyond that
+  // band, with room for all of these, the sign of f tells the side (1 where f and dx have one
+  // sign, else 2), and an end lies beyond the other's perpendicular as the segment runs.
+  const double magnitude =
+      std::fabs(sx) + std::fabs(sy) + std::fabs(ex) + std::fabs(ey) + std::fabs(px) + std::fabs(py);
+  const double aux = std::fabs(ux), auy = std::fabs(uy);
+  if (magnitude < 1e7 && aux > 1e-7 && auy > 1e-7) {
+    const double common = 1.1e-8 * aux + 1e-13 * magnitude * (aux + auy);
+    const double f_start = (sx - px) * ux + (py - sy) * uy;
+    const double f_end = (ex - px) * ux + (py - ey) * uy;
+    const double band_start = common + 7e-9 * (std::fabs(sx - px) + std::fabs(py - sy));
+    const double band_end = common + 7e-9 * (std::fabs(ex - px) + std::fabs(py - ey));
+    const bool ends_clear = ux * ux + uy * uy > common + 7e-9 * (aux + auy);
+    if (ends_clear && std::fabs(f_start) > band_start && std::fabs(f_end) > band_end) {
+      // Beyond one end, p.distance of it (the end when p lies past the end's perpendicular);
+      // inside the span, the plan distance to the foot on the general line (both differences
+      // stay above 1e-7 on the grid). Both are worked out and one square root taken of the sum
+      // of squares that applies: the choice is no branch to guess.
+      const Archi_point& n = f_start < 0.0 ? end_ : start_;
+      const double nx = px - n.x(), ny = py - n.y(), nz = p.z() - n.z();
+      const double a = 1.0 / rounded_to_digits(ux, 8), b = 1.0 / rounded_to_digits(uy, 8);
+      const double c = -sx * a - sy * b, c_p = -b * px + a * py;
+      const double y = (a * c_p - c * b) / (b * b - a * -a);
+      const double x = (-b * y - c) / a;
+      const double fx = px - x, fy = py - y;
+      const bool beyond = (f_start > 0.0) == (f_end > 0.0);
+      return std::sqrt(beyond ? nx * nx + ny * ny + nz * nz : fx * fx + fy * fy);
+    }
+  }
+  // The segment's line, its perpendiculars through the ends and through p and the foot, worked
+  // out as Archi_implicit_line does (define, perp, side, intersection): the same operations in
+  // the same order, without building the lines or their errors.
+  const double dx = rounded_to_digits(ux, 8), dy = rounded_to_digits(uy, 8);
+  // Up to this size the line and a perpendicular are never parallel by the lines' test (the
+  // ratios of their coefficients stay finite); beyond it, and for values that are not numbers,
+  // the lines answer.
+  constexpr double reach = 1e100;
+  if (!(std::fabs(dx) < reach && std::fabs(dy) < reach)) return distance_by_lines(start_, end_, p);
+  double a, b;
+  if (dx != 0.0 && dy != 0.0) {
+    a = 1.0 / dx;
+    b = 1.0 / dy;
+  } else if (dy == 0.0 && dx != 0.0) {
+    a = 0.0;
+    b = -dx / std::fabs(dx);
+  } else if (dx == 0.0 && dy != 0.0) {
+    a = -dy / std::fabs(dy);
+    b = 0.0;
+  } else {
+    throw Bad_line();
+  }
+  const double c = -sx * a - sy * b;
+  // The perpendicular through q is (b, -a, -b * q.x + a * q.y).
+  const double pa = b, pb = -a;
+  const double c_start = -b * sx + a * sy;
+  const uint32_t s1 = side_of(pa, pb, c_start, px, py);
+  const uint32_t s2 = side_of(pa, pb, -b * ex + a * ey, px, py);
+  if (s1 == s2) {
+    // Beyond one end: the nearer one lies on p's side of the perpendicular at start.
+    const Archi_point& nearer = side_of(pa, pb, c_start, ex, ey) == s1 ? end_ : start_;
+    return p.distance(nearer);
+  }
+  const double c_p = -b * px + a * py;
+  const double y = (a * c_p - c * pa) / (b * pa - a * pb);
+  const double x = (a != 0.0) ? (-b * y - c) / a : (-pb * y - c_p) / pa;
+  const double fx = px - x, fy = py - y;
+  return std::sqrt(fx * fx + fy * fy);
 }
 
 bool Archi_segment::contains(const Archi_segment& other) const {

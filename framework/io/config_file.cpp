@@ -1,10 +1,8 @@
 #include "framework/io/config_file.h"
 
-#include "framework/app/addon_module.h"
-#include "framework/app/application.h"
-#include "framework/app/notify.h"
 #include "framework/base/charset.h"
 #include "framework/base/text_convert.h"
+#include "framework/io/addon_folder.h"
 #include "framework/io/file.h"
 #include "framework/io/xml_reader.h"
 #include "framework/io/xml_text.h"
@@ -42,8 +40,7 @@ Archi_config_file::~Archi_config_file() = default;
 
 std::string Archi_config_file::addon_side_path() {
   host::file_location_record location;
-  if (IOLocationFromPath(location.data(), addon_location(the_application()).c_str()) !=
-          host::no_error ||
+  if (IOLocationFromPath(location.data(), addon_folder_path().c_str()) != host::no_error ||
       IOLocationAppendOne(location.data(), family_folder_name) != host::no_error ||
       IOLocationAppendOne(location.data(), config_file_name) != host::no_error)
     return {};
@@ -52,20 +49,14 @@ std::string Archi_config_file::addon_side_path() {
 
 std::string Archi_config_file::user_path() { return user_settings_path(config_file_name); }
 
-void Archi_config_file::alert(const std::string& text) {
-  Archi_message notice("Information");
-  notice.show_alert(-1, addon_name(the_application()), text, "OK", "", "");
-}
-
-bool Archi_config_file::read(bool report) {
+bool Archi_config_file::read(std::string& error) {
   const std::string addon_side = addon_side_path();
   const std::string user = user_path();
   for (const std::string& path : {user, addon_side}) {
     if (path.empty() || !Archi_file::exists(path)) continue;
     auto loaded = Archi_xml_reader().load_file(widen(path));
     if (!loaded) {
-      if (report)
-        alert("An error has occurred while reading the configuration file '" + path + "'.");
+      error = "An error has occurred while reading the configuration file '" + path + "'.";
       return false;
     }
     document_ = std::move(loaded);
@@ -77,13 +68,12 @@ bool Archi_config_file::read(bool report) {
   return true;
 }
 
-bool Archi_config_file::write(bool report) {
+bool Archi_config_file::write(std::string& error) {
   const std::string path = user_path();
   if (!document_) return true;
   if (document_->save(widen(path))) return true;
-  if (report)
-    alert("An error occurred while writing configuration settings to '" + path +
-          "'. Please check that the file is not marked as read-only. \r\n");
+  error = "An error occurred while writing configuration settings to '" + path +
+          "'. Please check that the file is not marked as read-only. \r\n";
   return false;
 }
 

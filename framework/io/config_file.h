@@ -32,11 +32,12 @@ class Archi_config_file {
   static std::string user_path();
 
   // The user copy when it exists, else the add-on copy, else a new document with the root
-  // "Veltrane". A copy that does not read answers false (with an alert when report is set) and
-  // leaves the document held before.
-  bool read(bool report);
-  // Saves the document to the user copy; true without a document (nothing to write).
-  bool write(bool report);
+  // "Veltrane". A copy that does not read answers false, leaves the document held before and
+  // puts the failure's text, as the user is to be told it, into error.
+  bool read(std::string& error);
+  // Saves the document to the user copy; true without a document (nothing to write). A failed
+  // write answers false with its text in error.
+  bool write(std::string& error);
 
   // 1 when there is no document or no integer text in the child "BaseHotspots".
   int32_t get_base_hotspots() const;
@@ -48,9 +49,6 @@ class Archi_config_file {
   const Archi_xml_element* document() const { return document_.get(); }
 
  private:
-  // The alert of a failed read or write, titled with the add-on's name.
-  static void alert(const std::string& text);
-
   std::unique_ptr<Archi_xml_element> document_;
 };
 

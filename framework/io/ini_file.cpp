@@ -3,9 +3,9 @@
 #include <limits>
 #include <string_view>
 
-#include "framework/app/notify.h"
 #include "framework/base/text_convert.h"
 #include "framework/base/text_helpers.h"
+#include "framework/base/trim.h"
 #include "framework/io/file.h"
 #include "host/lib/files.h"
 #include "host/lib/memory.h"

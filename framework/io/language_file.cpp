@@ -1,6 +1,5 @@
 #include "framework/io/language_file.h"
 
-#include "framework/app/notify.h"
 #include "framework/base/charset.h"
 #include "framework/io/config_file.h"
 #include "framework/io/file.h"
@@ -40,9 +39,8 @@ std::u16string Archi_language_file::user_file_path() {
   return widen(user_settings_path(language_file_name));
 }
 
-void Archi_language_file::show_error(const std::string& text) { Archi_error("Error").show(text); }
-
 bool Archi_language_file::load() {
+  failure_.clear();
   if (loaded_) return true;
   addon_path_ = addon_file_path();
   user_path_ = user_file_path();
@@ -52,16 +50,17 @@ bool Archi_language_file::load() {
 }
 
 bool Archi_language_file::parse() {
+  failure_.clear();
   const std::u16string& path =
       !user_path_.empty() && Archi_file::exists(narrow(user_path_)) ? user_path_ : addon_path_;
   auto root = Archi_xml_reader().load_file(path);
   if (!root) {
-    show_error("Error Parsing Language File. Language will Default to English.");
+    failure_ = "Error Parsing Language File. Language will Default to English.";
     set_defaults();
     return false;
   }
   if (root->name() != u"Language_File") {
-    show_error("Invalid Language File. Language will Default to English.");
+    failure_ = "Invalid Language File. Language will Default to English.";
     return false;
   }
   return read_element(*root);
@@ -108,6 +107,7 @@ void Archi_language_file::set_defaults() {
 }
 
 bool Archi_language_file::set_current_language(const std::u16string& language) {
+  failure_.clear();
   const std::u16string wanted = trim_wide(language, false);
   bool offered = false;
   for (const auto& l : available_)
@@ -116,12 +116,12 @@ bool Archi_language_file::set_current_language(const std::u16string& language) {
       break;
     }
   if (!offered) {
-    show_error("The Given language is not avaliable, the language could not be changed.");
+    failure_ = "The Given language is not avaliable, the language could not be changed.";
     return false;
   }
   current_ = language;
   if (!write()) {
-    show_error("Failed to update the language file, the language could not be changed.");
+    failure_ = "Failed to update the language file, the language could not be changed.";
     return false;
   }
   return true;

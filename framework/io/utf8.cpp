@@ -62,7 +62,13 @@ std::string utf8_from_wide(std::u16string_view text) {
 }
 
 void append_wide_from_utf8(std::u16string& out, std::string_view text) {
+  // Plain ASCII, most of any settings file, goes over unit for unit in one step.
   std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  const std::size_t at = out.size();
+  out.resize(at + i);
+  char16_t* to = out.data() + at;
+  for (std::size_t k = 0; k < i; ++k) to[k] = char16_t(static_cast<unsigned char>(text[k]));
   while (i < text.size()) {
     auto b = static_cast<unsigned char>(text[i]);
     int extra = b < 0x80                ? 0

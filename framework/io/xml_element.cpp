@@ -1,6 +1,7 @@
 #include "framework/io/xml_element.h"
 
 #include "framework/base/charset.h"
+#include "framework/io/utf8.h"
 #include "framework/io/xml_text.h"
 
 namespace Archi_frame {
@@ -52,6 +53,11 @@ void Archi_xml_element::set_text(const std::string& text) {
 
 void Archi_xml_element::append_text(const std::u16string& run) {
   text_ += run;
+  kind_ = 2;
+}
+
+void Archi_xml_element::append_utf8_text(std::string_view run) {
+  append_wide_from_utf8(text_, run);
   kind_ = 2;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Archi_frame {
@@ -41,6 +42,10 @@ class Archi_xml_element {
   void set_text(const std::string& text);
   // Appends to the text (the reader's character runs) and makes the kind 2.
   void append_text(const std::u16string& run);
+  // The same for a run of UTF-8 bytes, converted as wide_from_utf8 converts them.
+  void append_utf8_text(std::string_view run);
+  // Room for n attributes before they are added.
+  void reserve_attributes(std::size_t n) { attributes_.reserve(n); }
 
   Archi_xml_element* parent() const { return parent_; }
   void set_parent(Archi_xml_element* parent) { parent_ = parent; }

@@ -15,10 +15,12 @@ namespace {
 
 constexpr uint32_t first_tag_bytes = 256;
 
-// A host handle released on every way out.
+// A host handle released on every way out; cleared when asked (a whole file read into it needs
+// no clearing first).
 class byte_handle {
  public:
-  explicit byte_handle(uint32_t size) : handle_(BMAllocateHandle(int32_t(size), 2, 0)) {}
+  explicit byte_handle(uint32_t size, bool cleared = true)
+      : handle_(BMAllocateHandle(int32_t(size), cleared ? 2 : 0, 0)) {}
   byte_handle(const byte_handle&) = delete;
   byte_handle& operator=(const byte_handle&) = delete;
   ~byte_handle() {
@@ -85,6 +87,9 @@ void xml_on_start_element(void* user, const char* name, const char** attributes)
   reader.parent_ = reader.current_;
   reader.current_ = element;
   if (attributes && attributes[0]) {
+    std::size_t pairs = 0;
+    while (attributes[2 * pairs] && attributes[2 * pairs + 1]) ++pairs;
+    element->reserve_attributes(pairs);
     for (const char** a = attributes; a[0] && a[1]; a += 2)
       element->add_attribute(new Archi_xml_attribute(wide_from_utf8(a[0]), wide_from_utf8(a[1])));
     element->set_kind(1);
@@ -108,7 +113,13 @@ void xml_on_characters(void* user, const char* run, int length) {
   if (reader.stopped_ || !reader.current_ || length <= 0) return;
   // Layout line breaks come as runs of their own; a run that starts with a blank is kept.
   if (static_cast<unsigned char>(run[0]) < 32) return;
-  std::u16string text = wide_from_utf8(std::string_view(run, std::size_t(length)));
+  const std::string_view bytes(run, std::size_t(length));
+  // Only a run of two characters or more that starts with "&" can spell a reference.
+  if (run[0] != '&' || length < 2) {
+    reader.current_->append_utf8_text(bytes);
+    return;
+  }
+  std::u16string text = wide_from_utf8(bytes);
   replace_spelled_reference(text);
   reader.current_->append_text(text);
 }
@@ -158,7 +169,7 @@ std::unique_ptr<Archi_xml_element> Archi_xml_reader::load_file(const std::u16str
     file.close();
     return nullptr;
   }
-  byte_handle bytes(std::max<uint32_t>(size, 1));
+  byte_handle bytes(std::max<uint32_t>(size, 1), false);
   if (!bytes.get() || !file.read(bytes.get(), size)) {
     file.close();
     return nullptr;

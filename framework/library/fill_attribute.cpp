@@ -1,14 +1,13 @@
 #include "framework/library/fill_attribute.h"
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/library/attribute.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 
 namespace Archi_frame {
 
 Archi_attribute* cached_fill(int16_t value) {
-  Archi_spec_cache& cache = the_application().get_project().get_spec_cache();
+  Archi_spec_cache& cache = current_project().get_spec_cache();
   if (value < 0)
     return cache.cached_attribute(static_cast<uint16_t>(-int32_t(value)),
                                   attribute_type::composite);

@@ -1,21 +1,18 @@
 #include "framework/library/lib_part.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <vector>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/text_slice.h"
-#include "framework/drafting/door_window.h"
-#include "framework/drafting/lamp.h"
-#include "framework/drafting/zone.h"
 #include "framework/elements/drawing.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/lib_cache.h"
 #include "framework/library/libpart_definition.h"
 #include "framework/library/library.h"
-#include "framework/library/object.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {
@@ -24,6 +21,11 @@ namespace {
 std::map<int32_t, libpart_default_creator>& kind_registry() {
   static std::map<int32_t, libpart_default_creator> registry;
   return registry;
+}
+
+std::vector<std::span<const libpart_kind>>& handed_over_kinds() {
+  static std::vector<std::span<const libpart_kind>> tables;
+  return tables;
 }
 
 // The standard subtype IDs by kind; empty until found.
@@ -141,8 +143,7 @@ bool Archi_lib_part::memo_fill(host::element_memo_record& memo) {
 
 Archi_libpart_definition* Archi_lib_part::definition() const {
   if (library_index_ <= 0) return nullptr;
-  return the_application().get_project().get_lib_cache().cached_definition(
-      uint32_t(library_index_));
+  return project_of(*this).get_lib_cache().cached_definition(uint32_t(library_index_));
 }
 
 double Archi_lib_part::default_a() const {
@@ -224,18 +225,23 @@ bool Archi_lib_part::read_parameters_from_handle(HostHandle list) {
 
 // ---- The factory
 
+void Archi_lib_part::add_kinds(std::span<const libpart_kind> kinds) {
+  auto& tables = handed_over_kinds();
+  const bool known = std::any_of(tables.begin(), tables.end(), [&](const auto& t) {
+    return t.data() == kinds.data() && t.size() == kinds.size();
+  });
+  if (!known) tables.push_back(kinds);
+}
+
 void Archi_lib_part::register_kinds() {
   auto& registry = kind_registry();
   if (!registry.empty()) return;
-  registry[window_kind] = &Archi_window::default_creator;
-  registry[door_kind] = &Archi_door::default_creator;
-  registry[object_kind] = &Archi_object::default_creator;
-  registry[light_kind] = &Archi_lamp::default_creator;
-  registry[zone_kind] = &Archi_zone::default_creator;
+  for (const auto& table : handed_over_kinds())
+    for (const libpart_kind& k : table) registry[k.kind] = k.creator;
 }
 
 void Archi_lib_part::find_standard_subtypes() {
-  Archi_library& library = the_application().get_project().get_library();
+  Archi_library& library = current_project().get_library();
   for (const standard_name& s : standard_names) {
     auto found = library.definition_by_file(wide_from_c_string(s.name));
     if (found) *id_of_kind(s.kind) = found->unique_id();
@@ -267,7 +273,7 @@ int32_t Archi_lib_part::kind_of(const host::libpart_record& part) {
 }
 
 int32_t Archi_lib_part::find_part_index(const std::u16string& name, Archi_library* library) {
-  Archi_library& used = library ? *library : the_application().get_project().get_library();
+  Archi_library& used = library ? *library : current_project().get_library();
   return used.find_file_index(name, 0);
 }
 

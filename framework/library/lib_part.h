@@ -4,6 +4,7 @@
 // of that kind from the host's defaults.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "framework/elements/element.h"
@@ -20,6 +21,12 @@ class Archi_libpart_definition;
 // the host refuses them.
 using libpart_default_creator = Archi_element* (*)(const host::libpart_record& part,
                                                    uint32_t variation);
+
+// One library-part kind and the creator of its default elements.
+struct libpart_kind {
+  int32_t kind;
+  libpart_default_creator creator;
+};
 
 class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public Archi_gable_memo {
  public:
@@ -68,7 +75,10 @@ class Archi_lib_part : public Archi_element, public Archi_parameter_memo, public
   // The parameters of a list the caller keeps; the loaded flag takes the result.
   bool read_parameters_from_handle(HostHandle list);
 
-  // ---- The library-part factory.
+  // ---- The library-part factory. The kinds' classes live on the floors above: the application
+  // hands each floor's table of kinds over at start-up (a table handed over again is taken once),
+  // and register_kinds fills the registry from them when it is still empty.
+  static void add_kinds(std::span<const libpart_kind> kinds);
   static void register_kinds();
   // 2 window, 3 door, 4 object, 5 light, 6 zone.
   static int32_t kind_of(const host::libpart_record& part);

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/base/handle_view.h"
 #include "framework/elements/memo_release.h"
 #include "framework/library/library.h"
+#include "framework/library/project.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 
@@ -15,7 +14,7 @@ namespace Archi_frame {
 Archi_libpart_definition::Archi_libpart_definition(uint32_t index) { load(index); }
 
 Archi_libpart_definition::Archi_libpart_definition(std::u16string_view name) {
-  const int32_t index = the_application().get_project(0).get_library().find_file_index(name, 0);
+  const int32_t index = current_project(0).get_library().find_file_index(name, 0);
   if (index) {
     load(uint32_t(index));
   } else {

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <numbers>
 
-#include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/id_text.h"
 #include "framework/elements/memo_release.h"
 #include "framework/geometry/polar.h"
@@ -12,6 +10,7 @@
 #include "framework/library/fill_attribute.h"
 #include "framework/library/layer.h"
 #include "framework/library/libpart_definition.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "framework/library/story_list.h"
 #include "host/forwarders.h"
@@ -271,8 +270,8 @@ void Archi_object::set_pen4_attr(const Archi_attribute& a) {
 }
 
 Archi_attribute* Archi_object::get_layer() const {
-  return the_application().get_project().get_spec_cache().cached_attribute(
-      record_.get<ob::layer_byte>(), attribute_type::layer);
+  return project_of(*this).get_spec_cache().cached_attribute(record_.get<ob::layer_byte>(),
+                                                             attribute_type::layer);
 }
 
 void Archi_object::put_layer(const Archi_attribute* layer) {
@@ -280,7 +279,7 @@ void Archi_object::put_layer(const Archi_attribute* layer) {
 }
 
 Archi_layer* Archi_object::find_or_create_layer(const std::string& name) {
-  Archi_spec_cache& cache = the_application().get_project().get_spec_cache();
+  Archi_spec_cache& cache = current_project().get_spec_cache();
   host::attribute_record record;
   if (cache.get_by_name(name, attribute_type::layer, record))
     return new (std::nothrow) Archi_layer(record, &cache);

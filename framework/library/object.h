@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/drafting/dimension_point.h"
+#include "framework/elements/dimension_point.h"
 #include "framework/geometry/point.h"
 #include "framework/geometry/rect.h"
 #include "framework/geometry/segment.h"

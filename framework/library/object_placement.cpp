@@ -7,9 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "framework/app/application.h"
 #include "framework/app/notify.h"
-#include "framework/app/project.h"
 #include "framework/base/host_handle.h"
 #include "framework/elements/memo_release.h"
 #include "framework/elements/neig_point.h"
@@ -17,6 +15,7 @@
 #include "framework/geometry/rounding.h"
 #include "framework/library/attribute.h"
 #include "framework/library/object.h"
+#include "framework/library/project.h"
 #include "host/attribute_records.h"
 #include "host/forwarders.h"
 #include "host/object_settings_records.h"
@@ -337,7 +336,7 @@ Archi_object* Archi_object::edit_settings(Archi_object*& io, bool keep, uint32_t
   if (keep) s.saved = save_tool_defaults(s.defaults, s.defaults_memo);
   Archi_object* made = nullptr;
   try {
-    io->store_as_tool_defaults(&the_application().get_project().get_plan());
+    io->store_as_tool_defaults(&current_project().get_plan());
     std::memcpy(s.settings.data() + ob::library_index::offset, io->library_index_field(),
                 sizeof(int32_t));
     if (run_dialog(s, check) == host::no_error) made = object_of(s.settings);

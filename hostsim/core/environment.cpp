@@ -9,6 +9,7 @@
 #include "hostsim/files/files.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::environment {
 namespace {
@@ -18,7 +19,7 @@ state& st() {
   return s;
 }
 
-namespace ref_fields = host::menu_item_ref;
+namespace ref_fields = hostsim::layout::menu_item_ref;
 
 menu_item* find_item(const void* ref) {
   if (!ref) return nullptr;
@@ -49,13 +50,13 @@ void install(Host& h) {
   });
   h.set_family_handler("environment_call", 'GDOP', [](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
-    std::memcpy(p1, st().view_options.data(), host::view_options::size);
+    std::memcpy(p1, st().view_options.data(), hostsim::layout::view_options::size);
     std::memcpy(p2, &st().view_attribute, sizeof(int32_t));
     return host::no_error;
   });
   h.set_family_handler("environment_call", 'CDOP', [](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
-    std::memcpy(st().view_options.data(), p1, host::view_options::size);
+    std::memcpy(st().view_options.data(), p1, hostsim::layout::view_options::size);
     std::memcpy(&st().view_attribute, p2, sizeof(int32_t));
     return host::no_error;
   });
@@ -67,24 +68,25 @@ void install(Host& h) {
     auto count = int32_t(s.libraries.size());
     HostHandle locations = nullptr;
     if (count) {
-      const int32_t bytes = count * int32_t(host::file_location::size);
+      const int32_t bytes = count * int32_t(hostsim::layout::file_location::size);
       const int32_t held = std::max(bytes - Host::current()->elements().short_by("GLIB"), 0);
       locations = BMAllocateHandle(held, 2, 0);
       if (!locations) return BMError();
       for (int32_t i = 0; i < count; ++i) {
         files::make_folders(s.libraries[i]);
-        if ((i + 1) * int32_t(host::file_location::size) <= held)
-          IOLocationFromPath(*locations + i * host::file_location::size, s.libraries[i].c_str());
+        if ((i + 1) * int32_t(hostsim::layout::file_location::size) <= held)
+          IOLocationFromPath(*locations + i * hostsim::layout::file_location::size,
+                             s.libraries[i].c_str());
       }
     }
-    host::write<host::library_info::count>(p1, count);
-    host::write<host::library_info::locations>(p1, locations);
-    host::write<host::library_info::index>(p1, s.library_index);
+    host::write<hostsim::layout::library_info::count>(p1, count);
+    host::write<hostsim::layout::library_info::locations>(p1, locations);
+    host::write<hostsim::layout::library_info::index>(p1, s.library_index);
     if (s.single_library) {
       files::make_folders(*s.single_library);
       IOLocationFromPath(s.single_record.data(), s.single_library->c_str());
-      host::write<host::library_info::single>(p1, static_cast<unsigned char>(1));
-      host::write<host::library_info::single_location>(
+      host::write<hostsim::layout::library_info::single>(p1, static_cast<unsigned char>(1));
+      host::write<hostsim::layout::library_info::single_location>(
           p1, static_cast<const void*>(s.single_record.data()));
     }
     return host::no_error;

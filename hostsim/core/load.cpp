@@ -11,6 +11,7 @@
 #include "hostsim/core/names.h"
 #include "hostsim/core/memory.h"
 #include "hostsim/core/resources.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/system/windows.h"
 
 namespace hostsim {
@@ -18,7 +19,13 @@ namespace {
 
 using entry_get_fn = int (*)(void*);
 using entry_set_fn = int (*)(const void*);
-namespace et = host::entry_table;
+namespace et = hostsim::layout::entry_table;
+
+// An entry function as the entry table holds it.
+template <class Fn, class F>
+Fn entry(const host::entry_table_record& table) {
+  return reinterpret_cast<Fn>(table.get<F>());
+}
 
 std::string narrow_field(const unsigned char* p, std::size_t size) {
   std::size_t n = 0;
@@ -104,7 +111,7 @@ bool Host::exchange_tables() {
   if (!get || !set)
     return refuse_load("the library lacks GetExportedFuncAddrs or SetImportedFuncAddrs");
   auto r = call_addon("GetExportedFuncAddrs", [&] { return int32_t(get(entries_.data())); });
-  if (r != 0 || entries_.get<et::version>() != et::version_value ||
+  if (r != 0 || entries_.get<et::version>() != host::entry_table::version_value ||
       !entries_.get<et::check_environment>() || !entries_.get<et::register_interface>() ||
       !entries_.get<et::initialize>() || !entries_.get<et::free_data>())
     return refuse_load("GetExportedFuncAddrs did not fill the entry table");
@@ -114,14 +121,16 @@ bool Host::exchange_tables() {
 }
 
 bool Host::check_environment() {
-  environment_.set<host::environment::application_code>(opts_.application_code);
+  environment_.set<hostsim::layout::environment::application_code>(opts_.application_code);
   phase_ = phase::checking;
-  auto r = call_addon("check_environment",
-                      [&] { return entries_.get<et::check_environment>()(environment_.data()); });
-  addon_name_ = narrow_field(environment_.data() + host::environment::name_offset,
-                             host::environment::name_size);
-  addon_description_ = narrow_field(environment_.data() + host::environment::description_offset,
-                                    host::environment::description_size);
+  auto r = call_addon("check_environment", [&] {
+    return entry<host::check_environment_fn, et::check_environment>(entries_)(environment_.data());
+  });
+  addon_name_ = narrow_field(environment_.data() + hostsim::layout::environment::name::offset,
+                             sizeof(hostsim::layout::environment::name::type));
+  addon_description_ =
+      narrow_field(environment_.data() + hostsim::layout::environment::description::offset,
+                   sizeof(hostsim::layout::environment::description::type));
   if (r != 2)
     return refuse_load("the add-on declined to load (check_environment answered " + answer_text(r) +
                        ")");
@@ -130,8 +139,9 @@ bool Host::check_environment() {
 
 bool Host::register_interface() {
   phase_ = phase::registering;
-  auto r =
-      call_addon("register_interface", [&] { return entries_.get<et::register_interface>()(); });
+  auto r = call_addon("register_interface", [&] {
+    return entry<host::register_interface_fn, et::register_interface>(entries_)();
+  });
   if (r != 0) return refuse_load("register_interface failed (" + answer_text(r) + ")");
   return true;
 }
@@ -140,7 +150,9 @@ bool Host::register_interface() {
 bool Host::initialize() {
   phase_ = phase::initializing;
   issued_token_ = &token_cell_;
-  auto r = call_addon("initialize", [&] { return entries_.get<et::initialize>()(issued_token_); });
+  auto r = call_addon("initialize", [&] {
+    return entry<host::initialize_fn, et::initialize>(entries_)(issued_token_);
+  });
   if (r != 0) {
     load_error_ = "initialize failed (" + answer_text(r) + ")";
     unload();
@@ -157,7 +169,7 @@ void Host::unload() {
   if (!handle_) return;
   if (issued_token_) {
     phase_ = phase::freeing;
-    call_addon("free_data", [&] { return entries_.get<host::entry_table::free_data>()(); });
+    call_addon("free_data", [&] { return entry<host::free_data_fn, et::free_data>(entries_)(); });
     after_callback("free_data");
   }
   close_module();

@@ -13,6 +13,7 @@
 #include "hostsim/files/files.h"
 #include "hostsim/core/host.h"
 #include "hostsim/core/resources.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 
@@ -64,7 +65,7 @@ int32_t Host::op_notify_get_transform(void* out) {
   if (!out) return host::err_bad_parameter;
   if (transform_failure_) return transform_failure_;
   if (!transform_) return host::err_bad_parameter;
-  std::memcpy(out, transform_->data(), host::transform::size);
+  std::memcpy(out, transform_->data(), hostsim::layout::transform::size);
   return host::no_error;
 }
 
@@ -141,7 +142,7 @@ int32_t Host::op_get_own_file_location(void* location) {
   if (!location) return host::err_bad_parameter;
   const std::string& own = files::own_file();
   if (own.empty() || IOLocationFromPath(location, own.c_str()) != host::no_error) {
-    std::memset(location, 0, host::file_location::size);
+    std::memset(location, 0, hostsim::layout::file_location::size);
     return host::err_invalid_location;
   }
   return host::no_error;

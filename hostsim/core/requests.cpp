@@ -3,6 +3,7 @@
 
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/names.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 
@@ -24,8 +25,8 @@ std::optional<int32_t> Host::menu_command(int16_t list, int16_t item) {
       shown = "\"" + menu_text(m.items[item - 1 + menu_path_items]) + "\" (" + shown + ")";
   say("menu", "chose " + shown);
   host::menu_params_record rec;
-  rec.set<host::menu_params::menu_list>(list);
-  rec.set<host::menu_params::item_index>(item);
+  rec.set<hostsim::layout::menu_params::menu_list>(list);
+  rec.set<hostsim::layout::menu_params::item_index>(item);
   auto handler = it->second;
   in_callback_ = true;
   auto r = call_addon("menu handler", [&] { return handler(rec.data()); });
@@ -51,10 +52,11 @@ std::optional<int32_t> Host::module_command(host::fourcc command, int32_t versio
 std::optional<int32_t> Host::element_event(const host::notification_record& rec) {
   if (phase_ != phase::running || !element_handler_) return std::nullopt;
   auto handler = element_handler_;
-  say("notify", "element event " + std::to_string(rec.get<host::notification::event_code>()) +
+  say("notify", "element event " +
+                    std::to_string(rec.get<hostsim::layout::notification::event_code>()) +
                     ", type " +
-                    std::to_string(host::read<host::element_header::type>(
-                        rec.data() + host::notification::header_offset)));
+                    std::to_string(host::read<hostsim::layout::element_header::type>(
+                        rec.data() + hostsim::layout::notification::header::offset)));
   in_callback_ = true;
   auto r = call_addon("element event handler", [&] { return handler(rec.data()); });
   in_callback_ = false;
@@ -65,11 +67,11 @@ std::optional<int32_t> Host::element_event(const host::notification_record& rec)
 bool Host::element_batch(const std::vector<host::notification_record>& records) {
   elements().begin_batch();
   host::notification_record mark;
-  mark.set<host::notification::event_code>(-1);
+  mark.set<hostsim::layout::notification::event_code>(-1);
   bool all = element_event(mark).has_value();
   if (all) {
     for (auto& rec : records) all = element_event(rec).has_value() && all;
-    mark.set<host::notification::event_code>(-2);
+    mark.set<hostsim::layout::notification::event_code>(-2);
     all = element_event(mark).has_value() && all;
   }
   elements().end_batch();

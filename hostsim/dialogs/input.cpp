@@ -5,6 +5,7 @@
 #include "host/input_records.h"
 #include "host/lib/memory.h"
 #include "hostsim/core/cp1252.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
@@ -12,13 +13,13 @@ namespace {
 std::size_t record_size(host::fourcc code) {
   switch (code) {
     case host::point_input::code:
-      return host::point_input::size;
+      return hostsim::layout::point_input::size;
     case host::line_input::code:
-      return host::line_input::size;
+      return hostsim::layout::line_input::size;
     case host::arc_input::code:
-      return host::arc_input::size;
+      return hostsim::layout::arc_input::size;
     default:
-      return host::polygon_input::size;
+      return hostsim::layout::polygon_input::size;
   }
 }
 
@@ -140,22 +141,22 @@ int32_t input_script::state::respond(host::fourcc code, void* record) {
 
   switch (code) {
     case host::point_input::code: {
-      namespace pi = host::point_input;
+      namespace pi = hostsim::layout::point_input;
       host::write<pi::x>(rec, a.x);
       host::write<pi::y>(rec, a.y);
       host::write<pi::z>(rec, a.z);
-      std::memcpy(rec + pi::neig_offset, a.picked.data(), host::neig::size);
+      std::memcpy(rec + pi::neig::offset, a.picked.data(), hostsim::layout::neig::size);
       break;
     }
     case host::line_input::code: {
-      namespace li = host::line_input;
+      namespace li = hostsim::layout::line_input;
       host::write<li::end_x>(rec, a.x);
       host::write<li::end_y>(rec, a.y);
       host::write<li::end_z>(rec, a.z);
       break;
     }
     case host::arc_input::code: {
-      namespace ai = host::arc_input;
+      namespace ai = hostsim::layout::arc_input;
       host::write<ai::end_x>(rec, a.x);
       host::write<ai::end_y>(rec, a.y);
       host::write<ai::end_z>(rec, a.z);
@@ -163,7 +164,7 @@ int32_t input_script::state::respond(host::fourcc code, void* record) {
       break;
     }
     case host::polygon_input::code: {
-      namespace po = host::polygon_input;
+      namespace po = hostsim::layout::polygon_input;
       std::vector<std::pair<double, double>> entries = a.entries;
       int32_t count = a.count;
       if (count < 0) {

@@ -6,6 +6,7 @@
 #include "host/lib/dg.h"
 #include "hostsim/dialogs/manager.h"
 #include "hostsim/core/library_call.h"
+#include "hostsim/records/layouts.h"
 
 using namespace hostsim::dg;
 using namespace hostsim::dg::detail;
@@ -44,9 +45,10 @@ void DGListSetTabData(int16_t dialog, int16_t item, int16_t count, const void* t
   std::ostringstream layout;
   const auto* bytes = static_cast<const unsigned char*>(tabs);
   for (int16_t t = 0; bytes && t < count; ++t) {
-    const host::list_tab_record tab(bytes + static_cast<std::size_t>(t) * host::list_tab::size);
-    layout << (t ? " " : "") << tab.get<host::list_tab::begin>() << "-"
-           << tab.get<host::list_tab::end>();
+    const host::list_tab_record tab(bytes +
+                                    static_cast<std::size_t>(t) * hostsim::layout::list_tab::size);
+    layout << (t ? " " : "") << tab.get<hostsim::layout::list_tab::begin>() << "-"
+           << tab.get<hostsim::layout::list_tab::end>();
   }
   auto call =
       dg_call(library_call::no_failure{}, "DGListSetTabData", dialog, item, count, layout.str());
@@ -54,7 +56,7 @@ void DGListSetTabData(int16_t dialog, int16_t item, int16_t count, const void* t
   if (!l || count < 0 || (count > 0 && !bytes)) return;
   l->tabs.clear();
   for (int16_t t = 0; t < count; ++t)
-    l->tabs.emplace_back(bytes + static_cast<std::size_t>(t) * host::list_tab::size);
+    l->tabs.emplace_back(bytes + static_cast<std::size_t>(t) * hostsim::layout::list_tab::size);
   l->tab_fields = count;
 }
 

@@ -11,12 +11,13 @@
 #include "hostsim/core/host.h"
 #include "hostsim/library/library.h"
 #include "hostsim/library/parameters.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::object_settings {
 namespace {
 
-namespace eh = host::element_header;
-namespace os = host::object_settings;
+namespace eh = hostsim::layout::element_header;
+namespace os = hostsim::layout::object_settings;
 
 std::deque<answer> g_answers;
 
@@ -37,7 +38,7 @@ parameter_list chosen_parameters(element_store& store, uint32_t variation, int32
   }
   for (const auto& [name, value] : a.parameters)
     for (auto& p : list)
-      if (&p == find_parameter(list, name)) p.record.set<host::parameter::number>(value);
+      if (&p == find_parameter(list, name)) p.record.set<hostsim::layout::parameter::number>(value);
   return list;
 }
 
@@ -59,9 +60,9 @@ int32_t run(Host& host, void* settings) {
   }
   element_store& store = host.elements();
   host::element_record record = store.defaults(host::object::type, variation);
-  const int32_t defaults_part = record.get<host::object::library_index>();
+  const int32_t defaults_part = record.get<hostsim::layout::object::library_index>();
   if (a.layer) record.set<eh::layer>(*a.layer);
-  if (a.library_index) record.set<host::object::library_index>(*a.library_index);
+  if (a.library_index) record.set<hostsim::layout::object::library_index>(*a.library_index);
   host::handle list = nullptr;
   if (!a.without_parameters) {
     list = hand_out_parameter_list(chosen_parameters(store, variation, defaults_part, a),
@@ -69,10 +70,10 @@ int32_t run(Host& host, void* settings) {
     if (!list) return host::err_memory_full;
   }
   auto* bytes = static_cast<unsigned char*>(settings);
-  std::memcpy(bytes + os::record_offset, record.data(), host::element::size);
+  std::memcpy(bytes + os::record::offset, record.data(), hostsim::layout::element::size);
   host::write<os::parameters>(settings, list);
   shown << "OK, layer " << record.get<eh::layer>() << ", part "
-        << record.get<host::object::library_index>()
+        << record.get<hostsim::layout::object::library_index>()
         << (a.without_parameters ? ", no parameters" : "");
   host.add_to_transcript("dialog", shown.str());
   return host::no_error;

@@ -6,6 +6,7 @@
 #include "host/lib/memory.h"
 #include "host/picture_records.h"
 #include "hostsim/dialogs/manager.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/system/dib_extent.h"
 #include "hostsim/core/memory.h"
 
@@ -28,7 +29,7 @@ std::optional<uint64_t> picture_at_place(const char* call, intptr_t place) {
 }
 
 std::optional<uint64_t> picture_at_header(const char* call, intptr_t header) {
-  namespace bi = host::bitmap_info;
+  namespace bi = hostsim::layout::bitmap_info;
   const auto* info = reinterpret_cast<const unsigned char*>(header);
   if (!memory::within_live_block(info, bi::size)) {
     error(std::string(call) + ": the picture's header lies in no live block");

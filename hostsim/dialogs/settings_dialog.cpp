@@ -9,6 +9,7 @@
 #include "host/settings_records.h"
 #include "hostsim/core/host.h"
 #include "hostsim/library/parameters.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::settings_dialog {
 namespace {
@@ -37,7 +38,7 @@ std::string shown_variation(uint32_t variation) {
 void accept(Host& h, uint32_t type, uint32_t variation, const answer& a) {
   element_store& store = h.elements();
   host::element_record& defaults = store.defaults(type, variation);
-  if (a.layer) defaults.set<host::element_header::layer>(*a.layer);
+  if (a.layer) defaults.set<hostsim::layout::element_header::layer>(*a.layer);
   if (a.parameters.empty()) return;
   memo_parts& parts = store.default_memo(type, variation);
   parameter_list list = kept_parameters(parts);
@@ -47,7 +48,7 @@ void accept(Host& h, uint32_t type, uint32_t variation, const answer& a) {
       h.report_problem("settings dialog: the defaults have no parameter " + name);
       continue;
     }
-    list[std::size_t(p - list.data())].record.set<host::parameter::number>(value);
+    list[std::size_t(p - list.data())].record.set<hostsim::layout::parameter::number>(value);
   }
   keep_parameter_list(list, parts);
 }
@@ -64,8 +65,8 @@ void install(Host& host) {
       "interface_call", host::settings_dialog_code, [&host](void* p1, void*, void*) {
         if (!p1) return host::err_bad_parameter;
         const host::settings_dialog_record rec(p1);
-        const uint32_t type = rec.get<host::settings_dialog::type>();
-        const uint32_t variation = rec.get<host::settings_dialog::variation>();
+        const uint32_t type = rec.get<hostsim::layout::settings_dialog::type>();
+        const uint32_t variation = rec.get<hostsim::layout::settings_dialog::variation>();
         if (!element_store::known_type(type)) return host::err_bad_parameter;
         const std::string tool = "type " + std::to_string(type) + " " + shown_variation(variation);
         answer a;

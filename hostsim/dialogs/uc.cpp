@@ -8,6 +8,7 @@
 #include "host/user_control_records.h"
 #include "hostsim/dialogs/dg.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::uc {
 namespace {
@@ -72,12 +73,12 @@ std::optional<int32_t> call_back(int16_t dialog, int16_t item, uint8_t request, 
                                  void* buffer) {
   if (!st().callbacks.count({dialog, item})) return std::nullopt;
   host::uc_callback_record record;
-  record.set<host::uc_callback::request>(request);
-  record.set<host::uc_callback::user_data>(user_data(dialog, item));
-  record.set<host::uc_callback::list_size>(capacity);
-  record.set<host::uc_callback::buffer>(buffer);
+  record.set<hostsim::layout::uc_callback::request>(request);
+  record.set<hostsim::layout::uc_callback::user_data>(user_data(dialog, item));
+  record.set<hostsim::layout::uc_callback::list_size>(capacity);
+  record.set<hostsim::layout::uc_callback::buffer>(buffer);
   call_back_with(dialog, item, record.data());
-  return record.get<host::uc_callback::list_size>();
+  return record.get<hostsim::layout::uc_callback::list_size>();
 }
 
 std::vector<std::string> problems() {
@@ -100,11 +101,11 @@ void install(Host& h) {
   h.set_family_handler("interface_call", 'SUCC', [](void* p1, void*, void*) {
     if (!p1) return host::err_bad_parameter;
     const host::user_control_record record(p1);
-    const int16_t dialog = record.get<host::user_control::dialog>();
-    const int16_t item = record.get<host::user_control::item>();
+    const int16_t dialog = record.get<hostsim::layout::user_control::dialog>();
+    const int16_t item = record.get<hostsim::layout::user_control::item>();
     const dg::dialog_state* d = dg::find(dialog);
     if (!d || !d->item(item)) return host::err_bad_parameter;
-    st().types[{dialog, item}] = record.get<host::user_control::type>();
+    st().types[{dialog, item}] = record.get<hostsim::layout::user_control::type>();
     return host::no_error;
   });
 }

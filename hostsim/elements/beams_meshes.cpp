@@ -7,11 +7,12 @@
 #include "host/mesh_records.h"
 #include "host/outline_records.h"
 #include "hostsim/elements/outlines.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace em = host::element_memo;
+namespace em = hostsim::layout::element_memo;
 
 int32_t entries(const memo_parts& memo, std::size_t offset, std::size_t entry) {
   auto it = memo.find(offset);
@@ -23,7 +24,7 @@ void put_id(host::element_record& r, std::size_t offset, const char* id) {
 }
 
 void beam_defaults(host::element_record& r) {
-  namespace bm = host::beam;
+  namespace bm = hostsim::layout::beam;
   r.set<bm::pen_1>(1);
   r.set<bm::line_type_1>(1);
   r.set<bm::pen_2>(2);
@@ -40,7 +41,7 @@ void beam_defaults(host::element_record& r) {
   r.set<bm::line_type_3>(1);
   r.set<bm::height>(0.5);
   r.set<bm::width>(0.3);
-  put_id(r, bm::id_offset, "B-1");
+  put_id(r, bm::id::offset, "B-1");
   r.set<bm::begin_x>(0.0);
   r.set<bm::begin_y>(0.0);
   r.set<bm::end_x>(5.0);
@@ -48,7 +49,7 @@ void beam_defaults(host::element_record& r) {
 }
 
 void mesh_defaults(host::element_record& r) {
-  namespace ms = host::mesh;
+  namespace ms = hostsim::layout::mesh;
   r.set<ms::pen_1>(1);
   r.set<ms::pen_2>(2);
   r.set<ms::line_type>(1);
@@ -59,27 +60,27 @@ void mesh_defaults(host::element_record& r) {
   r.set<ms::material_1>(1);
   r.set<ms::material_2>(1);
   r.set<ms::material_3>(1);
-  put_id(r, ms::id_offset, "M-1");
+  put_id(r, ms::id::offset, "M-1");
 }
 
 }  // namespace
 
 void beam_mesh_defaults(host::element_record& r) {
-  const uint32_t type = r.get<host::element_header::type>();
+  const uint32_t type = r.get<hostsim::layout::element_header::type>();
   if (type == host::beam::type) beam_defaults(r);
   if (type == host::mesh::type) mesh_defaults(r);
 }
 
 void derive_mesh_counts(stored_element& e) {
   if (e.type() != host::mesh::type) return;
-  namespace lc = host::mesh_level_counts;
+  namespace lc = hostsim::layout::mesh_level_counts;
   host::element_record r = e.record.full();
-  put_polygon_counts(r, e.memo, host::mesh::counts_offset);
+  put_polygon_counts(r, e.memo, hostsim::layout::mesh::counts::offset);
   host::mesh_level_counts_record levels;
   levels.set<lc::coords>(
-      entries(e.memo, em::mesh_level_coords::offset, host::mesh_level_coord::size));
+      entries(e.memo, em::mesh_level_coords::offset, hostsim::layout::mesh_level_coord::size));
   levels.set<lc::lines>(entries(e.memo, em::mesh_level_ends::offset, 4));
-  std::memcpy(r.data() + host::mesh::level_counts_offset, levels.data(), levels.size);
+  std::memcpy(r.data() + hostsim::layout::mesh::level_counts::offset, levels.data(), levels.size);
   e.record = r;
 }
 

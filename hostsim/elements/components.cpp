@@ -9,13 +9,14 @@
 #include "host/listing_records.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace components {
 namespace {
 
-namespace cr = host::component_reference;
-namespace ls = host::listing;
+namespace cr = hostsim::layout::component_reference;
+namespace ls = hostsim::layout::listing;
 
 std::map<std::array<unsigned char, 16>, std::vector<component>> g_components;
 std::map<std::pair<uint32_t, uint32_t>, texts> g_listing;
@@ -28,9 +29,15 @@ const std::vector<component>* of(const host::guid& element) {
 // The texts into their fields, each cut to its field; a terminator only where there is room.
 void fill(void* record, const texts& t) {
   auto* bytes = static_cast<unsigned char*>(record);
+  namespace ls = hostsim::layout::listing;
+  const std::size_t offsets[5] = {ls::text_1::offset, ls::text_2::offset, ls::text_3::offset,
+                                  ls::text_4::offset, ls::text_5::offset};
+  const std::size_t sizes[5] = {sizeof(ls::text_1::type), sizeof(ls::text_2::type),
+                                sizeof(ls::text_3::type), sizeof(ls::text_4::type),
+                                sizeof(ls::text_5::type)};
   for (std::size_t i = 0; i < 5; ++i) {
-    std::memset(bytes + ls::text_offsets[i], 0, ls::text_sizes[i]);
-    std::memcpy(bytes + ls::text_offsets[i], t[i].data(), std::min(t[i].size(), ls::text_sizes[i]));
+    std::memset(bytes + offsets[i], 0, sizes[i]);
+    std::memcpy(bytes + offsets[i], t[i].data(), std::min(t[i].size(), sizes[i]));
   }
 }
 
@@ -81,7 +88,7 @@ int32_t Host::op_element_get_components(uint32_t type, int32_t index, host::hand
 }
 
 int32_t Host::op_listing_get_data(void* record) {
-  if (!record || host::read<cm::ls::kind>(record) != cm::ls::component_kind)
+  if (!record || host::read<cm::ls::kind>(record) != host::listing::component_kind)
     return host::err_bad_parameter;
   auto it = cm::g_listing.find(
       {host::read<cm::ls::set_index>(record), host::read<cm::ls::listing_index>(record)});
@@ -92,13 +99,13 @@ int32_t Host::op_listing_get_data(void* record) {
 
 int32_t Host::op_listing_get_local_data(uint32_t component, uint32_t type, int32_t index,
                                         void* record) {
-  if (!record || host::read<cm::ls::kind>(record) != cm::ls::component_kind)
+  if (!record || host::read<cm::ls::kind>(record) != host::listing::component_kind)
     return host::err_bad_parameter;
   const stored_element* e = elements_->find(type, index);
   if (!e) return host::err_deleted;
   if (const std::vector<cm::component>* list = cm::of(e->guid()))
     for (const cm::component& c : *list)
-      if (c.kind == cm::cr::own_data && c.own_index == component) {
+      if (c.kind == host::component_reference::own_data && c.own_index == component) {
         cm::fill(record, c.own_texts);
         return host::no_error;
       }

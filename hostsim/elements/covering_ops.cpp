@@ -15,11 +15,12 @@
 #include "hostsim/core/host.h"
 #include "hostsim/elements/solid_links.h"
 #include "hostsim/elements/user_actions.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace eh = host::element_header;
+namespace eh = hostsim::layout::element_header;
 
 host::guid guid_at(const void* p) {
   host::guid g;
@@ -72,9 +73,9 @@ void install(Host& h) {
 
 void element_created(Host& h, const stored_element& e) {
   if (e.type() != host::label::type) return;
-  stored_element* labelled = h.elements().find(e.record.get<host::label::labelled_guid>());
+  stored_element* labelled = h.elements().find(e.record.get<hostsim::layout::label::parent_guid>());
   if (labelled && labelled->type() == host::covering_object::type)
-    labelled->record.set<host::covering_object::label_guid>(e.guid());
+    labelled->record.set<hostsim::layout::object::label_guid>(e.guid());
 }
 
 void reset() { st() = state{}; }
@@ -92,9 +93,9 @@ int32_t Host::op_element_get_header(void* header, uint32_t) {
 
 bool Host::op_element_test_by_index(uint32_t type, int32_t index, uint32_t bits, uint32_t) {
   const stored_element* e = elements_->find(type, index);
-  return e &&
-         passes_test(*e, bits,
-                     attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
+  return e && passes_test(*e, bits,
+                          attributes_->layer_flags_of(
+                              e->record.get<hostsim::layout::element_header::layer>()));
 }
 
 int32_t Host::op_element_link(const void* from, const void* to, uint32_t flags) {
@@ -124,7 +125,7 @@ int32_t Host::op_notify_get_parent_element(void* record, void* memo, uint32_t) {
   const user_actions::parent* p = user_actions::parent_of(g);
   if (!p) return host::err_bad_parameter;
   if (memo && !hand_out_memo(p->memo, memo_bits::all_known, memo)) return host::err_memory_full;
-  std::memcpy(record, p->record.data(), host::element::size);
+  std::memcpy(record, p->record.data(), hostsim::layout::element::size);
   return host::no_error;
 }
 

@@ -5,15 +5,16 @@
 #include "host/library_records.h"
 #include "hostsim/library/library.h"
 #include "hostsim/library/parameters.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace em = host::element_memo;
-namespace eh = host::element_header;
-namespace tx = host::text;
-namespace lb = host::label;
-namespace dm = host::dimension;
+namespace em = hostsim::layout::element_memo;
+namespace eh = hostsim::layout::element_header;
+namespace tx = hostsim::layout::text;
+namespace lb = hostsim::layout::label;
+namespace dm = hostsim::layout::dimension;
 constexpr uint32_t cut_plane_type = 25, elevation_type = 33;
 
 // The standard label part of the loaded library; 0 when there is none.
@@ -42,7 +43,7 @@ void text_defaults(host::element_record& r) {
 void label_defaults(host::element_record& r, memo_parts& memo) {
   r.set<lb::pen>(1);
   r.set<lb::font>(1);
-  r.set<lb::kind>(lb::symbol_kind);
+  r.set<lb::kind>(host::label::symbol_kind);
   r.set<lb::text_kind>(0);
   r.set<lb::font_index>(1);
   r.set<lb::pen_2>(2);
@@ -55,11 +56,13 @@ void label_defaults(host::element_record& r, memo_parts& memo) {
 
 }  // namespace
 
-bool keeps_written_memo_byte(uint32_t type) { return type >= dm::type && type <= lb::type; }
+bool keeps_written_memo_byte(uint32_t type) {
+  return type >= host::dimension::type && type <= host::label::type;
+}
 
 void drafting_defaults(host::element_record& r, memo_parts& memo) {
   switch (r.get<eh::type>()) {
-    case dm::type:
+    case host::dimension::type:
       r.set<dm::pen_1>(1);
       r.set<dm::pen_2>(2);
       r.set<dm::pen_3>(3);
@@ -68,23 +71,23 @@ void drafting_defaults(host::element_record& r, memo_parts& memo) {
       r.set<dm::point_value>(0.25);
       break;
     case host::radial_dimension::type:
-      r.set<host::radial_dimension::pen_1>(1);
-      r.set<host::radial_dimension::pen_2>(2);
-      r.set<host::radial_dimension::pen_3>(3);
+      r.set<hostsim::layout::radial_dimension::pen_1>(1);
+      r.set<hostsim::layout::radial_dimension::pen_2>(2);
+      r.set<hostsim::layout::radial_dimension::pen_3>(3);
       break;
     case host::level_dimension::type:
-      r.set<host::level_dimension::pen_1>(1);
-      r.set<host::level_dimension::pen_2>(2);
+      r.set<hostsim::layout::level_dimension::pen_1>(1);
+      r.set<hostsim::layout::level_dimension::pen_2>(2);
       break;
     case host::angle_dimension::type:
-      r.set<host::angle_dimension::pen_1>(1);
-      r.set<host::angle_dimension::pen_2>(2);
-      r.set<host::angle_dimension::pen_3>(3);
+      r.set<hostsim::layout::angle_dimension::pen_1>(1);
+      r.set<hostsim::layout::angle_dimension::pen_2>(2);
+      r.set<hostsim::layout::angle_dimension::pen_3>(3);
       break;
-    case tx::type:
+    case host::text::type:
       text_defaults(r);
       break;
-    case lb::type:
+    case host::label::type:
       label_defaults(r, memo);
       break;
     default:
@@ -93,10 +96,10 @@ void drafting_defaults(host::element_record& r, memo_parts& memo) {
 }
 
 void derive_dimension_count(stored_element& e) {
-  if (e.type() != dm::type) return;
+  if (e.type() != host::dimension::type) return;
   auto it = e.memo.find(em::dimension_points::offset);
   const std::size_t bytes = it == e.memo.end() ? 0 : it->second.size();
-  e.record.set<dm::point_count>(uint32_t(bytes / host::dimension_point::size));
+  e.record.set<dm::point_count>(uint32_t(bytes / hostsim::layout::dimension_point::size));
 }
 
 void take_cut_line(stored_element& e) {

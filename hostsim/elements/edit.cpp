@@ -14,12 +14,13 @@
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
 #include "hostsim/elements/wall_joins.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace ep = host::edit_params;
-namespace eh = host::element_header;
+namespace ep = hostsim::layout::edit_params;
+namespace eh = hostsim::layout::element_header;
 
 struct xy {
   double x, y;
@@ -78,26 +79,30 @@ bool edited_kind(uint32_t type) {
 void apply(stored_record& r, uint32_t type, const motion& m) {
   switch (type) {
     case host::wall::type:
-      move_point<host::wall::begin_x, host::wall::begin_y>(r, m);
-      move_point<host::wall::end_x, host::wall::end_y>(r, m);
-      r.set<host::wall::base_level>(r.get<host::wall::base_level>() + m.lift());
-      if (m.code == 'MIRR') r.set<host::wall::arc_angle>(-r.get<host::wall::arc_angle>());
+      move_point<hostsim::layout::wall::begin_x, hostsim::layout::wall::begin_y>(r, m);
+      move_point<hostsim::layout::wall::end_x, hostsim::layout::wall::end_y>(r, m);
+      r.set<hostsim::layout::wall::base_level>(r.get<hostsim::layout::wall::base_level>() +
+                                               m.lift());
+      if (m.code == 'MIRR')
+        r.set<hostsim::layout::wall::arc_angle>(-r.get<hostsim::layout::wall::arc_angle>());
       break;
     case host::column::type:
-      move_point<host::column::origin_x, host::column::origin_y>(r, m);
-      r.set<host::column::angle>(m.angle(r.get<host::column::angle>()));
-      r.set<host::column::base_level>(r.get<host::column::base_level>() + m.lift());
+      move_point<hostsim::layout::column::origin_x, hostsim::layout::column::origin_y>(r, m);
+      r.set<hostsim::layout::column::angle>(m.angle(r.get<hostsim::layout::column::angle>()));
+      r.set<hostsim::layout::column::base_level>(r.get<hostsim::layout::column::base_level>() +
+                                                 m.lift());
       break;
     case host::line::type:
-      move_point<host::line::begin_x, host::line::begin_y>(r, m);
-      move_point<host::line::end_x, host::line::end_y>(r, m);
+      move_point<hostsim::layout::line::begin_x, hostsim::layout::line::begin_y>(r, m);
+      move_point<hostsim::layout::line::end_x, hostsim::layout::line::end_y>(r, m);
       break;
     default:  // placed objects and lamps
-      move_point<host::placed_object::x, host::placed_object::y>(r, m);
-      r.set<host::placed_object::angle>(m.angle(r.get<host::placed_object::angle>()));
-      r.set<host::placed_object::level>(r.get<host::placed_object::level>() + m.lift());
+      move_point<hostsim::layout::object::x, hostsim::layout::object::y>(r, m);
+      r.set<hostsim::layout::object::angle>(m.angle(r.get<hostsim::layout::object::angle>()));
+      r.set<hostsim::layout::object::level>(r.get<hostsim::layout::object::level>() + m.lift());
       if (m.code == 'MIRR')
-        r.set<host::placed_object::mirrored>(r.get<host::placed_object::mirrored>() ? 0 : 1);
+        r.set<hostsim::layout::object::mirrored>(r.get<hostsim::layout::object::mirrored>() ? 0
+                                                                                            : 1);
       break;
   }
 }
@@ -152,8 +157,11 @@ int32_t Host::op_element_edit(host::handle neigs, int32_t count, const void* par
   if (!motion_of(p, m)) return host::err_bad_parameter;
   std::vector<stored_element*> targets;
   for (int32_t i = 0; i < count; ++i) {
-    stored_element* e = elements_->find(host::read<host::neig::guid>(*neigs + i * 32));
+    const unsigned char* n = reinterpret_cast<const unsigned char*>(*neigs) + i * 32;
+    stored_element* e = elements_->find(host::read<hostsim::layout::neig::guid>(n));
     if (!e) return host::err_deleted;
+    if (!neig_names_type(host::read<hostsim::layout::neig::type>(n), e->type()))
+      return host::err_bad_parameter;
     if (!edited_kind(e->type())) return host::err_bad_parameter;
     targets.push_back(e);
   }

@@ -19,12 +19,14 @@
 #include "hostsim/elements/drafting_parts.h"
 #include "hostsim/elements/joinery_parts.h"
 #include "hostsim/elements/drafting_shapes.h"
+#include "hostsim/records/host_bytes.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace eh = host::element_header;
-namespace em = host::element_memo;
+namespace eh = hostsim::layout::element_header;
+namespace em = hostsim::layout::element_memo;
 
 constexpr std::size_t hole = std::numeric_limits<std::size_t>::max();
 
@@ -146,8 +148,8 @@ char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by) {
 uint64_t handed_out_bytes() { return handed_out; }
 
 stored_record& stored_record::operator=(const host::element_record& r) {
-  std::size_t n = host::element::size;
-  while (n > host::element::header_size && r.data()[n - 1] == 0) --n;
+  std::size_t n = hostsim::layout::element::size;
+  while (n > hostsim::layout::element_header::size && r.data()[n - 1] == 0) --n;
   bytes_.assign(r.data(), r.data() + n);
   return *this;
 }
@@ -160,14 +162,15 @@ host::element_record stored_record::full() const {
 
 host::element_header_record stored_record::header() const {
   host::element_header_record h;
-  std::memcpy(h.data(), bytes_.data(), std::min(bytes_.size(), host::element_header::size));
+  std::memcpy(h.data(), bytes_.data(),
+              std::min(bytes_.size(), hostsim::layout::element_header::size));
   return h;
 }
 
 void stored_record::copy_to(void* out) const {
   auto* to = static_cast<unsigned char*>(out);
   std::memcpy(to, bytes_.data(), bytes_.size());
-  std::memset(to + bytes_.size(), 0, host::element::size - bytes_.size());
+  std::memset(to + bytes_.size(), 0, hostsim::layout::element::size - bytes_.size());
 }
 
 element_store::element_store() = default;
@@ -253,6 +256,7 @@ host::element_record& element_store::defaults(uint32_t type, uint32_t variation)
     auto& r = it->second.first;
     r.set<eh::type>(type);
     r.set<eh::variation>(variation);
+    host_bytes::lay_pattern(r);
     r.set<eh::layer>(1);
     r.set<eh::story>(0);
     outline_defaults(r);
@@ -272,7 +276,7 @@ memo_parts& element_store::default_memo(uint32_t type, uint32_t variation) {
 }
 
 bool element_store::select(const host::neig_record& neig, bool add) {
-  stored_element* e = find(neig.get<host::neig::guid>());
+  stored_element* e = find(neig.get<hostsim::layout::neig::guid>());
   if (!add) {
     if (e) deselect(*e);
     return true;

@@ -18,6 +18,7 @@
 #include "hostsim/project/databases.h"
 #include "hostsim/core/guid_map.h"
 #include "hostsim/elements/view_elements.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 
@@ -67,13 +68,13 @@ class stored_record {
   unsigned char byte(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
   template <class F>
   typename F::type get() const {
-    static_assert(F::end <= host::element::size);
+    static_assert(F::end <= hostsim::layout::element::size);
     if (F::end <= bytes_.size()) return host::read<F>(bytes_.data());
     return full().get<F>();
   }
   template <class F>
   void set(const typename F::type& v) {
-    static_assert(F::end <= host::element::size);
+    static_assert(F::end <= hostsim::layout::element::size);
     if (bytes_.size() < F::end) bytes_.resize(F::end, 0);
     host::write<F>(bytes_.data(), v);
   }
@@ -98,9 +99,9 @@ struct stored_element {
   std::size_t selected_at = SIZE_MAX;
   host::neig_record selection_neig;
 
-  uint32_t type() const { return record.get<host::element_header::type>(); }
-  int32_t index() const { return record.get<host::element_header::index>(); }
-  host::guid guid() const { return record.get<host::element_header::guid>(); }
+  uint32_t type() const { return record.get<hostsim::layout::element_header::type>(); }
+  int32_t index() const { return record.get<hostsim::layout::element_header::index>(); }
+  host::guid guid() const { return record.get<hostsim::layout::element_header::guid>(); }
 };
 
 class element_store {
@@ -219,6 +220,9 @@ class element_store {
 uint32_t element_type_of_neig(uint32_t neig_type);
 // The neig type that names a whole element of the type; 0 for a type without one.
 uint32_t neig_type_of_element(uint32_t type);
+// Whether a neig of that type may name an element of that type: the neig types of the element
+// type and of its parts; a neig of type 0 names no type.
+bool neig_names_type(uint32_t neig_type, uint32_t type);
 // Installs the four-character codes over the element store on a fresh host.
 void install_element_families(Host& host);
 // The element tool's 'LOCK' and 'ULCK' over a handle of headers.

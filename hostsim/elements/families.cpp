@@ -15,12 +15,13 @@
 #include "hostsim/elements/object_hotspots.h"
 #include "hostsim/library/parameter_exchange.h"
 #include "hostsim/library/parameters.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace di = host::database_info;
-namespace pe = host::parameter_editing;
+namespace di = hostsim::layout::database_info;
+namespace pe = hostsim::layout::parameter_editing;
 
 std::string code_name(host::fourcc c) {
   return {char(c >> 24), char(c >> 16), char(c >> 8), char(c)};
@@ -45,6 +46,20 @@ uint32_t element_type_of_neig(uint32_t neig_type) {
   for (const auto& [element, neig] : neig_types)
     if (neig == neig_type) return element;
   return 0;
+}
+
+bool neig_names_type(uint32_t neig_type, uint32_t type) {
+  // The neig types of an element's parts: a wall's 2 to 4, 68 and 69, a slab's 16, a roof's 18
+  // and 19, a line's points.
+  constexpr uint32_t parts[][2] = {{2, 1},  {3, 1},  {4, 1},
+                                   {68, 1}, {69, 1}, {16, 8},
+                                   {18, 9}, {19, 9}, {host::neig::line_point, 19}};
+  if (neig_type == 0) return true;
+  for (const auto& [neig, element] : parts)
+    if (neig == neig_type) return element == type;
+  for (const auto& [element, neig] : neig_types)
+    if (neig == neig_type) return element == type;
+  return false;
 }
 
 uint32_t neig_type_of_element(uint32_t type) {
@@ -100,7 +115,7 @@ void install_element_families(Host& h) {
   });
   h.set_family_handler("database_call", 'GZOM', [&db](void* p1, void*, void*) {
     if (!p1) return host::err_bad_parameter;
-    namespace zb = host::zoom_box;
+    namespace zb = hostsim::layout::zoom_box;
     host::write<zb::min_x>(p1, db.box.min_x);
     host::write<zb::min_y>(p1, db.box.min_y);
     host::write<zb::max_x>(p1, db.box.max_x);
@@ -108,7 +123,7 @@ void install_element_families(Host& h) {
     return host::no_error;
   });
   h.set_family_handler("database_call", 'SZOM', [&db](void* p1, void*, void*) {
-    namespace zb = host::zoom_box;
+    namespace zb = hostsim::layout::zoom_box;
     db.box = p1 ? zoom{host::read<zb::min_x>(p1), host::read<zb::min_y>(p1),
                        host::read<zb::max_x>(p1), host::read<zb::max_y>(p1)}
                 : db.home_box;
@@ -150,25 +165,26 @@ void install_element_families(Host& h) {
   h.set_family_handler("utility_call", 'NTOC', [&st](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
     const host::neig_record neig(p1);
-    if (neig.get<host::neig::type>() == host::object_hotspot::neig_type)
+    if (neig.get<hostsim::layout::neig::type>() == host::object_hotspot::neig_type)
       return object_hotspots::coordinate(st, neig, p2);
-    if (neig.get<host::neig::type>() == host::hatch::neig_type) {
-      const stored_element* hatch = st.find(neig.get<host::neig::guid>());
+    if (neig.get<hostsim::layout::neig::type>() == host::hatch::neig_type) {
+      const stored_element* hatch = st.find(neig.get<hostsim::layout::neig::guid>());
       if (!hatch) return host::err_deleted;
-      return hatch_vertex(*hatch, neig.get<host::neig::point>(), p2);
+      return hatch_vertex(*hatch, neig.get<hostsim::layout::neig::point>(), p2);
     }
-    if (neig.get<host::neig::type>() != host::neig::line_point) return host::err_bad_parameter;
-    stored_element* e = st.find(neig.get<host::neig::guid>());
+    if (neig.get<hostsim::layout::neig::type>() != host::neig::line_point)
+      return host::err_bad_parameter;
+    stored_element* e = st.find(neig.get<hostsim::layout::neig::guid>());
     if (!e) return host::err_deleted;
     if (e->type() != host::line::type) return host::err_bad_parameter;
-    const uint16_t point = neig.get<host::neig::point>();
+    const uint16_t point = neig.get<hostsim::layout::neig::point>();
     double xy[2];
     if (point == host::line::begin_point) {
-      xy[0] = e->record.get<host::line::begin_x>();
-      xy[1] = e->record.get<host::line::begin_y>();
+      xy[0] = e->record.get<hostsim::layout::line::begin_x>();
+      xy[1] = e->record.get<hostsim::layout::line::begin_y>();
     } else if (point == host::line::end_point) {
-      xy[0] = e->record.get<host::line::end_x>();
-      xy[1] = e->record.get<host::line::end_y>();
+      xy[0] = e->record.get<hostsim::layout::line::end_x>();
+      xy[1] = e->record.get<hostsim::layout::line::end_y>();
     } else {
       return host::err_bad_parameter;
     }

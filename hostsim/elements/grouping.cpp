@@ -4,6 +4,7 @@
 #include "host/codes.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::grouping {
 namespace {
@@ -19,7 +20,7 @@ state& current() { return st(); }
 
 void element_created(stored_element& e) {
   if (e.type() == host::group_element::type)
-    e.record.set<host::element_header::group_guid>(e.guid());
+    e.record.set<hostsim::layout::element_header::group_guid>(e.guid());
 }
 
 void reset() { st() = state{}; }

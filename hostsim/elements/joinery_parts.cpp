@@ -10,14 +10,15 @@
 #include "hostsim/library/library.h"
 #include "hostsim/elements/outlines.h"
 #include "hostsim/library/parameters.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::joinery_parts {
 namespace {
 
-namespace eh = host::element_header;
-namespace jr = host::joinery;
-namespace ob = host::object;
-namespace zn = host::zone;
+namespace eh = hostsim::layout::element_header;
+namespace jr = hostsim::layout::opening;
+namespace ob = hostsim::layout::object;
+namespace zn = hostsim::layout::zone;
 constexpr uint32_t lamp_type = 7;
 
 bool is_opening(uint32_t type) {
@@ -52,16 +53,16 @@ int32_t refused(element_store& store, const host::element_record& record) {
 
 int32_t placed_index(const host::element_record& record) {
   const uint32_t type = record.get<eh::type>();
-  if (type == ob::type || type == lamp_type) return record.get<ob::library_index>();
+  if (type == host::object::type || type == lamp_type) return record.get<ob::library_index>();
   if (is_opening(type)) return int32_t(record.get<jr::library_index>());
-  if (type == zn::type) return int32_t(record.get<zn::library_index>());
+  if (type == host::zone::type) return int32_t(record.get<zn::library_index>());
   return 0;
 }
 
 void derive_zone_counts(stored_element& element) {
-  if (element.type() != zn::type) return;
+  if (element.type() != host::zone::type) return;
   host::element_record r = element.record.full();
-  put_polygon_counts(r, element.memo, zn::counts_offset);
+  put_polygon_counts(r, element.memo, zn::counts::offset);
   element.record = r;
 }
 
@@ -86,12 +87,12 @@ void defaults(host::element_record& r, memo_parts& memo) {
     r.set<ob::x_ratio>(1.0);
     r.set<ob::y_ratio>(1.0);
     place<ob::library_index>(r, memo, host::standard_subtype::light);
-  } else if (type == zn::type) {
+  } else if (type == host::zone::type) {
     r.set<zn::pen>(1);
     r.set<zn::category>(1);
     place<zn::library_index>(r, memo, host::standard_subtype::zone_stamp);
   } else if (type == host::hotspot::type) {
-    r.set<host::hotspot::pen>(1);
+    r.set<hostsim::layout::hotspot::pen>(1);
   }
 }
 

@@ -6,11 +6,12 @@
 
 #include "host/element_records.h"
 #include "hostsim/elements/elements.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::joinery_parts {
 
 // The memo part of a group: bytes the host keeps for it and the add-on carries back unchanged.
-constexpr std::size_t group_part = host::element_memo::group_data::offset;
+constexpr std::size_t group_part = hostsim::layout::element_memo::group_data::offset;
 constexpr uint32_t group_bit = memo_bits::group_data;
 
 // 0, or 0x81060068 for a door or window whose owner GUID (272) names no live wall.

@@ -7,11 +7,12 @@
 #include "host/object_records.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/library/library.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::object_hotspots {
 namespace {
 
-namespace ob = host::object;
+namespace ob = hostsim::layout::object;
 
 std::map<std::array<unsigned char, 16>, std::vector<std::array<double, 2>>> g_points;
 
@@ -22,13 +23,13 @@ void set_hotspots(const host::guid& object, std::vector<std::array<double, 2>> p
 }
 
 int32_t coordinate(element_store& store, const host::neig_record& neig, void* xy) {
-  stored_element* e = store.find(neig.get<host::neig::guid>());
+  stored_element* e = store.find(neig.get<hostsim::layout::neig::guid>());
   if (!e) return host::err_deleted;
-  if (e->type() != ob::type) return host::err_bad_parameter;
+  if (e->type() != host::object::type) return host::err_bad_parameter;
   auto it = g_points.find(e->guid().bytes);
   const std::vector<std::array<double, 2>> points =
       it != g_points.end() ? it->second : box_corners(*e);
-  const uint16_t n = neig.get<host::neig::point>();
+  const uint16_t n = neig.get<hostsim::layout::neig::point>();
   if (n < 1 || n > points.size()) return host::err_bad_parameter;
   std::memcpy(xy, points[n - 1].data(), 2 * sizeof(double));
   return host::no_error;

@@ -5,11 +5,12 @@
 #include "host/wall_records.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/guid_map.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::opening_index {
 namespace {
 
-namespace op = host::opening;
+namespace op = hostsim::layout::opening;
 
 struct by_type {
   guid_map<std::vector<int32_t>> owners;  // owner -> indices, possibly stale or repeated
@@ -26,7 +27,9 @@ state& st() {
 }
 
 by_type* of_type(uint32_t type) {
-  return type == op::window_type ? &st().windows : type == op::door_type ? &st().doors : nullptr;
+  return type == host::opening::window_type ? &st().windows
+         : type == host::opening::door_type ? &st().doors
+                                            : nullptr;
 }
 
 void list(by_type& t, const stored_element& o) {

@@ -9,6 +9,7 @@
 #include "host/wall_records.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::opening_shapes {
 namespace {
@@ -53,13 +54,13 @@ void install(Host& h) {
   element_store& st = h.elements();
   h.set_family_handler("database_call", 'GFRA', [&st](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
-    const host::guid g = host::read<host::element_header::guid>(p1);
+    const host::guid g = host::read<hostsim::layout::element_header::guid>(p1);
     const stored_element* o = st.find(g);
     if (!o || (o->type() != host::opening::window_type && o->type() != host::opening::door_type))
       return host::err_bad_parameter;
     const std::optional<frame> f = frame_of(g);
     if (!f) return host::err_bad_parameter;
-    namespace fr = host::opening::frame;
+    namespace fr = hostsim::layout::opening_frame;
     host::write<fr::left>(p2, f->left);
     host::write<fr::bottom>(p2, f->bottom);
     host::write<fr::right>(p2, f->right);

@@ -17,12 +17,14 @@
 #include "hostsim/elements/outlines.h"
 #include "hostsim/elements/walls.h"
 #include "hostsim/elements/placed_parts.h"
+#include "hostsim/records/host_bytes.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace eh = host::element_header;
-namespace sub = host::subelement;
+namespace eh = hostsim::layout::element_header;
+namespace sub = hostsim::layout::subelement;
 
 // The bytes of a record the host owns: a change never takes them from the add-on's source.
 bool identity_byte(std::size_t i) {
@@ -31,7 +33,7 @@ bool identity_byte(std::size_t i) {
 }
 
 const std::vector<unsigned char>& full_mask() {
-  static const std::vector<unsigned char> mask(host::element::size, 0xFF);
+  static const std::vector<unsigned char> mask(hostsim::layout::element::size, 0xFF);
   return mask;
 }
 
@@ -46,8 +48,34 @@ void merge(host::element_record& stored, const void* source, const void* mask) {
   const auto* src = static_cast<const unsigned char*>(source);
   const auto* m = mask ? static_cast<const unsigned char*>(mask) : full_mask().data();
   unsigned char* to = stored.data();
-  for (std::size_t i = 0; i < host::element::size; ++i)
+  for (std::size_t i = 0; i < hostsim::layout::element::size; ++i)
     if (!identity_byte(i)) to[i] = static_cast<unsigned char>((to[i] & ~m[i]) | (src[i] & m[i]));
+}
+
+// A record that still names a live element: its GUID, not null, is a live element's.
+bool names_live(element_store& store, const void* record) {
+  const host::guid g = host::read<eh::guid>(record);
+  if (g.is_null()) return false;
+  const stored_element* e = store.find(g);
+  return e && e->alive;
+}
+
+// The element a header or record names, or null when there is none or when its GUID names an
+// element of another type than the one it gives.
+stored_element* named(element_store& store, const void* header, bool& other_type) {
+  stored_element* e = store.find_header(header);
+  const uint32_t type = host::read<eh::type>(header);
+  other_type = e && type != 0 && !host::read<eh::guid>(header).is_null() && type != e->type();
+  return other_type ? nullptr : e;
+}
+
+// A change through a full mask that writes over the host's own bytes of the stored record is a
+// problem: the add-on's class keeps fewer bytes than the part of its type.
+void own_bytes_kept(Host& host, const std::string& what, const host::element_record& stored,
+                    const void* source, const void* mask) {
+  if (const auto at = host_bytes::overwritten(stored, source, mask ? mask : full_mask().data()))
+    host.report_problem(what + " writes over byte " + std::to_string(*at) +
+                        ", the host's own: its class keeps fewer bytes than the type's part");
 }
 
 // Parts present in the given memo replace the stored ones.
@@ -139,7 +167,7 @@ int32_t Host::op_element_get_defaults(void* record, void* memo) {
   const host::element_record defaults = elements_->defaults(type, variation);
   if (memo && !hand_out_memo(elements_->default_memo(type, variation), memo_bits::all_known, memo))
     return host::err_memory_full;
-  std::memcpy(record, defaults.data(), host::element::size);
+  std::memcpy(record, defaults.data(), hostsim::layout::element::size);
   return host::no_error;
 }
 
@@ -160,6 +188,7 @@ int32_t Host::op_element_create(void* record, const void* memo) {
   if (!record) return host::err_bad_parameter;
   if (int32_t refused = may_change()) return refused;
   if (!element_store::known_type(host::read<eh::type>(record))) return host::err_bad_parameter;
+  if (names_live(*elements_, record)) return host::err_bad_parameter;
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   if (int32_t homeless = joinery_parts::refused(*elements_, host::element_record(record)))
     return homeless;
@@ -186,6 +215,7 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
   for (int32_t i = 0; i < count; ++i)
     if (!element_store::known_type(host::read<eh::type>(subs + i * sub::size)))
       return host::err_bad_parameter;
+  if (names_live(*elements_, record)) return host::err_bad_parameter;
 
   if (int32_t unplaced = placed_parts::refused(host::element_record(record))) return unplaced;
   stored_element& owner = elements_->add(host::element_record(record), read_memo(memo));
@@ -199,34 +229,43 @@ int32_t Host::op_element_create_with_subelements(void* record, const void* memo,
     unsigned char* s = subs + i * sub::size;
     const uint32_t type = host::read<eh::type>(s);
     host::element_record marker = elements_->defaults(type, host::read<eh::variation>(s));
-    merge(marker, s + sub::record_offset, s + sub::mask_offset);
+    merge(marker, s + sub::record::offset, s + sub::mask::offset);
     marker.set<eh::type>(type);
-    stored_element& m = elements_->add(marker, read_memo(s + sub::memo_offset));
+    stored_element& m = elements_->add(marker, read_memo(s + sub::memo::offset));
     m.owner = owner_guid;
     m.marker_kind = host::read<sub::kind>(s);
     derive_from_memo(m);
     wall_stored(*elements_, m);
-    m.record.copy_to(s + sub::record_offset);
+    m.record.copy_to(s + sub::record::offset);
     say("element", "created " + shown(m) + " (marker " + std::to_string(m.marker_kind) + ")");
   }
   return host::no_error;
 }
 
-// The delete flag is recorded in the call log only: parts the memo does not hold stay as they
-// were, so a class that writes only the parts it knows loses none of the others.
+// With the delete flag, the parts the part mask names and the given memo lacks are deleted;
+// without it they stay as they were.
 int32_t Host::op_element_change(const void* record, const void* mask, const void* memo,
-                                uint32_t part_mask, bool) {
+                                uint32_t part_mask, bool with_delete) {
   if (!record) return host::err_bad_parameter;
   if (int32_t refused = may_change()) return refused;
-  stored_element* e = elements_->find_header(record);
+  bool other_type = false;
+  stored_element* e = named(*elements_, record, other_type);
+  if (other_type) return host::err_bad_parameter;
   if (!e) return host::err_deleted;
+  own_bytes_kept(*this, "element_change of " + shown(*e), e->record.full(), record, mask);
   merge(e->record, record, mask);
-  memo_parts given = memo_counts(e->type(), record) ? read_memo(memo) : memo_parts{};
-  std::erase_if(given, [&](const auto& part) {
+  const bool memo_taken = memo && memo_counts(e->type(), record);
+  memo_parts given = memo_taken ? read_memo(memo) : memo_parts{};
+  auto named_part = [&](std::size_t offset) {
     for (const memo_part& p : memo_part_table())
-      if (p.offset == part.first) return !(part_mask & p.bit);
-    return true;
-  });
+      if (p.offset == offset) return (part_mask & p.bit) != 0;
+    return false;
+  };
+  std::erase_if(given, [&](const auto& part) { return !named_part(part.first); });
+  if (memo_taken && with_delete)
+    std::erase_if(e->memo, [&](const auto& part) {
+      return named_part(part.first) && !given.count(part.first);
+    });
   replace_parts(e->memo, std::move(given));
   placed_parts::run_script(*e);
   settle_memo_byte(*e, record);
@@ -242,12 +281,15 @@ int32_t Host::op_element_change_several(host::handle headers, int32_t count, con
   if (int32_t refused = may_change()) return refused;
   std::vector<stored_element*> targets;
   for (int32_t i = 0; i < count; ++i) {
-    stored_element* e = elements_->find_header(*headers + i * eh::size);
+    bool other_type = false;
+    stored_element* e = named(*elements_, *headers + i * eh::size, other_type);
+    if (other_type) return host::err_bad_parameter;
     if (!e) return host::err_deleted;
     targets.push_back(e);
   }
   const memo_parts given = read_memo(memo);
   for (stored_element* e : targets) {
+    own_bytes_kept(*this, "element_change_several of " + shown(*e), e->record.full(), source, mask);
     merge(e->record, source, mask);
     if (memo_counts(e->type(), source)) replace_parts(e->memo, given);
     settle_memo_byte(*e, source);
@@ -264,7 +306,9 @@ int32_t Host::op_element_delete(host::handle headers, int32_t count) {
   if (int32_t refused = may_change()) return refused;
   std::vector<stored_element*> targets;
   for (int32_t i = 0; i < count; ++i) {
-    stored_element* e = elements_->find_header(*headers + i * eh::size);
+    bool other_type = false;
+    stored_element* e = named(*elements_, *headers + i * eh::size, other_type);
+    if (other_type) return host::err_bad_parameter;
     if (!e) return host::err_deleted;
     if (std::find(targets.begin(), targets.end(), e) == targets.end()) targets.push_back(e);
   }
@@ -288,9 +332,9 @@ bool Host::op_element_test(const void* guid, uint32_t bits, uint32_t) {
   host::guid g;
   std::memcpy(g.bytes.data(), guid, sizeof g.bytes);
   const stored_element* e = elements_->find(g);
-  return e &&
-         passes_test(*e, bits,
-                     attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
+  return e && passes_test(*e, bits,
+                          attributes_->layer_flags_of(
+                              e->record.get<hostsim::layout::element_header::layer>()));
 }
 
 int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {
@@ -304,7 +348,7 @@ int32_t Host::op_element_count(uint32_t type, uint32_t, int32_t* count) {
 int32_t Host::op_selection_get(void* info, host::handle* neigs, bool only_editable) {
   if (!info || !neigs) return host::err_bad_parameter;
   *neigs = nullptr;
-  namespace si = host::selection_info;
+  namespace si = hostsim::layout::selection_info;
   host::write<si::kind>(info, 0);
   host::write<si::count>(info, 0);
   host::write<si::region>(info, nullptr);
@@ -312,15 +356,16 @@ int32_t Host::op_selection_get(void* info, host::handle* neigs, bool only_editab
   std::vector<host::neig_record> list = elements_->selection();
   if (only_editable)
     std::erase_if(list, [&](const host::neig_record& n) {
-      const stored_element* e = elements_->find(n.get<host::neig::guid>());
-      return !e || !passes_test(
-                       *e, host::element_test::editable,
-                       attributes_->layer_flags_of(e->record.get<host::element_header::layer>()));
+      const stored_element* e = elements_->find(n.get<hostsim::layout::neig::guid>());
+      return !e || !passes_test(*e, host::element_test::editable,
+                                attributes_->layer_flags_of(
+                                    e->record.get<hostsim::layout::element_header::layer>()));
     });
   if (list.empty()) return host::no_error;
-  std::vector<unsigned char> bytes(list.size() * host::neig::size);
+  std::vector<unsigned char> bytes(list.size() * hostsim::layout::neig::size);
   for (std::size_t i = 0; i < list.size(); ++i)
-    std::memcpy(bytes.data() + i * host::neig::size, list[i].data(), host::neig::size);
+    std::memcpy(bytes.data() + i * hostsim::layout::neig::size, list[i].data(),
+                hostsim::layout::neig::size);
   host::handle out =
       hand_out_handle(bytes.data(), bytes.size(), elements_->short_by("selection_get"));
   host::handle region = out ? BMAllocateHandle(0, 0, 0) : nullptr;
@@ -341,13 +386,15 @@ int32_t Host::op_selection_select(host::handle neigs, int32_t count, bool add) {
     say("selection", "cleared");
     return host::no_error;
   }
-  if (!fits(neigs, count, host::neig::size)) return host::err_bad_parameter;
+  if (!fits(neigs, count, hostsim::layout::neig::size)) return host::err_bad_parameter;
   std::vector<std::pair<stored_element*, host::neig_record>> list;
   list.reserve(std::size_t(count));
   for (int32_t i = 0; i < count; ++i) {
-    const host::neig_record n(*neigs + i * host::neig::size);
-    stored_element* e = elements_->find(n.get<host::neig::guid>());
+    const host::neig_record n(*neigs + i * hostsim::layout::neig::size);
+    stored_element* e = elements_->find(n.get<hostsim::layout::neig::guid>());
     if (add && !e) return host::err_deleted;
+    if (e && !neig_names_type(n.get<hostsim::layout::neig::type>(), e->type()))
+      return host::err_bad_parameter;
     list.emplace_back(e, n);
   }
   for (const auto& [e, n] : list)

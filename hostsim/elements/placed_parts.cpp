@@ -9,13 +9,14 @@
 #include "hostsim/library/builtin_library.h"
 #include "hostsim/elements/joinery_parts.h"
 #include "hostsim/library/library.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::placed_parts {
 namespace {
 
-namespace eh = host::element_header;
-namespace ob = host::object;
-namespace co = host::column;
+namespace eh = hostsim::layout::element_header;
+namespace ob = hostsim::layout::object;
+namespace co = hostsim::layout::column;
 
 struct state {
   std::map<int32_t, parameter_script> scripts;
@@ -44,7 +45,7 @@ void set_script(int32_t library_index, parameter_script script) {
 uint64_t script_runs() { return st().runs; }
 
 int32_t refused(const host::element_record& record) {
-  if (record.get<eh::type>() != ob::type) return host::no_error;
+  if (record.get<eh::type>() != host::object::type) return host::no_error;
   const library::part* p = library::find(record.get<ob::library_index>());
   return p ? host::no_error : host::err_bad_parameter;
 }
@@ -62,7 +63,7 @@ void run_script(stored_element& element) {
 
 void defaults(host::element_record& record, memo_parts& memo) {
   const uint32_t type = record.get<eh::type>();
-  if (type == ob::type) {
+  if (type == host::object::type) {
     // A registered object type places the built-in part it was registered with.
     int32_t index = builtin_library::part_of_object_type(record.get<eh::variation>());
     if (!index) index = default_part();
@@ -78,7 +79,7 @@ void defaults(host::element_record& record, memo_parts& memo) {
     record.set<ob::material>(1);
     record.set<ob::fill>(1);
     if (const library::part* p = library::find(index)) keep_parameter_list(p->parameters, memo);
-  } else if (type == co::type) {
+  } else if (type == host::column::type) {
     record.set<co::core_pen>(1);
     record.set<co::core_fill>(2);
     record.set<co::core_fill_pen>(3);

@@ -8,12 +8,13 @@
 #include "host/lib/memory.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace eh = host::element_header;
-namespace ud = host::user_data;
+namespace eh = hostsim::layout::element_header;
+namespace ud = hostsim::layout::user_data;
 
 std::string shown(const stored_element& e) {
   return "type " + std::to_string(e.type()) + " #" + std::to_string(e.index());

@@ -7,12 +7,13 @@
 #include "host/lib/memory.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace element_sets {
 namespace {
 
-namespace ud = host::user_data;
+namespace ud = hostsim::layout::user_data;
 
 std::vector<stored_set> g_sets;
 

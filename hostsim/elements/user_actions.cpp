@@ -10,13 +10,14 @@
 #include "hostsim/core/host.h"
 #include "hostsim/elements/solid_links.h"
 #include "hostsim/elements/wall_joins.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::user_actions {
 namespace {
 
-namespace eh = host::element_header;
-namespace tr = host::transform;
-namespace ep = host::edit_params;
+namespace eh = hostsim::layout::element_header;
+namespace tr = hostsim::layout::transform;
+namespace ep = hostsim::layout::edit_params;
 
 struct notified_element {
   host::guid guid;
@@ -38,9 +39,9 @@ state& st() {
 
 host::notification_record notification(int32_t code, const stored_element& e) {
   host::notification_record r;
-  r.set<host::notification::event_code>(code);
+  r.set<hostsim::layout::notification::event_code>(code);
   const host::element_header_record h = e.record.header();
-  std::memcpy(r.data() + host::notification::header_offset, h.data(), eh::size);
+  std::memcpy(r.data() + hostsim::layout::notification::header::offset, h.data(), eh::size);
   return r;
 }
 
@@ -54,9 +55,9 @@ bool deliver(Host& host, std::vector<notified_element> batch) {
       records.push_back(notification(n.code, *e));
     } else {
       host::notification_record r;
-      r.set<host::notification::event_code>(n.code);
+      r.set<hostsim::layout::notification::event_code>(n.code);
       const host::element_header_record h = host.elements().observed_header(n.guid);
-      std::memcpy(r.data() + host::notification::header_offset, h.data(), eh::size);
+      std::memcpy(r.data() + hostsim::layout::notification::header::offset, h.data(), eh::size);
       records.push_back(r);
     }
   }
@@ -67,7 +68,7 @@ bool deliver(Host& host, std::vector<notified_element> batch) {
   std::size_t next = 0;
   host.elements().begin_batch();
   host::notification_record mark;
-  mark.set<host::notification::event_code>(-1);
+  mark.set<hostsim::layout::notification::event_code>(-1);
   bool all = host.element_event(mark).has_value();
   if (all) {
     for (const auto& rec : records) {
@@ -75,7 +76,7 @@ bool deliver(Host& host, std::vector<notified_element> batch) {
       all = host.element_event(rec).has_value() && all;
     }
     st().current = {};
-    mark.set<host::notification::event_code>(-2);
+    mark.set<hostsim::layout::notification::event_code>(-2);
     all = host.element_event(mark).has_value() && all;
   }
   host.elements().end_batch();

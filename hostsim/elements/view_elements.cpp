@@ -12,15 +12,16 @@
 #include "hostsim/core/host.h"
 #include "hostsim/core/library_call.h"
 #include "hostsim/elements/outlines.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace eh = host::element_header;
-namespace cp = host::cut_plane;
-namespace vm = host::view_marker;
-namespace pd = host::placed_drawing;
-namespace dl = host::drawing_link;
+namespace eh = hostsim::layout::element_header;
+namespace cp = hostsim::layout::cut_plane;
+namespace vm = hostsim::layout::view_marker;
+namespace pd = hostsim::layout::placed_drawing;
+namespace dl = hostsim::layout::drawing_link;
 
 // A drawing without a link: the host has nothing to answer.
 constexpr int32_t no_link = host::err_bad_parameter;
@@ -32,10 +33,10 @@ struct marker_view {
   std::size_t reference;
 };
 constexpr marker_view marker_views[] = {
-    {cp::type, database_kind::section, cp::view::offset},
-    {cp::elevation_type, database_kind::elevation, cp::view::offset},
-    {vm::detail_type, database_kind::detail, vm::view::offset},
-    {vm::worksheet_type, database_kind::worksheet, vm::view::offset},
+    {host::cut_plane::type, database_kind::section, cp::view::offset},
+    {host::cut_plane::elevation_type, database_kind::elevation, cp::view::offset},
+    {host::view_marker::detail_type, database_kind::detail, vm::view::offset},
+    {host::view_marker::worksheet_type, database_kind::worksheet, vm::view::offset},
 };
 
 const marker_view* view_of(uint32_t type) {
@@ -46,7 +47,7 @@ const marker_view* view_of(uint32_t type) {
 
 void copy_text(void* record, std::size_t at, const std::string& text) {
   std::memcpy(static_cast<unsigned char*>(record) + at, text.data(),
-              std::min<std::size_t>(text.size(), dl::text_size));
+              std::min<std::size_t>(text.size(), sizeof(dl::text_1::type)));
 }
 
 // Fills the link record; the location and block are handed out in the add-on's name. False,
@@ -54,13 +55,13 @@ void copy_text(void* record, std::size_t at, const std::string& text) {
 bool fill_link(void* record, const drawing_link& link) {
   host::write<dl::link_type>(record, link.type);
   host::write<dl::source>(record, link.source);
-  copy_text(record, dl::text_1, link.text_1);
-  copy_text(record, dl::text_2, link.text_2);
+  copy_text(record, dl::text_1::offset, link.text_1);
+  copy_text(record, dl::text_2::offset, link.text_2);
   host::write<dl::value>(record, link.value);
   host::write<dl::flag>(record, link.flag);
   HostPtr location = nullptr;
   if (!link.location.empty()) {
-    location = BMAllocatePtr(int32_t(host::file_location::size), 2, 0);
+    location = BMAllocatePtr(int32_t(hostsim::layout::file_location::size), 2, 0);
     if (!location) return false;
     files::detail::store_path(location, link.location);
   }
@@ -82,9 +83,11 @@ bool fill_link(void* record, const drawing_link& link) {
 
 void view_element_stored(element_store& store, stored_element& e) {
   const uint32_t type = e.type();
-  if (type == pd::type || type == vm::detail_type || type == vm::worksheet_type) {
+  if (type == host::placed_drawing::type || type == host::view_marker::detail_type ||
+      type == host::view_marker::worksheet_type) {
     host::element_record r = e.record.full();
-    put_polygon_counts(r, e.memo, type == pd::type ? pd::counts : vm::counts);
+    put_polygon_counts(
+        r, e.memo, type == host::placed_drawing::type ? pd::counts::offset : vm::counts::offset);
     e.record = r;
   }
   const marker_view* v = view_of(type);
@@ -109,7 +112,7 @@ void install_view_elements(Host& h) {
     std::memcpy(g.bytes.data(), p1, g.bytes.size());
     const stored_element* e = st.find(g);
     const drawing_link* link = st.find_link(g);
-    if (!e || e->type() != pd::type || !link) return no_link;
+    if (!e || e->type() != host::placed_drawing::type || !link) return no_link;
     if (!fill_link(p2, *link)) return host::err_memory_full;
     return link->refuse_with ? link->refuse_with : host::no_error;
   });

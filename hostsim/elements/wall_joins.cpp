@@ -13,13 +13,14 @@
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
 #include "hostsim/elements/walls.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::wall_joins {
 namespace {
 
-namespace wl = host::wall;
-namespace wr = host::wall_relations;
-namespace cw = host::connected_wall;
+namespace wl = hostsim::layout::wall;
+namespace wr = hostsim::layout::wall_relations;
+namespace cw = hostsim::layout::connected_wall;
 
 struct xy {
   double x = 0, y = 0;
@@ -145,7 +146,7 @@ void take_out(int32_t index) {
 }
 
 bool joins(const stored_element& w) {
-  return w.alive && w.type() == wl::type && w.record.get<wl::kind>() != wl::polygon;
+  return w.alive && w.type() == host::wall::type && w.record.get<wl::kind>() != host::wall::polygon;
 }
 
 void put_in(const stored_element& w) {
@@ -164,17 +165,17 @@ void put_in(const stored_element& w) {
 
 // Walls added since the last question (a test's seeded walls) join the grid.
 void catch_up(element_store& store) {
-  for (int32_t n = store.count(wl::type); g().known < n;) {
+  for (int32_t n = store.count(host::wall::type); g().known < n;) {
     ++g().known;
     if (g().placed.count(g().known)) continue;
-    if (stored_element* w = store.find(wl::type, g().known)) put_in(*w);
+    if (stored_element* w = store.find(host::wall::type, g().known)) put_in(*w);
   }
 }
 
 }  // namespace
 
 void wall_changed(element_store& store, const stored_element& wall) {
-  if (wall.type() != wl::type) return;
+  if (wall.type() != host::wall::type) return;
   catch_up(store);
   put_in(wall);
 }
@@ -203,7 +204,7 @@ relations relations_of(element_store& store, const stored_element& wall) {
   std::erase(near_walls, wall.index());
   g().candidates = near_walls.size();
   for (int32_t index : near_walls) {
-    const stored_element* other = store.find(wl::type, index);
+    const stored_element* other = store.find(host::wall::type, index);
     if (!other || !joins(*other) || g().leaving.count(index)) continue;
     const line o = line_of(*other);
     const host::guid id = other->guid();
@@ -229,7 +230,7 @@ relations relations_of(element_store& store, const stored_element& wall) {
 }
 
 void wall_leaving(const stored_element& wall) {
-  if (wall.type() != wl::type) return;
+  if (wall.type() != host::wall::type) return;
   g().leaving.insert(wall.index());
   take_out(wall.index());
 }
@@ -239,7 +240,7 @@ void leaving_done(element_store& store) {
   g().leaving.clear();
   // A wall the batch did not delete after all takes its place again.
   for (int32_t index : done)
-    if (stored_element* w = store.find(wl::type, index)) put_in(*w);
+    if (stored_element* w = store.find(host::wall::type, index)) put_in(*w);
 }
 
 std::size_t last_candidates() { return g().candidates; }
@@ -256,10 +257,10 @@ struct band {
 
 bool band_of(const stored_element& w, band& out) {
   const wall_footprint f = footprint_of(w);
-  if (f.coords.size() < 5 * host::coord::size || !f.arcs.empty()) return false;
+  if (f.coords.size() < 5 * hostsim::layout::coord::size || !f.arcs.empty()) return false;
   for (int i = 1; i <= 4; ++i) {
-    const unsigned char* c = f.coords.data() + i * host::coord::size;
-    out.p[i] = {host::read<host::coord::x>(c), host::read<host::coord::y>(c)};
+    const unsigned char* c = f.coords.data() + i * hostsim::layout::coord::size;
+    out.p[i] = {host::read<hostsim::layout::coord::x>(c), host::read<hostsim::layout::coord::y>(c)};
   }
   return true;
 }
@@ -311,11 +312,11 @@ std::vector<unsigned char> connection_coords(element_store& store, const stored_
     if (const stored_element* other = store.find(at[k]); other && band_of(*other, o))
       mitre(w, k == 0, o, other_begin[k]);
   }
-  std::vector<unsigned char> coords(6 * host::coord::size, 0);
+  std::vector<unsigned char> coords(6 * hostsim::layout::coord::size, 0);
   for (int i = 1; i <= 5; ++i) {
-    unsigned char* c = coords.data() + i * host::coord::size;
-    host::write<host::coord::x>(c, w.p[i == 5 ? 1 : i].x);
-    host::write<host::coord::y>(c, w.p[i == 5 ? 1 : i].y);
+    unsigned char* c = coords.data() + i * hostsim::layout::coord::size;
+    host::write<hostsim::layout::coord::x>(c, w.p[i == 5 ? 1 : i].x);
+    host::write<hostsim::layout::coord::y>(c, w.p[i == 5 ? 1 : i].y);
   }
   return coords;
 }
@@ -331,8 +332,8 @@ std::vector<unsigned char> list_bytes(const std::vector<joined>& list) {
 
 void release_record(unsigned char* record) {
   for (std::size_t offset :
-       {std::size_t(0), std::size_t(16), wr::list_offsets[0], wr::list_offsets[1],
-        wr::list_offsets[2], wr::list_offsets[3], wr::list_offsets[4]}) {
+       {wr::coords::offset, wr::arcs::offset, wr::at_begin::offset, wr::at_end::offset,
+        wr::stands_on::offset, wr::standing::offset, wr::crossing::offset}) {
     HostHandle h = nullptr;
     std::memcpy(&h, record + offset, sizeof h);
     if (h) BMKillHandle(&h);
@@ -354,11 +355,11 @@ namespace hostsim {
 // The relation record of a wall towards the other walls. Every list goes out in a handle of its
 // own (none for an empty list); a short answer makes every handle shorter than its count says.
 int32_t Host::op_element_get_relations(const void* guid, uint32_t other_type, void* relations) {
-  namespace wr = host::wall_relations;
+  namespace wr = hostsim::layout::wall_relations;
   if (!guid || !relations) return host::err_bad_parameter;
   auto* out = static_cast<unsigned char*>(relations);
   std::memset(out, 0, wr::size);
-  if (other_type != wr::wall_type) return host::err_bad_parameter;
+  if (other_type != host::wall_relations::wall_type) return host::err_bad_parameter;
   host::guid g;
   std::memcpy(g.bytes.data(), guid, g.bytes.size());
   stored_element* wall = elements_->find(g);
@@ -377,14 +378,19 @@ int32_t Host::op_element_get_relations(const void* guid, uint32_t other_type, vo
     return h != nullptr;
   };
   bool ok = give(wr::coords::offset, coords) && give(wr::arcs::offset, arcs);
-  host::write<wr::coord_count>(out, int32_t(coords.size() / host::coord::size) - 1);
-  host::write<wr::arc_count>(out, int32_t(arcs.size() / host::arc::size));
+  host::write<wr::coord_count>(out, int32_t(coords.size() / hostsim::layout::coord::size) - 1);
+  host::write<wr::arc_count>(out, int32_t(arcs.size() / hostsim::layout::arc::size));
   const std::vector<wall_joins::joined>* lists[5] = {&r.at_begin, &r.at_end, &r.stands_on,
                                                      &r.standing, &r.crossing};
+  const std::size_t list_at[5] = {wr::at_begin::offset, wr::at_end::offset, wr::stands_on::offset,
+                                  wr::standing::offset, wr::crossing::offset};
+  const std::size_t count_at[5] = {wr::at_begin_count::offset, wr::at_end_count::offset,
+                                   wr::stands_on_count::offset, wr::standing_count::offset,
+                                   wr::crossing_count::offset};
   for (int k = 0; k < 5 && ok; ++k) {
-    ok = give(wr::list_offsets[k], wall_joins::list_bytes(*lists[k]));
+    ok = give(list_at[k], wall_joins::list_bytes(*lists[k]));
     const auto n = int32_t(lists[k]->size());
-    std::memcpy(out + wr::count_offsets[k], &n, sizeof n);
+    std::memcpy(out + count_at[k], &n, sizeof n);
   }
   if (!ok) {
     wall_joins::release_record(out);

@@ -11,14 +11,15 @@
 #include "hostsim/core/host.h"
 #include "hostsim/elements/opening_index.h"
 #include "hostsim/elements/wall_joins.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace wl = host::wall;
-namespace op = host::opening;
-namespace em = host::element_memo;
-namespace pc = host::polygon_counts;
+namespace wl = hostsim::layout::wall;
+namespace op = hostsim::layout::opening;
+namespace em = hostsim::layout::element_memo;
+namespace pc = hostsim::layout::polygon_counts;
 
 // The key: a tag, the wall's index and a check taken from its GUID. 'POLY' passes the address
 // of the index.
@@ -46,16 +47,16 @@ unsigned char* grow(std::vector<unsigned char>& v, std::size_t size) {
   return v.data() + v.size() - size;
 }
 void put_coord(std::vector<unsigned char>& coords, xy p) {
-  unsigned char* c = grow(coords, host::coord::size);
-  host::write<host::coord::x>(c, p.x);
-  host::write<host::coord::y>(c, p.y);
+  unsigned char* c = grow(coords, hostsim::layout::coord::size);
+  host::write<hostsim::layout::coord::x>(c, p.x);
+  host::write<hostsim::layout::coord::y>(c, p.y);
 }
 void put_i32(std::vector<unsigned char>& v, int32_t i) { std::memcpy(grow(v, 4), &i, 4); }
 void put_arc(std::vector<unsigned char>& arcs, int32_t begin, double angle) {
-  unsigned char* a = grow(arcs, host::arc::size);
-  host::write<host::arc::begin>(a, begin);
-  host::write<host::arc::end>(a, begin + 1);
-  host::write<host::arc::angle>(a, angle);
+  unsigned char* a = grow(arcs, hostsim::layout::arc::size);
+  host::write<hostsim::layout::arc::begin>(a, begin);
+  host::write<hostsim::layout::arc::end>(a, begin + 1);
+  host::write<hostsim::layout::arc::angle>(a, angle);
 }
 
 xy unit(xy v) {
@@ -69,7 +70,7 @@ wall_footprint band(const stored_element& w) {
   const host::element_record r = w.record.full();
   const xy b{r.get<wl::begin_x>(), r.get<wl::begin_y>()}, e{r.get<wl::end_x>(), r.get<wl::end_y>()};
   const int32_t code = r.get<wl::ref_line_location>();
-  const bool trapezoid = r.get<wl::kind>() == wl::trapezoid;
+  const bool trapezoid = r.get<wl::kind>() == host::wall::trapezoid;
   const double t = r.get<wl::thickness>(), te = trapezoid ? r.get<wl::end_thickness>() : t;
   const bool centred = code == 1 || code == 3;
   const double d = centred ? t / 2 : r.get<wl::offset>();
@@ -121,18 +122,21 @@ std::vector<unsigned char> guids_block(const std::vector<stored_element*>& eleme
   return out;
 }
 
-bool is_opening(uint32_t type) { return type == op::window_type || type == op::door_type; }
+bool is_opening(uint32_t type) {
+  return type == host::opening::window_type || type == host::opening::door_type;
+}
 
 void follow_openings(element_store& store, stored_element& wall) {
-  wall.record.set<wl::has_windows>(openings_of(store, wall.guid(), op::window_type).empty() ? 0
-                                                                                            : 1);
-  wall.record.set<wl::has_doors>(openings_of(store, wall.guid(), op::door_type).empty() ? 0 : 1);
+  wall.record.set<wl::has_windows>(
+      openings_of(store, wall.guid(), host::opening::window_type).empty() ? 0 : 1);
+  wall.record.set<wl::has_doors>(
+      openings_of(store, wall.guid(), host::opening::door_type).empty() ? 0 : 1);
 }
 
 }  // namespace
 
 wall_footprint footprint_of(const stored_element& w) {
-  if (w.record.get<wl::kind>() != wl::polygon) return band(w);
+  if (w.record.get<wl::kind>() != host::wall::polygon) return band(w);
   wall_footprint f;
   if (auto* p = part(w.memo, em::coords::offset)) f.coords = *p;
   if (auto* p = part(w.memo, em::contour_ends::offset)) f.ends = *p;
@@ -145,27 +149,27 @@ void wall_stored(element_store& store, stored_element& e) {
   if (is_opening(e.type())) {
     opening_index::opening_stored(e);
     if (stored_element* owner = store.find(e.record.get<op::owner>()))
-      if (owner->type() == wl::type) follow_openings(store, *owner);
+      if (owner->type() == host::wall::type) follow_openings(store, *owner);
     return;
   }
-  if (e.type() != wl::type || !e.alive) return;
+  if (e.type() != host::wall::type || !e.alive) return;
   e.memo.erase(em::windows::offset);
   e.memo.erase(em::doors::offset);
-  e.record.set<host::element_header::has_memo>(e.memo.empty() ? 0 : 1);
+  e.record.set<hostsim::layout::element_header::has_memo>(e.memo.empty() ? 0 : 1);
   e.record.set<key_tag>(tag);
   e.record.set<key_index>(e.index());
   e.record.set<key_check>(check_of(e.guid()));
   const wall_footprint f = footprint_of(e);
-  e.record.set<wl::coord_count>(std::max(entries(f.coords, host::coord::size) - 1, 0));
+  e.record.set<wl::coord_count>(std::max(entries(f.coords, hostsim::layout::coord::size) - 1, 0));
   e.record.set<wl::contour_count>(std::max(entries(f.ends, 4) - 1, 0));
-  e.record.set<wl::arc_count>(entries(f.arcs, host::arc::size));
+  e.record.set<wl::arc_count>(entries(f.arcs, hostsim::layout::arc::size));
 }
 
 memo_parts memo_handed_out(element_store& store, const stored_element& e) {
   memo_parts parts = e.memo;
-  if (e.type() != wl::type) return parts;
-  const auto doors = openings_of(store, e.guid(), op::door_type);
-  const auto windows = openings_of(store, e.guid(), op::window_type);
+  if (e.type() != host::wall::type) return parts;
+  const auto doors = openings_of(store, e.guid(), host::opening::door_type);
+  const auto windows = openings_of(store, e.guid(), host::opening::window_type);
   if (!doors.empty()) parts[em::doors::offset] = guids_block(doors);
   if (!windows.empty()) parts[em::windows::offset] = guids_block(windows);
   return parts;
@@ -177,22 +181,23 @@ std::vector<stored_element*> openings_of(element_store& store, const host::guid&
 }
 
 std::vector<stored_element*> openings_of(element_store& store, const stored_element& wall) {
-  if (wall.type() != wl::type) return {};
-  std::vector<stored_element*> out = openings_of(store, wall.guid(), op::door_type);
-  for (stored_element* w : openings_of(store, wall.guid(), op::window_type)) out.push_back(w);
+  if (wall.type() != host::wall::type) return {};
+  std::vector<stored_element*> out = openings_of(store, wall.guid(), host::opening::door_type);
+  for (stored_element* w : openings_of(store, wall.guid(), host::opening::window_type))
+    out.push_back(w);
   return out;
 }
 
 void wall_defaults(host::element_record& r) {
-  const uint32_t type = r.get<host::element_header::type>();
+  const uint32_t type = r.get<hostsim::layout::element_header::type>();
   if (is_opening(type)) {
-    r.set<op::width>(type == op::door_type ? 0.9 : 1.2);
-    r.set<op::height>(type == op::door_type ? 2.1 : 1.5);
-    r.set<op::sill>(type == op::door_type ? 0.0 : 0.9);
+    r.set<op::width>(type == host::opening::door_type ? 0.9 : 1.2);
+    r.set<op::height>(type == host::opening::door_type ? 2.1 : 1.5);
+    r.set<op::sill>(type == host::opening::door_type ? 0.0 : 0.9);
     r.set<op::location>(0.0);
     return;
   }
-  if (type != wl::type) return;
+  if (type != host::wall::type) return;
   r.set<wl::pen_1>(1);
   r.set<wl::line_type>(1);
   r.set<wl::pen_2>(1);
@@ -202,7 +207,7 @@ void wall_defaults(host::element_record& r) {
   r.set<wl::material_1>(1);
   r.set<wl::material_2>(1);
   r.set<wl::material_3>(1);
-  r.set<wl::kind>(wl::straight);
+  r.set<wl::kind>(host::wall::straight);
   r.set<wl::ref_line_location>(0);
   r.set<wl::height>(3.0);
   r.set<wl::base_level>(0.0);
@@ -228,7 +233,7 @@ void install_walls(Host& h) {
   h.set_family_handler("database_call", 'POLY', [&st](void* p1, void* p2, void*) {
     if (!p1 || !p2) return host::err_bad_parameter;
     const auto* at = static_cast<const unsigned char*>(p1) - key_index::offset;
-    stored_element* w = st.find(wl::type, host::read<key_index>(at));
+    stored_element* w = st.find(host::wall::type, host::read<key_index>(at));
     if (!w || host::read<key_tag>(at) != tag || host::read<key_check>(at) != check_of(w->guid()))
       return host::err_bad_parameter;
     const wall_footprint f = footprint_of(*w);

@@ -12,6 +12,7 @@
 #include "hostsim/files/files.h"
 #include "hostsim/files/state.h"
 #include "hostsim/core/library_call.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::files::detail {
 namespace {
@@ -38,7 +39,7 @@ table& tab() {
   return t;
 }
 
-void clear(void* location) { std::memset(location, 0, host::file_location::size); }
+void clear(void* location) { std::memset(location, 0, hostsim::layout::file_location::size); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "hostsim/files/files.h"
 #include "hostsim/files/state.h"
 #include "hostsim/core/library_call.h"
+#include "hostsim/records/layouts.h"
 
 namespace files = hostsim::files;
 namespace detail = hostsim::files::detail;
@@ -57,7 +58,7 @@ HostErrCode IOFileSystemGetSpecialLocation(int32_t which, void* location) {
   auto p = files::special_location(which);
   auto n = p ? files::normal(*p) : std::nullopt;
   if (!n) {
-    std::memset(location, 0, host::file_location::size);
+    std::memset(location, 0, hostsim::layout::file_location::size);
     return host::err_bad_parameter;
   }
   files::make_folders(*n);

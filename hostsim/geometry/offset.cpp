@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "hostsim/records/layouts.h"
+
 namespace hostsim::polygon2d {
 namespace {
 
@@ -32,7 +34,7 @@ std::optional<vec> nearest(const std::vector<vec>& xs, vec to) {
 }  // namespace
 
 std::optional<edge_ref> find_edge(const Polygon2DData& rec, const shape& s, int32_t edge) {
-  HostHandle eh = rec.get<host::polygon2d::contour_ends>();
+  HostHandle eh = rec.get<hostsim::layout::polygon2d::contour_ends>();
   int32_t first = 1;
   for (std::size_t c = 0; c < s.contours.size(); ++c) {
     int32_t end;

@@ -18,6 +18,7 @@
 #include "hostsim/geometry/readback.h"
 #include "hostsim/geometry/shape.h"
 #include "hostsim/geometry/trace.h"
+#include "hostsim/records/layouts.h"
 
 using namespace hostsim::polygon2d;
 
@@ -29,7 +30,7 @@ void InitPolygon2DData(Polygon2DData* poly) {
 void FreePolygon2DData(Polygon2DData* poly) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "FreePolygon2DData", poly);
   if (!poly) return;
-  namespace pd = host::polygon2d;
+  namespace pd = hostsim::layout::polygon2d;
   HostHandle v = poly->get<pd::vertices>(), a = poly->get<pd::arcs>(),
              e = poly->get<pd::contour_ends>();
   BMKillHandle(&v);
@@ -48,10 +49,10 @@ void GetPolygon2DDataBoundBox(const Polygon2DData* poly, Box2DData* out) {
   if (!s) return;
   box b = bounds(*s);
   if (b.empty) return;
-  out->set<host::box2d::x_min>(b.x_min);
-  out->set<host::box2d::y_min>(b.y_min);
-  out->set<host::box2d::x_max>(b.x_max);
-  out->set<host::box2d::y_max>(b.y_max);
+  out->set<hostsim::layout::box2d::x_min>(b.x_min);
+  out->set<hostsim::layout::box2d::y_min>(b.y_min);
+  out->set<hostsim::layout::box2d::x_max>(b.x_max);
+  out->set<hostsim::layout::box2d::y_max>(b.y_max);
 }
 
 int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* reversed_count,
@@ -64,7 +65,7 @@ int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* revers
   if (!poly) return bad_record;
   auto s = read(*poly);
   if (!s) return bad_record;
-  int32_t nv = poly->get<host::polygon2d::vertex_count>();
+  int32_t nv = poly->get<hostsim::layout::polygon2d::vertex_count>();
   std::vector<int32_t> old(std::size_t(nv) + 1, 0);
   for (int32_t i = 1; i <= nv; ++i) old[i] = i;
   int32_t count = 0, first = 1;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "hostsim/records/layouts.h"
+
 namespace hostsim::polygon2d {
 namespace {
 
@@ -107,8 +109,8 @@ box bounds(const shape& s) {
 }
 
 std::optional<shape> read(const Polygon2DData& rec) {
-  namespace pd = host::polygon2d;
-  namespace pa = host::polygon2d_arc;
+  namespace pd = hostsim::layout::polygon2d;
+  namespace pa = hostsim::layout::polygon2d_arc;
   int32_t nv = rec.get<pd::vertex_count>(), na = rec.get<pd::arc_count>(),
           nc = rec.get<pd::contour_count>();
   if (nv < 0 || na < 0 || nc < 0) return std::nullopt;
@@ -168,7 +170,7 @@ layout layout_of(const shape& s) {
 
 // Writes the contours into arrays of the layout's sizes.
 void fill(const layout& l, HostHandle vh, HostHandle ah, HostHandle eh) {
-  namespace pa = host::polygon2d_arc;
+  namespace pa = hostsim::layout::polygon2d_arc;
   int32_t index = 0, arc = 0;
   for (std::size_t c = 0; c < l.kept.size(); ++c) {
     const contour& k = *l.kept[c];
@@ -192,8 +194,8 @@ void fill(const layout& l, HostHandle vh, HostHandle ah, HostHandle eh) {
 }  // namespace
 
 bool write(const shape& s, Polygon2DData& rec) {
-  namespace pd = host::polygon2d;
-  namespace pa = host::polygon2d_arc;
+  namespace pd = hostsim::layout::polygon2d;
+  namespace pa = hostsim::layout::polygon2d_arc;
   InitPolygon2DData(&rec);
   layout l = layout_of(s);
   int32_t nc = int32_t(l.kept.size());
@@ -215,17 +217,17 @@ bool write(const shape& s, Polygon2DData& rec) {
   rec.set<pd::contour_ends>(eh);
   box b = bounds(s);
   Box2DData bd;
-  bd.set<host::box2d::x_min>(b.x_min);
-  bd.set<host::box2d::y_min>(b.y_min);
-  bd.set<host::box2d::x_max>(b.x_max);
-  bd.set<host::box2d::y_max>(b.y_max);
+  bd.set<hostsim::layout::box2d::x_min>(b.x_min);
+  bd.set<hostsim::layout::box2d::y_min>(b.y_min);
+  bd.set<hostsim::layout::box2d::x_max>(b.x_max);
+  bd.set<hostsim::layout::box2d::y_max>(b.y_max);
   rec.set_box(bd);
-  rec.set<pd::status>(pd::status_box_valid);
+  rec.set<pd::status>(host::polygon2d::status_box_valid);
   return true;
 }
 
 bool rewrite(const shape& s, Polygon2DData& rec) {
-  namespace pd = host::polygon2d;
+  namespace pd = hostsim::layout::polygon2d;
   layout l = layout_of(s);
   if (l.vertices != rec.get<pd::vertex_count>() || l.arcs != rec.get<pd::arc_count>() ||
       int32_t(l.kept.size()) != rec.get<pd::contour_count>())

@@ -11,11 +11,12 @@
 #include "hostsim/core/host.h"
 #include "hostsim/library/library.h"
 #include "hostsim/core/resources.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::builtin_library {
 namespace {
 
-namespace hp = host::parameter;
+namespace hp = hostsim::layout::parameter;
 
 constexpr host::fourcc folder_type = 'FLDR', file_type = 'FILE';
 constexpr int16_t folder_id = 128;
@@ -71,8 +72,9 @@ bool parameter(const std::vector<std::string>& w, stored_parameter& p, std::stri
   double type = 0;
   if (w.size() < 3 || !number(w[2], type) || type < 1 || type > 15)
     return why = "a parameter needs a name and a type from 1 to 15", false;
-  if (w[1].empty() || w[1].size() >= hp::name_capacity) return why = "a parameter's name", false;
-  std::memcpy(p.record.data() + hp::name_offset, w[1].data(), w[1].size());
+  if (w[1].empty() || w[1].size() >= sizeof(hp::name::type))
+    return why = "a parameter's name", false;
+  std::memcpy(p.record.data() + hp::name::offset, w[1].data(), w[1].size());
   p.record.set<hp::type_code>(uint32_t(type));
   if (w.size() == 3) {
     if (uint32_t(type) != title_type) return why = "only a title has no value", false;
@@ -81,8 +83,9 @@ bool parameter(const std::vector<std::string>& w, stored_parameter& p, std::stri
   if (w[3] == "single" && w.size() == 5) {
     if (uint32_t(type) == string_type) {
       const std::u16string text = wide(w[4]);
-      if (text.size() >= hp::text_units) return why = "a text value is too long", false;
-      std::memcpy(p.record.data() + hp::value_offset, text.data(), 2 * text.size());
+      if (text.size() >= (sizeof(hp::value::type) / 2))
+        return why = "a text value is too long", false;
+      std::memcpy(p.record.data() + hp::value::offset, text.data(), 2 * text.size());
       return true;
     }
     double v = 0;
@@ -95,7 +98,7 @@ bool parameter(const std::vector<std::string>& w, stored_parameter& p, std::stri
       rows < 1 || columns < 1 || w.size() - 6 != std::size_t(rows * columns) ||
       uint32_t(type) == string_type)
     return why = "single <value> or array <rows> <columns> and rows x columns numbers", false;
-  p.record.set<hp::type_modifier>(hp::array_modifier);
+  p.record.set<hp::type_modifier>(host::parameter::array_modifier);
   p.record.set<hp::rows>(int32_t(rows));
   p.record.set<hp::columns>(int32_t(columns));
   for (std::size_t i = 6; i < w.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "host/lib/files.h"
 #include "hostsim/core/cp1252.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::library {
 namespace {
@@ -25,10 +26,31 @@ state& st() {
 
 constexpr const char* library_folder = "X:\\Host\\Libraries\\Project Library\\";
 
+namespace lp = hostsim::layout::libpart;
+constexpr std::size_t name_units = sizeof(lp::document_name::type) / 2;
+constexpr std::size_t id_size = sizeof(lp::own_id::type);
+
+// A name field read within its units and a unique ID within its bytes, whether or not they are
+// terminated.
+std::u16string name_at(const host::libpart_record& r, std::size_t offset) {
+  std::u16string text;
+  for (std::size_t i = 0; i < name_units; ++i) {
+    char16_t unit;
+    std::memcpy(&unit, r.data() + offset + 2 * i, sizeof unit);
+    if (!unit) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+std::string id_at(const host::libpart_record& r, std::size_t offset) {
+  const char* at = reinterpret_cast<const char*>(r.data() + offset);
+  return std::string(at, strnlen(at, id_size));
+}
+
 // The host compares names over at most 255 units, letter case aside.
 bool same_name(std::u16string_view a, std::u16string_view b) {
-  a = a.substr(0, host::libpart::name_units - 1);
-  b = b.substr(0, host::libpart::name_units - 1);
+  a = a.substr(0, name_units - 1);
+  b = b.substr(0, name_units - 1);
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (HostRoot::toulower(a[i]) != HostRoot::toulower(b[i])) return false;
@@ -53,28 +75,20 @@ std::string narrow_file_name(const std::u16string& name) {
 
 }  // namespace
 
-std::u16string part::document_name() const {
-  return host::libpart::name_at(record, host::libpart::document_name_offset);
-}
-std::u16string part::file_name() const {
-  return host::libpart::name_at(record, host::libpart::file_name_offset);
-}
-std::string part::own_id() const {
-  return host::libpart::id_at(record, host::libpart::own_id_offset);
-}
-std::string part::parent_id() const {
-  return host::libpart::id_at(record, host::libpart::parent_id_offset);
-}
+std::u16string part::document_name() const { return name_at(record, lp::document_name::offset); }
+std::u16string part::file_name() const { return name_at(record, lp::file_name::offset); }
+std::string part::own_id() const { return id_at(record, lp::own_id::offset); }
+std::string part::parent_id() const { return id_at(record, lp::parent_id::offset); }
 
 void put_wide(host::libpart_record& record, std::size_t offset, std::u16string_view text) {
-  const std::size_t n = std::min(text.size(), host::libpart::name_units - 1);
-  std::memset(record.data() + offset, 0, 2 * host::libpart::name_units);
+  const std::size_t n = std::min(text.size(), name_units - 1);
+  std::memset(record.data() + offset, 0, 2 * name_units);
   std::memcpy(record.data() + offset, text.data(), 2 * n);
 }
 
 void put_id(host::libpart_record& record, std::size_t offset, std::string_view id) {
-  const std::size_t n = std::min(id.size(), host::libpart::id_size - 1);
-  std::memset(record.data() + offset, 0, host::libpart::id_size);
+  const std::size_t n = std::min(id.size(), id_size - 1);
+  std::memset(record.data() + offset, 0, id_size);
   std::memcpy(record.data() + offset, id.data(), n);
 }
 
@@ -82,16 +96,16 @@ part& add(const part_spec& spec) {
   auto& parts = st().parts;
   part& p = parts.emplace_back();
   const auto index = int32_t(parts.size());
-  p.record.set<host::libpart::type_code>(spec.type);
-  p.record.set<host::libpart::library_index>(index);
-  put_wide(p.record, host::libpart::document_name_offset, spec.document_name);
-  put_wide(p.record, host::libpart::file_name_offset, spec.file_name);
-  put_id(p.record, host::libpart::own_id_offset, spec.own_id);
-  put_id(p.record, host::libpart::parent_id_offset, spec.parent_id);
+  p.record.set<lp::type_code>(spec.type);
+  p.record.set<lp::library_index>(index);
+  put_wide(p.record, lp::document_name::offset, spec.document_name);
+  put_wide(p.record, lp::file_name::offset, spec.file_name);
+  put_id(p.record, lp::own_id::offset, spec.own_id);
+  put_id(p.record, lp::parent_id::offset, spec.parent_id);
   p.location = std::make_unique<host::file_location_record>();
   const std::string path = library_folder + narrow_file_name(spec.file_name);
   IOLocationFromPath(p.location->data(), path.c_str());
-  p.record.set<host::libpart::location>(p.location->data());
+  p.record.set<lp::location>(p.location->data());
   return p;
 }
 
@@ -132,9 +146,9 @@ std::u16string wide_ascii(std::string_view text) {
 // A single length parameter (type 2).
 stored_parameter length_parameter(const char* name, double value) {
   stored_parameter p;
-  p.record.set<host::parameter::type_code>(2);
-  std::memcpy(p.record.data() + host::parameter::name_offset, name, std::strlen(name));
-  p.record.set<host::parameter::number>(value);
+  p.record.set<hostsim::layout::parameter::type_code>(2);
+  std::memcpy(p.record.data() + hostsim::layout::parameter::name::offset, name, std::strlen(name));
+  p.record.set<hostsim::layout::parameter::number>(value);
   return p;
 }
 
@@ -180,12 +194,11 @@ const host::libpart_record& last_query() { return st().last_query; }
 
 int32_t search(const host::libpart_record& query) {
   st().last_query = query;
-  const std::string id = host::libpart::id_at(query, host::libpart::own_id_offset);
-  const std::u16string document =
-      host::libpart::name_at(query, host::libpart::document_name_offset);
-  const std::u16string file = host::libpart::name_at(query, host::libpart::file_name_offset);
-  const uint32_t type = query.get<host::libpart::type_code>();
-  const std::string identifier = host::libpart::id_at(query, host::libpart::parent_id_offset);
+  const std::string id = id_at(query, lp::own_id::offset);
+  const std::u16string document = name_at(query, lp::document_name::offset);
+  const std::u16string file = name_at(query, lp::file_name::offset);
+  const uint32_t type = query.get<lp::type_code>();
+  const std::string identifier = id_at(query, lp::parent_id::offset);
   for (const auto& p : st().parts) {
     if (p.read_error) continue;
     bool hit;

@@ -14,6 +14,7 @@
 #include "host/library_records.h"
 #include "host/records.h"
 #include "hostsim/library/parameters.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 class Host;
@@ -37,8 +38,8 @@ struct part {
   int32_t read_error = 0;  // not 0: the record cannot be read and libpart_get answers this
   std::unique_ptr<host::file_location_record> location;  // what the pointer at 1072 names
 
-  int32_t index() const { return record.get<host::libpart::library_index>(); }
-  uint32_t type() const { return record.get<host::libpart::type_code>(); }
+  int32_t index() const { return record.get<hostsim::layout::libpart::library_index>(); }
+  uint32_t type() const { return record.get<hostsim::layout::libpart::type_code>(); }
   std::u16string document_name() const;
   std::u16string file_name() const;
   std::string own_id() const;

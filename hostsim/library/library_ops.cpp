@@ -8,6 +8,7 @@
 #include "hostsim/library/parameters.h"
 #include "hostsim/core/host.h"
 #include "hostsim/library/library.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
@@ -20,8 +21,8 @@ library::part* readable(int32_t index, int32_t& answer) {
 }
 
 library::section_key key_of(const void* header) {
-  return {host::read<host::section_header::type>(header),
-          host::read<host::section_header::sub_id>(header)};
+  return {host::read<hostsim::layout::section_header::type>(header),
+          host::read<hostsim::layout::section_header::sub_id>(header)};
 }
 
 }  // namespace
@@ -35,8 +36,9 @@ int32_t Host::op_libpart_count(int32_t* count) {
 int32_t Host::op_libpart_get(void* record) {
   if (!record) return host::err_bad_parameter;
   int32_t answer;
-  const library::part* p = readable(host::read<host::libpart::library_index>(record), answer);
-  if (p) std::memcpy(record, p->record.data(), host::libpart::size);
+  const library::part* p =
+      readable(host::read<hostsim::layout::libpart::library_index>(record), answer);
+  if (p) std::memcpy(record, p->record.data(), hostsim::layout::libpart::size);
   return answer;
 }
 
@@ -44,7 +46,7 @@ int32_t Host::op_libpart_get_details(int32_t index, void* details) {
   if (!details) return host::err_bad_parameter;
   int32_t answer;
   const library::part* p = readable(index, answer);
-  if (p) std::memcpy(details, p->details.data(), host::libpart_details::size);
+  if (p) std::memcpy(details, p->details.data(), hostsim::layout::libpart_details::size);
   return answer;
 }
 
@@ -52,10 +54,10 @@ int32_t Host::op_libpart_search(void* record, bool) {
   if (!record) return host::err_bad_parameter;
   const int32_t index = library::search(host::libpart_record(record));
   if (!index) {
-    host::write<host::libpart::library_index>(record, 0);
+    host::write<hostsim::layout::libpart::library_index>(record, 0);
     return host::err_libpart_not_found;
   }
-  std::memcpy(record, library::find(index)->record.data(), host::libpart::size);
+  std::memcpy(record, library::find(index)->record.data(), hostsim::layout::libpart::size);
   return host::no_error;
 }
 
@@ -118,8 +120,8 @@ int32_t Host::op_libpart_list_sections(int32_t index, host::handle* headers, int
   std::vector<unsigned char> bytes;
   for (const auto& [key, data] : p->sections) {
     host::section_header_record h;
-    h.set<host::section_header::type>(key.first);
-    h.set<host::section_header::sub_id>(key.second);
+    h.set<hostsim::layout::section_header::type>(key.first);
+    h.set<hostsim::layout::section_header::sub_id>(key.second);
     bytes.insert(bytes.end(), h.data(), h.data() + h.size);
   }
   *headers =

@@ -6,13 +6,14 @@
 #include "host/library_records.h"
 #include "hostsim/core/host.h"
 #include "hostsim/library/library.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::parameter_exchange {
 namespace {
 
-namespace hp = host::parameter;
-namespace pc = host::parameter_change;
-namespace pe = host::parameter_editing;
+namespace hp = hostsim::layout::parameter;
+namespace pc = hostsim::layout::parameter_change;
+namespace pe = hostsim::layout::parameter_editing;
 
 // The parameter types this host tells apart: a text holds no number, a separator or a title no
 // value at all.
@@ -31,14 +32,14 @@ state& st() {
 stored_parameter single(uint32_t type, const std::string& name) {
   stored_parameter p;
   p.record.set<hp::type_code>(type);
-  std::memcpy(p.record.data() + hp::name_offset, name.data(),
-              std::min(name.size(), hp::name_capacity - 1));
+  std::memcpy(p.record.data() + hp::name::offset, name.data(),
+              std::min(name.size(), sizeof(hp::name::type) - 1));
   return p;
 }
 
 void put_text(host::parameter_record& r, const std::u16string& text) {
-  std::memset(r.data() + hp::value_offset, 0, 2 * hp::text_units);
-  std::memcpy(r.data() + hp::value_offset, text.data(), 2 * text.size());
+  std::memset(r.data() + hp::value::offset, 0, 2 * (sizeof(hp::value::type) / 2));
+  std::memcpy(r.data() + hp::value::offset, text.data(), 2 * text.size());
 }
 
 // Takes one change into the open exchange's list; the answer the host gives for it.
@@ -49,11 +50,11 @@ int32_t apply(const change& c) {
   stored_parameter& p = list[std::size_t(found - list.data())];
   const uint32_t type = p.type_code();
   if (p.is_array() || type == separator_type || type == title_type) return host::err_bad_parameter;
-  if (c.kind == pc::number_value && type != string_type) {
+  if (c.kind == host::parameter_change::number_value && type != string_type) {
     p.record.set<hp::number>(c.number);
     return host::no_error;
   }
-  if (c.kind == pc::text_value && type == string_type) {
+  if (c.kind == host::parameter_change::text_value && type == string_type) {
     put_text(p.record, c.text);
     return host::no_error;
   }
@@ -63,14 +64,14 @@ int32_t apply(const change& c) {
 // Reads a change request: its name within its field, a text only when it ends within its field.
 bool read_request(const void* record, change& out) {
   const auto* bytes = static_cast<const unsigned char*>(record);
-  const auto* name = reinterpret_cast<const char*>(bytes + pc::name_offset);
-  out.name.assign(name, strnlen(name, pc::name_capacity));
+  const auto* name = reinterpret_cast<const char*>(bytes + pc::name::offset);
+  out.name.assign(name, strnlen(name, sizeof(pc::name::type)));
   out.kind = host::read<pc::kind>(record);
-  if (out.kind == pc::number_value) out.number = host::read<pc::number>(record);
-  if (out.kind != pc::text_value) return true;
-  for (std::size_t u = 0; u < pc::text_units; ++u) {
+  if (out.kind == host::parameter_change::number_value) out.number = host::read<pc::number>(record);
+  if (out.kind != host::parameter_change::text_value) return true;
+  for (std::size_t u = 0; u < (sizeof(pc::text::type) / 2); ++u) {
     char16_t unit;
-    std::memcpy(&unit, bytes + pc::text_offset + 2 * u, sizeof unit);
+    std::memcpy(&unit, bytes + pc::text::offset + 2 * u, sizeof unit);
     if (!unit) return true;
     out.text.push_back(unit);
   }

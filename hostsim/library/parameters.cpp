@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "hostsim/core/memory.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 namespace {
 
-namespace hp = host::parameter;
+namespace hp = hostsim::layout::parameter;
 
 bool array_record(const host::parameter_record& r) {
-  return r.get<hp::type_modifier>() == hp::array_modifier;
+  return r.get<hp::type_modifier>() == host::parameter::array_modifier;
 }
 
 std::size_t handle_size(HostHandle h) {
@@ -24,17 +25,17 @@ char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 }  // namespace
 
 std::string stored_parameter::name() const {
-  const auto* at = reinterpret_cast<const char*>(record.data() + hp::name_offset);
-  return std::string(at, strnlen(at, hp::name_capacity));
+  const auto* at = reinterpret_cast<const char*>(record.data() + hp::name::offset);
+  return std::string(at, strnlen(at, sizeof(hp::name::type)));
 }
 
 bool stored_parameter::is_array() const { return array_record(record); }
 
 std::u16string stored_parameter::text() const {
   std::u16string out;
-  for (std::size_t u = 0; u < hp::text_units; ++u) {
+  for (std::size_t u = 0; u < (sizeof(hp::value::type) / 2); ++u) {
     char16_t c;
-    std::memcpy(&c, record.data() + hp::value_offset + 2 * u, 2);
+    std::memcpy(&c, record.data() + hp::value::offset + 2 * u, 2);
     if (!c) break;
     out.push_back(c);
   }
@@ -139,7 +140,7 @@ void keep_parameters(HostHandle list, memo_parts& parts) {
 }
 
 void keep_parameter_list(const parameter_list& kept, memo_parts& parts) {
-  auto& records = parts[host::element_memo::parameters::offset];
+  auto& records = parts[hostsim::layout::element_memo::parameters::offset];
   auto& values = parts[parameter_values_part];
   records.clear();
   values.clear();
@@ -155,7 +156,7 @@ void keep_parameter_list(const parameter_list& kept, memo_parts& parts) {
 
 parameter_list kept_parameters(const memo_parts& parts) {
   parameter_list out;
-  const auto records = parts.find(host::element_memo::parameters::offset);
+  const auto records = parts.find(hostsim::layout::element_memo::parameters::offset);
   if (records == parts.end()) return out;
   const auto values_part = parts.find(parameter_values_part);
   static const std::vector<unsigned char> none;

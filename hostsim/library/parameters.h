@@ -11,6 +11,7 @@
 #include "host/lib/memory.h"
 #include "host/library_records.h"
 #include "hostsim/elements/elements.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 
@@ -20,10 +21,10 @@ struct stored_parameter {
   bool has_array = false;  // an array record that named a handle
 
   std::string name() const;
-  uint32_t type_code() const { return record.get<host::parameter::type_code>(); }
+  uint32_t type_code() const { return record.get<hostsim::layout::parameter::type_code>(); }
   bool is_array() const;
   // A single value's double, a single text, an array's doubles or texts.
-  double number() const { return record.get<host::parameter::number>(); }
+  double number() const { return record.get<hostsim::layout::parameter::number>(); }
   std::u16string text() const;
   std::vector<double> numbers() const;
   std::vector<std::u16string> texts() const;
@@ -47,7 +48,7 @@ const stored_parameter* find_parameter(const parameter_list& list, std::string_v
 // In an element's memo parts the parameter part holds the records (array handle fields null)
 // and this key, beyond the memo's own offsets, their array data.
 constexpr std::size_t parameter_values_part =
-    host::element_memo::size + host::element_memo::parameters::offset;
+    hostsim::layout::element_memo::size + hostsim::layout::element_memo::parameters::offset;
 // Keeps a list the add-on wrote into a memo as both parts.
 void keep_parameters(HostHandle list, memo_parts& parts);
 // Keeps a list of the host's own as both parts.

@@ -11,14 +11,15 @@
 #include "hostsim/core/cp1252.h"
 #include "hostsim/library/library.h"
 #include "hostsim/library/parameters.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::project_parts {
 
 namespace {
 
-namespace eh = host::element_header;
-namespace ob = host::object;
-namespace hp = host::parameter;
+namespace eh = hostsim::layout::element_header;
+namespace ob = hostsim::layout::object;
+namespace hp = hostsim::layout::parameter;
 
 // Windows-1252 to UTF-16, as the library keeps names.
 std::u16string widen(const std::string& text) {
@@ -92,7 +93,7 @@ int32_t part_named(const std::string& document_name) {
 stored_element& place(element_store& store, int32_t library_index, const placement& at,
                       const values& given, const damage& damaged) {
   host::element_record record;
-  record.set<eh::type>(ob::type);
+  record.set<eh::type>(host::object::type);
   record.set<eh::layer>(at.layer);
   record.set<eh::story>(at.story);
   record.set<eh::has_memo>(1);

@@ -15,12 +15,13 @@
 #include "host/wall_records.h"
 #include "hostsim/model3d/solids.h"
 #include "hostsim/elements/walls.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::model3d {
 namespace {
 
-namespace wl = host::wall;
-namespace op = host::opening;
+namespace wl = hostsim::layout::wall;
+namespace op = hostsim::layout::opening;
 
 // The longest facet of a curved wall: 5 degrees, and a chord at most 1 cm off its arc.
 constexpr double most_facet_angle = std::numbers::pi / 36, most_sagitta = 0.01;
@@ -99,7 +100,7 @@ std::vector<box> openings_in(element_store& store, const stored_element& w, cons
   for (const stored_element* o : openings_of(store, w)) {
     const host::element_record q = o->record.full();
     const double c = q.get<op::location>(), half = q.get<op::width>() / 2;
-    const bool door = o->type() == op::door_type;
+    const bool door = o->type() == host::opening::door_type;
     const double bottom = door ? z0 : z0 + q.get<op::sill>();
     box k{0, 0, std::max(bottom, z0), std::min(bottom + q.get<op::height>(), top)};
     if (!(half > 0) || !std::isfinite(c)) continue;
@@ -211,14 +212,14 @@ vertex horizontal(plan_xy v) { return {v.x, v.y, 0}; }
 
 bool needs_span_model(element_store& store, const stored_element& w) {
   const host::element_record r = w.record.full();
-  if (r.get<wl::kind>() == wl::polygon || r.get<wl::arc_angle>() != 0) return false;
+  if (r.get<wl::kind>() == host::wall::polygon || r.get<wl::arc_angle>() != 0) return false;
   frame f;
   if (!frame_of(w, f)) return false;
   const double height = r.get<wl::height>();
   // Heights from the wall's base; u along its reference line.
   for (const stored_element* o : openings_of(store, w)) {
     const host::element_record q = o->record.full();
-    const bool door = o->type() == op::door_type;
+    const bool door = o->type() == host::opening::door_type;
     const double c = q.get<op::location>(), half = q.get<op::width>() / 2;
     const box k{c - half, c + half, door ? 0 : q.get<op::sill>(),
                 (door ? 0 : q.get<op::sill>()) + q.get<op::height>()};
@@ -237,10 +238,12 @@ bool needs_span_model(element_store& store, const stored_element& w) {
 std::vector<body> generate_span_wall(element_store& store, const stored_element& w) {
   const host::element_record r = w.record.full();
   const double height = r.get<wl::height>();
-  if (!(height > 0) || !std::isfinite(height) || r.get<wl::kind>() == wl::polygon) return {};
+  if (!(height > 0) || !std::isfinite(height) || r.get<wl::kind>() == host::wall::polygon)
+    return {};
   frame f;
   if (!frame_of(w, f)) return {};
-  const double z0 = story_level_of(r.get<host::element_header::story>()) + r.get<wl::base_level>();
+  const double z0 =
+      story_level_of(r.get<hostsim::layout::element_header::story>()) + r.get<wl::base_level>();
   const double top = z0 + height;
   if (!std::isfinite(z0)) return {};
   const std::vector<box> openings = openings_in(store, w, f, z0, top);

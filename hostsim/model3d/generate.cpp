@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "host/construction_records.h"
 #include "host/element_records.h"
@@ -13,12 +14,13 @@
 #include "hostsim/model3d/model3d.h"
 #include "hostsim/model3d/solids.h"
 #include "hostsim/elements/walls.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::model3d {
 namespace {
 
-namespace em = host::element_memo;
-namespace eh = host::element_header;
+namespace em = hostsim::layout::element_memo;
+namespace eh = hostsim::layout::element_header;
 
 struct point2 {
   double x, y;
@@ -102,7 +104,7 @@ body extrude(const plate& s) {
 // A polygon wall: its memo polygon extruded from its base by its height, material 1 on the
 // sides, material 3 on the top and the bottom.
 std::vector<body> polygon_wall(const stored_element& w) {
-  namespace wl = host::wall;
+  namespace wl = hostsim::layout::wall;
   const host::element_record r = w.record.full();
   const wall_footprint f = footprint_of(w);
   memo_parts parts;
@@ -125,8 +127,10 @@ std::vector<body> polygon_wall(const stored_element& w) {
 std::vector<body> generate(element_store& store, const stored_element& e) {
   switch (e.type()) {
     case host::wall::type:
-      if (e.record.get<host::wall::kind>() == host::wall::polygon) return polygon_wall(e);
-      if (e.record.get<host::wall::arc_angle>() != 0) return generate_span_wall(store, e);
+      if (e.record.get<hostsim::layout::wall::kind>() == host::wall::polygon)
+        return polygon_wall(e);
+      if (e.record.get<hostsim::layout::wall::arc_angle>() != 0)
+        return generate_span_wall(store, e);
       {
         std::vector<body> out =
             needs_span_model(store, e) ? generate_span_wall(store, e) : generate_wall(store, e);
@@ -141,7 +145,11 @@ std::vector<body> generate(element_store& store, const stored_element& e) {
     case host::opening::door_type:
       return generate_opening_box(store, e);
   }
-  namespace pl = host::plate;
+  // A roof's materials lie where a slab's do.
+  namespace pl = hostsim::layout::slab;
+  static_assert(std::is_same_v<pl::material_1, hostsim::layout::roof::material_1> &&
+                std::is_same_v<pl::material_2, hostsim::layout::roof::material_2> &&
+                std::is_same_v<pl::material_3, hostsim::layout::roof::material_3>);
   const host::element_record r = e.record.full();
   plate s{};
   s.outline = outline_of(e.memo);
@@ -149,10 +157,10 @@ std::vector<body> generate(element_store& store, const stored_element& e) {
   s.bottom_material = uint16_t(r.get<pl::material_2>());
   s.side_material = uint16_t(r.get<pl::material_3>());
   if (e.type() == host::slab::type) {
-    s.thickness = r.get<host::slab::height>();
+    s.thickness = r.get<hostsim::layout::slab::height>();
     s.base = story_level_of(r.get<eh::story>());
   } else if (e.type() == host::roof::type) {
-    namespace rf = host::roof;
+    namespace rf = hostsim::layout::roof;
     // The height over the pivot line is the roof's thickness: its top plane rises from the
     // pivot level by it, its bottom plane runs through the pivot level.
     s.thickness = r.get<rf::pivot_height>();

@@ -15,11 +15,12 @@
 #include "hostsim/core/guid_map.h"
 #include "hostsim/core/host.h"
 #include "hostsim/elements/walls.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::model3d {
 namespace {
 
-namespace c3 = host::component_3d;
+namespace c3 = hostsim::layout::component_3d;
 
 struct model {
   bool seeded = false;
@@ -98,7 +99,8 @@ int32_t fill_body(void* r, int32_t index) {
               sizeof b->corners);
   host::write<c3::polygon_count>(r, b->polygon_count.value_or(int32_t(b->polygons.size())));
   host::write<c3::edge_count>(r, b->edge_count.value_or(int32_t(b->edges.size())));
-  std::memcpy(static_cast<unsigned char*>(r) + c3::block_offset, b->block.data(), c3::block_size);
+  std::memcpy(static_cast<unsigned char*>(r) + hostsim::layout::component_3d::block::offset,
+              b->block.data(), sizeof(hostsim::layout::component_3d::block::type));
   return host::no_error;
 }
 
@@ -106,7 +108,7 @@ int32_t fill_part(void* r, uint32_t kind, int32_t index) {
   const body* b = st().current;
   if (!b) return host::err_deleted;
   switch (kind) {
-    case c3::polygon:
+    case host::component_3d::polygon:
       if (const polygon* p = entry(b->polygons, index)) {
         host::write<c3::polygon_value>(r, p->value);
         host::write<c3::polygon_material>(r, p->material);
@@ -116,13 +118,13 @@ int32_t fill_part(void* r, uint32_t kind, int32_t index) {
         return host::no_error;
       }
       break;
-    case c3::reference:
+    case host::component_3d::reference:
       if (const int32_t* e = entry(b->references, index)) {
         host::write<c3::reference_edge>(r, *e);
         return host::no_error;
       }
       break;
-    case c3::edge:
+    case host::component_3d::edge:
       if (const edge* e = entry(b->edges, index)) {
         host::write<c3::edge_value>(r, e->value);
         host::write<c3::edge_flags>(r, e->flags);
@@ -131,19 +133,19 @@ int32_t fill_part(void* r, uint32_t kind, int32_t index) {
         return host::no_error;
       }
       break;
-    case c3::vertex:
+    case host::component_3d::vertex:
       if (const vertex* v = entry(b->vertices, index)) {
         put_point(r, *v);
         return host::no_error;
       }
       break;
-    case c3::vector:
+    case host::component_3d::vector:
       if (const vertex* v = entry(b->vectors, index)) {
         put_point(r, *v);
         return host::no_error;
       }
       break;
-    case c3::material:
+    case host::component_3d::material:
       if (const uint16_t* m = entry(b->materials, index)) {
         host::write<c3::material_value>(r, *m);
         return host::no_error;
@@ -184,8 +186,8 @@ int32_t Host::op_element_get_3d_info(uint32_t type, int32_t index, void* info) {
   const stored_element* e = elements_->find(type, index);
   if (!e) return host::err_deleted;
   const auto& m = model3d::model_of(*elements_, *e);
-  host::write<host::info_3d::first_body>(info, m.first);
-  host::write<host::info_3d::last_body>(info, m.last);
+  host::write<hostsim::layout::info_3d::first_body>(info, m.first);
+  host::write<hostsim::layout::info_3d::last_body>(info, m.last);
   // The 3D reads reach the transcript (the info and each body; not every face and edge).
   say("model3d", "type " + std::to_string(type) + " #" + std::to_string(index) + ": bodies " +
                      std::to_string(m.first) + " to " + std::to_string(m.last));
@@ -194,16 +196,17 @@ int32_t Host::op_element_get_3d_info(uint32_t type, int32_t index, void* info) {
 
 int32_t Host::op_model3d_get_component(void* component) {
   if (!component) return host::err_bad_parameter;
-  const uint32_t kind = host::read<host::component_3d::kind>(component);
-  const int32_t index = host::read<host::component_3d::index>(component);
+  const uint32_t kind = host::read<hostsim::layout::component_3d::kind>(component);
+  const int32_t index = host::read<hostsim::layout::component_3d::index>(component);
   if (kind == host::component_3d::body) {
     const int32_t code = model3d::fill_body(component, index);
     if (code == host::no_error)
-      say("model3d", "body " + std::to_string(index) + ": " +
-                         std::to_string(host::read<host::component_3d::polygon_count>(component)) +
-                         " faces, " +
-                         std::to_string(host::read<host::component_3d::edge_count>(component)) +
-                         " edges");
+      say("model3d",
+          "body " + std::to_string(index) + ": " +
+              std::to_string(host::read<hostsim::layout::component_3d::polygon_count>(component)) +
+              " faces, " +
+              std::to_string(host::read<hostsim::layout::component_3d::edge_count>(component)) +
+              " edges");
     return code;
   }
   if (kind < host::component_3d::polygon || kind > host::component_3d::material)

@@ -15,13 +15,14 @@
 #include "hostsim/project/stories.h"
 #include "hostsim/elements/wall_joins.h"
 #include "hostsim/elements/walls.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::model3d {
 namespace {
 
-namespace cl = host::column;
-namespace ob = host::object;
-namespace op = host::opening;
+namespace cl = hostsim::layout::column;
+namespace ob = hostsim::layout::object;
+namespace op = hostsim::layout::opening;
 
 // A round column's facets.
 constexpr int facets = 36;
@@ -192,7 +193,8 @@ std::vector<body> generate_object(const stored_element& e) {
   double height = 1.0;
   const parameter_list parameters = parameters_of(e);
   if (const stored_parameter* h = find_parameter(parameters, "ZZYZX")) height = h->number();
-  const double z0 = story_level_of(r.get<host::element_header::story>()) + r.get<ob::level>();
+  const double z0 =
+      story_level_of(r.get<hostsim::layout::element_header::story>()) + r.get<ob::level>();
   if (!finite_all({height, z0}) || !(height > 0) || !(std::fabs(signed_area(ring)) > 0)) return {};
   for (const plan_xy& p : ring)
     if (!finite_all({p.x, p.y})) return {};
@@ -207,7 +209,7 @@ std::vector<body> generate_opening_box(element_store& store, const stored_elemen
   const stored_element* wall = store.find(r.get<op::owner>());
   if (!wall || wall->type() != host::wall::type) return {};
   const double w = r.get<op::width>(), h = r.get<op::height>();
-  const double depth = wall->record.get<host::wall::thickness>();
+  const double depth = wall->record.get<hostsim::layout::wall::thickness>();
   if (!finite_all({w, h, depth}) || !(w > 0) || !(h > 0) || !(depth > 0)) return {};
   // x along the wall, y up, z across it: the prism's plan is its (x, z) and its height y.
   mesh_builder m;
@@ -232,7 +234,7 @@ std::vector<body> generate_opening_box(element_store& store, const stored_elemen
 
 std::vector<host::element_record> model_sources(element_store& store, const stored_element& e) {
   std::vector<host::element_record> out;
-  if (e.type() == op::door_type || e.type() == op::window_type) {
+  if (e.type() == host::opening::door_type || e.type() == host::opening::window_type) {
     if (const stored_element* w = store.find(e.record.get<op::owner>()))
       out.push_back(w->record.full());
     return out;

@@ -18,12 +18,13 @@
 #include "hostsim/elements/opening_shapes.h"
 #include "hostsim/project/stories.h"
 #include "hostsim/elements/walls.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::model3d {
 namespace {
 
-namespace wl = host::wall;
-namespace op = host::opening;
+namespace wl = hostsim::layout::wall;
+namespace op = hostsim::layout::opening;
 
 struct v3 {
   double x, y, z;
@@ -196,11 +197,13 @@ v3 unit(double x, double y, double z) {
 std::vector<body> generate_wall(element_store& store, const stored_element& w) {
   const host::element_record r = w.record.full();
   const double height = r.get<wl::height>();
-  if (!(height > 0) || r.get<wl::kind>() == wl::polygon || r.get<wl::arc_angle>() != 0) return {};
+  if (!(height > 0) || r.get<wl::kind>() == host::wall::polygon || r.get<wl::arc_angle>() != 0)
+    return {};
   const wall_footprint f = footprint_of(w);
   if (f.coords.size() < 5 * 16) return {};
   std::array<v3, 4> corners;
-  const double z0 = level_of(r.get<host::element_header::story>()) + r.get<wl::base_level>();
+  const double z0 =
+      level_of(r.get<hostsim::layout::element_header::story>()) + r.get<wl::base_level>();
   for (int i = 0; i < 4; ++i) {
     std::memcpy(&corners[i].x, f.coords.data() + 16 * (i + 1), 8);
     std::memcpy(&corners[i].y, f.coords.data() + 16 * (i + 1) + 8, 8);
@@ -218,7 +221,7 @@ std::vector<body> generate_wall(element_store& store, const stored_element& w) {
   for (const stored_element* o : openings_of(store, w)) {
     const host::element_record q = o->record.full();
     const double c = q.get<op::location>(), half = q.get<op::width>() / 2;
-    const bool door = o->type() == op::door_type;
+    const bool door = o->type() == host::opening::door_type;
     const double bottom = door ? z0 : z0 + q.get<op::sill>();
     cut k{c - half, c + half, bottom, bottom + q.get<op::height>(), door};
     if (!(k.lo > 0 && k.hi > k.lo && k.bottom >= z0 && k.top > k.bottom && k.lo < length)) continue;

@@ -7,23 +7,25 @@
 #include "host/lib/memory.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 
-namespace ah = host::attribute_header;
-namespace ad = host::attribute_definitions;
+namespace ah = hostsim::layout::attribute_header;
+namespace ad = hostsim::layout::attribute_definitions;
 
 namespace {
 
 void put_name(host::attribute_record& record, std::string_view name) {
-  std::array<char, ah::name_size> field{};
-  name.copy(field.data(), ah::name_size - 1);
+  ah::name::type field{};
+  name.copy(reinterpret_cast<char*>(field.data()), field.size() - 1);
   record.set<ah::name>(field);
 }
 
 std::string read_name(const void* record) {
   const auto field = host::read<ah::name>(record);
-  return attribute_tables::host_name(std::string_view(field.data(), field.size()));
+  return attribute_tables::host_name(
+      std::string_view(reinterpret_cast<const char*>(field.data()), field.size()));
 }
 
 // Hands a list out in the add-on's name, short by the bytes a test asked for; null when the
@@ -41,7 +43,7 @@ HostHandle hand_out_list(const std::vector<host::record<Size>>& list, int32_t sh
 std::string stored_attribute::name() const { return read_name(record.data()); }
 
 std::string attribute_tables::host_name(std::string_view name) {
-  name = name.substr(0, std::min(name.find('\0'), ah::name_size - 1));
+  name = name.substr(0, std::min(name.find('\0'), sizeof(ah::name::type) - 1));
   return std::string(name);
 }
 
@@ -105,7 +107,7 @@ stored_attribute& attribute_tables::add(uint32_t type, std::string_view name,
   std::memcpy(id.bytes.data(), &n, sizeof n);
   id.bytes[15] = 0xA7;  // attribute ids never equal an element's
   a.record.set<ah::unique_id>(id);
-  a.record.set<host::attribute::material::texture>(nullptr);
+  a.record.set<hostsim::layout::attribute::texture>(nullptr);
   table.emplace_back(std::move(a));
   return *table.back();
 }
@@ -119,11 +121,12 @@ stored_attribute& attribute_tables::add_composite(
   stored_attribute& a = add(5, name);
   for (const auto& [thickness, core] : skins) {
     host::composite_skin_record skin;
-    skin.set<host::composite_skin::flags>(core ? host::composite_skin::core_flag : int16_t(0));
-    skin.set<host::composite_skin::thickness>(thickness);
+    skin.set<hostsim::layout::composite_skin::flags>(core ? host::composite_skin::core_flag
+                                                          : int16_t(0));
+    skin.set<hostsim::layout::composite_skin::thickness>(thickness);
     a.skins.push_back(skin);
   }
-  a.record.set<host::attribute::composite::skin_count>(int16_t(skins.size()));
+  a.record.set<hostsim::layout::attribute::skin_count>(int16_t(skins.size()));
   return a;
 }
 
@@ -135,16 +138,16 @@ stored_attribute& attribute_tables::add_layer_combination(std::string_view name,
     std::memcpy(state.data(), &layer, sizeof layer);
     a.states.push_back(state);
   }
-  a.record.set<host::attribute::layer_combination::state_count>(int16_t(states));
+  a.record.set<hostsim::layout::attribute::layer_state_count>(int16_t(states));
   return a;
 }
 
 stored_attribute& attribute_tables::add_material(std::string_view name, double red, double green,
                                                  double blue, std::string texture) {
   stored_attribute& a = add(6, name);
-  a.record.set<host::attribute::material::red>(red);
-  a.record.set<host::attribute::material::green>(green);
-  a.record.set<host::attribute::material::blue>(blue);
+  a.record.set<hostsim::layout::attribute::red>(red);
+  a.record.set<hostsim::layout::attribute::green>(green);
+  a.record.set<hostsim::layout::attribute::blue>(blue);
   a.texture = std::move(texture);
   return a;
 }
@@ -160,13 +163,13 @@ void attribute_tables::set_layer_flags(int32_t index, int16_t flags) {
 }
 
 void attribute_tables::hand_out(stored_attribute& a, void* record) {
-  std::memcpy(record, a.record.data(), host::attribute::size);
+  std::memcpy(record, a.record.data(), hostsim::layout::attribute::size);
   if (a.type() != 6) return;
   if (!a.texture.empty() && !a.texture_location) {
     a.texture_location = std::make_unique<host::file_location_record>();
     IOLocationFromPath(a.texture_location->data(), a.texture.c_str());
   }
-  host::write<host::attribute::material::texture>(
+  host::write<hostsim::layout::attribute::texture>(
       record, a.texture_location ? a.texture_location->data() : nullptr);
 }
 
@@ -221,12 +224,12 @@ int32_t Host::op_attribute_modify(void* record, void*) {
   if (name.empty() || (named && named != a->index())) return host::err_bad_parameter;
   // Flags, name and the own part; type, index, unique id and a material's texture stay.
   const host::attribute_record kept = a->record;
-  std::memcpy(a->record.data(), record, host::attribute::size);
+  std::memcpy(a->record.data(), record, hostsim::layout::attribute::size);
   a->record.set<ah::type>(kept.get<ah::type>());
   a->record.set<ah::index>(kept.get<ah::index>());
   a->record.set<ah::unique_id>(kept.get<ah::unique_id>());
   a->record.set<ah::reserved>(kept.get<ah::reserved>());
-  a->record.set<host::attribute::material::texture>(nullptr);
+  a->record.set<hostsim::layout::attribute::texture>(nullptr);
   put_name(a->record, name);
   if (type == 2) attributes_->layer_writes.push_back({a->index(), a->flags()});
   return host::no_error;
@@ -235,7 +238,7 @@ int32_t Host::op_attribute_modify(void* record, void*) {
 int32_t Host::op_attribute_get_extended_definitions(int32_t type, int32_t index,
                                                     void* definitions) {
   if (!definitions) return host::err_bad_parameter;
-  std::memset(definitions, 0, host::attribute_extended_definitions::size);
+  std::memset(definitions, 0, hostsim::layout::attribute_extended_definitions::size);
   if (!attribute_tables::known_type(uint32_t(type))) return host::err_bad_parameter;
   stored_attribute* a = attributes_->find(uint32_t(type), index);
   if (!a) return host::err_deleted;

@@ -14,6 +14,7 @@
 #include "host/attribute_records.h"
 #include "host/lib/files.h"
 #include "host/records.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim {
 
@@ -24,10 +25,10 @@ struct stored_attribute {
   std::string texture;                             // materials: the texture file's path or empty
   std::unique_ptr<host::file_location_record> texture_location;  // made on first hand-out
 
-  uint32_t type() const { return record.get<host::attribute_header::type>(); }
-  int32_t index() const { return record.get<host::attribute_header::index>(); }
+  uint32_t type() const { return record.get<hostsim::layout::attribute_header::type>(); }
+  int32_t index() const { return record.get<hostsim::layout::attribute_header::index>(); }
   std::string name() const;
-  int16_t flags() const { return record.get<host::attribute_header::flags>(); }
+  int16_t flags() const { return record.get<hostsim::layout::attribute_header::flags>(); }
 };
 
 // Layer flags as the element tests read them.

@@ -6,6 +6,7 @@
 #include "host/lib/memory.h"
 #include "host/records.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::module_data {
 namespace {
@@ -45,12 +46,12 @@ void reset() { st() = state{}; }
 
 namespace hostsim {
 
-namespace md = host::module_data;
+namespace md = hostsim::layout::module_data;
 
 int32_t Host::op_module_data_get_info(void* data, const char16_t* name) {
   if (!data) return host::err_bad_parameter;
   auto e = module_data::get(module_data::name_of(name));
-  if (!e) return md::err_no_data;
+  if (!e) return host::module_data::err_no_data;
   host::write<md::version>(data, e->version);
   host::write<md::platform>(data, e->platform);
   return host::no_error;
@@ -61,7 +62,7 @@ int32_t Host::op_module_data_get_info(void* data, const char16_t* name) {
 int32_t Host::op_module_data_get(void* data, const char16_t* name) {
   if (!data) return host::err_bad_parameter;
   auto e = module_data::get(module_data::name_of(name));
-  if (!e) return md::err_no_data;
+  if (!e) return host::module_data::err_no_data;
   const auto size = static_cast<int32_t>(e->bytes.size());
   HostHandle h = host::read<md::data>(data);
   HostHandle sized = h ? BMReallocHandle(h, size, 0, 0) : BMAllocateHandle(size, 0, 0);

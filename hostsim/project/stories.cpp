@@ -7,6 +7,7 @@
 #include "host/lib/memory.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::stories {
 namespace {
@@ -34,35 +35,36 @@ int32_t get_stories(void* info) {
     std::vector<unsigned char> bytes;
     for (const auto& story : s.stories) {
       host::story_record r;
-      r.set<host::story::index>(story.index);
-      r.set<host::story::level>(story.level);
-      const std::size_t n = std::min(story.name.size(), host::story::name_size - 1);
-      std::memcpy(r.data() + host::story::name_offset, story.name.data(), n);
+      r.set<hostsim::layout::story::index>(story.index);
+      r.set<hostsim::layout::story::level>(story.level);
+      const std::size_t n =
+          std::min(story.name.size(), sizeof(hostsim::layout::story::name::type) - 1);
+      std::memcpy(r.data() + hostsim::layout::story::name::offset, story.name.data(), n);
       bytes.insert(bytes.end(), r.data(), r.data() + r.size);
     }
     records =
         hand_out_handle(bytes.data(), bytes.size(), Host::current()->elements().short_by("GSTO"));
     if (!records) return BMError();
   }
-  host::write<host::story_info::lowest>(info, lowest);
-  host::write<host::story_info::highest>(info, highest);
-  host::write<host::story_info::current>(info, s.current);
-  host::write<host::story_info::records>(info, records);
+  host::write<hostsim::layout::story_info::lowest>(info, lowest);
+  host::write<hostsim::layout::story_info::highest>(info, highest);
+  host::write<hostsim::layout::story_info::current>(info, s.current);
+  host::write<hostsim::layout::story_info::records>(info, records);
   return host::no_error;
 }
 
 int32_t story_command(const void* command) {
   if (!command) return host::err_bad_parameter;
   host::story_command_record c(command);
-  const uint32_t code = c.get<host::story_command::code>();
+  const uint32_t code = c.get<hostsim::layout::story_command::code>();
   if (code > host::story_command::set_level) return host::err_bad_parameter;
   if (code == host::story_command::set_level) {
     auto& list = st().stories;
     auto it = std::find_if(list.begin(), list.end(), [&](const story& s) {
-      return s.index == c.get<host::story_command::index>();
+      return s.index == c.get<hostsim::layout::story_command::index>();
     });
     if (it == list.end()) return host::err_bad_parameter;
-    it->level = c.get<host::story_command::value>();
+    it->level = c.get<hostsim::layout::story_command::value>();
   }
   st().commands.push_back(c);
   return host::no_error;

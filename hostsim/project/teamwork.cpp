@@ -8,6 +8,7 @@
 #include "hostsim/files/files.h"
 #include "hostsim/files/state.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::teamwork {
 namespace {
@@ -71,7 +72,7 @@ int32_t status_of(const host::guid& kind) {
 void reset() { st() = state{}; }
 
 void install(Host& h) {
-  namespace pi = host::project_info;
+  namespace pi = hostsim::layout::project_info;
   h.set_family_handler("environment_call", 'PROJ', [](void* p1, void*, void*) {
     if (!p1) return host::err_bad_parameter;
     state& s = st();
@@ -91,8 +92,8 @@ void install(Host& h) {
     return host::no_error;
   });
 
-  namespace si = host::sharing_info;
-  namespace ui = host::user_info;
+  namespace si = hostsim::layout::sharing_info;
+  namespace ui = hostsim::layout::user_info;
   h.set_family_handler("environment_call", 'SHAR', [](void* p1, void*, void*) {
     if (!p1) return host::err_bad_parameter;
     const state& s = st();
@@ -102,8 +103,10 @@ void install(Host& h) {
       if (!users) return host::err_memory_full;
       for (std::size_t i = 0; i < s.users.size(); ++i) {
         auto* rec = reinterpret_cast<unsigned char*>(*users) + i * ui::size;
-        put_name(rec + ui::first_name_offset, ui::first_name_units, s.users[i].first_name);
-        put_name(rec + ui::second_name_offset, ui::second_name_units, s.users[i].second_name);
+        put_name(rec + ui::first_name::offset, (sizeof(ui::first_name::type) / 2),
+                 s.users[i].first_name);
+        put_name(rec + ui::second_name::offset, (sizeof(ui::second_name::type) / 2),
+                 s.users[i].second_name);
         host::write<ui::user_id>(rec, s.users[i].id);
         host::write<ui::flag>(rec, s.users[i].flag);
       }

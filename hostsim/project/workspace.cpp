@@ -9,10 +9,11 @@
 #include "hostsim/project/attributes.h"
 #include "hostsim/core/host.h"
 #include "hostsim/project/teamwork.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::workspace {
 
-namespace wi = host::workspace_info;
+namespace wi = hostsim::layout::workspace_info;
 
 state& st() {
   static state s;
@@ -50,9 +51,9 @@ namespace hostsim {
 
 int32_t Host::op_dispose_workspace_info(void* workspace) {
   if (!workspace) return host::err_bad_parameter;
-  HostHandle list = host::read<host::workspace_info::layers>(workspace);
+  HostHandle list = host::read<hostsim::layout::workspace_info::layers>(workspace);
   if (list) BMKillHandle(&list);
-  host::write<host::workspace_info::layers>(workspace, nullptr);
+  host::write<hostsim::layout::workspace_info::layers>(workspace, nullptr);
   return host::no_error;
 }
 
@@ -60,9 +61,9 @@ int32_t Host::op_dispose_workspace_info(void* workspace) {
 // caller's to release.
 int32_t Host::op_attribute_get_definitions(int32_t type, int32_t index, void* definitions) {
   if (!definitions) return host::err_bad_parameter;
-  unsigned char extended[host::attribute_extended_definitions::size];
+  unsigned char extended[hostsim::layout::attribute_extended_definitions::size];
   const int32_t answer = op_attribute_get_extended_definitions(type, index, extended);
-  std::memcpy(definitions, extended, host::attribute_definitions::size);
+  std::memcpy(definitions, extended, hostsim::layout::attribute_definitions::size);
   return answer;
 }
 

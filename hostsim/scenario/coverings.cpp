@@ -4,10 +4,12 @@
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "host/element_records.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/scenario/attributes.h"
 #include "hostsim/dialogs/input.h"
 #include "hostsim/library/parameters.h"
@@ -15,7 +17,7 @@
 namespace hostsim::scenario::coverings {
 namespace {
 
-namespace eh = host::element_header;
+namespace eh = hostsim::layout::element_header;
 
 std::vector<std::string> words(const std::string& text) {
   std::istringstream in(text);
@@ -48,17 +50,26 @@ memo_parts rectangle(double x, double y, double w, double h) {
   const uint32_t ends[2] = {0, 5};
   std::vector<unsigned char> contour_ends(sizeof ends);
   std::memcpy(contour_ends.data(), ends, sizeof ends);
-  return {{host::element_memo::coords::offset, coords},
-          {host::element_memo::contour_ends::offset, contour_ends},
-          {host::element_memo::arcs::offset, {}}};
+  return {{hostsim::layout::element_memo::coords::offset, coords},
+          {hostsim::layout::element_memo::contour_ends::offset, contour_ends},
+          {hostsim::layout::element_memo::arcs::offset, {}}};
 }
 
 // The attribute fields slabs and roofs share, 1 each as the host's defaults have them.
+// Pens, line type, fill and materials 1; a roof's lie where a slab's do.
 void attributes(host::element_record& r) {
-  for (std::size_t at : {104, 106, 108, 110, 112, 114, 118, 120, 122}) {
-    const int16_t one = 1;
-    std::memcpy(r.data() + at, &one, 2);
-  }
+  namespace sl = hostsim::layout::slab;
+  static_assert(std::is_same_v<sl::pen_1, hostsim::layout::roof::pen_1> &&
+                std::is_same_v<sl::material_3, hostsim::layout::roof::material_3>);
+  r.set<sl::pen_1>(1);
+  r.set<sl::line_type>(1);
+  r.set<sl::fill>(1);
+  r.set<sl::pen_2>(1);
+  r.set<sl::pen_3>(1);
+  r.set<sl::pen_4>(1);
+  r.set<sl::material_1>(1);
+  r.set<sl::material_2>(1);
+  r.set<sl::material_3>(1);
 }
 
 std::string add_plate(Host& h, model::names& named, const step& s, host::element_record& r,
@@ -88,24 +99,26 @@ std::string input_cancel(Host& host, model::names&, const step& s) {
 std::string slab(Host& h, model::names& named, const step& s) {
   host::element_record r;
   r.set<eh::type>(8u);
-  r.set<host::field<double, 128>>(real(s, "thickness", "0.3"));
-  r.set<host::field<double, 136>>(real(s, "level"));
-  return add_plate(h, named, s, r, 208);
+  namespace sl = hostsim::layout::slab;
+  r.set<sl::height>(real(s, "thickness", "0.3"));
+  r.set<sl::level>(real(s, "level"));
+  return add_plate(h, named, s, r, sl::counts::offset);
 }
 
 std::string roof(Host& h, model::names& named, const step& s) {
   host::element_record r;
   r.set<eh::type>(9u);
   const double x = real(s, "x"), y = real(s, "y"), w = real(s, "w", "4");
-  r.set<host::field<double, 128>>(real(s, "height", "3"));
-  r.set<host::field<double, 136>>(real(s, "thickness", "0.2"));
-  r.set<host::field<double, 144>>(real(s, "pitch", "30") * 3.141592653589793 / 180);
-  r.set<host::field<double, 240>>(x);
-  r.set<host::field<double, 248>>(y);
-  r.set<host::field<double, 256>>(x + w);
-  r.set<host::field<double, 264>>(y);
-  r.set<host::field<unsigned char, 272>>(real(s, "slope", "1") != 0 ? 1 : 0);
-  return add_plate(h, named, s, r, 216);
+  namespace rf = hostsim::layout::roof;
+  r.set<rf::pivot_level>(real(s, "height", "3"));
+  r.set<rf::pivot_height>(real(s, "thickness", "0.2"));
+  r.set<rf::pitch>(real(s, "pitch", "30") * 3.141592653589793 / 180);
+  r.set<rf::begin_x>(x);
+  r.set<rf::begin_y>(y);
+  r.set<rf::end_x>(x + w);
+  r.set<rf::end_y>(y);
+  r.set<rf::side>(real(s, "slope", "1") != 0 ? 1 : 0);
+  return add_plate(h, named, s, r, rf::counts::offset);
 }
 
 std::string expect_cells(Host& h, model::names& named, const step& s) {

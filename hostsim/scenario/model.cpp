@@ -17,6 +17,7 @@
 #include "hostsim/elements/links.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/scenario/attributes.h"
 #include "hostsim/elements/user_actions.h"
 #include "hostsim/elements/grouping.h"
@@ -29,8 +30,8 @@
 namespace hostsim::scenario::model {
 namespace {
 
-namespace eh = host::element_header;
-namespace ep = host::edit_params;
+namespace eh = hostsim::layout::element_header;
+namespace ep = hostsim::layout::edit_params;
 
 int64_t whole(const step& s, const std::string& text) {
   try {
@@ -125,17 +126,17 @@ std::string element(Host& h, names& named, const step& s) {
   memo_parts memo;
   const double x = real(s, "x"), y = real(s, "y"), level = real(s, "level");
   if (type == 8) {
-    r.set<host::field<double, 128>>(level);
+    r.set<hostsim::layout::slab::height>(level);
     std::vector<unsigned char> coords(16 * 5, 0);
     const double points[4][2] = {{x, y}, {x + 4, y}, {x + 4, y + 3}, {x, y}};
     for (int i = 0; i < 4; ++i) std::memcpy(coords.data() + 16 * (i + 1), points[i], 16);
-    memo[host::element_memo::coords::offset] = coords;
+    memo[hostsim::layout::element_memo::coords::offset] = coords;
   }
   if (type == host::column::type) {
     // A column stands at (x, y) on its base level.
-    r.set<host::column::origin_x>(x);
-    r.set<host::column::origin_y>(y);
-    r.set<host::column::base_level>(level);
+    r.set<hostsim::layout::column::origin_x>(x);
+    r.set<hostsim::layout::column::origin_y>(y);
+    r.set<hostsim::layout::column::base_level>(level);
   }
   named[name] = h.elements().add(r, memo).guid();
   return {};
@@ -168,7 +169,7 @@ void write_settings(const step& s, const std::string& settings, host::element_re
     const auto eq = w.find('=');
     const auto offset = std::size_t(std::stoul(w.substr(1, eq - 1)));
     const std::string value = w.substr(eq + 1);
-    if (offset + 8 > host::element::size)
+    if (offset + 8 > hostsim::layout::element::size)
       throw std::runtime_error(where(s) + ": offset beyond the record: " + w);
     if (w[0] == 'd') {
       const double v = std::stod(value);
@@ -397,7 +398,7 @@ drawn_input& input_of(Host& h) {
       }
       const drawn_input::polyline l = d.drawn.front();
       d.drawn.pop_front();
-      namespace pi = host::polygon_input;
+      namespace pi = hostsim::layout::polygon_input;
       std::vector<unsigned char> coords(16 * (l.points.size() + 1), 0), arcs;
       for (std::size_t i = 0; i < l.points.size(); ++i) {
         std::memcpy(&coords[16 * (i + 1)], &l.points[i].first, 8);
@@ -405,9 +406,9 @@ drawn_input& input_of(Host& h) {
       }
       for (const auto& [first, sweep] : l.arcs) {
         host::arc_record a;
-        a.set<host::arc::begin>(first);
-        a.set<host::arc::end>(first + 1);
-        a.set<host::arc::angle>(sweep);
+        a.set<hostsim::layout::arc::begin>(first);
+        a.set<hostsim::layout::arc::end>(first + 1);
+        a.set<hostsim::layout::arc::angle>(sweep);
         arcs.insert(arcs.end(), a.data(), a.data() + a.size);
       }
       HostHandle c = hand_out_handle(coords.data(), coords.size(), 0);

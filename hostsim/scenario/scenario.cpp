@@ -15,6 +15,7 @@
 #include "hostsim/core/faults.h"
 #include "hostsim/core/host.h"
 #include "hostsim/core/memory.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/scenario/coverings.h"
 #include "hostsim/scenario/upgrade.h"
 #include "hostsim/scenario/attributes.h"
@@ -314,8 +315,9 @@ bool play_element_batch(session& run, const step& s) {
   std::istringstream codes(need(s, "codes"));
   for (std::string c; codes >> c;) {
     host::notification_record rec;
-    rec.set<host::notification::event_code>(int32_t(number(s, c, INT32_MIN, INT32_MAX)));
-    host::write<host::element_header::type>(rec.data() + host::notification::header_offset, type);
+    rec.set<hostsim::layout::notification::event_code>(int32_t(number(s, c, INT32_MIN, INT32_MAX)));
+    host::write<hostsim::layout::element_header::type>(
+        rec.data() + hostsim::layout::notification::header::offset, type);
     records.push_back(rec);
   }
   if (!run.host.element_batch(records))

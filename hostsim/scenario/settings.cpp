@@ -7,6 +7,7 @@
 #include "hostsim/dialogs/dg.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/scenario/attributes.h"
 #include "hostsim/dialogs/settings_dialog.h"
 
@@ -27,9 +28,9 @@ std::string select(Host& h, names& named, const step& s) {
     const stored_element* e = store.find(g);
     if (!e) throw std::runtime_error(where(s) + ": an element named is gone");
     host::neig_record neig;
-    neig.set<host::neig::type>(neig_type_of_element(e->type()));
-    neig.set<host::neig::guid>(g);
-    neig.set<host::neig::point>(1);
+    neig.set<hostsim::layout::neig::type>(neig_type_of_element(e->type()));
+    neig.set<hostsim::layout::neig::guid>(g);
+    neig.set<hostsim::layout::neig::point>(1);
     store.select(neig, true);
   }
   return {};

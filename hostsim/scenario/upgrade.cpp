@@ -5,13 +5,14 @@
 
 #include "hostsim/core/host.h"
 #include "hostsim/library/project_parts.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/scenario/attributes.h"
 
 namespace hostsim::scenario::upgrade {
 
 namespace {
 
-namespace eh = host::element_header;
+namespace eh = hostsim::layout::element_header;
 
 // "name=1 other=0.0254,0,0": each value's cells.
 project_parts::values values_of(const step& s) {

@@ -7,15 +7,16 @@
 #include "host/wall_records.h"
 #include "hostsim/core/host.h"
 #include "hostsim/elements/opening_shapes.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/scenario/attributes.h"
 #include "hostsim/elements/walls.h"
 
 namespace hostsim::scenario::walls {
 namespace {
 
-namespace eh = host::element_header;
-namespace wl = host::wall;
-namespace op = host::opening;
+namespace eh = hostsim::layout::element_header;
+namespace wl = hostsim::layout::wall;
+namespace op = hostsim::layout::opening;
 
 int16_t small(const step& s, const char* name, const char* fallback) {
   const double v = real(s, name, fallback);
@@ -37,7 +38,7 @@ std::vector<double> numbers(const step& s, const char* name, std::size_t count) 
 
 std::string wall(Host& h, model::names& named, const step& s) {
   host::element_record r;
-  r.set<eh::type>(wl::type);
+  r.set<eh::type>(host::wall::type);
   r.set<eh::layer>(small(s, "layer", "1"));
   wall_defaults(r);
   r.set<wl::begin_x>(real(s, "x1"));
@@ -65,7 +66,7 @@ std::string wall_opening(Host& h, model::names& named, const step& s) {
   if (owner == named.end())
     throw std::runtime_error(where(s) + ": no wall named " + attr(s, "wall"));
   host::element_record r;
-  r.set<eh::type>(kind == "window" ? op::window_type : op::door_type);
+  r.set<eh::type>(kind == "window" ? host::opening::window_type : host::opening::door_type);
   r.set<eh::layer>(int16_t(1));
   wall_defaults(r);
   r.set<op::owner>(owner->second);

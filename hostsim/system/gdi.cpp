@@ -1,5 +1,6 @@
 #include "hostsim/system/gdi.h"
 #include "hostsim/core/library_call.h"
+#include "hostsim/records/layouts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,9 +105,10 @@ std::string text_of(const char* text, int32_t count) {
 std::string rect_text(const void* rect) {
   if (!rect) return "null";
   std::ostringstream out;
-  out << host::read<host::win_rect::left>(rect) << " " << host::read<host::win_rect::top>(rect)
-      << " " << host::read<host::win_rect::right>(rect) << " "
-      << host::read<host::win_rect::bottom>(rect);
+  out << host::read<hostsim::layout::win_rect::left>(rect) << " "
+      << host::read<hostsim::layout::win_rect::top>(rect) << " "
+      << host::read<hostsim::layout::win_rect::right>(rect) << " "
+      << host::read<hostsim::layout::win_rect::bottom>(rect);
   return out.str();
 }
 
@@ -149,13 +151,15 @@ const device_context* find_dc(HDC dc) {
 host::user_item_draw_record drawing_record(HDC dc, int16_t left, int16_t top, int16_t right,
                                            int16_t bottom) {
   host::user_item_draw_record r;
-  r.set<host::user_item_draw::device_context>(static_cast<uint64_t>(key(dc)));
-  r.set<host::user_item_draw::width>(static_cast<int16_t>(right - left));
-  r.set<host::user_item_draw::height>(static_cast<int16_t>(bottom - top));
-  r.set<host::user_item_draw::x>(left);
-  r.set<host::user_item_draw::y>(top);
-  r.set<host::user_item_draw::left>(left);
-  r.set<host::user_item_draw::right>(right);
+  const uint64_t handle = key(dc);
+  std::memcpy(r.data() + hostsim::layout::user_item_draw::device_context::offset, &handle,
+              sizeof handle);
+  r.set<hostsim::layout::user_item_draw::width>(static_cast<int16_t>(right - left));
+  r.set<hostsim::layout::user_item_draw::height>(static_cast<int16_t>(bottom - top));
+  r.set<hostsim::layout::user_item_draw::x>(left);
+  r.set<hostsim::layout::user_item_draw::y>(top);
+  r.set<hostsim::layout::user_item_draw::left>(left);
+  r.set<hostsim::layout::user_item_draw::right>(right);
   return r;
 }
 
@@ -313,9 +317,10 @@ int32_t DrawTextExA(HDC dc, char* text, int32_t count, void* rect, uint32_t form
   if (!dc_of(dc) || !text) return 0;
   const auto n = static_cast<int32_t>(count < 0 ? std::strlen(text) : count);
   if (rect && (format & host::dt_calcrect)) {
-    host::write<host::win_rect::right>(rect,
-                                       host::read<host::win_rect::left>(rect) + n * char_width);
-    host::write<host::win_rect::bottom>(rect, host::read<host::win_rect::top>(rect) + line_height);
+    host::write<hostsim::layout::win_rect::right>(
+        rect, host::read<hostsim::layout::win_rect::left>(rect) + n * char_width);
+    host::write<hostsim::layout::win_rect::bottom>(
+        rect, host::read<hostsim::layout::win_rect::top>(rect) + line_height);
   }
   return line_height;
 }
@@ -349,8 +354,9 @@ int32_t Polygon(HDC dc, const void* points, int32_t count) {
   out << "Polygon " << label(dc);
   const auto* bytes = static_cast<const unsigned char*>(points);
   for (int32_t i = 0; bytes && i < count; ++i) {
-    const unsigned char* p = bytes + static_cast<std::size_t>(i) * host::win_point::size;
-    out << " " << host::read<host::win_point::x>(p) << "," << host::read<host::win_point::y>(p);
+    const unsigned char* p = bytes + static_cast<std::size_t>(i) * hostsim::layout::win_point::size;
+    out << " " << host::read<hostsim::layout::win_point::x>(p) << ","
+        << host::read<hostsim::layout::win_point::y>(p);
   }
   log_call(out.str());
   hostsim::library_call call("Polygon", dc, points, count);

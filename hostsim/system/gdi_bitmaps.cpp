@@ -7,6 +7,7 @@
 
 #include "host/lib/windows.h"
 #include "host/picture_records.h"
+#include "hostsim/records/layouts.h"
 #include "hostsim/system/dib_extent.h"
 #include "hostsim/system/gdi.h"
 #include "hostsim/core/library_call.h"
@@ -26,8 +27,8 @@ int32_t StretchDIBits(HDC dc, int32_t x, int32_t y, int32_t width, int32_t heigh
        << " rows=header+" << (reinterpret_cast<intptr_t>(rows) - reinterpret_cast<intptr_t>(header))
        << ' ' << usage << " 0x" << std::hex << operation;
   log_call(line.str());
-  bool inside =
-      header && rows && hostsim::memory::within_live_block(header, host::bitmap_info::size);
+  bool inside = header && rows &&
+                hostsim::memory::within_live_block(header, hostsim::layout::bitmap_info::size);
   if (inside) {
     const auto [header_bytes, row_bytes] = hostsim::extent_of_dib(header, source_height);
     const auto begin =

@@ -8,6 +8,7 @@
 #include "host/picture_records.h"
 #include "hostsim/core/host.h"
 #include "hostsim/core/memory.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::pictures {
 namespace {
@@ -69,12 +70,12 @@ void install(Host& h) {
     ++st().conversions;
     if (!p1 || !p2) return host::err_bad_parameter;
     if (st().failure) return st().failure;
-    const host::handle source = host::read<host::picture::data>(p1);
+    const host::handle source = host::read<hostsim::layout::picture::data>(p1);
     std::string bytes;
     if (st().answer) {
       bytes = *st().answer;
     } else {
-      const int32_t format = host::read<host::picture::format>(p1);
+      const int32_t format = host::read<hostsim::layout::picture::format>(p1);
       if (format < host::picture_format::gif || format > host::picture_format::pict || !source ||
           !memory::within_live_block(*source, 0))
         return host::err_bad_parameter;
@@ -93,7 +94,7 @@ void install(Host& h) {
     host::handle out = BMAllocateHandle(int32_t(bytes.size()), 0, 0);
     if (!out) return host::err_memory_full;
     if (!bytes.empty()) std::memcpy(*out, bytes.data(), bytes.size());
-    host::write<host::picture::data>(p2, out);
+    host::write<hostsim::layout::picture::data>(p2, out);
     return host::no_error;
   });
 }

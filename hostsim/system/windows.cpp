@@ -10,6 +10,7 @@
 #include "hostsim/core/host.h"
 #include "hostsim/core/library_call.h"
 #include "hostsim/core/resources.h"
+#include "hostsim/records/layouts.h"
 
 namespace hostsim::windows {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr host::fourcc resource_version = 'VERS';
 // Our version block: a mark, then the fixed file information.
 constexpr uint32_t block_mark = 0x49565356;  // "VSVI"
-constexpr uint32_t block_size = 4 + host::fixed_file_info::size;
+constexpr uint32_t block_size = 4 + hostsim::layout::fixed_file_info::size;
 
 struct state {
   std::vector<std::pair<std::string, file_version>> versions;
@@ -96,8 +97,8 @@ int32_t GetFileVersionInfoA(const char* path, uint32_t handle, uint32_t size, vo
   auto v = windows::version_of(path);
   if (!v || size < windows::block_size) return 0;
   host::fixed_file_info_record info;
-  namespace ffi = host::fixed_file_info;
-  info.set<ffi::signature>(ffi::signature_value);
+  namespace ffi = hostsim::layout::fixed_file_info;
+  info.set<ffi::signature>(host::fixed_file_info::signature_value);
   info.set<ffi::struct_version>(0x00010000);
   info.set<ffi::file_version_ms>(uint32_t(v->major) << 16 | v->minor);
   info.set<ffi::file_version_ls>(uint32_t(v->build) << 16 | v->revision);
@@ -116,7 +117,7 @@ int32_t VerQueryValueA(const void* block, const char* sub_block, void** value, u
   std::memcpy(&mark, block, 4);
   if (mark != windows::block_mark || std::strcmp(sub_block, "\\") != 0) return 0;
   *value = const_cast<char*>(static_cast<const char*>(block) + 4);
-  *size = host::fixed_file_info::size;
+  *size = hostsim::layout::fixed_file_info::size;
   return 1;
 }
 
@@ -132,9 +133,11 @@ int32_t UuidCreate(void* uuid) {
   std::memcpy(b, &r1, 8);
   std::memcpy(b + 8, &r2, 8);
   host::uuid_record u(b);
-  u.set<host::uuid::data3>(uint16_t((u.get<host::uuid::data3>() & 0x0FFF) | 0x4000));
-  u.data()[host::uuid::data4_offset] = (u.data()[host::uuid::data4_offset] & 0x3F) | 0x80;
-  std::memcpy(uuid, u.data(), host::uuid::size);
+  u.set<hostsim::layout::uuid::data3>(
+      uint16_t((u.get<hostsim::layout::uuid::data3>() & 0x0FFF) | 0x4000));
+  u.data()[hostsim::layout::uuid::data4::offset] =
+      (u.data()[hostsim::layout::uuid::data4::offset] & 0x3F) | 0x80;
+  std::memcpy(uuid, u.data(), hostsim::layout::uuid::size);
   return status;
 }
 
@@ -147,11 +150,12 @@ int32_t UuidToStringA(const void* uuid, unsigned char** text) {
   if (call.failed()) return call.code();
   if (!uuid) return host::rpc_out_of_memory;
   host::uuid_record u(uuid);
-  const unsigned char* d4 = u.data() + host::uuid::data4_offset;
+  const unsigned char* d4 = u.data() + hostsim::layout::uuid::data4::offset;
   char buf[40];
   std::snprintf(buf, sizeof buf, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                u.get<host::uuid::data1>(), u.get<host::uuid::data2>(), u.get<host::uuid::data3>(),
-                d4[0], d4[1], d4[2], d4[3], d4[4], d4[5], d4[6], d4[7]);
+                u.get<hostsim::layout::uuid::data1>(), u.get<hostsim::layout::uuid::data2>(),
+                u.get<hostsim::layout::uuid::data3>(), d4[0], d4[1], d4[2], d4[3], d4[4], d4[5],
+                d4[6], d4[7]);
   HostPtr block = BMAllocatePtr(37, 0, 0);
   if (!block) return host::rpc_out_of_memory;
   std::memcpy(block, buf, 37);

@@ -11,9 +11,9 @@
 
 #include "Src/accessory_batch.h"
 #include "Src/plan_switch.h"
-#include "framework/app/project.h"
-#include "framework/elements/plan.h"
 #include "framework/app/application.h"
+#include "framework/elements/plan.h"
+#include "framework/library/project.h"
 #include "host/column_records.h"
 #include "host/construction_records.h"
 #include "host/forwarders.h"

@@ -13,6 +13,7 @@
 
 using namespace Archi_frame;
 namespace files = hostsim::files;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
@@ -104,8 +105,21 @@ TEST_F(config_migration_test, a_broken_addon_copy_stops_with_the_read_alert) {
   migrate();
   ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(files::exists(user_copy));
-  ASSERT_EQ(alerts().size(), 1u);
-  EXPECT_THAT(alerts()[0], ::testing::HasSubstr(addon_copy));
+  EXPECT_THAT(alerts(), ElementsAre("alert error \"Veltrane Coverings\": \"An error has occurred "
+                                    "while reading the configuration file '" +
+                                    addon_copy + "'.\" [OK] -> 1"));
+}
+
+TEST_F(config_migration_test, a_failed_write_is_told_in_the_write_alert) {
+  files::put_file(ini, "BaseHotSpots=3\r\n");
+  files::inject({"IOFileWriteBin", 1, host::err_access_denied});
+  migrate();
+  files::clear_faults();
+  EXPECT_THAT(alerts(), ElementsAre("alert error \"Veltrane Coverings\": \"An error occurred while "
+                                    "writing configuration settings to '" +
+                                    user_copy +
+                                    "'. Please check that the file is not marked as read-only. "
+                                    "\r\n\" [OK] -> 1"));
 }
 
 // Whatever call fails, a user copy that is written holds everything carried, so a failed run

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/edit_mode.h"
-#include "framework/app/project.h"
 #include "framework/base/charset.h"
+#include "framework/library/edit_mode.h"
+#include "framework/library/project.h"
 #include "host/library_records.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/library/library.h"

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "framework/app/host_env.h"
+#include "framework/elements/group_suspension.h"
 #include "framework/io/file.h"
 #include "host/lib/files.h"
 #include "host/lib/windows.h"
-#include "hostsim/elements/elements.h"
 #include "hostsim/core/environment.h"
+#include "hostsim/elements/elements.h"
 #include "hostsim/files/files.h"
 #include "hostsim/system/windows.h"
 #include "kit/hostsim_fixture.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/app/notify.h"
+#include "framework/base/trim.h"
 #include "hostsim/dialogs/dg.h"
 
 using namespace Archi_frame;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/product_context.h"
-#include "framework/app/product_ref.h"
+#include "framework/io/product_context.h"
 #include "framework/io/product_database.h"
+#include "framework/io/product_ref.h"
 #include "hostsim/project/module_data.h"
 
 class recording_context : public Archi_frame::Archi_product_context {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/app/project.h"
 #include "framework/io/product_query.h"
+#include "framework/library/project.h"
 #include "hostsim/project/module_data.h"
 #include "product_context_fixture.h"
 #include "project_host_fixture.h"

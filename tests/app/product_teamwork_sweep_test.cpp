@@ -9,10 +9,10 @@
 
 #include "framework/app/application.h"
 #include "framework/app/product_lookup.h"
-#include "framework/app/project.h"
 #include "framework/app/teamwork.h"
 #include "framework/app/teamwork_panel.h"
 #include "framework/io/product_query.h"
+#include "framework/library/project.h"
 #include "hostsim/core/memory.h"
 #include "hostsim/library/parameter_exchange.h"
 #include "hostsim/project/teamwork.h"

@@ -8,8 +8,8 @@
 
 #include "framework/app/application.h"
 #include "framework/app/product_lookup.h"
-#include "framework/app/project.h"
 #include "framework/io/product_query.h"
+#include "framework/library/project.h"
 #include "hostsim/core/memory.h"
 #include "product_context_fixture.h"
 #include "project_host_fixture.h"

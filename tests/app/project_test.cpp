@@ -6,17 +6,18 @@
 #include <string>
 
 #include "framework/app/application.h"
-#include "framework/app/project.h"
+#include "framework/construction/line.h"
 #include "framework/elements/plan.h"
 #include "framework/io/product_database.h"
 #include "framework/library/lib_cache.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "framework/library/story_list.h"
+#include "hostsim/core/memory.h"
 #include "hostsim/elements/links.h"
 #include "hostsim/project/attributes.h"
-#include "hostsim/core/memory.h"
-#include "simulated_host.h"
 #include "probe_task.h"
+#include "simulated_host.h"
 
 using namespace Archi_frame;
 namespace memory = hostsim::memory;
@@ -122,6 +123,22 @@ TEST_F(project_test, destroying_the_application_ends_the_context_its_members_and
     EXPECT_EQ(live_objects(), live_before_ + 2 + members().size());
   }
   EXPECT_EQ(live_objects(), live_before_);
+}
+
+TEST_F(project_test, the_floors_below_reach_the_applications_context_or_an_elements_own) {
+  Archi_project& held = the_application().get_project();
+  EXPECT_EQ(&current_project(7), &held) << "the application's context, whatever the kind";
+
+  Archi_project own(0, nullptr);
+  host::element_record record;
+  record.set<host::element_header::type>(host::line::type);
+  const Archi_line in_own(record, &own.get_plan(), nullptr);
+  EXPECT_EQ(&project_of(in_own), &own) << "an element reads the project of its drawing";
+  Archi_plan alone(nullptr, 0, true);
+  const Archi_line in_alone(record, &alone, nullptr);
+  EXPECT_EQ(&project_of(in_alone), &held) << "a drawing of no project leaves the application's";
+  EXPECT_EQ(&project_of(Archi_line()), &held) << "so does no drawing";
+  the_application().close_project();
 }
 
 TEST_F(project_test, failed_allocation_raises_and_the_next_request_tries_again) {

@@ -9,7 +9,7 @@
 
 #include "construction/wall_fixture.h"
 #include "elements/element_support.h"
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "hostsim/project/attributes.h"
 #include "hostsim/core/faults.h"
@@ -282,8 +282,11 @@ TEST_F(wall_element_duplicate, with_openings_the_doors_are_looked_up_before_the_
   EXPECT_THAT(asked_, ElementsAre(door_1_, door_2_, window_));
   EXPECT_EQ(store().count(op::door_type), 4);
   EXPECT_EQ(store().count(op::window_type), 2);
-  for (int32_t i = 3; i <= 4; ++i)
-    EXPECT_EQ(store().find(op::door_type, i)->record.get<op::owner>(), d->get_guid());
+  for (int32_t i = 3; i <= 4; ++i) {
+    const hostsim::stored_element* copy = store().find(op::door_type, i);
+    ASSERT_NE(copy, nullptr) << "door #" << i;
+    EXPECT_EQ(copy->record.get<op::owner>(), d->get_guid());
+  }
   EXPECT_EQ(walls().size(), 2u);
 
   asked_.clear();

@@ -80,10 +80,17 @@ TEST(wall_geometry, side_normal_and_faces_per_location_code) {
     double offset;
     Archi_point side, first_face;
   } cases[] = {
-      {0, 0, {0, 1, 0}, {0, 1, 0}},    {1, 0, {0, -1, 0}, {0, 1, 0}},
-      {2, 0, {0, -1, 0}, {0, -1, 0}},  {3, 0, {0, 1, 0}, {0, 1, 0}},
-      {0, 0.2, {0, 1, 0}, {0, -1, 0}}, {0, 0.12, {0, 1, 0}, {0, 1, 0}},
+      {0, 0, {0, 1, 0}, {0, 1, 0}},
+      {1, 0, {0, -1, 0}, {0, 1, 0}},
+      {2, 0, {0, -1, 0}, {0, -1, 0}},
+      {3, 0, {0, 1, 0}, {0, 1, 0}},
+      {0, 0.2, {0, 1, 0}, {0, -1, 0}},
+      {0, 0.12, {0, 1, 0}, {0, 1, 0}},
       {2, 0.2, {0, -1, 0}, {0, 1, 0}},
+      // Exactly half the thickness (0.3): the first face takes the reference normal for code 0
+      // and the second face for code 2.
+      {0, 0.15, {0, 1, 0}, {0, -1, 0}},
+      {2, 0.15, {0, -1, 0}, {0, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " offset " << c.offset);
@@ -261,6 +268,15 @@ TEST_F(wall_geometry_outline, a_straight_wall_gives_its_four_corners_without_the
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(c[0].size(), 4u);
   for (const auto& v : c[0]) EXPECT_EQ(v.angle, 0);
+}
+
+// Away from the origin an outline read from element 0 of the coordinates, which is no vertex,
+// would gain a corner at (0, 0).
+TEST_F(wall_geometry_outline, an_outline_away_from_the_origin_gives_its_own_corners_only) {
+  auto w = wrap(seed_wall(wall_record({3, 2, 7, 2})));
+  EXPECT_EQ(outline_of(*w), (contour_list{{{3, 2}, {7, 2}, {7, 2.3}, {3, 2.3}}}));
+  auto p = polygon_wall(outline_arrays().contour({{5, 5}, {8, 5}, {8, 7}}));
+  EXPECT_EQ(outline_of(*p), (contour_list{{{5, 5}, {8, 5}, {8, 7}}}));
 }
 
 TEST_F(wall_geometry_outline, two_contours_give_one_with_a_shared_vertex_once) {

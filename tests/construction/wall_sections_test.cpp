@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "construction/wall_fixture.h"
-#include "framework/app/project.h"
 #include "framework/base/exception.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 #include "hostsim/project/attributes.h"
 #include "hostsim/core/host.h"

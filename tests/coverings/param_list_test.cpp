@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,61 @@ TEST_F(param_list, a_list_the_host_will_not_release_is_released_handle_by_handle
   release_parameter_list(list_);
   EXPECT_EQ(list_, nullptr);
   EXPECT_TRUE(hostsim::faults::unfired().empty());
+}
+
+// Within a parameter_names scope every writer and reader finds the record the scan finds: the
+// first of equal names, past records of type 12 and arrays where a single value is wanted, names
+// that differ only in case or fill their whole field, and a list that moves while the scope
+// holds it (then found by the scan again).
+TEST_F(param_list, a_scope_finds_the_records_the_scan_finds) {
+  const std::string full(hp::name_capacity, 'q');
+  const std::vector<param> params = {
+      {.type = text_type, .name = "ac_coords", .value = 7},
+      {.name = "AC_COORDS", .value = 3},
+      {.name = "ac_coords", .value = 1},
+      {.name = "ac_width", .array = true, .rows = 1, .columns = 1, .cells = {3}},
+      {.name = "ac_width", .value = 2},
+      {.name = full, .value = 4},
+      {.name = "ac_rows", .array = true, .rows = 1, .columns = 2, .cells = {0, 0}},
+      {.name = "ac_rows", .array = true, .rows = 1, .columns = 2, .cells = {0, 0}}};
+  const char* names[] = {"ac_coords",  "AC_COORDS", "Ac_Coords",  "ac_width",
+                         "ac_missing", "ac_rows",   full.c_str(), ""};
+  // The list's records and values after every operation on every name; moved: the list is made
+  // anew in another place halfway.
+  auto run = [&](bool scoped, bool moved) -> std::vector<std::vector<double>> {
+    make(params);
+    std::vector<std::vector<double>> seen;
+    {
+      std::optional<parameter_names> scope;
+      if (scoped) scope.emplace(list_);
+      double step = 10;
+      for (const char* name : names) {
+        if (moved && name == names[4]) {
+          HostHandle copy = nullptr;
+          EXPECT_TRUE(duplicate_parameter_list(list_, copy));
+          release_parameter_list(list_);
+          list_ = copy;
+          memo_.set<host::element_memo::parameters>(list_);
+        }
+        set_real_param(list_, name, ++step);
+        set_memo_param(memo_.data(), name, ++step);
+        double got = -1;
+        get_memo_param(memo_.data(), name, got);
+        int32_t cache = -1;
+        seen.push_back({got, double(set_array_row2(list_, cache, name, 1, step, -step)),
+                        double(resize_array_param(list_, name, 1, 2))});
+      }
+    }
+    for (int i = 0; i < int(params.size()); ++i) {
+      std::vector<double> r = cells(i);
+      // An array's value field holds its handle.
+      r.insert(r.begin(), {params[i].array ? 0.0 : value(i), double(rows(i)), double(columns(i))});
+      seen.push_back(r);
+    }
+    release_parameter_list(list_);
+    return seen;
+  };
+  for (bool moved : {false, true}) EXPECT_EQ(run(true, moved), run(false, moved)) << moved;
 }
 
 TEST_F(param_list, guid_in_list_reads_within_the_handle) {

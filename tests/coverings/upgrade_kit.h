@@ -15,7 +15,7 @@
 #include "Src/coverings/covering_store.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 #include "host/slab_roof_fields.h"
 #include "host/wall_records.h"
 #include "hostsim/core/environment.h"

@@ -20,8 +20,8 @@ namespace lib = hostsim::library;
 using element_support::signed_attribute;
 using placed_part_test::length;
 
-constexpr int32_t label_part = 4;      // the standard label part of a fresh host
-constexpr int32_t general_object = 9;  // another part
+constexpr uint32_t label_part = 4;      // the standard label part of a fresh host
+constexpr uint32_t general_object = 9;  // another part
 
 class label_element : public drafting_test::drafting_fixture {
  protected:

@@ -1,8 +1,8 @@
 // The drawing's rewrite of the project's second line type.
 #include <gmock/gmock.h>
 
-#include "framework/app/project.h"
 #include "framework/elements/plan.h"
+#include "framework/library/project.h"
 #include "library/attribute_fixture.h"
 
 namespace {

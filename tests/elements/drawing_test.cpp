@@ -447,6 +447,36 @@ TEST_F(drawing_test, create_element_replaces_an_indexed_one_only_after_creating_
   EXPECT_NE(store().find(again.get<eh::guid>()), nullptr);
 }
 
+// A worksheet marker re-created with its marker: when the old one cannot be deleted, the new one
+// and the marker it brought go again, so the drawing holds the user's alone.
+TEST_F(drawing_test, create_with_markers_takes_its_new_elements_back_when_the_old_one_stays) {
+  constexpr uint32_t worksheet = 35, cut_plane = 25;
+  auto live = [&](uint32_t type) {
+    int n = 0;
+    for (int32_t i = 1; i <= store().count(type); ++i) n += store().find(type, i) != nullptr;
+    return n;
+  };
+  Archi_plan plan(nullptr, 0, true);
+  host::element_record marker;
+  marker.set<eh::type>(cut_plane);
+  const host::guid old = seed(worksheet).guid();
+  const host::element_record before = store().find(old)->record.full();
+
+  host::element_record again = before;
+  host().inject({"element_delete", std::nullopt, 1, host::err_generic});
+  EXPECT_FALSE(plan.create_with_markers(again, nullptr, &marker, nullptr, nullptr, nullptr));
+  EXPECT_NE(store().find(old), nullptr) << "the user's element stays";
+  EXPECT_EQ(again, before) << "and the record as it was";
+  EXPECT_EQ(live(worksheet), 1) << "the new one went again";
+  EXPECT_EQ(live(cut_plane), 0) << "with its marker";
+
+  ASSERT_TRUE(plan.create_with_markers(again, nullptr, &marker, nullptr, nullptr, nullptr));
+  EXPECT_EQ(store().find(old), nullptr);
+  EXPECT_NE(store().find(again.get<eh::guid>()), nullptr);
+  EXPECT_EQ(live(worksheet), 1);
+  EXPECT_EQ(live(cut_plane), 1);
+}
+
 TEST_F(drawing_test, memos_defaults_and_parameters) {
   hostsim::memo_parts parts;
   parts[host::element_memo::parameters::offset] = std::vector<unsigned char>(1080, 3);

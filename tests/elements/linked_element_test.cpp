@@ -4,8 +4,8 @@
 
 #include "element_support.h"
 #include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/plan.h"
+#include "framework/library/project.h"
 #include "kit/element_fixture.h"
 
 namespace {

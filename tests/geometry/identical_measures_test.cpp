@@ -109,6 +109,41 @@ TEST(identical_measures, short_and_degenerate_outlines) {
   }
 }
 
+// The turn at the topmost vertex decides the orientation; where it is slight the angles the rule
+// compares come from unit vectors on the 8-digit grid, so tops turning by sines from 1e-10 to
+// 1e-4, level edges into and out of the top, spikes and far-off coordinates are compared.
+TEST(identical_measures, orientation_at_slight_turns_and_far_off) {
+  std::mt19937_64 rng(1617);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (double scale : {1.0, 1e3, 1e5, 9e6, 2e7})
+    for (double turn : {0.0, 1e-10, 1e-9, 1e-8, 3e-8, 1e-7, 3e-7, 1e-6, 1e-4, 0.5})
+      for (int shape = 0; shape < 4; ++shape)
+        for (int k = 0; k < 6; ++k) {
+          // The top at (cx, cy); its neighbours below it, or level with it for shapes 1 and 2.
+          double cx = scale * (unit(rng) - 0.5), cy = scale * (unit(rng) - 0.5);
+          double l1 = 0.5 + unit(rng), l2 = 0.5 + unit(rng), dir = unit(rng) * 0.3;
+          double a1 = plain::pi + dir, a2 = 2 * plain::pi + dir + turn * (k % 2 ? 1 : -1);
+          if (shape == 1) a1 = plain::pi;
+          if (shape == 2) a2 = 2 * plain::pi;
+          if (shape == 3) a2 = a1 + turn * (k % 2 ? 1 : -1);  // a spike doubling back
+          Archi_point top(cx, cy, 0), from(cx + l1 * std::cos(a1), cy + l1 * std::sin(a1), 0),
+              to(cx + l2 * std::cos(a2), cy + l2 * std::sin(a2), 0);
+          if (from.y() > cy) from.y() = cy;
+          if (to.y() > cy) to.y() = cy;
+          Archi_point low(cx + (unit(rng) - 0.5), cy - 3, 0);
+          for (bool reversed : {false, true}) {
+            Archi_polygon p;
+            if (reversed)
+              p.add_vertices({to, top, from, low});
+            else
+              p.add_vertices({from, top, to, low});
+            SCOPED_TRACE(::testing::Message() << scale << " " << turn << " " << shape);
+            ASSERT_EQ(plain::or_thrown([&] { return p.orientation(); }, 3u),
+                      plain::or_thrown([&] { return plain::orientation(p); }, 3u));
+          }
+        }
+}
+
 // The measures are worked out once per revision of the contour and shared by copies: after each
 // change, of the polygon or of a copy of it, both answer as the plain forms do for what they hold.
 TEST(identical_measures, measures_follow_every_change_of_the_contour) {

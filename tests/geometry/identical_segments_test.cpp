@@ -2,7 +2,8 @@
 // point to the bit, or the same failure (Bad_line or No_intersect_err), for lines, segments, the
 // crossing test, the angle test, arc edges' straight cases and the chord test, on seeded pairs
 // and on pairs in the bands (nearly parallel at 3 and 5 digits, ends equal at 8 digits, zero
-// lengths, crossings at the 6-digit border of a box).
+// lengths, crossings at the 6-digit border of a box). The distance from a point to a segment,
+// worked out without building its lines, gives the lines' distance to the bit.
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,57 @@ TEST(identical_segments, meetings_answer_as_the_thrown_forms) {
   }
   EXPECT_GT(met, 3000);
   EXPECT_GT(failed, 3000);
+}
+
+// The distance's bits, or 1 for Bad_line.
+std::pair<int, uint64_t> distance_of(auto call) {
+  try {
+    return {0, bits(call())};
+  } catch (const Bad_line&) {
+    return {1, 0};
+  }
+}
+
+TEST(identical_segments, point_distance_answers_as_the_lines) {
+  std::mt19937_64 rng(1602);
+  std::uniform_real_distribution<double> unit(0, 1), coord(-10, 10);
+  const std::vector<double>& d = plain::band_offsets();
+  auto offset = [&] {
+    return d[static_cast<size_t>(unit(rng) * d.size())] * (unit(rng) < 0.5 ? -1 : 1);
+  };
+  int beyond = 0, across = 0, bad = 0;
+  std::vector<std::pair<Archi_segment, Archi_segment>> segments = pairs(rng, 4000);
+  // Far out and not numbers: the lines answer there.
+  const double huge = 1e120, nan = std::nan("");
+  segments.push_back({Archi_segment({0, 0}, {huge, 1}), Archi_segment({-huge, 3}, {huge, -huge})});
+  segments.push_back({Archi_segment({0, nan}, {1, 1}), Archi_segment({nan, 0}, {1, 1})});
+  for (auto [s, t] : segments) {
+    Archi_point a = s.start(), b = s.end(), dir = b - a, n(-dir.y(), dir.x(), 0);
+    std::vector<Archi_point> pts = {t.start(), t.end(), Archi_point(coord(rng), coord(rng), 3)};
+    // On the perpendiculars through the ends and on the line, to the 8-digit step, at heights.
+    for (const Archi_point& end : {a, b}) {
+      pts.push_back(end + n * (unit(rng) - 0.5) + Archi_point(offset(), offset(), unit(rng) * 4));
+      // Far along the perpendicular, where the grid's turn of it counts.
+      pts.push_back(end + n * (400 * (unit(rng) - 0.5)) + Archi_point(offset(), offset(), 0));
+    }
+    pts.push_back(a + dir * unit(rng) + n * offset());
+    pts.push_back(a + Archi_point(offset() * 1e-2, offset() * 1e-2, 0));
+    for (const Archi_point& p : pts) {
+      SCOPED_TRACE(::testing::Message() << a.x() << "," << a.y() << " " << b.x() << "," << b.y()
+                                        << " / " << p.x() << "," << p.y() << "," << p.z());
+      auto want = distance_of([&] { return plain::distance(s, p); });
+      ASSERT_EQ(distance_of([&] { return s.distance(p); }), want);
+      if (want.first == 1) {
+        ++bad;
+      } else {
+        Archi_implicit_line line = plain::define(a, b);
+        (line.perp(a).side(p) == line.perp(b).side(p) ? beyond : across) += 1;
+      }
+    }
+  }
+  EXPECT_GT(beyond, 3000);
+  EXPECT_GT(across, 3000);
+  EXPECT_GT(bad, 100);
 }
 
 TEST(identical_segments, chord_test_answers_as_the_thrown_form) {

@@ -26,19 +26,12 @@ namespace {
 constexpr std::size_t guard_bytes = 64;
 constexpr unsigned char guard_mark = 0xA5;
 
-const record_row& record(std::string_view name) {
-  for (const auto& r : records())
-    if (r.name == name) return r;
-  ADD_FAILURE() << "the table has no record " << name;
-  return records().front();
-}
-
 // The record's size: as described, else as far as its described fields reach, else host/'s.
 std::size_t size_of(const record_row& r) {
   if (r.described_size) return r.described_size;
   std::size_t end = 0;
   for (const auto& f : r.fields) end = std::max(end, f.described.offset + f.described.width);
-  return std::max(end, r.defined_size);
+  return end;
 }
 
 // A zeroed record of that size with guard bytes behind it.
@@ -94,42 +87,42 @@ TEST_F(host_records_hostsim, input_answers_land_at_the_described_offsets) {
   user.arc_end(7.5, 8.5, 9.5, true);
   user.polygon({{1, 0}, {1, 1}});
 
-  guarded_record point("point_input_IPOI");
+  guarded_record point("point_input");
   ASSERT_EQ(host_interface_call('IPOI', point.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(point.get<double>("x"), 1.5);
   EXPECT_EQ(point.get<double>("y"), -2.25);
   EXPECT_EQ(point.get<double>("z"), 3.0);
-  EXPECT_EQ((point.get<std::array<unsigned char, 32>>("picked neig")),
+  EXPECT_EQ((point.get<std::array<unsigned char, 32>>("neig")),
             (std::array<unsigned char, 32>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
                                            12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
                                            23, 24, 25, 26, 27, 28, 29, 30, 31, 32}));
   EXPECT_TRUE(point.guard_intact());
 
-  guarded_record line("line_input_ILIN");
+  guarded_record line("line_input");
   ASSERT_EQ(host_interface_call('ILIN', line.data(), nullptr, nullptr), host::no_error);
-  EXPECT_EQ(line.get<double>("end x"), 4.5);
-  EXPECT_EQ(line.get<double>("end y"), 5.5);
-  EXPECT_EQ(line.get<double>("end z"), 6.5);
+  EXPECT_EQ(line.get<double>("end_x"), 4.5);
+  EXPECT_EQ(line.get<double>("end_y"), 5.5);
+  EXPECT_EQ(line.get<double>("end_z"), 6.5);
   EXPECT_TRUE(line.guard_intact());
 
-  guarded_record arc("arc_input_IARC");
+  guarded_record arc("arc_input");
   ASSERT_EQ(host_interface_call('IARC', arc.data(), nullptr, nullptr), host::no_error);
-  EXPECT_EQ(arc.get<double>("end x"), 7.5);
-  EXPECT_EQ(arc.get<double>("end y"), 8.5);
-  EXPECT_EQ(arc.get<double>("end z"), 9.5);
+  EXPECT_EQ(arc.get<double>("end_x"), 7.5);
+  EXPECT_EQ(arc.get<double>("end_y"), 8.5);
+  EXPECT_EQ(arc.get<double>("end_z"), 9.5);
   EXPECT_NE(arc.get<uint8_t>("sense"), 0);
-  EXPECT_EQ(arc.get<uint8_t>("flag before"), 0);
-  EXPECT_EQ(arc.get<uint8_t>("flag after"), 0);
+  EXPECT_EQ(arc.get<uint8_t>("flag_a"), 0);
+  EXPECT_EQ(arc.get<uint8_t>("flag_b"), 0);
   EXPECT_TRUE(arc.guard_intact());
 
   // The host closes the polygon: the first point sent, the rest, the first point again.
-  guarded_record poly("polygon_input_IPOL");
-  poly.put("first x", -3.0);
-  poly.put("first y", 2.0);
+  guarded_record poly("polygon_input");
+  poly.put("first_x", -3.0);
+  poly.put("first_y", 2.0);
   ASSERT_EQ(host_interface_call('IPOL', poly.data(), nullptr, nullptr), host::no_error);
   EXPECT_TRUE(poly.guard_intact());
   const int32_t count = poly.get<int32_t>("count");
-  HostHandle vertices = poly.get<HostHandle>("vertex handle");
+  HostHandle vertices = poly.get<HostHandle>("vertices");
   ASSERT_EQ(count, 4);
   ASSERT_NE(vertices, nullptr);
   ASSERT_GE(BMGetHandleSize(vertices), 16 * (count + 1));
@@ -148,14 +141,16 @@ TEST_F(host_records_hostsim, input_answers_land_at_the_described_offsets) {
 // The host copies the transformation it was given; the add-on turns it into the edit record.
 TEST_F(host_records_hostsim, transformation_and_the_edit_record_use_the_described_offsets) {
   guarded_record given("transform");
-  given.put<uint32_t>("edit code", 'ROTZ');
-  const char* d[] = {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9"};
+  given.put<uint32_t>("edit_code", 'ROTZ');
+  const char* d[] = {"displacement_x", "displacement_y", "mirror_axis_x",
+                     "mirror_axis_y",  "origin_x",       "origin_y",
+                     "rotation_x",     "rotation_y",     "vertical_displacement"};
   for (int i = 0; i < 9; ++i) given.put<double>(d[i], 10.0 * (i + 1) + 0.5);
   host().set_transform(host::transform_record(given.data()));
 
   guarded_record copy("transform");
   ASSERT_EQ(host_notify_get_transform(copy.data()), host::no_error);
-  EXPECT_EQ(copy.get<uint32_t>("edit code"), uint32_t('ROTZ'));
+  EXPECT_EQ(copy.get<uint32_t>("edit_code"), uint32_t('ROTZ'));
   for (int i = 0; i < 9; ++i) EXPECT_EQ(copy.get<double>(d[i]), 10.0 * (i + 1) + 0.5) << d[i];
   EXPECT_TRUE(copy.guard_intact());
 
@@ -165,16 +160,16 @@ TEST_F(host_records_hostsim, transformation_and_the_edit_record_use_the_describe
   guarded_record written("edit_params");
   ASSERT_EQ(written.size(), edit.size);
   std::memcpy(written.data(), edit.data(), edit.size);
-  EXPECT_EQ(written.get<uint32_t>("edit code"), uint32_t('ROTZ'));
-  EXPECT_EQ(written.get<uint8_t>("flag byte"), 1);
-  EXPECT_EQ(written.get<double>("origin x"), 50.5);
-  EXPECT_EQ(written.get<double>("origin y"), 60.5);
-  EXPECT_EQ(written.get<double>("first x"), 51.5);
-  EXPECT_EQ(written.get<double>("first y"), 60.5);
-  EXPECT_EQ(written.get<double>("first z"), 0.0);
-  EXPECT_EQ(written.get<double>("second x"), 50.5 + 70.5);
-  EXPECT_EQ(written.get<double>("second y"), 60.5 + 80.5);
-  EXPECT_EQ(written.get<double>("second z"), 0.0);
+  EXPECT_EQ(written.get<uint32_t>("edit_code"), uint32_t('ROTZ'));
+  EXPECT_EQ(written.get<uint8_t>("with_delete"), 1);
+  EXPECT_EQ(written.get<double>("origin_x"), 50.5);
+  EXPECT_EQ(written.get<double>("origin_y"), 60.5);
+  EXPECT_EQ(written.get<double>("first_x"), 51.5);
+  EXPECT_EQ(written.get<double>("first_y"), 60.5);
+  EXPECT_EQ(written.get<double>("first_z"), 0.0);
+  EXPECT_EQ(written.get<double>("second_x"), 50.5 + 70.5);
+  EXPECT_EQ(written.get<double>("second_y"), 60.5 + 80.5);
+  EXPECT_EQ(written.get<double>("second_z"), 0.0);
 }
 
 TEST_F(host_records_hostsim, environment_record_is_read_and_written_at_the_described_offsets) {
@@ -182,8 +177,8 @@ TEST_F(host_records_hostsim, environment_record_is_read_and_written_at_the_descr
   guarded_record env("environment");
   ASSERT_EQ(env.size(), host().environment().size);
   std::memcpy(env.data(), host().environment().data(), env.size());
-  EXPECT_EQ(env.get<int16_t>("set to 10"), 10);
-  EXPECT_EQ(env.get<int16_t>("set to -1"), -1);
+  EXPECT_EQ(env.get<int16_t>("field_4"), 10);
+  EXPECT_EQ(env.get<int16_t>("field_6"), -1);
   EXPECT_EQ(env.text("name"), "Veltrane Coverings");
   EXPECT_EQ(host().addon_name(), env.text("name"));
   EXPECT_THAT(env.text("description"),
@@ -197,7 +192,7 @@ TEST_F(host_records_hostsim, application_code_is_the_environment_records_first_f
   guarded_record env("environment");
   ASSERT_EQ(env.size(), host().environment().size);
   std::memcpy(env.data(), host().environment().data(), env.size());
-  EXPECT_EQ(env.get<uint32_t>("application code"), 0x1234u);
+  EXPECT_EQ(env.get<uint32_t>("application_code"), 0x1234u);
 }
 
 TEST_F(host_records_hostsim, environment_codes_fill_their_records_at_the_described_offsets) {
@@ -207,9 +202,9 @@ TEST_F(host_records_hostsim, environment_codes_fill_their_records_at_the_describ
   auto& databases = host().elements().dbs();
   databases.current = {5, hostsim::make_database_id(0, 77)};
   databases.window = {9, hostsim::make_database_id(0, 3)};
-  state.view_options.data()[field("view_options_GDOP", "option").described.offset] = 2;
+  state.view_options.data()[field("view_options", "option").described.offset] = 2;
 
-  guarded_record libraries("library_info_GLIB");
+  guarded_record libraries("library_info");
   ASSERT_EQ(host_environment_call('GLIB', libraries.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(libraries.get<int32_t>("count"), 2);
   EXPECT_EQ(libraries.get<int32_t>("index"), 1);
@@ -218,18 +213,18 @@ TEST_F(host_records_hostsim, environment_codes_fill_their_records_at_the_describ
   EXPECT_TRUE(libraries.guard_intact());
   BMKillHandle(&locations);
 
-  guarded_record database("database_info_GDAT");
+  guarded_record database("database_info");
   ASSERT_EQ(host_database_call('GDAT', database.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(database.get<int32_t>("type"), 5);
   EXPECT_EQ(database.get<int32_t>("value"), 77);
   EXPECT_TRUE(database.guard_intact());
 
-  guarded_record window("database_info_GDAT");
+  guarded_record window("database_info");
   ASSERT_EQ(host_database_call('GWIN', window.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(window.get<int32_t>("type"), 9);
   EXPECT_TRUE(window.guard_intact());
 
-  guarded_record options("view_options_GDOP");
+  guarded_record options("view_options");
   int32_t attribute = 0;
   ASSERT_EQ(host_environment_call('GDOP', options.data(), &attribute, nullptr), host::no_error);
   EXPECT_EQ(options.get<uint8_t>("option"), 2);
@@ -243,9 +238,9 @@ struct polygon_arrays {
   int32_t vertex_count() const { return r.get<host::polygon2d::vertex_count>(); }
   int32_t arc_count() const { return r.get<host::polygon2d::arc_count>(); }
   std::pair<double, double> vertex(int32_t i) const {
-    const auto& x = field("polygon_vertex_entry", "x").described;
-    const auto& y = field("polygon_vertex_entry", "y").described;
-    const std::size_t size = record("polygon_vertex_entry").described_size;
+    const auto& x = field("coord", "x").described;
+    const auto& y = field("coord", "y").described;
+    const std::size_t size = record("coord").described_size;
     const char* e = *r.get<host::polygon2d::vertices>() + size * std::size_t(i);
     double vx, vy;
     std::memcpy(&vx, e + x.offset, sizeof vx);
@@ -254,8 +249,8 @@ struct polygon_arrays {
   }
   template <class T>
   T arc(int32_t i, std::string_view name) const {
-    const auto& f = field("polygon_arc_record", name).described;
-    const std::size_t size = record("polygon_arc_record").described_size;
+    const auto& f = field("polygon2d_arc", name).described;
+    const std::size_t size = record("polygon2d_arc").described_size;
     T v;
     std::memcpy(&v, *r.get<host::polygon2d::arcs>() + size * std::size_t(i) + f.offset, sizeof v);
     return v;
@@ -314,7 +309,7 @@ TEST_F(host_records_hostsim, polygon_results_use_the_described_arrays) {
     ASSERT_EQ(out.arc_count(), 1);
     const int32_t begin = out.arc<int32_t>(1, "begin");
     EXPECT_EQ(out.arc<int32_t>(1, "end"), begin + 1);
-    EXPECT_NEAR(out.arc<double>(1, "sweep"), 0.5, 1e-9);
+    EXPECT_NEAR(out.arc<double>(1, "angle"), 0.5, 1e-9);
     ASSERT_GE(begin, 1);
     ASSERT_LT(begin, n);
     EXPECT_EQ(out.vertex(begin), std::make_pair(10.0, 0.0));
@@ -325,12 +320,12 @@ TEST_F(host_records_hostsim, polygon_results_use_the_described_arrays) {
 
 TEST_F(host_records_hostsim, library_and_story_answers_land_at_the_described_offsets) {
   guarded_record part("libpart");
-  part.put<int32_t>("library index", 1);
+  part.put<int32_t>("library_index", 1);
   ASSERT_EQ(host_libpart_get(part.data()), host::no_error);
-  EXPECT_EQ(part.get<uint32_t>("type code"), 3u);
-  EXPECT_EQ(part.text("own unique ID"), hostsim::library::find(1)->own_id());
-  EXPECT_EQ(part.text("parent unique ID"), host::standard_subtype::general_object);
-  EXPECT_NE(part.get<const void*>("file location"), nullptr);
+  EXPECT_EQ(part.get<uint32_t>("type_code"), 3u);
+  EXPECT_EQ(part.text("own_id"), hostsim::library::find(1)->own_id());
+  EXPECT_EQ(part.text("parent_id"), host::standard_subtype::general_object);
+  EXPECT_NE(part.get<const void*>("location"), nullptr);
   EXPECT_TRUE(part.guard_intact());
 
   guarded_record details("libpart_details");
@@ -339,7 +334,7 @@ TEST_F(host_records_hostsim, library_and_story_answers_land_at_the_described_off
   EXPECT_EQ(details.get<uint8_t>("flag"), 5);
   EXPECT_TRUE(details.guard_intact());
 
-  guarded_record info("story_info_GSTO");
+  guarded_record info("story_info");
   hostsim::stories::current().stories = {{-1, -3.0, "Cellar"}, {0, 0.0, "Ground"}};
   ASSERT_EQ(host_environment_call('GSTO', info.data(), nullptr, nullptr), host::no_error);
   EXPECT_EQ(info.get<int16_t>("lowest"), -1);
@@ -348,16 +343,15 @@ TEST_F(host_records_hostsim, library_and_story_answers_land_at_the_described_off
   HostHandle records = info.get<HostHandle>("records");
   ASSERT_NE(records, nullptr);
   EXPECT_TRUE(info.guard_intact());
-  const record_row& story = record("story_record_GSTO");
+  const record_row& story = record("story");
   ASSERT_EQ(BMGetHandleSize(records), int32_t(2 * story.described_size));
   int16_t index;
   double level;
   std::memcpy(&index, *records, sizeof index);
-  std::memcpy(&level, *records + field("story_record_GSTO", "level").described.offset,
-              sizeof level);
+  std::memcpy(&level, *records + field("story", "level").described.offset, sizeof level);
   EXPECT_EQ(index, -1);
   EXPECT_EQ(level, -3.0);
-  EXPECT_STREQ(*records + field("story_record_GSTO", "name").described.offset, "Cellar");
+  EXPECT_STREQ(*records + field("story", "name").described.offset, "Cellar");
   BMKillHandle(&records);
 }
 

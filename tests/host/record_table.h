@@ -1,54 +1,33 @@
-// The host records the add-on exchanges, as the system's own description of them lays them out:
-// each record's size and every field it names, with offset, width and kind. The numbers here are
-// typed from that description, never taken from host/; beside each stands host/'s definition of
-// the same field, so a field moved in host/ (or moved on both sides of the boundary) disagrees
-// with this table.
+// The host records the add-on exchanges, as the system's own description of them lays them out
+// (hostsim/records/layouts.def, typed from that description and never from host/): each
+// record's size and every field it names, with offset, width and kind, and whether the
+// description places it or the project chose it. Beside each stands host/'s definition of the
+// same field, so a field moved in host/ disagrees with this table, and with the simulated host
+// that reads the records through the same list.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "host/record.h"
+
 namespace record_table {
 
-enum class kind { i8, u8, i16, u16, i32, u32, f64, pointer, bytes };
+enum class kind { i8, u8, i16, u16, i32, u32, f32, f64, pointer, bytes };
+
+// Who fixed a size or a field: the description, the project, or the description its start and
+// the project its width.
+enum class source { described, choice, open_width };
 
 struct layout {
-  std::size_t offset;
-  std::size_t width;  // 0: the description gives no width (a text buffer that runs on)
-  kind type;
+  std::size_t offset = 0;
+  std::size_t width = 0;  // 0: no width (a position only)
+  kind type = kind::bytes;
 };
-
-// A field as the description states it; the width follows from the kind.
-constexpr layout at(std::size_t offset, kind k) {
-  std::size_t w = 0;
-  switch (k) {
-    case kind::i8:
-    case kind::u8:
-      w = 1;
-      break;
-    case kind::i16:
-    case kind::u16:
-      w = 2;
-      break;
-    case kind::i32:
-    case kind::u32:
-      w = 4;
-      break;
-    case kind::f64:
-    case kind::pointer:  // 64-bit host
-      w = 8;
-      break;
-    case kind::bytes:
-      break;
-  }
-  return {offset, w, k};
-}
-constexpr layout bytes_at(std::size_t offset, std::size_t width) {
-  return {offset, width, kind::bytes};
-}
 
 template <class T>
 constexpr kind kind_of() {
@@ -56,6 +35,8 @@ constexpr kind kind_of() {
     return kind::pointer;
   } else if constexpr (std::is_same_v<T, double>) {
     return kind::f64;
+  } else if constexpr (std::is_same_v<T, float>) {
+    return kind::f32;
   } else if constexpr (std::is_integral_v<T> && sizeof(T) == 1) {
     return std::is_signed_v<T> ? kind::i8 : kind::u8;
   } else if constexpr (std::is_integral_v<T> && sizeof(T) == 2) {
@@ -67,30 +48,52 @@ constexpr kind kind_of() {
   }
 }
 
-// host/'s definition of a field (host::field<T, Off>).
+// host/'s definition of a field (host::field<T, Off>), of a run of bytes and of a position.
 template <class F>
 constexpr layout defined() {
   return {F::offset, sizeof(typename F::type), kind_of<typename F::type>()};
 }
+constexpr layout run(std::size_t offset, std::size_t width) { return {offset, width, kind::bytes}; }
+constexpr layout position(std::size_t offset) { return {offset, 0, kind::bytes}; }
+
+// One of host/'s definitions and the field of the table it stands for.
+struct definition {
+  std::string_view record;
+  std::string_view field;
+  std::string_view host_name;  // as host/ spells it
+  layout defined;
+};
+struct size_definition {
+  std::string_view record;
+  std::string_view host_name;
+  std::size_t size;
+};
+const std::vector<definition>& host_definitions();
+const std::vector<size_definition>& host_sizes();
 
 struct field_row {
-  std::string_view name;
+  std::string name;
   layout described;
-  layout defined;
+  source from = source::described;
+  std::vector<kind> also;  // kinds another description reads the field as
+  std::vector<const definition*> defined;
 };
 
 struct record_row {
-  std::string_view name;       // also the test's parameter name
-  std::size_t described_size;  // 0: the description gives no size
-  std::size_t defined_size;
+  std::string name;                // also the test's parameter name
+  std::size_t described_size = 0;  // 0: no size (a payload the host points at)
+  source from = source::described;
+  std::vector<const size_definition*> defined_sizes;
   std::vector<field_row> fields;
 };
 
 inline void PrintTo(const record_row& r, std::ostream* out) { *out << r.name; }
+const char* kind_name(kind k);
 
-// Every record of the table.
+// Every record of the table, host/'s definitions joined to their rows.
 const std::vector<record_row>& records();
-// One field of the table by record and field name; fails the test when there is none.
+// One record or field of the table by name; fails the test when there is none.
+const record_row& record(std::string_view name);
 const field_row& field(std::string_view record, std::string_view name);
 
 }  // namespace record_table

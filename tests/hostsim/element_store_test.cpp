@@ -191,7 +191,6 @@ TEST_F(element_store_test, change_takes_masked_bits_never_the_identity_and_repla
   BMKillHandle(&gables);
 
   host::element_record source = stored;
-  source.set<eh::type>(wall);
   source.set<eh::index>(9);
   source.set<eh::has_memo>(0);
   source.data()[200] = 0xFF;
@@ -349,7 +348,8 @@ class element_store_selection_test : public element_store_test {
     std::size_t at = 0;
     for (const auto& g : guids) {
       host::neig_record n;
-      n.set<host::neig::type>(40);
+      const hostsim::stored_element* e = store().find(g);
+      n.set<host::neig::type>(e ? hostsim::neig_type_of_element(e->type()) : 40);
       n.set<host::neig::guid>(g);
       std::memcpy(*h + host::neig::size * at++, n.data(), host::neig::size);
     }

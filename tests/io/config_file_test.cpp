@@ -1,5 +1,5 @@
 // The tools configuration: where it is read from and written to, its layout, the two settings,
-// and the alerts of a copy that does not read or a write that fails.
+// and the texts a copy that does not read or a write that fails answers to the caller.
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -34,16 +34,17 @@ TEST_F(config_file_test, paths_of_the_two_copies) {
 
 TEST_F(config_file_test, without_a_copy_a_new_document_is_written_to_the_user_copy) {
   Archi_config_file config;
+  std::string error;
   EXPECT_EQ(config.get_base_hotspots(), 1);
   EXPECT_FALSE(config.set_base_hotspots(3));  // no document yet
-  EXPECT_TRUE(config.write(true));            // nothing to write
+  EXPECT_TRUE(config.write(error));           // nothing to write
   EXPECT_FALSE(files::exists(user_copy));
-  ASSERT_TRUE(config.read(true));
+  ASSERT_TRUE(config.read(error));
   EXPECT_EQ(config.document()->name(), u"Veltrane");
   EXPECT_EQ(config.document()->kind(), 1u);
   EXPECT_TRUE(config.set_base_hotspots(3));
   EXPECT_TRUE(config.set_zone_category(u"Living", u"12"));
-  ASSERT_TRUE(config.write(true));
+  ASSERT_TRUE(config.write(error));
   EXPECT_EQ(*files::read(user_copy),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
             "<Veltrane>\r\n"
@@ -53,27 +54,26 @@ TEST_F(config_file_test, without_a_copy_a_new_document_is_written_to_the_user_co
             "   </ZoneCategory>\r\n"
             "</Veltrane>");
   EXPECT_FALSE(files::exists(addon_copy));
-  EXPECT_THAT(alerts(), IsEmpty());
+  EXPECT_EQ(error, "");
 }
 
 // A broken user copy is not replaced by the add-on copy: the user's settings are not lost.
-TEST_F(config_file_test, a_broken_user_copy_fails_with_the_read_alert_when_asked) {
+TEST_F(config_file_test, a_broken_user_copy_fails_with_the_read_text) {
   files::put_file(user_copy, "<Veltrane><BaseHotspots>5</Veltrane>");
   files::put_file(addon_copy, document("<BaseHotspots>7</BaseHotspots>"));
-  for (bool report : {false, true}) {
-    Archi_config_file config;
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(config.read(report));
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(config.document(), nullptr);
-    EXPECT_EQ(config.get_base_hotspots(), 1);
-    std::string value;
-    EXPECT_FALSE(config.get_zone_category("Living", value));
-    EXPECT_TRUE(config.write(true));
-  }
-  EXPECT_THAT(alerts(), ElementsAre("alert error \"Veltrane Coverings\": \"An error has occurred "
-                                    "while reading the configuration file '" +
-                                    user_copy + "'.\" [OK] -> 1"));
+  Archi_config_file config;
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(config.read(error));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error,
+            "An error has occurred while reading the configuration file '" + user_copy + "'.");
+  EXPECT_EQ(config.document(), nullptr);
+  EXPECT_EQ(config.get_base_hotspots(), 1);
+  std::string value;
+  EXPECT_FALSE(config.get_zone_category("Living", value));
+  EXPECT_TRUE(config.write(error));
+  EXPECT_THAT(alerts(), IsEmpty()) << "the caller tells the user";
   EXPECT_EQ(*files::read(user_copy), "<Veltrane><BaseHotspots>5</Veltrane>");
 }
 
@@ -81,14 +81,15 @@ TEST_F(config_file_test, the_user_copy_comes_first_and_the_addon_copy_serves_alo
   files::put_file(addon_copy, document("<BaseHotspots>7</BaseHotspots><ZoneCategory><Hall>4</Hall>"
                                        "</ZoneCategory>"));
   Archi_config_file config;
-  ASSERT_TRUE(config.read(true));
+  std::string error;
+  ASSERT_TRUE(config.read(error));
   EXPECT_EQ(config.get_base_hotspots(), 7);
   std::string value;
   EXPECT_TRUE(config.get_zone_category("hall", value));
   EXPECT_EQ(value, "4");
-  ASSERT_TRUE(config.write(true));  // the write makes the user copy
+  ASSERT_TRUE(config.write(error));  // the write makes the user copy
   files::put_file(addon_copy, document("<BaseHotspots>9</BaseHotspots>"));
-  ASSERT_TRUE(config.read(false));
+  ASSERT_TRUE(config.read(error));
   EXPECT_EQ(config.get_base_hotspots(), 7);
 }
 
@@ -102,11 +103,13 @@ TEST_F(config_file_test, base_hotspots_are_an_integer_text_or_1) {
     files::put_file(user_copy,
                     document(std::string("<basehotspots>") + c.text + "</basehotspots>"));
     Archi_config_file config;
-    ASSERT_TRUE(config.read(false));
+    std::string error;
+    ASSERT_TRUE(config.read(error));
     EXPECT_EQ(config.get_base_hotspots(), c.value) << "'" << c.text << "'";
   }
   Archi_config_file config;
-  ASSERT_TRUE(config.read(false));
+  std::string error;
+  ASSERT_TRUE(config.read(error));
   EXPECT_TRUE(config.set_base_hotspots(2));
   EXPECT_TRUE(config.set_base_hotspots(5));
   EXPECT_EQ(config.document()->child_count(), 1);
@@ -115,7 +118,8 @@ TEST_F(config_file_test, base_hotspots_are_an_integer_text_or_1) {
 
 TEST_F(config_file_test, zone_categories_by_name_without_case) {
   Archi_config_file config;
-  ASSERT_TRUE(config.read(false));
+  std::string error;
+  ASSERT_TRUE(config.read(error));
   EXPECT_FALSE(config.set_zone_category(u"Living Room", u"5"));  // no element name
   EXPECT_EQ(config.document()->child_count(), 0);                // nothing changed
   EXPECT_TRUE(config.set_zone_category(u"Living", u"1"));
@@ -139,15 +143,13 @@ TEST_F(config_file_test, a_write_protected_user_copy_is_left_as_it_was) {
   files::put_file(user_copy, document("<BaseHotspots>4</BaseHotspots>"));
   files::set_write_protected(user_copy, true);
   Archi_config_file config;
-  ASSERT_TRUE(config.read(true));
+  std::string error;
+  ASSERT_TRUE(config.read(error));
   config.set_base_hotspots(8);
-  EXPECT_FALSE(config.write(false));
-  EXPECT_FALSE(config.write(true));
-  EXPECT_THAT(alerts(), ElementsAre("alert error \"Veltrane Coverings\": \"An error occurred while "
-                                    "writing configuration settings to '" +
-                                    user_copy +
-                                    "'. Please check that the file is not marked as read-only. "
-                                    "\r\n\" [OK] -> 1"));
+  EXPECT_FALSE(config.write(error));
+  EXPECT_EQ(error, "An error occurred while writing configuration settings to '" + user_copy +
+                       "'. Please check that the file is not marked as read-only. \r\n");
+  EXPECT_THAT(alerts(), IsEmpty());
   EXPECT_EQ(*files::read(user_copy), document("<BaseHotspots>4</BaseHotspots>"));
 }
 
@@ -155,10 +157,11 @@ TEST_F(config_file_test, a_write_protected_user_copy_is_left_as_it_was) {
 TEST_F(config_file_test, a_failed_read_keeps_the_document_held_before) {
   files::put_file(user_copy, document("<BaseHotspots>4</BaseHotspots>"));
   Archi_config_file config;
-  ASSERT_TRUE(config.read(false));
+  std::string error;
+  ASSERT_TRUE(config.read(error));
   files::put_file(user_copy, "<Veltrane>");
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(config.read(false));
+  EXPECT_FALSE(config.read(error));
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(config.get_base_hotspots(), 4);
 }
@@ -166,20 +169,20 @@ TEST_F(config_file_test, a_failed_read_keeps_the_document_held_before) {
 TEST_F(config_file_test, fault_sweeps_over_reading_and_writing) {
   const std::string content = document("<BaseHotspots>7</BaseHotspots>");
   std::unique_ptr<Archi_config_file> config;
-  std::size_t shown = 0;
+  std::string error;
   iotest::sweep_file_calls({[&] {
                               files::put_file(user_copy, content);
                               files::put_file(addon_copy, content);
                               config = std::make_unique<Archi_config_file>();
-                              shown = alerts().size();
+                              error.clear();
                             },
-                            [&] { return config->read(true); },
+                            [&] { return config->read(error); },
                             [&](bool answered, uint64_t call) {
                               if (answered) {
                                 EXPECT_EQ(config->get_base_hotspots(), 7) << call;
                               } else {
                                 EXPECT_EQ(config->document(), nullptr) << call;
-                                EXPECT_EQ(alerts().size(), shown + 1) << call;
+                                EXPECT_NE(error, "") << call;
                               }
                             }});
   const std::string written =
@@ -188,15 +191,15 @@ TEST_F(config_file_test, fault_sweeps_over_reading_and_writing) {
   int failures = iotest::sweep_file_calls({[&] {
                                              files::put_file(user_copy, content);
                                              config = std::make_unique<Archi_config_file>();
-                                             config->read(false);
-                                             shown = alerts().size();
+                                             config->read(error);
+                                             error.clear();
                                            },
-                                           [&] { return config->write(true); },
+                                           [&] { return config->write(error); },
                                            [&](bool answered, uint64_t call) {
                                              if (answered) {
                                                EXPECT_EQ(*files::read(user_copy), written) << call;
                                              } else {
-                                               EXPECT_EQ(alerts().size(), shown + 1) << call;
+                                               EXPECT_NE(error, "") << call;
                                              }
                                            }});
   EXPECT_GT(failures, 0);

@@ -1,5 +1,5 @@
 // The language file: which copy is read, the defaults and their file, the current language and
-// its checks, the reading rules, and the messages of each failure.
+// its checks, the reading rules, and the text each failure leaves for the caller to show.
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -39,10 +39,6 @@ std::string file_of(const std::string& current, const std::string& languages = "
          "</Language_File>\r\n";
 }
 
-std::string error_alert(const std::string& text) {
-  return "alert error \"Error\": \"" + text + "\" [OK] -> 1";
-}
-
 class language_file_test : public iotest::io_addon_fixture {};
 
 TEST_F(language_file_test, paths_of_the_two_files) {
@@ -58,9 +54,8 @@ TEST_F(language_file_test, with_neither_file_the_english_defaults_are_written) {
   EXPECT_EQ(language.default_language(), u"English");
   EXPECT_TRUE(language.show_on_startup());
   EXPECT_EQ(*files::read(user_file), file_of("English"));
-  EXPECT_THAT(
-      alerts(),
-      ElementsAre(error_alert("Error Parsing Language File. Language will Default to English.")));
+  EXPECT_EQ(language.failure(), "Error Parsing Language File. Language will Default to English.");
+  EXPECT_THAT(alerts(), IsEmpty()) << "the caller tells the user";
 }
 
 TEST_F(language_file_test, a_valid_addon_side_file_alone_is_read_and_nothing_written) {
@@ -73,7 +68,7 @@ TEST_F(language_file_test, a_valid_addon_side_file_alone_is_read_and_nothing_wri
   EXPECT_EQ(language.current_language(), u"Deutsch");
   EXPECT_FALSE(language.show_on_startup());
   EXPECT_FALSE(files::exists(user_file));
-  EXPECT_THAT(alerts(), IsEmpty());
+  EXPECT_EQ(language.failure(), "");
 }
 
 TEST_F(language_file_test, the_user_side_file_comes_first) {
@@ -98,8 +93,11 @@ TEST_F(language_file_test, the_current_language_must_be_offered_trimmed_with_cas
   EXPECT_FALSE(language.set_current_language(u"english"));
   EXPECT_EQ(language.current_language(), u"  English\t");
   EXPECT_EQ(*files::read(user_file), file_of("  English\t"));
-  EXPECT_THAT(alerts(), ElementsAre(error_alert("The Given language is not avaliable, the "
-                                                "language could not be changed.")));
+  EXPECT_EQ(language.failure(),
+            "The Given language is not avaliable, the language could not be changed.");
+  ASSERT_TRUE(language.set_current_language(u"English"));
+  EXPECT_EQ(language.failure(), "") << "a change that succeeds leaves no failure";
+  EXPECT_THAT(alerts(), IsEmpty());
 }
 
 TEST_F(language_file_test, settings_are_read_at_any_depth_by_their_names) {
@@ -124,8 +122,7 @@ TEST_F(language_file_test, another_root_gives_its_message_and_writes_nothing) {
   EXPECT_TRUE(language.show_on_startup());
   EXPECT_EQ(*files::read(user_file),
             "<Languages><Current_Language>X</Current_Language></Languages>");
-  EXPECT_THAT(alerts(),
-              ElementsAre(error_alert("Invalid Language File. Language will Default to English.")));
+  EXPECT_EQ(language.failure(), "Invalid Language File. Language will Default to English.");
 }
 
 TEST_F(language_file_test, a_failed_write_gives_its_message_and_keeps_the_language) {
@@ -135,8 +132,8 @@ TEST_F(language_file_test, a_failed_write_gives_its_message_and_keeps_the_langua
   EXPECT_FALSE(language.set_current_language(u"Deutsch"));
   EXPECT_EQ(language.current_language(), u"Deutsch");
   EXPECT_EQ(*files::read(user_file), file_of("English", "Deutsch"));
-  EXPECT_THAT(alerts(), ElementsAre(error_alert("Failed to update the language file, the "
-                                                "language could not be changed.")));
+  EXPECT_EQ(language.failure(),
+            "Failed to update the language file, the language could not be changed.");
 }
 
 TEST_F(language_file_test, without_the_addons_place_nothing_is_read_or_shown) {
@@ -145,28 +142,26 @@ TEST_F(language_file_test, without_the_addons_place_nothing_is_read_or_shown) {
   Archi_language_file language;
   EXPECT_FALSE(language.loaded());
   EXPECT_EQ(language.current_language(), u"");
-  EXPECT_THAT(alerts(), IsEmpty());
+  EXPECT_EQ(language.failure(), "");
 }
 
-// A read that fails shows its message, unless it read nothing at all; a write that answers true
+// A read that fails leaves its text, unless it read nothing at all; a write that answers true
 // left the whole file.
 TEST_F(language_file_test, fault_sweeps_over_reading_and_writing) {
   std::vector<std::u16string> available;
-  std::size_t shown = 0;
-  iotest::sweep_file_calls({[&] {
-                              files::put_file(user_file, file_of("English", "Deutsch"));
-                              shown = alerts().size();
-                            },
+  std::string failure;
+  iotest::sweep_file_calls({[&] { files::put_file(user_file, file_of("English", "Deutsch")); },
                             [&] {
                               Archi_language_file read;
                               available = read.available_languages();
+                              failure = read.failure();
                               return read.loaded();
                             },
                             [&](bool answered, uint64_t call) {
                               if (answered) {
                                 EXPECT_THAT(available, ElementsAre(u"Deutsch")) << call;
                               } else {
-                                EXPECT_TRUE(alerts().size() > shown || available.empty()) << call;
+                                EXPECT_TRUE(!failure.empty() || available.empty()) << call;
                               }
                             }});
   std::unique_ptr<Archi_language_file> language;

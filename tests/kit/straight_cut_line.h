@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/drafting/elem_cutter.h"
+#include "framework/elements/elem_cutter.h"
 #include "framework/geometry/path_point.h"
 #include "framework/geometry/polygon.h"
 

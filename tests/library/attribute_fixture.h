@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "framework/app/application.h"
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 #include "framework/library/spec_cache.h"
 #include "framework/library/specification.h"
 #include "hostsim/project/attributes.h"

@@ -4,8 +4,8 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "framework/app/project.h"
 #include "framework/library/lib_cache.h"
+#include "framework/library/project.h"
 #include "library_fixture.h"
 
 using namespace Archi_frame;

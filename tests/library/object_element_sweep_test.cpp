@@ -4,10 +4,10 @@
 #include <gmock/gmock.h>
 
 #include "framework/app/application.h"
-#include "framework/app/project.h"
 #include "framework/elements/memo_release.h"
 #include "framework/elements/plan.h"
 #include "framework/library/object.h"
+#include "framework/library/project.h"
 #include "kit/fault_sweep.h"
 #include "placed_part_fixture.h"
 

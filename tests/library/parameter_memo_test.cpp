@@ -271,6 +271,13 @@ TEST_F(parameter_memo, copies_and_assignments_clone_and_equality_compares_in_ord
   EXPECT_TRUE(a == b);
   b = b;
   EXPECT_TRUE(a == b);
+  // One parameter differing, the first as any other, makes the memos unequal.
+  for (const char* name : {"x", "y"}) {
+    b = a;
+    ASSERT_TRUE(b.set_real_param(name, 7, 0, 0, false)) << name;
+    EXPECT_FALSE(a == b) << name;
+    EXPECT_FALSE(b == a) << name;
+  }
 
   test_memo shorter;
   ASSERT_TRUE(shorter.read(hs, {number(2, "x", 1)}));

@@ -4,6 +4,7 @@
 // exception reaches the host, nothing is closed twice, the callback answers 0.
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,10 +154,19 @@ class closing_task : public Archi_frame::Archi_task {
   std::string name_;
 };
 
+// The fault a case raises. Kept as plain values: GCC 12 at -O3 takes the string of a
+// hostsim::processor_fault in a static table for uninitialized where the table is made
+// (-Wmaybe-uninitialized).
+struct fault_in {
+  uint32_t code;
+  const char* op;
+  std::optional<host::fourcc> slot;
+};
+
 struct task_case {
   const char* label;
   action what;
-  hostsim::processor_fault fault;
+  fault_in fault;
   std::string details;
   const char* op;  // the operation that faulted
   const char* args = "";
@@ -213,7 +223,7 @@ TEST_P(destructor_faults_in_a_task, keep_the_first_failure_and_close_nothing_twi
   task_ = new closing_task(c.what);
   testkit::list_linked_task(task_);
   ASSERT_EQ(host_install_menu_handler(32500, &menu_command_handler), 0);
-  host().raise_processor_fault(c.fault);
+  host().raise_processor_fault({c.fault.code, c.fault.op, c.fault.slot});
 
   const std::size_t from = host().transcript().size();
   EXPECT_EQ(host().menu_command(32500, 4), 0);

@@ -63,6 +63,19 @@ inline Archi_point intersection(const Archi_segment& s, const Archi_segment& oth
   return q;
 }
 
+// The distance from p to the segment: to the foot on the line in plan inside the span (the foot
+// at the line's height there), to the nearer end in 3-D beyond it.
+inline double distance(const Archi_segment& s, const Archi_point& p) {
+  Archi_implicit_line line = define(s.start(), s.end());
+  Archi_implicit_line at_start = line.perp(s.start());
+  uint32_t s1 = at_start.side(p);
+  uint32_t s2 = line.perp(s.end()).side(p);
+  if (s1 == s2) return p.distance(at_start.side(s.end()) == s1 ? s.end() : s.start());
+  Archi_point foot = intersection(line, line.perp(p));
+  foot.z() = foot.z_on_line(s.start(), s.end());
+  return p.distance_2d(foot);
+}
+
 inline bool intersects(const Archi_segment& s, const Archi_segment& other) {
   try {
     Archi_point q = intersection(define(s.start(), s.end()), other.start(), other.end());

@@ -2,12 +2,12 @@
 // "velt_edit_mode", which the covering objects' scripts read, and a redraw.
 #include <cstring>
 
-#include "framework/app/edit_mode.h"
-#include "framework/app/project.h"
 #include "framework/base/charset.h"
 #include "framework/elements/plan.h"
-#include "host/env_records.h"
+#include "framework/library/edit_mode.h"
+#include "framework/library/project.h"
 #include "host/element_records.h"
+#include "host/env_records.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "host/library_records.h"

@@ -1,11 +1,11 @@
 // The project's side of the product database: making it, counted references, lookups.
 #include "host/records.h"
 
-#include "framework/app/product_context.h"
-#include "framework/app/product_ref.h"
-#include "framework/app/project.h"
+#include "framework/io/product_context.h"
 #include "framework/io/product_database.h"
 #include "framework/io/product_query.h"
+#include "framework/io/product_ref.h"
+#include "framework/library/project.h"
 #include "host/forwarders.h"
 
 namespace Archi_frame {

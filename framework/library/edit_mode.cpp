@@ -1,4 +1,4 @@
-#include "framework/app/edit_mode.h"
+#include "framework/library/edit_mode.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "framework/app/project.h"
+#include "framework/library/project.h"
 
 #include <algorithm>
 
-#include "framework/app/application.h"
+#include "framework/base/exception.h"
 #include "framework/base/handle_view.h"
 #include "framework/elements/element.h"
 #include "framework/elements/plan.h"
@@ -62,8 +62,25 @@ Archi_story_list& Archi_project::get_story_list() {
 
 void Archi_project::reset_plan() { get_plan().leave_list(); }
 
+namespace {
+project_source g_source = nullptr;
+}  // namespace
+
+Archi_project& current_project(uint32_t kind) {
+  if (!g_source) throw Archi_exception("", "No application holds a project context.");
+  return g_source(kind);
+}
+
+void set_project_source(project_source source) { g_source = source; }
+
+Archi_project& project_of(const Archi_element& element) {
+  const Archi_drawing* drawing = element.get_drawing();
+  Archi_project* project = drawing ? drawing->get_project() : nullptr;
+  return project ? *project : current_project();
+}
+
 uint32_t linked_known_element(const Archi_element* element) {
-  Archi_plan& plan = the_application().get_project(0).get_plan(0, false);
+  Archi_plan& plan = current_project(0).get_plan(0, false);
   if (!element) return 0;
 
   const host::guid guid = element->get_guid();

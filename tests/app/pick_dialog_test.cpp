@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/select_dialog.h"
 #include "framework/construction/line.h"
 #include "framework/elements/select.h"
-#include "framework/elements/select_dialog.h"
 #include "host/lib/dg.h"
 #include "hostsim/dialogs/dg.h"
 #include "kit/hostsim_fixture.h"

@@ -1,4 +1,4 @@
-#include "framework/elements/select_dialog.h"
+#include "framework/app/select_dialog.h"
 
 #include <algorithm>
 #include <limits>

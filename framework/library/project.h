@@ -90,6 +90,18 @@ class Archi_project : public host::host_allocated {
   bool product_database_loaded_ = false;
 };
 
+// The project context the application holds, made on its first request with this kind (the
+// kind counts only then). The application names the way to it when it is made; the floors
+// below the application reach the context through here, never through the application. Before
+// the application has named it, a request raises the framework's exception.
+Archi_project& current_project(uint32_t kind = 0);
+using project_source = Archi_project& (*)(uint32_t kind);
+void set_project_source(project_source source);
+
+// The project of the element's drawing; the application's project context for an element in no
+// project's drawing (a new one, or one read through a drawing made on its own).
+Archi_project& project_of(const Archi_element& element);
+
 // The host element type of the first element linked to this one that the floor plan can read;
 // 0 for a null element, unreadable links, no links, or none readable.
 uint32_t linked_known_element(const Archi_element* element);

@@ -1,4 +1,4 @@
-#include "framework/app/product_ref.h"
+#include "framework/io/product_ref.h"
 
 #include <utility>
 
