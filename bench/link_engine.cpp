@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "Src/coverings/param_list.h"
+#include "Src/coverings/engine/param_list.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"

@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "Src/AccObjectChooser.h"
-#include "Src/coverings/covering_command.h"
-#include "Src/host_accessory.h"
+#include "Src/coverings/engine/covering_command.h"
+#include "Src/coverings/host_accessory.h"
+#include "Src/settings/covering_settings.h"
 #include "framework/app/event.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Src/accessory_update.h"
+#include "Src/upgrade/accessory_update.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
 #include "framework/library/project.h"

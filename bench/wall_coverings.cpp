@@ -17,11 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Src/AccObjectChooser.h"
-#include "Src/coverings/covering_command.h"
-#include "Src/host_accessory.h"
-#include "Src/guid_set.h"
+#include "Src/coverings/engine/covering_command.h"
+#include "Src/coverings/host_accessory.h"
+#include "Src/settings/covering_settings.h"
 #include "framework/app/event.h"
+#include "framework/base/guid_set.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"

@@ -14,9 +14,9 @@
 #include <optional>
 #include <vector>
 
-#include "Src/coverings/face_ends.h"
-#include "Src/coverings/face_outline.h"
-#include "Src/coverings/model_cache.h"
+#include "Src/coverings/wall/face_ends.h"
+#include "Src/coverings/wall/face_outline.h"
+#include "Src/coverings/wall/model_cache.h"
 #include "host/forwarders.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
-#include "Src/coverings/face_outline.h"
-#include "Src/coverings/model_cache.h"
-#include "Src/coverings/notches.h"
-#include "Src/coverings/wall_openings.h"
-#include "Src/coverings/wall_tables.h"
+#include "Src/coverings/wall/face_outline.h"
+#include "Src/coverings/wall/model_cache.h"
+#include "Src/coverings/wall/notches.h"
+#include "Src/coverings/wall/wall_openings.h"
+#include "Src/coverings/wall/wall_tables.h"
 #include "host/forwarders.h"
 #include "host/model3d_records.h"
 #include "host/wall_records.h"

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "Src/coverings/wall_select.h"
+#include "Src/coverings/wall/wall_select.h"
 #include "host/forwarders.h"
 #include "host/wall_records.h"
 #include "hostsim/core/host.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "Src/coverings/free_wall.h"
-#include "Src/coverings/wall_select.h"
+#include "Src/coverings/wall/free_wall.h"
+#include "Src/coverings/wall/wall_select.h"
 #include "fuzz/fuzz_host.h"
 #include "host/input_records.h"
 #include "host/object_records.h"

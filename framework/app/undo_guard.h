@@ -25,4 +25,14 @@ class Archi_undo_guard {
   int unwinding_;  // exceptions under way when the guard began
 };
 
+// A command inside a host undoable operation of the name: the command runs also when the host
+// refuses to open the step, and only a step that was opened is closed, after the command or while
+// its failure passes.
+template <class Command>
+void run_in_undo_step(std::string_view name, Command&& command) {
+  Archi_undo_guard undo(name);
+  command();
+  undo.close();
+}
+
 }  // namespace Archi_frame

@@ -106,6 +106,7 @@ class Host {
   void set_family_handler(std::string_view family, host::fourcc code, family_handler handler);
   void set_call_log(bool on) { faults::set_call_log(on); }
   void set_application_code(uint32_t code) { opts_.application_code = code; }
+  void set_changes_outside_undo(bool on) { opts_.changes_outside_undo = on; }
 
   // ---- Loading
   // dlopen, table exchange, check_environment, register_interface, initialize. False (with

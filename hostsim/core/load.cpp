@@ -24,7 +24,7 @@ namespace et = hostsim::layout::entry_table;
 // An entry function as the entry table holds it.
 template <class Fn, class F>
 Fn entry(const host::entry_table_record& table) {
-  return reinterpret_cast<Fn>(table.get<F>());
+  return reinterpret_cast<Fn>(const_cast<void*>(table.get<F>()));
 }
 
 std::string narrow_field(const unsigned char* p, std::size_t size) {

@@ -269,6 +269,7 @@ bool play_fault(session& run, const step& s) {
 bool play_load(session& run, const step& s) {
   if (auto c = maybe(s, "application-code"))
     run.host.set_application_code(uint32_t(number(s, *c, 0, UINT32_MAX)));
+  run.host.set_changes_outside_undo(flag(s, "changes-outside-undo"));
   if (run.host.load(run.addon)) return true;
   run.out << "ERROR " << where(s) << ": " << run.host.load_error() << '\n';
   return false;
@@ -364,7 +365,8 @@ constexpr attribute fault_attributes[] = {
     {"op", form::call, false},   {"code", form::fourcc, false},
     {"nth", form::count, false}, {"answer", form::code, false},
     {"kind", form::kind, false}, {"may-not-fire", form::boolean, false}};
-constexpr attribute load_attributes[] = {{"application-code", form::unsigned32, false}};
+constexpr attribute load_attributes[] = {{"application-code", form::unsigned32, false},
+                                         {"changes-outside-undo", form::boolean, false}};
 constexpr attribute processor_fault_attributes[] = {{"fault-code", form::unsigned32, true},
                                                     {"op", form::call, false},
                                                     {"code", form::fourcc, false},

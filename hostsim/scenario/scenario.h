@@ -7,7 +7,9 @@
 //                                   op: a slot's operation or a host library function (none:
 //                                   any call); kind: code, out-of-memory, processor-fault (the
 //                                   answer is the fault code) or absent
-//     <load application-code="0"/>
+//     <load application-code="0" changes-outside-undo="false"/>
+//                                   changes-outside-undo: the model takes changes without an
+//                                   open undo step
 //     <processor-fault fault-code="0xC0000094" op="undo_open" code="ABCD"/>
 //                                   a processor fault inside the next callback, at that call
 //     <menu-command list="32500" item="3" expect-answer="0"/>

@@ -2,7 +2,7 @@
 // it as a failure without information, and the command's undo step is closed.
 #include <gmock/gmock.h>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "framework/app/application.h"
 #include "framework/app/input.h"
 #include "framework/app/undo_guard.h"

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "Src/AccObjectChooser.h"
-#include "Src/accessory_update.h"
-#include "Src/column_accessory.h"
-#include "Src/coverings/covering_command.h"
-#include "Src/host_accessory.h"
+#include "Src/column/column_accessory.h"
+#include "Src/coverings/engine/covering_command.h"
+#include "Src/coverings/host_accessory.h"
+#include "Src/settings/covering_settings.h"
+#include "Src/upgrade/accessory_update.h"
 #include "framework/app/application.h"
 #include "simulated_host.h"
 

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "host/covering_records.h"
-#include "hostsim/elements/links.h"
 #include "hostsim/core/host.h"
+#include "hostsim/elements/elements.h"
+#include "hostsim/elements/links.h"
 
 namespace plate_kit {
 

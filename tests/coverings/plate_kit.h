@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "Src/coverings/covering_command.h"
-#include "Src/host_accessory.h"
+#include "Src/coverings/engine/covering_command.h"
+#include "Src/coverings/host_accessory.h"
 #include "framework/app/event.h"
 #include "host/input_records.h"
 #include "hostsim/core/faults.h"
 #include "hostsim/dialogs/input.h"
 #include "hostsim/library/parameters.h"
 #include "kit/outline_memo.h"
-#include "link_engine_kit.h"
+#include "coverings/engine/link_engine_kit.h"
 
 namespace plate_kit {
 

@@ -32,7 +32,7 @@ constexpr floor_header floors[] = {
     {"framework/construction", "framework/construction/wall.h"},
     {"framework/drafting", "framework/drafting/joinery.h"},
     {"framework/app", "framework/app/task.h"},
-    {"Src", "Src/column_accessory.h"},
+    {"Src", "Src/column/column_accessory.h"},
 };
 constexpr const char* hostsim_header = "hostsim/core/host.h";
 

@@ -3,9 +3,9 @@
 #include <numbers>
 #include <vector>
 
-#include "Src/coverings/covering_store.h"
-#include "Src/coverings/memo_release.h"
-#include "Src/coverings/plan_geometry.h"
+#include "Src/coverings/engine/covering_store.h"
+#include "Src/coverings/geometry/plan_geometry.h"
+#include "framework/elements/memo_release.h"
 #include "host/covering_records.h"
 #include "host/forwarders.h"
 #include "host/records.h"
@@ -48,7 +48,7 @@ int32_t rebuild(const host::guid& host_guid, bool side, host::guid& covering, ui
   if (host_element_get_memo(host_guid.bytes.data(), outline.data(),
                             host::element_memo::all_parts) == host::no_error)
     coverings::memo_polygon(outline.data()).coord(1, first);
-  coverings::release_memo(outline);
+  Archi_frame::release_memo(outline);
 
   coverings::placement now{slab.get<eh::story>(), slab.get<slab_level>(), first.x, first.y,
                            side ? 0.0 : std::numbers::pi / 2};

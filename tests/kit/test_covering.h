@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Src/coverings/link_engine.h"
+#include "Src/coverings/engine/link_engine.h"
 #include "host/element_records.h"
 
 namespace testkit::test_covering {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Src/column_accessory.h"
+#include "Src/column/column_accessory.h"
 #include "framework/app/event.h"
 #include "host/element_records.h"
 #include "host/forwarders.h"
@@ -128,15 +128,6 @@ TEST_F(accessory_base_command, a_neig_that_cannot_be_converted_ends_the_walk) {
   EXPECT_EQ(host().menu_command(32500, 1), 0);
   EXPECT_THAT(lines(host(), {"alert"}, from), IsEmpty());
   EXPECT_EQ(sd::history().size(), 1u);
-}
-
-TEST_F(accessory_base_command, a_refused_undo_step_runs_nothing) {
-  select(add(column_type));
-  host().inject({"undo_open", std::nullopt, 1, host::err_generic});
-  const std::size_t from = host().transcript().size();
-  EXPECT_EQ(host().menu_command(32500, 1), 0);
-  EXPECT_THAT(lines(host(), {"alert", "undo", "dialog"}, from), IsEmpty());
-  EXPECT_TRUE(sd::history().empty());
 }
 
 // The tool answers only its own item, without a host call.

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "framework/app/application.h"
-#include "framework/base/exception.h"
 #include "framework/app/undo_guard.h"
+#include "framework/base/exception.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "hostsim/dialogs/dg.h"
 #include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
-#include "kit/settings_cancel.h"
 #include "kit/linked_task.h"
+#include "kit/settings_cancel.h"
 #include "kit/transcript_lines.h"
 
 using ::testing::ElementsAreArray;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "framework/app/addon_module.h"
 #include "framework/app/application.h"
 #include "framework/app/progress.h"
@@ -18,8 +18,8 @@
 #include "host/forwarders.h"
 #include "hostsim/dialogs/dg.h"
 #include "kit/hostsim_fixture.h"
-#include "kit/settings_cancel.h"
 #include "kit/linked_task.h"
+#include "kit/settings_cancel.h"
 #include "kit/transcript_lines.h"
 
 using ::testing::ElementsAre;

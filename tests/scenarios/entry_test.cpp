@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "framework/app/application.h"
 #include "host/forwarders.h"
 #include "hostsim/core/memory.h"

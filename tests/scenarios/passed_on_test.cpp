@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "framework/app/application.h"
 #include "framework/app/event.h"
 #include "framework/app/host_env.h"
@@ -18,8 +18,8 @@
 #include "hostsim/geometry/geometry_lib.h"
 #include "hostsim/core/resources.h"
 #include "kit/hostsim_fixture.h"
-#include "kit/settings_cancel.h"
 #include "kit/linked_task.h"
+#include "kit/settings_cancel.h"
 
 using ::testing::ElementsAre;
 

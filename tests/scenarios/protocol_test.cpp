@@ -5,10 +5,10 @@
 #include <array>
 #include <cstring>
 
+#include "Src/module/exports.h"
+#include "framework/app/application.h"
 #include "host/forwarders.h"
 #include "host/records.h"
-#include "Src/exports.h"
-#include "framework/app/application.h"
 #include "kit/hostsim_fixture.h"
 
 using ::testing::ElementsAre;

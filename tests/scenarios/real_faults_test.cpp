@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "framework/app/application.h"
 #include "framework/app/task.h"
 #include "framework/app/undo_guard.h"

@@ -27,7 +27,16 @@ rank() {
     framework/construction/*) r=6 ;;
     framework/drafting/*) r=7 ;;
     framework/app/*) r=8 ;;
-    Src/*) r=20 ;;
+    # The add-on's own folders, lowest first: the covering kinds and menus; the coverings' plan
+    # geometry; the settings chooser; the covering engine; the wall and the plate coverings; the
+    # tools standing on them (the coverings' task shell, the column tool, the upgrade); the module.
+    Src/kinds/*) r=20 ;;
+    Src/coverings/geometry/*) r=21 ;;
+    Src/settings/*) r=22 ;;
+    Src/coverings/engine/*) r=23 ;;
+    Src/coverings/wall/* | Src/coverings/plates/*) r=24 ;;
+    Src/coverings/* | Src/column/* | Src/upgrade/*) r=25 ;;
+    Src/*) r=26 ;;
     hostsim/*) r=hostsim ;;
     *) r="" ;;
   esac

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "Src/coverings/free_wall.h"
-#include "Src/coverings/param_list.h"
-#include "Src/entry.h"
+#include "Src/coverings/engine/param_list.h"
+#include "Src/coverings/wall/free_wall.h"
+#include "Src/module/entry.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"
 #include "host/object_records.h"

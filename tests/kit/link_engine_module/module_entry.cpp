@@ -3,7 +3,7 @@
 // notification switch. Nothing escapes into the host.
 #include <exception>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "host/forwarders.h"
 #include "host/records.h"
 #include "kit/test_covering.h"

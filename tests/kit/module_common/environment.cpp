@@ -1,6 +1,6 @@
 // The environment check of the test modules: the add-on's name and description from its
 // resources, for application code 0 only.
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "host/forwarders.h"
 #include "host/records.h"
 

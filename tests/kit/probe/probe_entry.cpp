@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "Src/module/entry.h"
 #include "host/forwarders.h"
 #include "host/lib/memory.h"
 #include "host/records.h"
-#include "Src/entry.h"
 
 namespace {
 

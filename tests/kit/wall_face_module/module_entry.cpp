@@ -3,7 +3,7 @@
 // ...; outline 0,0 5,0 5,3 0,3"). Nothing escapes into the host.
 #include <string>
 
-#include "Src/entry.h"
+#include "Src/module/entry.h"
 #include "host/forwarders.h"
 #include "host/records.h"
 #include "kit/wall_face_steps.h"

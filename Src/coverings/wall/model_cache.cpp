@@ -1,0 +1,87 @@
+#include "Src/coverings/wall/model_cache.h"
+
+#include <cstring>
+
+#include "host/codes.h"
+#include "host/forwarders.h"
+
+namespace coverings {
+namespace {
+
+namespace c3 = host::component_3d;
+
+bool& cache_on() {
+  static bool on = true;
+  return on;
+}
+
+}  // namespace
+
+std::size_t model_cache::key_hash::operator()(const key& k) const noexcept {
+  const uint64_t a =
+      (uint64_t(uint32_t(k.body)) << 32) ^ (uint64_t(k.kind) << 28) ^ uint64_t(uint32_t(k.index));
+  return std::size_t(a * 0x9e3779b97f4a7c15ULL);
+}
+
+void model_cache::set_enabled(bool on) { cache_on() = on; }
+bool model_cache::enabled() { return cache_on(); }
+
+void model_cache::clear() {
+  index_.clear();
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+  body_ = 0;
+  host_body_ = 0;
+  host_reads_ = 0;
+}
+
+int32_t model_cache::ask_host(void* component) {
+  ++host_reads_;
+  return host_model3d_get_component(component);
+}
+
+void model_cache::keep(const key& k, int32_t code, const void* component, std::size_t size) {
+  const std::size_t at = bytes_.size();
+  const auto* p = static_cast<const unsigned char*>(component);
+  bytes_.insert(bytes_.end(), p, p + size);
+  index_.emplace(k, answer{code, at, size});
+}
+
+int32_t model_cache::get(void* component) {
+  if (!component) return host::err_bad_parameter;
+  if (!cache_on()) return ask_host(component);
+  const uint32_t kind = host::read<c3::kind>(component);
+  const int32_t index = host::read<c3::index>(component);
+  const bool body = kind == c3::body;
+  // Parts asked before any body depend on what the host read before the rebuild: not kept.
+  if (!body && body_ == 0) return ask_host(component);
+  const key k{body ? index : body_, kind, index};
+  if (auto it = index_.find(k); it != index_.end()) {
+    std::memcpy(component, bytes_.data() + it->second.offset, it->second.size);
+    if (body && it->second.code == host::no_error) body_ = index;
+    return it->second.code;
+  }
+  if (!body && host_body_ != body_) {
+    host::component_3d_record again;
+    again.set<c3::kind>(c3::body);
+    again.set<c3::index>(body_);
+    const int32_t code = ask_host(again.data());
+    if (code != host::no_error) return code;
+    host_body_ = body_;
+  }
+  const int32_t code = ask_host(component);
+  keep(k, code, component, body ? c3::size : part_bytes);
+  if (body && code == host::no_error) body_ = host_body_ = index;
+  return code;
+}
+
+model_cache& rebuild_model_cache() {
+  static model_cache cache;
+  return cache;
+}
+
+int32_t read_model_component(host::component_3d_record& component) {
+  return rebuild_model_cache().get(component.data());
+}
+
+}  // namespace coverings

@@ -1,0 +1,3 @@
+#pragma once
+// The plan geometry needs only the host layer.
+#include "Src/coverings/engine/param_list.h"

@@ -1,0 +1,12 @@
+// The module may include every folder below it, and the lower folders what lies below them.
+#include "Src/column/column_accessory.h"
+#include "Src/coverings/engine/link_engine.h"
+#include "Src/coverings/geometry/plan_geometry.h"
+#include "Src/coverings/host_accessory.h"
+#include "Src/coverings/plates/slab_covering.h"
+#include "Src/coverings/wall/wall_covering.h"
+#include "Src/kinds/covering_kinds.h"
+#include "Src/settings/covering_settings.h"
+#include "Src/upgrade/accessory_update.h"
+#include "framework/app/task.h"
+#include "host/records.h"
