@@ -1,12 +1,14 @@
 // Parameter lists and GUID lists read within their handles: a record the host has taken out of a
 // list (the handle shrunk, its bytes still behind the end) or one that was never there (a handle
-// of exactly its records) is no record of the list, whatever the operation looks for by name.
+// of exactly its records) is no record of the list, whatever the operation looks for by name and
+// whether or not a scope over the list's names is open.
 // The exact lists are the sanitizer build's cases; the shrunk ones show the same fault in any
 // build, since the record behind the end would be found and changed.
 #include <gmock/gmock.h>
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ void PrintTo(behind b, std::ostream* out) {
 }
 // The record looked for: a single value or an array of one row of two.
 enum class ghost { single, array };
+// Whether the lookup runs inside a scope over the list's names, as the wall and slab writers
+// read their memos.
+enum class names_scope { none, over_the_list };
 
 struct lookup {
   const char* name;
@@ -124,12 +129,10 @@ class list_fixture : public testkit::element_fixture {
   }
   // The record behind the end, as the host's block still holds it.
   std::vector<unsigned char> ghost_bytes() const {
-    const char* r = *list_ + 2 * hp::size;
-    std::vector<unsigned char> out(r, r + hp::size);
-    if (ghost_values_) {
-      const auto* v = reinterpret_cast<const unsigned char*>(*ghost_values_);
-      out.insert(out.end(), v, v + 8 * ghost_cells.size());
-    }
+    const std::size_t values = ghost_values_ ? 8 * ghost_cells.size() : 0;
+    std::vector<unsigned char> out(hp::size + values);
+    std::memcpy(out.data(), *list_ + 2 * hp::size, hp::size);
+    if (values) std::memcpy(out.data() + hp::size, *ghost_values_, values);
     return out;
   }
 
@@ -157,26 +160,29 @@ class list_fixture : public testkit::element_fixture {
 };
 
 class names : public list_fixture,
-              public ::testing::WithParamInterface<std::tuple<lookup, behind>> {};
+              public ::testing::WithParamInterface<std::tuple<lookup, behind, names_scope>> {};
 
 TEST_P(names, a_name_behind_the_last_record_is_not_found) {
-  const auto& [op, after] = GetParam();
+  const auto& [op, after, scope] = GetParam();
   make(op.kind, after);
+  std::optional<parameter_names> scoped;
+  if (scope == names_scope::over_the_list) scoped.emplace(list_);
   EXPECT_EQ(op.run(list_, memo_), op.answer);
   if (after == behind::a_record_taken_out) {
     EXPECT_EQ(ghost_bytes(), ghost_before_);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(short_tables, names,
-                         ::testing::Combine(::testing::ValuesIn(operations),
-                                            ::testing::Values(behind::a_record_taken_out,
-                                                              behind::nothing)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == behind::nothing ? "_exact"
-                                                                              : "_shrunk");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    short_tables, names,
+    ::testing::Combine(::testing::ValuesIn(operations),
+                       ::testing::Values(behind::a_record_taken_out, behind::nothing),
+                       ::testing::Values(names_scope::none, names_scope::over_the_list)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == behind::nothing ? "_exact" : "_shrunk") +
+             (std::get<2>(info.param) == names_scope::none ? "" : "_in_a_scope");
+    });
 
 class lists : public list_fixture, public ::testing::WithParamInterface<behind> {};
 
