@@ -105,6 +105,13 @@ TEST_F(face_outline_test, outlines_of_straight_faces) {
        6,
        7,
        8},
+      // A near end in two pieces: the top run ends at its top corner, not at the joint below.
+      {"near end in two pieces",
+       {{0, 0}, {5, 0}, {5, 3}, {0, 3}, {0, 1.5}},
+       {{0, 0}, {5, 0}, {5, 3}, {0, 3}, {0, 1.5}},
+       2,
+       3,
+       4},
       // A stepped base: the lowest point of the near end starts the walk.
       {"stepped base",
        {{0, 0.5}, {2, 0.5}, {2, 0}, {5, 0}, {5, 3}, {0, 3}},
