@@ -69,6 +69,17 @@ bool untrack(const void* p, const char* kind) {
 // The states an access brackets a handle with.
 constexpr int32_t handle_locked = 1, handle_unlocked = 3;
 
+// An allocation knows the flag 2 (the bytes cleared) and a reserved argument of 0; a caller that
+// passes another has mistaken the call, which is refused and recorded.
+bool known_allocation(const char* call, int32_t flags, int32_t reserved) {
+  if ((flags & ~2) == 0 && reserved == 0) return true;
+  auto& s = st();
+  s.bad.push_back(std::string(call) + " flags " + std::to_string(flags) + " (reserved " +
+                  std::to_string(reserved) + ") are none the memory manager knows");
+  s.last_error = host::err_bad_parameter;
+  return false;
+}
+
 // A handle is a master pointer block pointing at a data block.
 struct handle_block {
   char* data;
@@ -219,6 +230,7 @@ HostHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved) {
     st().last_error = call.code();
     return nullptr;
   }
+  if (!known_allocation("BMAllocateHandle", flags, reserved)) return nullptr;
   if (size < 0 || !may_allocate("BMAllocateHandle")) {
     if (size < 0) st().last_error = host::err_memory_full;
     return nullptr;
@@ -241,6 +253,7 @@ HostHandle BMReallocHandle(HostHandle h, int32_t size, int32_t flags, int32_t re
     st().last_error = host::err_bad_parameter;
     return nullptr;
   }
+  if (!known_allocation("BMReallocHandle", flags, reserved)) return nullptr;
   // The block grows geometrically inside the host: what a handle that grows step by step costs
   // is the add-on's calls, not the host's copying.
   auto* hb = as_block(h);
@@ -339,6 +352,7 @@ HostPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved) {
     st().last_error = call.code();
     return nullptr;
   }
+  if (!known_allocation("BMAllocatePtr", flags, reserved)) return nullptr;
   if (size < 0 || !may_allocate("BMAllocatePtr")) {
     if (size < 0) st().last_error = host::err_memory_full;
     return nullptr;

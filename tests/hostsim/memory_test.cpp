@@ -84,6 +84,27 @@ TEST(hostsim_memory, handle_states_other_than_lock_and_unlock_are_refused) {
   BMKillHandle(&h);
 }
 
+// An allocation clears its bytes with flag 2 and takes reserved 0; anything else is a mistaken
+// call.
+TEST(hostsim_memory, allocation_flags_and_reserved_values_it_does_not_know_are_refused) {
+  hostsim::Host host;
+  HostHandle h = BMAllocateHandle(4, 2, 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_NE(BMReallocHandle(h, 8, 0, 0), nullptr);
+  HostPtr p = BMAllocatePtr(4, 2, 0);
+  EXPECT_THAT(host.problems(), IsEmpty());
+  EXPECT_EQ(BMAllocateHandle(4, 1, 0), nullptr);
+  EXPECT_EQ(BMError(), host::err_bad_parameter);
+  EXPECT_EQ(BMReallocHandle(h, 16, 2, 1), nullptr);
+  EXPECT_EQ(BMGetHandleSize(h), 8) << "a refused reallocation leaves the handle as it was";
+  EXPECT_EQ(BMAllocatePtr(4, 0, 3), nullptr);
+  EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("BMAllocateHandle flags 1 (reserved 0)"),
+                                           HasSubstr("BMReallocHandle flags 2 (reserved 1)"),
+                                           HasSubstr("BMAllocatePtr flags 0 (reserved 3)")));
+  BMKillHandle(&h);
+  BMKillPtr(&p);
+}
+
 TEST(hostsim_memory, frees_after_the_manager_ended_are_legal) {
   hostsim::Host host;
   MemoryManagerStart(64);
