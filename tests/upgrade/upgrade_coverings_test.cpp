@@ -342,6 +342,8 @@ TEST_F(upgrade_coverings, two_wall_objects_on_walls_and_one_without) {
   EXPECT_TRUE(selected(o3));
   const auto made = objects_of(builtin("Veltrane Wall Covering"));
   ASSERT_EQ(made.size(), 2u);
+  // Placed with the plain object tool's defaults.
+  for (const host::guid& g : made) EXPECT_EQ(record_of(g).get<eh::variation>(), 0u);
   EXPECT_THAT(links_of(w1), ElementsAre(name(made[0]) + " 2"));
   EXPECT_THAT(links_of(w2), ElementsAre(name(made[1]) + " 2"));
   // The old values go over by name.
