@@ -256,4 +256,17 @@ TEST_F(free_wall_covering, a_list_of_temporaries_that_cannot_be_had_answers_own_
       "report: [flag 1] Coverings: not enough memory to finish updating the coverings."));
 }
 
+// The one-entry list the temporaries go through cannot be had: they go in one call all the same,
+// the covering is placed, and the user is told.
+TEST_F(free_wall_covering, temporaries_whose_delete_list_cannot_be_had_go_in_one_call) {
+  draw({{{0, 0}, {4, 0}}, {}, true}, {{2, 1}});
+  // The second allocation of the add-on, after the list of temporaries.
+  host().inject({"BMAllocateHandle", std::nullopt, 2, host::err_memory_full});
+  EXPECT_EQ(place(), host::no_error);
+  EXPECT_TRUE(live(host::line::type).empty());
+  EXPECT_EQ(live(host::object::type).size(), 1u);
+  EXPECT_TRUE(host().transcript_contains(
+      "report: [flag 1] Coverings: not enough memory to finish updating the coverings."));
+}
+
 }  // namespace
