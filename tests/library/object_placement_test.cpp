@@ -9,6 +9,7 @@
 
 #include "framework/library/object.h"
 #include "framework/library/object_placement.h"
+#include "hostsim/core/faults.h"
 #include "hostsim/dialogs/dg.h"
 #include "hostsim/elements/object_hotspots.h"
 #include "hostsim/dialogs/object_settings.h"
@@ -208,13 +209,19 @@ TEST_F(object_placement, move_to_drags_the_object_in_the_host_and_the_wrapper_wi
   EXPECT_EQ(store().edits[0].elements, std::vector{e.guid()});
 }
 
+// Refused by the host's edit, or without the list that names the object to it: not moved.
 TEST_F(object_placement, a_refused_move_leaves_object_and_wrapper) {
-  const auto& e = placed();
-  auto object = wrapper(e);
-  host().inject({"element_edit", std::nullopt, 0, host::err_bad_parameter});
-  EXPECT_FALSE(object->move_to(Archi_point(5, 6, 0)));
-  EXPECT_EQ(store().find(e.guid())->record.get<ob::x>(), 1.0);
-  EXPECT_EQ(object->get_position(), Archi_point(1, 2, 0.5));
+  for (const char* refused : {"element_edit", "BMAllocateHandle"}) {
+    SCOPED_TRACE(refused);
+    const auto& e = placed();
+    auto object = wrapper(e);
+    host().inject({refused, std::nullopt, 1, host::err_memory_full});
+    EXPECT_FALSE(object->move_to(Archi_point(5, 6, 0)));
+    hostsim::faults::disarm();
+    EXPECT_EQ(store().find(e.guid())->record.get<ob::x>(), 1.0);
+    EXPECT_EQ(object->get_position(), Archi_point(1, 2, 0.5));
+    EXPECT_TRUE(store().edits.empty());
+  }
 }
 
 // ---- Layer alerts
