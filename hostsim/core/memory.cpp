@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "host/codes.h"
 #include "host/lib/memory.h"
@@ -63,6 +64,20 @@ bool untrack(const void* p, const char* kind) {
   }
   s.blocks.erase(it);
   return true;
+}
+
+// The states an access brackets a handle with.
+constexpr int32_t handle_locked = 1, handle_unlocked = 3;
+
+// An allocation knows the flag 2 (the bytes cleared) and a reserved argument of 0; a caller that
+// passes another has mistaken the call, which is refused and recorded.
+bool known_allocation(const char* call, int32_t flags, int32_t reserved) {
+  if ((flags & ~2) == 0 && reserved == 0) return true;
+  auto& s = st();
+  s.bad.push_back(std::string(call) + " flags " + std::to_string(flags) + " (reserved " +
+                  std::to_string(reserved) + ") are none the memory manager knows");
+  s.last_error = host::err_bad_parameter;
+  return false;
 }
 
 // A handle is a master pointer block pointing at a data block.
@@ -215,6 +230,7 @@ HostHandle BMAllocateHandle(int32_t size, int32_t flags, int32_t reserved) {
     st().last_error = call.code();
     return nullptr;
   }
+  if (!known_allocation("BMAllocateHandle", flags, reserved)) return nullptr;
   if (size < 0 || !may_allocate("BMAllocateHandle")) {
     if (size < 0) st().last_error = host::err_memory_full;
     return nullptr;
@@ -237,6 +253,7 @@ HostHandle BMReallocHandle(HostHandle h, int32_t size, int32_t flags, int32_t re
     st().last_error = host::err_bad_parameter;
     return nullptr;
   }
+  if (!known_allocation("BMReallocHandle", flags, reserved)) return nullptr;
   // The block grows geometrically inside the host: what a handle that grows step by step costs
   // is the add-on's calls, not the host's copying.
   auto* hb = as_block(h);
@@ -255,6 +272,33 @@ HostHandle BMReallocHandle(HostHandle h, int32_t size, int32_t flags, int32_t re
   st().last_error = 0;
   return h;
 }
+
+namespace hostsim::memory {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+}  // namespace
+
+char** cut_short(char** filled, int32_t size) {
+  if (!filled || size < 0 || int64_t(size) >= int64_t(BMGetHandleSize(filled))) return filled;
+  if (!sanitized) return BMReallocHandle(filled, size, 0, 0);
+  HostHandle exact = BMAllocateHandle(size, 0, 0);
+  if (exact && size) std::memcpy(*exact, *filled, std::size_t(size));
+  BMKillHandle(&filled);
+  return exact;
+}
+
+}  // namespace hostsim::memory
 
 HostErrCode BMKillHandle(HostHandle* h) {
   hostsim::library_call call(hostsim::library_call::no_failure{}, "BMKillHandle", h);
@@ -279,6 +323,11 @@ HostErrCode BMModifyHandleState(HostHandle h, int32_t state, int32_t reserved) {
   hostsim::library_call call("BMModifyHandleState", h, state, reserved);
   if (call.failed()) return call.code();
   if (!h || !st().blocks.count(h)) return host::err_bad_parameter;
+  if ((state != handle_locked && state != handle_unlocked) || reserved != 0) {
+    st().bad.push_back("handle state " + std::to_string(state) + " (reserved " +
+                       std::to_string(reserved) + ") is none the memory manager knows");
+    return host::err_bad_parameter;
+  }
   as_block(h)->state = state;
   return 0;
 }
@@ -303,6 +352,7 @@ HostPtr BMAllocatePtr(int32_t size, int32_t flags, int32_t reserved) {
     st().last_error = call.code();
     return nullptr;
   }
+  if (!known_allocation("BMAllocatePtr", flags, reserved)) return nullptr;
   if (size < 0 || !may_allocate("BMAllocatePtr")) {
     if (size < 0) st().last_error = host::err_memory_full;
     return nullptr;

@@ -57,6 +57,13 @@ bool free_block(void* block);
 bool manager_started();
 int32_t manager_start_value();
 
+// A list handle filled whole, cut to its first `size` bytes before it is handed out: the bytes it
+// loses stay behind its end, as a host that shrank the list in place leaves them, so that a reader
+// that reads past the end meets real entries in any build; under the address sanitizer the list
+// moves to a handle of exactly its cut size instead, so that the read itself is caught. Answers
+// the handle to hand out (null, with the filled one released, when the move cannot be had).
+char** cut_short(char** filled, int32_t size);
+
 // Forgets every block and error (a fresh host). Blocks still live are freed.
 void reset();
 

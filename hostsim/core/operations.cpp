@@ -2,6 +2,7 @@
 // the four-character-code families, the element tool and the add-on's own file.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "host/lib/files.h"
 #include "hostsim/core/cp1252.h"
@@ -52,9 +53,11 @@ int32_t Host::op_undo_close() {
   return host::no_error;
 }
 
-int32_t Host::op_report_write(const char* text, int32_t) {
+int32_t Host::op_report_write(const char* text, int32_t flag) {
   if (!text) return host::err_bad_parameter;
-  say("report", cp1252::to_utf8(text));
+  // The flag leads a line that carries one, so a line written with the wrong one shows.
+  const std::string line = cp1252::to_utf8(text);
+  say("report", flag == 0 ? line : "[flag " + std::to_string(flag) + "] " + line);
   return host::no_error;
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/lib/memory.h"
+#include "hostsim/core/memory.h"
 #include "hostsim/project/attributes.h"
 #include "hostsim/library/parameters.h"
 #include "hostsim/elements/outlines.h"
@@ -98,9 +99,9 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
     } else if (p.pointer) {
       block = BMAllocatePtr(size, 0, 0);
       if (block && size) std::memcpy(block, data.data(), size);
-    } else if (HostHandle h = BMAllocateHandle(size, 0, 0)) {
-      if (size) std::memcpy(*h, data.data(), size);
-      block = reinterpret_cast<char*>(h);
+    } else if (HostHandle h = BMAllocateHandle(int32_t(data.size()), 0, 0)) {
+      if (!data.empty()) std::memcpy(*h, data.data(), data.size());
+      block = reinterpret_cast<char*>(memory::cut_short(h, size));
     }
     if (!block) {
       dispose_memo(memo);
@@ -137,8 +138,9 @@ uint64_t handed_out = 0;
 
 char** hand_out_handle(const void* data, std::size_t bytes, int32_t short_by) {
   const auto size = int32_t(std::max<int64_t>(0, int64_t(bytes) - short_by));
-  HostHandle h = BMAllocateHandle(size, 0, 0);
-  if (h && size) std::memcpy(*h, data, size);
+  HostHandle h = BMAllocateHandle(int32_t(bytes), 0, 0);
+  if (h && bytes) std::memcpy(*h, data, bytes);
+  h = memory::cut_short(h, size);
   if (h) handed_out += uint64_t(size);
   return h;
 }

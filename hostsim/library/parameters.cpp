@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hostsim/core/memory.h"
 #include "hostsim/records/layouts.h"
 
 namespace hostsim {
@@ -85,11 +86,11 @@ parameter_list copy_parameter_list(HostHandle list, int32_t count) {
 HostHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by) {
   const int64_t full = static_cast<int64_t>(list.size() * hp::size);
   const int64_t bytes = std::max<int64_t>(0, full - std::max(short_by, 0));
-  HostHandle h = BMAllocateHandle(static_cast<int32_t>(bytes), 2, 0);
+  HostHandle h = BMAllocateHandle(static_cast<int32_t>(full), 2, 0);
   if (!h) return nullptr;
+  // Records cut off stay behind the end without values of their own: nothing handed out is lost.
   for (std::size_t i = 0; i < list.size(); ++i) {
     const int64_t at = static_cast<int64_t>(i * hp::size);
-    if (at >= bytes) break;
     host::parameter_record r = list[i].record;
     if (array_record(r)) r.set<hp::array>(nullptr);
     const bool whole = at + static_cast<int64_t>(hp::size) <= bytes;
@@ -103,10 +104,9 @@ HostHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by)
       if (!data.empty()) std::memcpy(*values, data.data(), data.size());
       r.set<hp::array>(values);
     }
-    const auto n = static_cast<std::size_t>(std::min<int64_t>(hp::size, bytes - at));
-    std::memcpy(*h + at, r.data(), n);
+    std::memcpy(*h + at, r.data(), hp::size);
   }
-  return h;
+  return memory::cut_short(h, static_cast<int32_t>(bytes));
 }
 
 void dispose_parameter_list(HostHandle& list) {

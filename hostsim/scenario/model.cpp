@@ -238,6 +238,45 @@ std::string user_settings(Host& h, names& named, const step& s) {
   return delivered ? std::string() : "the add-on did not take the batch";
 }
 
+// Each typed field of the step ("d128=1.5708 u264=2 c4=VWCV") against the element's record:
+// doubles within the tolerance, the others exactly.
+std::string expect_record(Host& h, names& named, const step& s) {
+  const host::guid g = resolve(h, named, s, attr(s, "element"));
+  const stored_element* e = h.elements().find(g);
+  if (!e) return shown(h, g) + " is gone";
+  const std::string fields = attr(s, "values");
+  if (!settings_list(fields)) throw std::runtime_error(where(s) + ": values: " + fields);
+  host::element_record want = e->record.full();
+  write_settings(s, fields, want);
+  const host::element_record got = e->record.full();
+  const double tolerance = real(s, "tolerance", "1e-9");
+  std::string failed;
+  for (const std::string& w : words(fields)) {
+    const auto offset = std::size_t(std::stoul(w.substr(1, w.find('=') - 1)));
+    bool same = false;
+    std::string shown_value;
+    if (w[0] == 'd') {
+      double a = 0, b = 0;
+      std::memcpy(&a, got.data() + offset, 8);
+      std::memcpy(&b, want.data() + offset, 8);
+      same = std::fabs(a - b) <= tolerance;
+      std::ostringstream out;
+      out.precision(17);
+      out << a;
+      shown_value = out.str();
+    } else {
+      uint32_t a = 0, b = 0;
+      std::memcpy(&a, got.data() + offset, 4);
+      std::memcpy(&b, want.data() + offset, 4);
+      same = a == b;
+      shown_value = std::to_string(a);
+    }
+    if (!same)
+      failed += (failed.empty() ? "" : ", ") + w.substr(0, w.find('=')) + " is " + shown_value;
+  }
+  return failed.empty() ? std::string() : shown(h, g) + ": " + failed;
+}
+
 std::string user_delete(Host& h, names& named, const step& s) {
   const bool delivered = user_actions::remove(h, resolve_all(h, named, s, attr(s, "elements")));
   return delivered ? std::string() : "the add-on did not take the batch";

@@ -12,6 +12,8 @@
 //   <user-settings element="slab1" set="d128=2.5 u264=2 c4=VWCV"/>
 //                             doubles (d), 32-bit numbers (u), four-character codes (c) at offsets
 //   <user-delete elements="6#1"/>
+//   <expect-record element="6#1" values="d128=1.5708 u264=2" tolerance="1e-9"/>
+//                             fields of the element's record, typed as the settings are
 //   <expect-link from="slab1" to="6#1" flags="1"/>      flags="none": no such link
 //   <expect-observed element="slab1" observed="true"/>
 //   <expect-element element="6#1" exists="false"/>
@@ -41,6 +43,7 @@ std::string user_copy(Host& host, names& named, const step& s);
 std::string user_edit(Host& host, names& named, const step& s);
 std::string user_settings(Host& host, names& named, const step& s);
 std::string user_delete(Host& host, names& named, const step& s);
+std::string expect_record(Host& host, names& named, const step& s);
 std::string expect_link(Host& host, names& named, const step& s);
 std::string expect_observed(Host& host, names& named, const step& s);
 std::string expect_element(Host& host, names& named, const step& s);

@@ -397,6 +397,9 @@ constexpr attribute user_edit_attributes[] = {
 constexpr attribute user_settings_attributes[] = {{"element", form::text, true},
                                                   {"set", form::settings, true}};
 constexpr attribute user_delete_attributes[] = {{"elements", form::elements, true}};
+constexpr attribute expect_record_attributes[] = {{"element", form::text, true},
+                                                  {"values", form::settings, true},
+                                                  {"tolerance", form::real, false}};
 constexpr attribute expect_link_attributes[] = {
     {"from", form::text, true}, {"to", form::text, true}, {"flags", form::text, true}};
 constexpr attribute expect_observed_attributes[] = {{"element", form::text, true},
@@ -470,6 +473,7 @@ const step_kind step_kinds[] = {
     {"user-edit", user_edit_attributes, place::loaded, play_model<model::user_edit>},
     {"user-settings", user_settings_attributes, place::loaded, play_model<model::user_settings>},
     {"user-delete", user_delete_attributes, place::loaded, play_model<model::user_delete>},
+    {"expect-record", expect_record_attributes, place::anywhere, play_model<model::expect_record>},
     {"expect-link", expect_link_attributes, place::anywhere, play_model<model::expect_link>},
     {"expect-observed", expect_observed_attributes, place::anywhere,
      play_model<model::expect_observed>},

@@ -87,6 +87,10 @@ TEST_F(covering_placement_writers, an_outline_moved_to_its_placement_gives_edges
   Archi_poly_collection hosts(square(10, 5, 14, 7));
   ASSERT_TRUE(coverings::to_host_frame(hosts, {10, 5, 0}, 0.0));
   Archi_polygon& outline = *hosts[0];
+  // Angles left from an earlier placement are all written over, the closing row's too.
+  ASSERT_TRUE(covering().resize("ac_edge_ang", 5, 1));
+  for (int32_t r = 0; r < 5; ++r)
+    ASSERT_TRUE(covering().set_angle_param("ac_edge_ang", 0.5, r, 0, false));
   std::vector<Archi_arc_edge> edges;
   coverings::write_edges(covering(), outline, edges);
   coverings::write_bound_box(covering(), outline.bounding_box());
@@ -202,6 +206,25 @@ TEST_F(covering_placement_writers, each_vertex_names_the_stored_edge_it_starts_o
   }
   EXPECT_EQ(coverings::edge_reference({}, {0, 0, 0}).edge, 0);
   EXPECT_EQ(coverings::edge_reference({}, {0, 0, 0}).at_vertex, 1);
+
+  // On an arc a point lies inside the edge when its distance from the centre rounds to the
+  // radius at 2 digits: 0.003 off is on it, 0.006 off is not.
+  Archi_polygon half_disc;
+  half_disc.add_path_point(Archi_path_point(Archi_point(0, 0, 0), 0));
+  half_disc.add_path_point(Archi_path_point(Archi_point(4, 0, 0), std::numbers::pi));
+  std::vector<Archi_arc_edge> arc_edges;
+  coverings::write_edges(covering(), half_disc, arc_edges);
+  const table_case arc_cases[] = {
+      {{2, 2, 0}, 2, 0},      // the arc's middle
+      {{2, 2.003, 0}, 2, 0},  // equal at 2 digits
+      {{2, 2.006, 0}, 0, 1},  // not equal at 2 digits
+      {{2, -2, 0}, 0, 1},     // on the circle, outside the sweep
+  };
+  for (const table_case& c : arc_cases) {
+    const coverings::edge_ref ref = coverings::edge_reference(arc_edges, c.p);
+    EXPECT_EQ(ref.edge, c.edge) << c.p.x() << "," << c.p.y();
+    EXPECT_EQ(ref.at_vertex, c.at_vertex) << c.p.x() << "," << c.p.y();
+  }
 
   // Written rows carry them: a polygon with a vertex inside edge 1 of the stored outline.
   Archi_poly_collection polygons(

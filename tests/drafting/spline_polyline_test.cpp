@@ -13,6 +13,7 @@ namespace {
 
 using namespace Archi_frame;
 using element_support::signed_attribute;
+using ::testing::ElementsAre;
 namespace sp = host::spline;
 namespace pl = host::polyline;
 namespace em = host::element_memo;
@@ -101,6 +102,47 @@ TEST_F(spline_polyline, a_polylines_position_is_its_path_box_centre) {
   EXPECT_EQ(at, Archi_point(2, 1, 0));
   ASSERT_TRUE(p.reload());
   EXPECT_FALSE(p.loaded());
+}
+
+// A polyline writes its own path: a stored one given a new path stores it, counts and all, and a
+// new one is created with the path it was given.
+TEST_F(spline_polyline, a_polyline_stores_and_creates_its_own_path) {
+  // Points and the sweeps of the edges starting at them.
+  using point_and_sweep = std::pair<Archi_point, double>;
+  const auto read_back = [&](const host::guid& g) {
+    Archi_polyline p(store().find(g)->record.full(), &plan(), nullptr);
+    std::vector<point_and_sweep> out;
+    if (const Archi_path* path = p.get_path())
+      for (int32_t i = 0; i < path->point_count(); ++i)
+        out.push_back({*(*path)[i], (*path)[i]->angle()});
+    return out;
+  };
+  const std::vector<Archi_point> triangle = {{1, 1, 0}, {5, 1, 0}, {5, 4, 0}};
+  Archi_polyline stored(seed_polyline({{0, 0}, {4, 0}}).record.full(), &plan(), nullptr);
+  stored.set_path(Archi_path(triangle, false));
+  ASSERT_TRUE(stored.store(nullptr, nullptr));
+  EXPECT_THAT(read_back(stored.get_guid()),
+              ElementsAre(point_and_sweep{triangle[0], 0}, point_and_sweep{triangle[1], 0},
+                          point_and_sweep{triangle[2], 0}));
+  // Both edges bent: two arcs, each with its own sweep.
+  Archi_path bent(triangle, false);
+  bent[0]->set_angle(0.5);
+  bent[1]->set_angle(-1.0);
+  stored.set_path(bent);
+  ASSERT_TRUE(stored.store(nullptr, nullptr));
+  const auto arcs = read_back(stored.get_guid());
+  ASSERT_EQ(arcs.size(), 3u);
+  EXPECT_NEAR(arcs[0].second, 0.5, 1e-12);
+  EXPECT_NEAR(arcs[1].second, -1.0, 1e-12);
+  const host::polygon_counts_record counts(store().find(stored.get_guid())->record.full().data() +
+                                           pl::counts_offset);
+  EXPECT_EQ(counts.get<host::polygon_counts::coords>(), 3);
+
+  Archi_polyline made;
+  made.set_path(Archi_path(triangle, false));
+  ASSERT_TRUE(made.create(&plan()));
+  EXPECT_EQ(read_back(made.get_guid()).size(), 3u);
+  EXPECT_EQ(read_back(made.get_guid())[2].first, triangle[2]);
 }
 
 TEST_F(spline_polyline, an_unreadable_polyline_answers_no_position) {

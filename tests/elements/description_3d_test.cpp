@@ -270,6 +270,9 @@ TEST_F(description_3d_test, copies_share_nothing) {
   copy += Archi_point(1, 0, 0);
   EXPECT_EQ(d.bodies()[0].vertices()[0]->point(), Archi_point(0, 0, 0));
   EXPECT_EQ(copy.bodies()[0].vertices()[0]->point(), Archi_point(1, 0, 0));
+  assigned -= Archi_point(0, 2, 0);
+  EXPECT_EQ(assigned.bodies()[0].vertices()[0]->point(), Archi_point(0, -2, 0));
+  EXPECT_EQ(d.bodies()[0].vertices()[0]->point(), Archi_point(0, 0, 0));
 }
 
 // ---------------------------------------------------------------- placement

@@ -148,7 +148,7 @@ TEST_F(element_host_ops_test, a_failed_edit_writes_the_report_line_with_flag_1) 
   host().inject({"element_edit", std::nullopt, 1, host::err_generic});
   const host::notification_record edit = event_record(4);
   EXPECT_FALSE(l.follow_transformation(Archi_element_event(edit.data())));
-  EXPECT_TRUE(host().transcript_contains("report: Error in host_element_edit"));
+  EXPECT_TRUE(host().transcript_contains("report: [flag 1] Error in host_element_edit"));
   const auto report = std::find_if(host().calls().begin(), host().calls().end(),
                                    [](const auto& c) { return c.op == "report_write"; });
   ASSERT_NE(report, host().calls().end());

@@ -253,6 +253,13 @@ TEST(Path, MeasuresOfEdges) {
   EXPECT_EQ(rect.longest_segment().start(), Archi_point(0, 0, 0));
   EXPECT_EQ(sq.longest_edge(true).angle(), pi);
   EXPECT_EQ(sq.longest_edge(false).angle(), 0.0);
+  // Two points make one chord, and it is the longest; one point makes none.
+  Archi_path two(std::vector<Archi_point>{{1, 1, 0}, {4, 5, 0}}, false);
+  EXPECT_EQ(two.longest_segment().start(), Archi_point(1, 1, 0));
+  EXPECT_EQ(two.longest_segment().end(), Archi_point(4, 5, 0));
+  EXPECT_DOUBLE_EQ(two.longest_edge(true).length(), 5);
+  EXPECT_EQ(single.longest_segment().end(), Archi_point());
+  EXPECT_EQ(single.longest_edge(true).end(), Archi_point());
 }
 
 // Every change gives the path a fresh revision; copies carry theirs.

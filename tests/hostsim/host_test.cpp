@@ -170,6 +170,14 @@ TEST_F(undo_test, report_lines_are_shown_in_utf8) {
   EXPECT_TRUE(host().transcript_contains("report: Café € 5"));
 }
 
+TEST_F(undo_test, a_report_line_keeps_its_flag) {
+  EXPECT_EQ(host_report_write("plain", 0), 0);
+  EXPECT_EQ(host_report_write("flagged", 1), 0);
+  EXPECT_TRUE(host().transcript_contains("report: plain"));
+  EXPECT_TRUE(host().transcript_contains("report: [flag 1] flagged"));
+  EXPECT_FALSE(host().transcript_contains("report: flagged")) << "the flag is not dropped";
+}
+
 TEST_F(undo_test, notify_get_transform_answers) {
   host::transform_record out;
   EXPECT_EQ(host_notify_get_transform(out.data()), host::err_bad_parameter);  // none set

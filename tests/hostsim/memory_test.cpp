@@ -1,6 +1,7 @@
 // The host's memory accounting: leaks found at unload, bad releases, allocation faults.
 #include <gmock/gmock.h>
 
+#include "host/codes.h"
 #include "host/lib/memory.h"
 #include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
@@ -67,6 +68,41 @@ TEST(hostsim_memory, double_and_foreign_releases_are_reported) {
                                            HasSubstr("release of a object that is not live"),
                                            HasSubstr("release of a pointer that is not live")));
   BMKillHandle(&h);
+}
+
+// An access locks with 1 and frees with 3, reserved 0; anything else is a mistaken call.
+TEST(hostsim_memory, handle_states_other_than_lock_and_unlock_are_refused) {
+  hostsim::Host host;
+  HostHandle h = BMAllocateHandle(4, 0, 0);
+  EXPECT_EQ(BMModifyHandleState(h, 1, 0), 0);
+  EXPECT_EQ(BMModifyHandleState(h, 3, 0), 0);
+  EXPECT_THAT(host.problems(), IsEmpty());
+  EXPECT_EQ(BMModifyHandleState(h, 4, 0), host::err_bad_parameter);
+  EXPECT_EQ(BMModifyHandleState(h, 1, 1), host::err_bad_parameter);
+  EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("handle state 4 (reserved 0)"),
+                                           HasSubstr("handle state 1 (reserved 1)")));
+  BMKillHandle(&h);
+}
+
+// An allocation clears its bytes with flag 2 and takes reserved 0; anything else is a mistaken
+// call.
+TEST(hostsim_memory, allocation_flags_and_reserved_values_it_does_not_know_are_refused) {
+  hostsim::Host host;
+  HostHandle h = BMAllocateHandle(4, 2, 0);
+  ASSERT_NE(h, nullptr);
+  EXPECT_NE(BMReallocHandle(h, 8, 0, 0), nullptr);
+  HostPtr p = BMAllocatePtr(4, 2, 0);
+  EXPECT_THAT(host.problems(), IsEmpty());
+  EXPECT_EQ(BMAllocateHandle(4, 1, 0), nullptr);
+  EXPECT_EQ(BMError(), host::err_bad_parameter);
+  EXPECT_EQ(BMReallocHandle(h, 16, 2, 1), nullptr);
+  EXPECT_EQ(BMGetHandleSize(h), 8) << "a refused reallocation leaves the handle as it was";
+  EXPECT_EQ(BMAllocatePtr(4, 0, 3), nullptr);
+  EXPECT_THAT(host.problems(), ElementsAre(HasSubstr("BMAllocateHandle flags 1 (reserved 0)"),
+                                           HasSubstr("BMReallocHandle flags 2 (reserved 1)"),
+                                           HasSubstr("BMAllocatePtr flags 0 (reserved 3)")));
+  BMKillHandle(&h);
+  BMKillPtr(&p);
 }
 
 TEST(hostsim_memory, frees_after_the_manager_ended_are_legal) {

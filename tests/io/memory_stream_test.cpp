@@ -100,7 +100,10 @@ TEST_F(memory_stream, values_read_back_as_written) {
 
 TEST_F(memory_stream, grows_in_steps_of_5000) {
   Archi_memory_stream s;
-  for (int i = 0; i < 10001; ++i) s.write_char('x');
+  for (int i = 0; i < 10000; ++i) s.write_char('x');
+  EXPECT_EQ(s.capacity(), 10000u) << "a buffer filled to its end has not grown";
+  EXPECT_EQ(s.free_space(), 0);
+  s.write_char('x');
   EXPECT_EQ(s.capacity(), 15000u);
   EXPECT_EQ(s.free_space(), 4999);
   EXPECT_EQ(memory_stream_size(s), 10001u);
@@ -126,6 +129,9 @@ TEST_F(memory_stream, load_takes_the_handles_bytes_within_the_maximum) {
   EXPECT_EQ(s.write_position(), 0u);
   EXPECT_EQ(s.bytes_left(), 12000u);
   EXPECT_EQ(std::string(s.data(), 12000), big);
+  Archi_memory_stream fits;
+  fits.load(handle_of(std::string(10000, 'f')), 'WW', 0);
+  EXPECT_EQ(fits.capacity(), 10000u) << "bytes that fit the buffer do not grow it";
 
   const struct {
     std::size_t size;
@@ -275,6 +281,27 @@ TEST_F(memory_stream, a_read_past_the_held_bytes_fails_and_gives_nothing) {
     EXPECT_TRUE(c.read_is_empty(s));
     EXPECT_TRUE(s.failed());
   }
+  // A UTF-16 text whose zero unit would lie just past the held bytes.
+  Archi_memory_stream s;
+  s.write_long(0);
+  s.load(handle_of("ab"), 'WW', 0);
+  std::u16string t = u"x";
+  s.read_wide_text(t);
+  EXPECT_TRUE(t.empty());
+  EXPECT_TRUE(s.failed());
+}
+
+TEST_F(memory_stream, an_empty_polygon_round_trips_and_what_follows_reads) {
+  Archi_memory_stream s;
+  s.write_polygon(Archi_polygon()).write_long(7);
+  Archi_polygon back = square_with_triangular_hole();
+  s.read_polygon(back);
+  int32_t after = 0;
+  s.read_long(after);
+  EXPECT_FALSE(s.failed());
+  EXPECT_EQ(back.vertex_count(), 0);
+  EXPECT_EQ(back.hole_count(), 0);
+  EXPECT_EQ(after, 7);
 }
 
 TEST_F(memory_stream, a_failed_stream_reads_zero_from_then_on) {
@@ -299,6 +326,12 @@ TEST_F(memory_stream, damaged_polygons_fail_and_leave_the_target_empty) {
       {"no hole count", iotest::stored_bytes().i32(0)},
       {"hole count beyond the bytes", iotest::stored_bytes().i32(0).i32(5).i32(0).i32(0)},
       {"a hole with holes", iotest::stored_bytes().i32(0).i32(1).i32(0).i32(1).i32(0).i32(0)},
+      // An outline of one vertex whose hole is damaged: the outline goes with it.
+      {"a hole's vertex count beyond the bytes",
+       iotest::stored_bytes().i32(1).f64(1).f64(2).f64(0).f64(0).i32(1).i32(5).i32(0)},
+      {"a hole with holes after a vertex",
+       iotest::stored_bytes().i32(1).f64(1).f64(2).f64(0).f64(0).i32(1).i32(0).i32(1).i32(0).i32(
+           0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

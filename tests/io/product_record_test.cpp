@@ -161,4 +161,21 @@ TEST(product_record_integer, truncates_toward_zero_within_the_range) {
   EXPECT_EQ(out, -1);
 }
 
+// Only a Vector answers a child list; a Vector made a Number answers none.
+TEST(product_record_vector, only_a_vector_answers_its_children) {
+  for (const char* kind : {"String", "Complex", "Number", "Decimal"}) {
+    SCOPED_TRACE(kind);
+    auto r = start_record(kind);
+    Archi_product_list* out = nullptr;
+    EXPECT_FALSE(r->get_vector(out));
+  }
+  auto v = start_record("Vector");
+  Archi_product_list* children = nullptr;
+  ASSERT_TRUE(v->get_vector(children));
+  ASSERT_NE(children, nullptr);
+  EXPECT_EQ(children->size(), 1u);
+  v->set_integer(4);
+  EXPECT_FALSE(v->get_vector(children));
+}
+
 }  // namespace

@@ -345,8 +345,16 @@ swept_session scenario_session(const std::string& file) {
       return r;
     }
     host::reset_table();
+    // Whichever step runs short of memory tells it in the report window with its flag.
+    const sc::swept_check memory_line = [](hostsim::Host& host,
+                                           std::vector<std::string>& problems) {
+      for (const auto& e : host.transcript())
+        if (e.kind == "report" && e.text.find("not enough memory") != std::string::npos &&
+            e.text.rfind("[flag 1] ", 0) != 0)
+          problems.push_back("memory line without its flag: " + e.text);
+    };
     return sc::play_swept(
-        module_of(file), steps, arm, {},
+        module_of(file), steps, arm, memory_line,
         [&](hostsim::Host& host, const sc::step& step, bool after) {
           watch(host, "line " + std::to_string(step.line) + " <" + step.name + ">", after);
         });

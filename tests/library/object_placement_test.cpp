@@ -9,6 +9,7 @@
 
 #include "framework/library/object.h"
 #include "framework/library/object_placement.h"
+#include "hostsim/core/faults.h"
 #include "hostsim/dialogs/dg.h"
 #include "hostsim/elements/object_hotspots.h"
 #include "hostsim/dialogs/object_settings.h"
@@ -208,13 +209,19 @@ TEST_F(object_placement, move_to_drags_the_object_in_the_host_and_the_wrapper_wi
   EXPECT_EQ(store().edits[0].elements, std::vector{e.guid()});
 }
 
+// Refused by the host's edit, or without the list that names the object to it: not moved.
 TEST_F(object_placement, a_refused_move_leaves_object_and_wrapper) {
-  const auto& e = placed();
-  auto object = wrapper(e);
-  host().inject({"element_edit", std::nullopt, 0, host::err_bad_parameter});
-  EXPECT_FALSE(object->move_to(Archi_point(5, 6, 0)));
-  EXPECT_EQ(store().find(e.guid())->record.get<ob::x>(), 1.0);
-  EXPECT_EQ(object->get_position(), Archi_point(1, 2, 0.5));
+  for (const char* refused : {"element_edit", "BMAllocateHandle"}) {
+    SCOPED_TRACE(refused);
+    const auto& e = placed();
+    auto object = wrapper(e);
+    host().inject({refused, std::nullopt, 1, host::err_memory_full});
+    EXPECT_FALSE(object->move_to(Archi_point(5, 6, 0)));
+    hostsim::faults::disarm();
+    EXPECT_EQ(store().find(e.guid())->record.get<ob::x>(), 1.0);
+    EXPECT_EQ(object->get_position(), Archi_point(1, 2, 0.5));
+    EXPECT_TRUE(store().edits.empty());
+  }
 }
 
 // ---- Layer alerts
@@ -328,6 +335,19 @@ TEST_F(object_placement_settings, an_unlocked_layer_is_written_back_and_the_obje
           "alert: alert warning \"Editing...\": \"The Layer named \"Walls\" is locked.  Please "
           "unlock it or select another layer for this tool.\" [Choose Layer] [Cancel] [Unlock "
           "Layer] -> 3"));
+}
+
+TEST_F(object_placement_settings, a_hidden_layer_that_is_not_locked_is_shown) {
+  tables().set_layer_flags(walls_, 1);
+  os::script(on_layer(walls_));
+  dg::script_alert("Show Layer");
+  auto made = run(true, true);
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(tables().layer_writes.size(), 1u);
+  EXPECT_EQ(tables().layer_writes[0].flags, 0);
+  EXPECT_THAT(shown(), ::testing::Contains(::testing::HasSubstr(
+                           "is hidden.  Please show it or select another layer for this tool.")));
+  EXPECT_THAT(shown(), ::testing::Not(::testing::Contains(::testing::HasSubstr("locked"))));
 }
 
 TEST_F(object_placement_settings, a_hidden_layer_out_of_the_workspace_asks_about_the_workspace) {

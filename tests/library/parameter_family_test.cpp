@@ -8,6 +8,7 @@
 #include <typeindex>
 
 #include "framework/library/parameter_list.h"
+#include "framework/library/parameter_memo.h"
 #include "parameter_kit.h"
 
 using namespace Archi_frame;
@@ -125,6 +126,13 @@ const number_case number_cases[] = {
     {"length unchanged", 2, -1.25e-7, -1.25e-7, -1.25e-7},
     {"real negative zero", 4, -0.0, -0.0, -0.0},
 };
+
+// Asked first in its process, the memo's registry holds a creator for each host type code.
+TEST(parameter_kinds, the_memo_answers_the_fifteen_host_type_codes) {
+  const parameter_kind_map kinds = Archi_parameter_memo::parameter_kinds();
+  ASSERT_EQ(kinds.size(), 15u);
+  for (uint32_t code = 1; code <= 15; ++code) EXPECT_TRUE(kinds.count(code)) << code;
+}
 
 TEST_F(parameter_family, number_values_follow_the_host_rules_both_ways) {
   fill_parameter_kinds();

@@ -342,6 +342,8 @@ TEST_F(upgrade_coverings, two_wall_objects_on_walls_and_one_without) {
   EXPECT_TRUE(selected(o3));
   const auto made = objects_of(builtin("Veltrane Wall Covering"));
   ASSERT_EQ(made.size(), 2u);
+  // Placed with the plain object tool's defaults.
+  for (const host::guid& g : made) EXPECT_EQ(record_of(g).get<eh::variation>(), 0u);
   EXPECT_THAT(links_of(w1), ElementsAre(name(made[0]) + " 2"));
   EXPECT_THAT(links_of(w2), ElementsAre(name(made[1]) + " 2"));
   // The old values go over by name.
@@ -436,6 +438,7 @@ TEST_F(upgrade_coverings, a_hidden_layer_is_kept_and_named) {
   EXPECT_THAT(report_lines(),
               ElementsAre("Current Accessory Layer = Layer " + std::to_string(hidden)));
   EXPECT_EQ(layer_flags(hidden), 1);
+  EXPECT_TRUE(wall_calls().sides.empty()) << "a slab's object goes through the slab coverings";
 }
 
 struct suspension_case {
@@ -507,6 +510,7 @@ TEST_F(upgrade_coverings, the_decking_needs_a_library_that_has_it) {
   ASSERT_EQ(made.size(), 1u);
   // "ac_slab_side" 1 is handed over as it stands: the first slot.
   EXPECT_THAT(links_of(s), ElementsAre(name(made[0]) + " 1"));
+  EXPECT_TRUE(wall_calls().sides.empty()) << "a slab's object goes through the slab coverings";
 }
 
 // Old objects come from users' projects: a bad one is kept and reported, the run goes on.

@@ -84,7 +84,7 @@ TEST_F(covering_store, delete_element_by_guid) {
   coverings::delete_element_by_guid(c);
   hostsim::memory::fail_allocation(0);
   EXPECT_TRUE(exists(c));
-  EXPECT_EQ(report_lines().size(), 1u);
+  EXPECT_THAT(report_lines(), ElementsAre(link_engine_kit::memory_short_line));
   coverings::delete_element_by_guid(c);
   EXPECT_FALSE(exists(c));
 }

@@ -24,6 +24,14 @@ namespace link_engine_kit {
 namespace eh = host::element_header;
 namespace tc = testkit::test_covering;
 
+// The trouble lines as the report window shows them, the memory line with its flag.
+inline const std::string memory_short_line =
+    "[flag 1] Coverings: not enough memory to finish updating the coverings.";
+inline const std::string link_missing_line =
+    "Coverings: a changed or deleted element has no valid link to its covering or host.";
+inline const std::string too_many_links_line =
+    "Coverings: an element is linked to more than two elements; the last links were used.";
+
 class project : public testkit::hostsim_fixture {
  protected:
   void SetUp() override {

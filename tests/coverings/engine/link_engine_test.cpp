@@ -161,7 +161,7 @@ TEST_F(link_engine, a_failed_rebuild_keeps_the_old_covering_linked) {
   EXPECT_EQ(slots_of(a).first, s);
   EXPECT_EQ(name(slots.second), "6#3");
   EXPECT_EQ(std::size_t(store().count(6)), elements_before + 1);
-  EXPECT_EQ(report_lines().size(), 1u);
+  EXPECT_THAT(report_lines(), ElementsAre(link_missing_line));
 }
 
 // The rebuild stored a covering but the host refused its back link: the covering is deleted
@@ -181,7 +181,7 @@ TEST_F(link_engine, a_host_without_coverings_reports_one_line) {
   const host::guid s = slab(0, 0);
   store().observe(s);
   ASSERT_TRUE(ua::change_settings(host(), s, [](host::element_record&) {}));
-  EXPECT_EQ(report_lines().size(), 1u);
+  EXPECT_THAT(report_lines(), ElementsAre(link_missing_line));
   EXPECT_TRUE(tc::rebuilds().empty());
 }
 
@@ -352,7 +352,7 @@ TEST_F(link_engine, three_links_are_reported_and_the_last_first_slot_wins) {
   coverings::link_pair p = slots_of(s);
   EXPECT_EQ(p.first, c);
   EXPECT_EQ(p.second, b);
-  EXPECT_EQ(report_lines().size(), 1u);
+  EXPECT_THAT(report_lines(), ElementsAre(too_many_links_line));
   EXPECT_TRUE(exists(a));
 }
 

@@ -79,6 +79,22 @@ TEST(face_ends_crossings, arc_and_arc) {
     for (int32_t i = 0; i < r.count; ++i)
       EXPECT_NEAR(std::hypot(out[i].x, out[i].y), 1, 1e-9) << r.name;
   }
+  // Circles touching the unit circle at (0, 1): one crossing there, from outside or inside.
+  const row tangents[] = {
+      {"touching from outside", {1, 2}, {-1, 2}, -pi, 1},
+      {"touching from inside", {0.5, 0.5}, {-0.5, 0.5}, pi, 1},
+      {"enclosing and touching", {2, -1}, {-2, -1}, pi, 1},
+      {"touching off the arc", {0.5, 0.5}, {-0.5, 0.5}, -pi, 0},
+  };
+  for (const row& r : tangents) {
+    plan_arc q;
+    ASSERT_TRUE(make_plan_arc(r.b, r.e, r.sweep, q)) << r.name;
+    plan_point out[2];
+    ASSERT_EQ(arc_arc_crossings(upper_half(), q, 1e-6, out), r.count) << r.name;
+    if (r.count == 0) continue;
+    EXPECT_NEAR(out[0].x, 0, 1e-9) << r.name;
+    EXPECT_NEAR(out[0].y, 1, 1e-9) << r.name;
+  }
   plan_arc none;
   EXPECT_FALSE(make_plan_arc({0, 0}, {1, 0}, 1e-7, none));
   plan_point out[2];

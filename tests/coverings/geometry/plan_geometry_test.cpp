@@ -302,6 +302,13 @@ TEST_F(plan_geometry_memo, arcs_decide_the_sense_of_a_thin_contour) {
   // Without the closed flag the edge back to the first point is counted.
   make({{0, 0}, {2, 0}, {2, 2}}, {0, 3}, {});
   EXPECT_TRUE(contour_is_counter_clockwise(0, memo_polygon(memo_.data()), 0, false));
+  kill(coords_);
+  kill(ends_);
+  kill(arcs_);
+  // An arc's bulge counts with its own radius: a slight bulge on a clockwise square far from
+  // the origin leaves it clockwise.
+  make({{100, 0}, {100, 2}, {102, 2}, {102, 0}, {100, 0}}, {0, 5}, {arc(3, 4, 0.2)});
+  EXPECT_FALSE(contour_is_counter_clockwise(0, memo_polygon(memo_.data()), 1, true));
 }
 
 TEST_F(plan_geometry_memo, counts_beyond_the_handles_are_not_read) {
@@ -330,6 +337,14 @@ TEST_F(plan_geometry_memo, polygon_bounds_take_in_arcs) {
   memo_.set<host::element_memo::arcs>(arcs_);
   polygon_bounds(5, memo_polygon(memo_.data()), 1, box);
   EXPECT_DOUBLE_EQ(box.xmax, 2);
+  // A slight outward bulge adds its height only.
+  std::memcpy(*arcs_, arc(2, 3, 0.5).data(), 16);
+  polygon_bounds(5, memo_polygon(memo_.data()), 1, box);
+  const double r = 1 / std::sin(0.25);
+  EXPECT_NEAR(box.xmax, 2 + r * (1 - std::cos(0.25)), 1e-12);
+  EXPECT_EQ(box.xmin, 0);
+  EXPECT_EQ(box.ymin, 0);
+  EXPECT_EQ(box.ymax, 2);
 }
 
 TEST_F(plan_geometry_memo, make_polygon_memo_copies_one_contour) {

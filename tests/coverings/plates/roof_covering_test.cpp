@@ -136,6 +136,47 @@ TEST_F(roof_covering_drawn, the_pivot_line_is_shown_while_drawing_and_removed) {
             "Click the first point of the roof covering's pivot line.");
 }
 
+// The pivot line's delete list is asked for twice: refused once, the line still goes; refused
+// both times, it stays and the user is told.
+struct refused_list_case {
+  const char* name;
+  std::vector<uint64_t> refused;  // of the command's handles: the sixth is the delete list
+  std::vector<std::string> elements, reported;
+};
+void PrintTo(const refused_list_case& c, std::ostream* out) { *out << c.name; }
+
+class roof_pivot_list_refused : public roof_covering_drawn,
+                                public ::testing::WithParamInterface<refused_list_case> {};
+
+TEST_P(roof_pivot_list_refused, the_line_goes_or_the_user_is_told) {
+  hostsim::input_script script(host());
+  script.point(0, 0);
+  script.line_end(4, 0);
+  script.point(1, 2);
+  script.point(0, 0);
+  script.polygon({{4, 0}, {4, 3}, {0, 3}});
+  for (uint64_t nth : GetParam().refused)
+    hostsim::faults::arm(
+        {"BMAllocateHandle", std::nullopt, nth, 0, hostsim::fault_answer::out_of_memory});
+  EXPECT_TRUE(menu(2));
+  hostsim::faults::disarm();
+  EXPECT_THAT(element_lines(), ::testing::ElementsAreArray(GetParam().elements));
+  EXPECT_EQ(coverings_now().size(), 1u);
+  EXPECT_THAT(report_lines(), ::testing::ElementsAreArray(GetParam().reported));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    roofs, roof_pivot_list_refused,
+    ::testing::Values(
+        refused_list_case{
+            "once", {6}, {"created type 19 #1", "deleted type 19 #1", "created type 6 #1"}, {}},
+        refused_list_case{
+            "twice",
+            {6, 7},
+            {"created type 19 #1", "created type 6 #1"},
+            {"[flag 1] Coverings: not enough memory to finish updating the coverings."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(roof_covering_drawn, right_of_the_pivot_line_the_pitch_turns) {
   hostsim::input_script script(host());
   script.point(0, 0);

@@ -338,8 +338,9 @@ TEST_F(slab_covering, an_arc_buffer_that_cannot_be_had_stores_nothing_and_report
   hostsim::faults::disarm();
   EXPECT_THAT(coverings_now(), IsEmpty());
   EXPECT_THAT(links_of(s), IsEmpty());
-  EXPECT_THAT(report_lines(),
-              ElementsAre("Coverings: not enough memory to finish updating the coverings."));
+  EXPECT_THAT(
+      report_lines(),
+      ElementsAre("[flag 1] Coverings: not enough memory to finish updating the coverings."));
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ TEST_F(face_ends_test, walls_that_join_or_cross_the_face_add_junctions) {
       // order.
       {"one vertex first", {{-2, -4, 4, 0}, {2, -4, 2, 0}}, {{1.7, 2, 135, 45, 0, 3}}},
       {"one vertex last", {{2, -4, 2, 0}, {-2, -4, 4, 0}}, {{1.7, 2, 135, 45, 0, 3}}},
+      // A wall bent by no more than 1e-6 is a straight one: one vertex still gives no junction.
+      {"one vertex of a wall bent by 1e-6", {{-2, -4, 4, 0, 1e-6}}, {}},
       {"crossing", {{3, -2, 3, 2}}, {{2.7, 3, 135, 45, 0, 3}}},
       {"T and crossing",
        {{1, -4, 1, 0}, {3, -2, 3, 2}},

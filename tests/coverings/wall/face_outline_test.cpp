@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <random>
 #include <vector>
@@ -104,6 +105,13 @@ TEST_F(face_outline_test, outlines_of_straight_faces) {
        6,
        7,
        8},
+      // A near end in two pieces: the top run ends at its top corner, not at the joint below.
+      {"near end in two pieces",
+       {{0, 0}, {5, 0}, {5, 3}, {0, 3}, {0, 1.5}},
+       {{0, 0}, {5, 0}, {5, 3}, {0, 3}, {0, 1.5}},
+       2,
+       3,
+       4},
       // A stepped base: the lowest point of the near end starts the walk.
       {"stepped base",
        {{0, 0.5}, {2, 0.5}, {2, 0}, {5, 0}, {5, 3}, {0, 3}},
@@ -206,6 +214,27 @@ TEST_F(face_outline_test, a_curved_face_takes_vertices_within_two_centimetres_of
       EXPECT_NEAR(t.points[std::size_t(facets)].s, length, 1e-9);
       EXPECT_NEAR(t.points[std::size_t(facets + 1)].z, 3, 1e-12);
     }
+  }
+}
+
+// A stepped base on a curved face, unfolded along the arc: a quarter circle and three quarters
+// (past the half circle, the sweep is measured the long way round from the begin).
+TEST_F(face_outline_test, a_curved_stepped_face_is_unfolded_along_its_arc) {
+  constexpr double radius = 2;
+  for (const double sweep : {std::numbers::pi / 2, 3 * std::numbers::pi / 2}) {
+    SCOPED_TRACE(sweep);
+    const double length = sweep * radius;
+    const face_line face{
+        {radius, 0, 0}, {radius * std::cos(sweep), radius * std::sin(sweep), 0}, {0, 0, 0}, radius};
+    const std::vector<outline_corner> body = {{0, 0.5},    {1, 0.5},        {1, 0}, {length, 0},
+                                              {length, 3}, {length / 2, 3}, {0, 3}};
+    const int32_t wall = wall_with({testkit::extruded_face(body, testkit::curved_place(radius))});
+    const traced t = trace(wall, face, true);
+    ASSERT_EQ(t.answer, 0);
+    EXPECT_THAT(t.points, ::testing::ElementsAreArray(points_at(body)));
+    EXPECT_EQ(t.bottom_end, 4);
+    EXPECT_EQ(t.right_end, 5);
+    EXPECT_EQ(t.top_start, 7);
   }
 }
 

@@ -183,29 +183,44 @@ TEST_F(free_wall_covering, an_arc_is_as_long_as_its_sweep_and_turned_by_its_cent
   EXPECT_EQ(param(*placed[0], "ac_refside"), 0);
 }
 
+// An arc's temporary runs counter-clockwise: a clockwise segment from its end to its start, a
+// counter-clockwise one from its start to its end, however slight.
 TEST_F(free_wall_covering, the_temporaries_show_the_drawn_segments) {
-  draw({{{0, 0}, {4, 0}, {8, 0}}, {{2, -M_PI / 2}}, true}, std::make_pair(6.0, 3.0));
-  std::vector<host::element_record> shown;
-  host().set_family_handler("database_call", 'DRDB', [&](void*, void*, void*) {
-    for (uint32_t type : {host::line::type, host::arc_element::type})
-      for (const auto* e : live(type)) shown.push_back(e->record.full());
-    return host::no_error;
-  });
-  ASSERT_EQ(place(), host::no_error);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].get<host::line::begin_x>(), 0.0);
-  EXPECT_EQ(shown[0].get<host::line::end_x>(), 4.0);
-  EXPECT_EQ(shown[0].get<host::line::pen_a>(), 1);
+  struct row {
+    const char* name;
+    double sweep;
+    double centre_y, radius, begin, end;
+  };
+  const double slight = M_PI / 6, rise = 2 / std::tan(slight / 2);
+  const row rows[] = {
+      {"a clockwise quarter", -M_PI / 2, -2, 2 * std::sqrt(2.0), M_PI / 4, 3 * M_PI / 4},
+      {"a slight counter-clockwise arc", slight, rise, 2 / std::sin(slight / 2),
+       std::atan2(-rise, -2), std::atan2(-rise, 2)},
+  };
   namespace ae = host::arc_element;
-  const host::element_record& arc = shown[1];
-  EXPECT_NEAR(arc.get<ae::centre_x>(), 6, 1e-9);
-  EXPECT_NEAR(arc.get<ae::centre_y>(), -2, 1e-9);
-  EXPECT_NEAR(arc.get<ae::radius>(), 2 * std::sqrt(2.0), 1e-9);
-  // Counter-clockwise: from the end of the clockwise segment to its start.
-  EXPECT_NEAR(arc.get<ae::begin_angle>(), M_PI / 4, 1e-9);
-  EXPECT_NEAR(arc.get<ae::end_angle>(), 3 * M_PI / 4, 1e-9);
-  EXPECT_EQ(arc.get<ae::ratio>(), 1.0);
-  EXPECT_EQ(arc.get<ae::line_type>(), 1);
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    draw({{{0, 0}, {4, 0}, {8, 0}}, {{2, r.sweep}}, true}, std::make_pair(6.0, 3.0));
+    std::vector<host::element_record> shown;
+    host().set_family_handler("database_call", 'DRDB', [&](void*, void*, void*) {
+      for (uint32_t type : {host::line::type, host::arc_element::type})
+        for (const auto* e : live(type)) shown.push_back(e->record.full());
+      return host::no_error;
+    });
+    ASSERT_EQ(place(), host::no_error);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].get<host::line::begin_x>(), 0.0);
+    EXPECT_EQ(shown[0].get<host::line::end_x>(), 4.0);
+    EXPECT_EQ(shown[0].get<host::line::pen_a>(), 1);
+    const host::element_record& arc = shown[1];
+    EXPECT_NEAR(arc.get<ae::centre_x>(), 6, 1e-9);
+    EXPECT_NEAR(arc.get<ae::centre_y>(), r.centre_y, 1e-9);
+    EXPECT_NEAR(arc.get<ae::radius>(), r.radius, 1e-9);
+    EXPECT_NEAR(arc.get<ae::begin_angle>(), r.begin, 1e-9);
+    EXPECT_NEAR(arc.get<ae::end_angle>(), r.end, 1e-9);
+    EXPECT_EQ(arc.get<ae::ratio>(), 1.0);
+    EXPECT_EQ(arc.get<ae::line_type>(), 1);
+  }
 }
 
 TEST_F(free_wall_covering, a_cancelled_input_places_nothing_and_leaves_no_temporary) {
@@ -237,9 +252,21 @@ TEST_F(free_wall_covering, a_list_of_temporaries_that_cannot_be_had_answers_own_
   host().inject({"BMAllocateHandle", std::nullopt, 1, host::err_memory_full});
   EXPECT_EQ(place(), coverings::own_failure);
   EXPECT_TRUE(live(host::object::type).empty());
-  bool reported = false;
-  for (const auto& t : host().transcript()) reported |= t.kind == "report";
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(host().transcript_contains(
+      "report: [flag 1] Coverings: not enough memory to finish updating the coverings."));
+}
+
+// The one-entry list the temporaries go through cannot be had: they go in one call all the same,
+// the covering is placed, and the user is told.
+TEST_F(free_wall_covering, temporaries_whose_delete_list_cannot_be_had_go_in_one_call) {
+  draw({{{0, 0}, {4, 0}}, {}, true}, {{2, 1}});
+  // The second allocation of the add-on, after the list of temporaries.
+  host().inject({"BMAllocateHandle", std::nullopt, 2, host::err_memory_full});
+  EXPECT_EQ(place(), host::no_error);
+  EXPECT_TRUE(live(host::line::type).empty());
+  EXPECT_EQ(live(host::object::type).size(), 1u);
+  EXPECT_TRUE(host().transcript_contains(
+      "report: [flag 1] Coverings: not enough memory to finish updating the coverings."));
 }
 
 }  // namespace
