@@ -16,12 +16,9 @@
 #include "hostsim/elements/links.h"
 #include "hostsim/elements/elements.h"
 #include "hostsim/core/host.h"
-#include "hostsim/core/memory.h"
 #include "hostsim/dialogs/settings_dialog.h"
 #include "hostsim/elements/user_actions.h"
-#include "kit/forked_sweep.h"
 #include "kit/hostsim_fixture.h"
-#include "kit/sweep_stride.h"
 #include "kit/module_sweep.h"
 
 namespace {
@@ -96,40 +93,13 @@ class column_coverings_sweep : public ::testing::Test {
 };
 
 TEST_F(column_coverings_sweep, failing_each_host_call_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; n += testkit::sweep_stride) {
-    SCOPED_TRACE(n);
-    const testkit::child_run run = testkit::run_apart([&] {
-      hostsim::Host host({.call_log = true});
-      host.inject({"", std::nullopt, n, host::err_generic});
-      auto problems = one_session(host);
-      const hostsim::call_entry* faulted = testkit::faulted_call(host);
-      if (!faulted) return testkit::child_run{};
-      testkit::forgive_a_refused_close(*faulted, problems);
-      return testkit::child_run{true, faulted->op + "(" + faulted->args + ")", problems};
-    });
-    if (!run.fired) break;
-    EXPECT_THAT(run.problems, ::testing::IsEmpty()) << "faulted: " << run.faulted;
-  }
+  const uint64_t n = testkit::sweep_module_calls(one_session, most_runs);
   EXPECT_GT(n, 40u) << "the session makes more host calls than that";
   EXPECT_LE(n, most_runs);
 }
 
 TEST_F(column_coverings_sweep, failing_each_host_memory_allocation_in_turn) {
-  uint64_t n = 1;
-  for (; n <= most_runs; n += testkit::sweep_stride) {
-    SCOPED_TRACE(n);
-    const testkit::child_run run = testkit::run_apart([&] {
-      hostsim::Host host;
-      const uint64_t before = hostsim::memory::allocation_count();
-      hostsim::memory::fail_allocation(n);
-      const auto problems = one_session(host);
-      return testkit::child_run{hostsim::memory::allocation_count() - before >= n, "allocation",
-                                problems};
-    });
-    EXPECT_THAT(run.problems, ::testing::IsEmpty());
-    if (!run.fired) break;
-  }
+  const uint64_t n = testkit::sweep_module_allocations(one_session, most_runs);
   EXPECT_LE(n, most_runs);
 }
 
