@@ -174,7 +174,42 @@ TEST_F(link_engine, a_rebuilt_covering_the_host_will_not_link_back_is_deleted) {
   ASSERT_TRUE(ua::change_settings(host(), s, [](host::element_record&) {}));
   ASSERT_EQ(store().count(6), objects_before + 1) << "one covering was stored by the rebuild";
   EXPECT_EQ(store().find(6, objects_before + 1), nullptr);
-  EXPECT_EQ(report_lines().size(), 1u);
+  EXPECT_THAT(report_lines(), ElementsAre(link_missing_line));
+}
+
+// The covering was rebuilt and linked back, but the host refused its own link to it: the new
+// covering goes and the old one stays the host's.
+TEST_F(link_engine, a_host_that_will_not_link_to_its_rebuilt_covering_keeps_the_old_one) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  const int32_t objects_before = store().count(6);
+  host().inject({"element_link", std::nullopt, 2, host::err_generic});
+  ASSERT_TRUE(ua::change_settings(host(), s, [](host::element_record&) {}));
+  ASSERT_EQ(store().count(6), objects_before + 1) << "one covering was stored by the rebuild";
+  EXPECT_EQ(store().find(6, objects_before + 1), nullptr);
+  EXPECT_TRUE(exists(a));
+  EXPECT_EQ(slots_of(s).first, a);
+  EXPECT_THAT(report_lines(), ElementsAre(link_missing_line));
+}
+
+// A deleted host that holds no covering, and a covering changed whose host the host answers no
+// link to: each tells the user once, without the memory line's flag.
+TEST_F(link_engine, a_deleted_host_without_coverings_reports_one_line) {
+  const host::guid s = slab(0, 0);
+  store().observe(s);
+  ASSERT_TRUE(ua::remove(host(), {s}));
+  EXPECT_THAT(report_lines(), ElementsAre(link_missing_line));
+}
+
+TEST_F(link_engine, a_changed_covering_without_a_linked_host_reports_one_line) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  tc::reset();
+  hostsim::element_links::set(a, {});
+  ASSERT_TRUE(ua::change_settings(
+      host(), a, [](host::element_record&) {}, 3));
+  EXPECT_THAT(report_lines(), ElementsAre(link_missing_line));
+  EXPECT_TRUE(tc::rebuilds().empty());
 }
 
 TEST_F(link_engine, a_host_without_coverings_reports_one_line) {
