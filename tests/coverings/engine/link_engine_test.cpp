@@ -284,6 +284,21 @@ TEST_P(link_engine_covering_change, answers_as_the_table_says) {
   EXPECT_EQ(observed(s), c.stays_linked);
 }
 
+// A covering on the host's second side is rebuilt in place from its host, on that side.
+TEST_F(link_engine, a_second_side_covering_is_rebuilt_on_its_side_when_its_settings_change) {
+  const host::guid s = slab(1, 1);
+  const host::guid b = attach(s, false);
+  tc::reset();
+  ASSERT_TRUE(ua::change_settings(
+      host(), b, [](host::element_record&) {}, 3));
+  ASSERT_EQ(tc::rebuilds().size(), 1u);
+  EXPECT_EQ(tc::rebuilds()[0].host, s);
+  EXPECT_FALSE(tc::rebuilds()[0].side);
+  EXPECT_FALSE(tc::rebuilds()[0].create);
+  EXPECT_TRUE(exists(b));
+  EXPECT_EQ(slots_of(s).second, b);
+}
+
 INSTANTIATE_TEST_SUITE_P(table, link_engine_covering_change, ::testing::ValuesIn(covering_changes),
                          [](const auto& info) { return std::string(info.param.label); });
 
