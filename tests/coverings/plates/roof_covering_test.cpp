@@ -132,8 +132,14 @@ TEST_F(roof_covering_drawn, the_pivot_line_is_shown_while_drawing_and_removed) {
   EXPECT_THAT(slope.get<host::point_input::cursors>(), ::testing::Each(36));
   const host::polygon_input_record outline(script.requests()[4].sent.data());
   EXPECT_EQ(outline.get<host::polygon_input::field_260>(), 0);
-  EXPECT_EQ(script.requests()[0].prompt,
-            "Click the first point of the roof covering's pivot line.");
+  // The prompts the user reads, in the order the command asks.
+  std::vector<std::string> prompts;
+  for (const auto& r : script.requests()) prompts.push_back(r.prompt);
+  EXPECT_THAT(prompts, ElementsAre("Click the first point of the roof covering's pivot line.",
+                                   "Click the second point of the roof covering's pivot line.",
+                                   "Click a point on the side of the pivot line the roof rises to.",
+                                   "Click the first point of the roof covering's outline.",
+                                   "Draw the outline of the roof covering."));
 }
 
 // The pivot line's delete list is asked for twice: refused once, the line still goes; refused
