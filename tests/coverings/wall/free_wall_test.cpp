@@ -223,6 +223,20 @@ TEST_F(free_wall_covering, the_temporaries_show_the_drawn_segments) {
   }
 }
 
+// The side is picked as the roof's slope is: its own prompt, the plain point, the side cursor.
+TEST_F(free_wall_covering, the_side_is_picked_with_its_prompt_and_cursor) {
+  draw({{{0, 0}, {4, 0}}, {}, true}, std::make_pair(2.0, 1.0));
+  ASSERT_EQ(place(), host::no_error);
+  const auto& asked = script_.requests();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].prompt, "Click the start point of the free wall covering.");
+  EXPECT_EQ(asked[1].prompt, "Click on the side of the wall to cover.");
+  const host::point_input_record side(asked[1].sent.data());
+  EXPECT_EQ(side.get<host::point_input::flag_256>(), 0);
+  EXPECT_EQ(side.get<host::point_input::flag>(), 1);
+  EXPECT_THAT(side.get<host::point_input::cursors>(), ::testing::Each(36));
+}
+
 TEST_F(free_wall_covering, a_cancelled_input_places_nothing_and_leaves_no_temporary) {
   struct row {
     const char* name;
