@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/codes.h"
 #include "host/forwarders.h"
 #include "hostsim/core/host.h"
 #include "hostsim/core/memory.h"
@@ -28,50 +28,53 @@ inline const hostsim::call_entry* faulted_call(const hostsim::Host& host) {
 inline void forgive_a_refused_close(const hostsim::call_entry& faulted,
                                     std::vector<std::string>& problems) {
   if (faulted.op != "undo_close") return;
-  std::erase_if(problems, [](const std::string& p) {
-    return p.find("with the undo step") != std::string::npos;
-  });
+  std::erase_if(problems,
+                [](const std::string& p) { return p.find("undo step") != std::string::npos; });
 }
 
-// A session played in a fresh host: the problems of the run.
-using module_session = std::function<std::vector<std::string>(hostsim::Host&)>;
-
-// Fails the n-th host call of the session for n = 1, 1 + sweep_stride, ..., each run apart, until
-// a run in which no fault fired, and answers that n; a faulted run with a problem fails the test.
-inline uint64_t sweep_module_calls(const module_session& one_session, uint64_t most_runs) {
+// The two sweeps of a session played in a fresh host: each host call failing in turn, then each
+// host-memory allocation (every fourth under the sanitizers, kit/sweep_stride.h), until a run in
+// which none failed, each run apart (kit/forked_sweep.h). `session(host, arm)` plays the session
+// in the fresh host, calling arm() where the failure is to be armed, and answers what it left
+// wrong. Answers the number of the last run, the first in which nothing failed.
+template <class Session>
+uint64_t sweep_each_host_call(Session session, uint64_t most_runs) {
   uint64_t n = 1;
   for (; n <= most_runs; n += sweep_stride) {
     SCOPED_TRACE(n);
     const child_run run = run_apart([&] {
-      hostsim::Host host({.call_log = true});
-      host.inject({"", std::nullopt, n, host::err_generic});
-      auto problems = one_session(host);
-      const hostsim::call_entry* faulted = faulted_call(host);
+      hostsim::Host h({.call_log = true});
+      auto wrong = session(h, [&] { h.inject({"", std::nullopt, n, host::err_generic}); });
+      const hostsim::call_entry* faulted = faulted_call(h);
       if (!faulted) return child_run{};
-      forgive_a_refused_close(*faulted, problems);
-      return child_run{true, faulted->op + "(" + faulted->args + ")", problems};
+      forgive_a_refused_close(*faulted, wrong);
+      return child_run{true, faulted->op + "(" + faulted->args + ")", wrong};
     });
     if (!run.fired) break;
     EXPECT_THAT(run.problems, ::testing::IsEmpty()) << "faulted: " << run.faulted;
   }
+  EXPECT_LE(n, most_runs);
   return n;
 }
 
-// The same with the n-th host-memory allocation failing.
-inline uint64_t sweep_module_allocations(const module_session& one_session, uint64_t most_runs) {
+template <class Session>
+uint64_t sweep_each_allocation(Session session, uint64_t most_runs) {
   uint64_t n = 1;
   for (; n <= most_runs; n += sweep_stride) {
     SCOPED_TRACE(n);
     const child_run run = run_apart([&] {
-      hostsim::Host host;
-      const uint64_t before = hostsim::memory::allocation_count();
-      hostsim::memory::fail_allocation(n);
-      const auto problems = one_session(host);
-      return child_run{hostsim::memory::allocation_count() - before >= n, "allocation", problems};
+      hostsim::Host h;
+      uint64_t before = 0;
+      const auto wrong = session(h, [&] {
+        before = hostsim::memory::allocation_count();
+        hostsim::memory::fail_allocation(n);
+      });
+      return child_run{hostsim::memory::allocation_count() - before >= n, "allocation", wrong};
     });
     EXPECT_THAT(run.problems, ::testing::IsEmpty());
     if (!run.fired) break;
   }
+  EXPECT_LE(n, most_runs);
   return n;
 }
 

@@ -83,6 +83,12 @@ std::vector<std::string> one_session(hostsim::Host& host) {
   return problems;
 }
 
+// The failure is armed before the load, so the load's own calls are swept too.
+const auto armed_first = [](hostsim::Host& host, const auto& arm) {
+  arm();
+  return one_session(host);
+};
+
 class column_coverings_sweep : public ::testing::Test {
  protected:
   void SetUp() override { host::reset_table(); }
@@ -93,14 +99,12 @@ class column_coverings_sweep : public ::testing::Test {
 };
 
 TEST_F(column_coverings_sweep, failing_each_host_call_in_turn) {
-  const uint64_t n = testkit::sweep_module_calls(one_session, most_runs);
+  const uint64_t n = testkit::sweep_each_host_call(armed_first, most_runs);
   EXPECT_GT(n, 40u) << "the session makes more host calls than that";
-  EXPECT_LE(n, most_runs);
 }
 
 TEST_F(column_coverings_sweep, failing_each_host_memory_allocation_in_turn) {
-  const uint64_t n = testkit::sweep_module_allocations(one_session, most_runs);
-  EXPECT_LE(n, most_runs);
+  testkit::sweep_each_allocation(armed_first, most_runs);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "Src/settings/covering_settings.h"
 #include "coverings/one_way_links.h"
 #include "coverings/plate_kit.h"
-#include "coverings/session_sweep.h"
+#include "kit/module_sweep.h"
 #include "hostsim/core/memory.h"
 #include "hostsim/elements/links.h"
 #include "kit/element_fixture.h"
@@ -125,13 +125,13 @@ TEST(slab_covering_sweep, the_session_is_sound_and_does_its_work) {
 }
 
 TEST(slab_covering_sweep, each_host_call_failing_in_turn) {
-  plate_kit::sweep_each_host_call([](hostsim::Host& h, auto arm) { return session(h, arm); },
-                                  most_runs);
+  testkit::sweep_each_host_call([](hostsim::Host& h, auto arm) { return session(h, arm); },
+                                most_runs);
 }
 
 TEST(slab_covering_sweep, each_allocation_failing_in_turn) {
-  plate_kit::sweep_each_allocation([](hostsim::Host& h, auto arm) { return session(h, arm); },
-                                   most_runs);
+  testkit::sweep_each_allocation([](hostsim::Host& h, auto arm) { return session(h, arm); },
+                                 most_runs);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "Src/coverings/wall/wall_covering.h"
 #include "Src/settings/covering_settings.h"
 #include "coverings/one_way_links.h"
-#include "coverings/session_sweep.h"
+#include "kit/module_sweep.h"
 #include "hostsim/core/memory.h"
 #include "hostsim/elements/grouping.h"
 #include "hostsim/elements/walls.h"
@@ -148,14 +148,14 @@ TEST(wall_covering_sweep, the_session_is_sound_and_does_its_work) {
 }
 
 TEST(wall_covering_sweep, each_host_call_failing_in_turn) {
-  const uint64_t runs = plate_kit::sweep_each_host_call(
+  const uint64_t runs = testkit::sweep_each_host_call(
       [](hostsim::Host& h, auto arm) { return session(h, arm); }, most_runs);
   EXPECT_GT(runs, 500u) << "the session makes more host calls than that";
 }
 
 TEST(wall_covering_sweep, each_allocation_failing_in_turn) {
-  plate_kit::sweep_each_allocation([](hostsim::Host& h, auto arm) { return session(h, arm); },
-                                   most_runs);
+  testkit::sweep_each_allocation([](hostsim::Host& h, auto arm) { return session(h, arm); },
+                                 most_runs);
 }
 
 }  // namespace
