@@ -162,6 +162,8 @@ int32_t Host::op_element_edit(host::handle neigs, int32_t count, const void* par
     if (!e) return host::err_deleted;
     if (!neig_names_type(host::read<hostsim::layout::neig::type>(n), e->type()))
       return host::err_bad_parameter;
+    // Point flags pick a part of the element; an edit moves the whole of it.
+    if (host::read<hostsim::layout::neig::point_flags>(n) != 0) return host::err_bad_parameter;
     if (!edited_kind(e->type())) return host::err_bad_parameter;
     targets.push_back(e);
   }

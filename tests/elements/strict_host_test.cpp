@@ -65,6 +65,23 @@ TEST_F(strict_host, a_neig_of_another_elements_type_names_nothing) {
   }
 }
 
+// An edit neig with point flags set picks a part of the element: the host moves nothing.
+TEST_F(strict_host, an_edit_neig_with_point_flags_moves_nothing) {
+  for (const uint32_t flags : {0u, 1u}) {
+    SCOPED_TRACE(flags);
+    const host::element_record r = drawn(host::line::type);
+    const host::guid g = r.get<eh::guid>();
+    host::neig_record held = neig_of(40, g);
+    held.set<host::neig::point_flags>(flags);
+    Archi_line line(r, &plan_, &held);
+    host::edit_params_record drag;
+    drag.set<host::edit_params::edit_code>('DRAG');
+    drag.set<host::edit_params::second_x>(2.0);
+    EXPECT_EQ(line.edit(drag), flags == 0);
+    EXPECT_EQ(store().find(g)->record.get<host::line::begin_x>(), flags == 0 ? 2.0 : 0.0);
+  }
+}
+
 // A class that writes only the memo parts it knows, changing its element with the delete flag:
 // the parts it left out are gone, as a host deletes them.
 TEST_F(strict_host, a_change_with_the_delete_flag_deletes_the_parts_its_memo_lacks) {

@@ -109,28 +109,39 @@ TEST_F(wall_tables, side_line_of_a_trapezoid_moves_its_end_by_the_end_values) {
 }
 
 TEST_F(wall_tables, side_line_of_a_curved_wall_stays_concentric) {
-  // A quarter circle of radius 4 about the origin, counter-clockwise from (4, 0) to (0, 4).
-  host::element_record w = straight_wall(1, 0.3, 0);
-  w.set<wl::begin_x>(4.0);
-  w.set<wl::end_x>(0.0);
-  w.set<wl::end_y>(4.0);
-  w.set<wl::arc_angle>(M_PI / 2);
-  const side_line out = coverings::covering_side_line(false, w);
-  EXPECT_NEAR(out.centre.x, 0, 1e-12);
-  EXPECT_NEAR(out.centre.y, 0, 1e-12);
-  EXPECT_NEAR(out.direction.x, 0, 1e-12);  // the tangent at the begin
-  EXPECT_NEAR(out.direction.y, 1, 1e-12);
-  EXPECT_NEAR(out.begin.x, 4.15, 1e-12);  // the end normal is the begin normal turned
-  EXPECT_NEAR(out.begin.y, 0, 1e-12);
-  EXPECT_NEAR(out.end.x, 0, 1e-12);
-  EXPECT_NEAR(out.end.y, 4.15, 1e-12);
-  EXPECT_NEAR(out.r0, 4.0, 1e-12);
-  EXPECT_NEAR(out.r1, 4.15, 1e-12);
-  EXPECT_EQ(out.side, 1);
-  const side_line in = coverings::covering_side_line(true, w);
-  EXPECT_NEAR(in.end.y, 3.85, 1e-12);
-  EXPECT_NEAR(in.r1, 3.85, 1e-12);
-  EXPECT_EQ(in.side, 0);
+  // A quarter circle of radius 4, counter-clockwise about its centre from the angle a0: about the
+  // origin from (4, 0), and about a centre off both axes from below it, where both of the
+  // tangent's terms count.
+  struct row {
+    double cx, cy, a0;
+  } rows[] = {{0, 0, 0}, {10, -3, -M_PI / 2}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.cx);
+    const double c0 = std::cos(r.a0), s0 = std::sin(r.a0), c1 = -s0, s1 = c0;  // a0 + 90 degrees
+    host::element_record w = straight_wall(1, 0.3, 0);
+    w.set<wl::begin_x>(r.cx + 4 * c0);
+    w.set<wl::begin_y>(r.cy + 4 * s0);
+    w.set<wl::end_x>(r.cx + 4 * c1);
+    w.set<wl::end_y>(r.cy + 4 * s1);
+    w.set<wl::arc_angle>(M_PI / 2);
+    const side_line out = coverings::covering_side_line(false, w);
+    EXPECT_NEAR(out.centre.x, r.cx, 1e-12);
+    EXPECT_NEAR(out.centre.y, r.cy, 1e-12);
+    EXPECT_NEAR(out.direction.x, -s0, 1e-12);  // the tangent at the begin
+    EXPECT_NEAR(out.direction.y, c0, 1e-12);
+    EXPECT_NEAR(out.begin.x, r.cx + 4.15 * c0, 1e-12);  // the end normal is the begin normal turned
+    EXPECT_NEAR(out.begin.y, r.cy + 4.15 * s0, 1e-12);
+    EXPECT_NEAR(out.end.x, r.cx + 4.15 * c1, 1e-12);
+    EXPECT_NEAR(out.end.y, r.cy + 4.15 * s1, 1e-12);
+    EXPECT_NEAR(out.r0, 4.0, 1e-12);
+    EXPECT_NEAR(out.r1, 4.15, 1e-12);
+    EXPECT_EQ(out.side, 1);
+    const side_line in = coverings::covering_side_line(true, w);
+    EXPECT_NEAR(in.end.x, r.cx + 3.85 * c1, 1e-12);
+    EXPECT_NEAR(in.end.y, r.cy + 3.85 * s1, 1e-12);
+    EXPECT_NEAR(in.r1, 3.85, 1e-12);
+    EXPECT_EQ(in.side, 0);
+  }
 }
 
 TEST_F(wall_tables, side_line_of_a_wall_of_no_length_is_a_point) {
