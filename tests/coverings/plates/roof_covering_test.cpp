@@ -53,9 +53,11 @@ class roof_project : public project {
     r.set<rf::begin_x>(1);
     r.set<rf::begin_y>(1);
     r.set<rf::end_x>(1);
-    r.set<rf::end_y>(6);  // straight up: the covering turns a quarter
-    const int16_t pens[] = {31, 32, 33, 34, 35, 36};
+    r.set<rf::end_y>(6);                              // straight up: the covering turns a quarter
+    const int16_t pens[] = {31, 32, 33, 34, 35, 36};  // pen, line type, fill type, fill pen, ...
     std::memcpy(r.data() + 104, pens, sizeof pens);
+    const int16_t materials[] = {41, 42, 43};  // top, side, bottom
+    std::memcpy(r.data() + 118, materials, sizeof materials);
     return plate(9, rectangle(1, 1, 4, 5), r);
   }
 };
@@ -83,7 +85,14 @@ TEST_P(roof_covering, parameters_from_the_roof) {
   EXPECT_EQ(value(cov, "ac_ref_height"), c.height);
   EXPECT_EQ(value(cov, "ac_thickness"), c.thickness);
   EXPECT_EQ(value(cov, "ac_roof_pen"), 31);
+  EXPECT_EQ(value(cov, "ac_line_type"), 32);
+  EXPECT_EQ(value(cov, "ac_fill_type"), 33);
+  EXPECT_EQ(value(cov, "ac_fill_pen"), 34);
+  EXPECT_EQ(value(cov, "ac_back_pen"), 35);
   EXPECT_EQ(value(cov, "ac_cont_pen"), 36);
+  EXPECT_EQ(value(cov, "ac_top_mat"), 41);
+  EXPECT_EQ(value(cov, "ac_side_mat"), 42);
+  EXPECT_EQ(value(cov, "ac_bottom_mat"), 43);
   // The outline in the frame along the pivot line: (1, 1) -> (5, 1) lies to its right.
   EXPECT_THAT(cells(cov, "ac_coords"),
               Pointwise(DoubleEq(), std::vector<double>{0.0254, 0, 0, 0.0254, 0, -4, 0.0254, 5, -4,
