@@ -299,6 +299,23 @@ TEST_F(wall_openings_test, polygons_sharing_an_edge_merge) {
     merged.push_back({t.at(1)->points[i].s, t.at(1)->points[i].z});
   EXPECT_EQ(merged, (std::vector<sz>{{2, 0}, {2, 1}, {0, 1}, {0, 0}}));
 
+  // P walked the other way round shares R's edge in the same direction: R is walked backwards.
+  coverings::opening_table same_way;
+  ASSERT_TRUE(same_way.create() && same_way.grow_to(4));
+  coverings::opening_polygon& r2 = *same_way.at(1);
+  r2 = {};
+  for (sz q : {sz{0, 0}, sz{1, 0}, sz{1, 1}, sz{0, 1}}) r2.points[++r2.count] = {q.s, q.z};
+  same_way.count = 1;
+  coverings::opening_polygon p2;
+  for (sz q : {sz{1, 0}, sz{1, 1}, sz{2, 1}, sz{2, 0}}) p2.points[++p2.count] = {q.s, q.z};
+  EXPECT_EQ(coverings::merge_polygon_by_edge(p2, same_way), 0);
+  ASSERT_EQ(same_way.count, 1);
+  std::vector<sz> merged_same_way;
+  for (int32_t i = 1; i <= same_way.at(1)->count; ++i)
+    merged_same_way.push_back({same_way.at(1)->points[i].s, same_way.at(1)->points[i].z});
+  EXPECT_EQ(merged_same_way, (std::vector<sz>{{2, 1}, {2, 0}, {0, 0}, {0, 1}}));
+  same_way.release();
+
   coverings::opening_polygon twin = *t.at(1);
   std::rotate(twin.points + 1, twin.points + 3, twin.points + 5);
   EXPECT_EQ(coverings::merge_polygon_by_edge(twin, t), 0);
