@@ -348,6 +348,30 @@ TEST_P(link_engine_copies, a_copied_host_without_its_coverings_starts_unobserved
   EXPECT_FALSE(observed(copies[0]));
 }
 
+// At the batch end a copy is told a host by its header: a copied host whose header the host will
+// not give is none, so neither it nor its copied coverings are linked.
+TEST_P(link_engine_copies, a_copied_host_whose_header_cannot_be_read_stays_apart) {
+  ua::current_options().copies_inherit = GetParam();
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  // The batch end reads the copies' headers last, in the order copied: count them in one copy.
+  host().set_call_log(true);
+  ASSERT_TRUE(ua::copy(host(), {s, a}));
+  host().set_call_log(false);
+  uint64_t headers = 0;
+  for (const auto& c : host().calls()) headers += c.op == "element_get_header";
+  ASSERT_GE(headers, 2u);
+  host().inject({"element_get_header", std::nullopt, headers - 1, host::err_generic});
+  std::vector<host::guid> copies;
+  ASSERT_TRUE(ua::copy(host(), {s, a}, &copies));
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_TRUE(host().unfired_faults().empty());
+  EXPECT_FALSE(slots_of(copies[0]).first == copies[1]);
+  EXPECT_FALSE(slots_of(copies[1]).first == copies[0]);
+  EXPECT_FALSE(observed(copies[1]));
+  EXPECT_EQ(slots_of(s).first, a);
+}
+
 INSTANTIATE_TEST_SUITE_P(inheritance, link_engine_copies, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "copies_inherit" : "copies_fresh");
 });
