@@ -16,8 +16,9 @@ class vertex_lookup {
  public:
   // Empty; `plan` compares x and y only.
   explicit vertex_lookup(bool plan) : plan_(plan) {}
-  // Of the path's points.
-  vertex_lookup(const Archi_path& path, bool plan);
+  // Of the path's points, numbered from point `first` on (cyclically, as the path turned to start
+  // there numbers them).
+  vertex_lookup(const Archi_path& path, bool plan, int32_t first = 0);
 
   // The lowest index held at p, or -1.
   int32_t find(const Archi_point& p) const;
@@ -29,19 +30,24 @@ class vertex_lookup {
     double x, y, z;
     bool operator==(const key& o) const { return x == o.x && y == o.y && z == o.z; }
   };
+  // A slot names an entry and keeps bits of its key's hash that the slot's place does not, so
+  // that a probe rarely reads a key it does not want; eight bytes a slot keep the table small.
   struct slot {
-    key k;
-    int32_t index;  // -1 for an empty slot
+    uint32_t tag;
+    int32_t entry;  // -1 for an empty slot
   };
   key key_of(const Archi_point& p) const;
   static uint64_t hash(const key& k);
-  // The slot holding k, or the empty one where it would go.
-  size_t place(const key& k) const;
+  static uint32_t tag_of(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
+  // The slot holding k (of hash h), or the empty one where it would go.
+  size_t place(const key& k, uint64_t h) const;
   void grow();
 
   bool plan_;
-  size_t used_ = 0;
   std::vector<slot> slots_;  // open addressing, a power of two in size
+  // Per entry, in the order held: its key and the lowest index held at it.
+  std::vector<key> keys_;
+  std::vector<int32_t> indices_;
 };
 
 }  // namespace Archi_frame
