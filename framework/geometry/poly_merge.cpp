@@ -6,6 +6,7 @@
 #include <numbers>
 #include <optional>
 
+#include "framework/base/errors.h"
 #include "framework/geometry/contour_index.h"
 #include "framework/geometry/corner.h"
 #include "framework/geometry/rounding.h"
@@ -164,13 +165,47 @@ bool further_out(const Archi_point& v, const Archi_point& w) {
   return v.x() < w.x() || (v.x() == w.x() && v.y() < w.y());
 }
 
+// Whether a vertex of b lies beyond every box a's point test answers for, so that a.contains(b)
+// is false, told without a's index. Only for outlines without sweeps, whose edges' boxes lie
+// within the vertices' box widened by `margin`; only where a's sense is found, as a's point test
+// finds it before answering (and throws where it is not).
+bool leaves(const Archi_polygon& a, const Archi_polygon& b) {
+  const Archi_path& c = a.contour();
+  if (c.point_count() == 0) return false;
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int32_t k = 0; k < c.point_count(); ++k) {
+    const Archi_path_point& v = c.point(k);
+    if (v.angle() != 0.0) return false;
+    x0 = std::min(x0, v.x());
+    y0 = std::min(y0, v.y());
+    x1 = std::max(x1, v.x());
+    y1 = std::max(y1, v.y());
+  }
+  double size =
+      std::max(std::max(std::fabs(x0), std::fabs(x1)), std::max(std::fabs(y0), std::fabs(y1)));
+  if (!std::isfinite(size)) return false;
+  // An edge's box is widened by 1e-4 and 1e-9 of the sum of its four coordinates; twice that.
+  double margin = 2e-4 + 8e-9 * size;
+  try {
+    a.orientation();
+  } catch (const Bad_line&) {
+    return false;
+  }
+  for (int32_t k = 0; k < b.contour().point_count(); ++k) {
+    const Archi_point& p = b.contour().point(k);
+    if (p.x() < x0 - margin || p.x() > x1 + margin || p.y() < y0 - margin || p.y() > y1 + margin)
+      return true;
+  }
+  return false;
+}
+
 // Whether a holds b: every vertex of b inside or on a, and no edge of b leaving a. Vertices
 // alone do not tell it when a is not convex: an edge between two of them may cross a notch
 // of a's outline, and the union is then more than a.
 // A straight edge is cut at its crossings with a's outline and every piece judged by its
 // midpoint, so that an edge running along a's border stays inside; an arc is judged whole.
 bool holds(const Archi_polygon& a, const Archi_polygon& b) {
-  if (!a.contains(b)) return false;
+  if (leaves(a, b) || !a.contains(b)) return false;
   std::vector<Archi_point> pts;
   for (int32_t j = 0; j < b.edge_count(); ++j) {
     Archi_arc_edge e = b.get_edge(j);
@@ -322,9 +357,12 @@ bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
   int32_t a_start = outside_start(a, b), b_start = outside_start(b, a);
   bool a_out = a_start != -1, b_out = b_start != -1;
   // The start lies on the outer border only when it is the further out of the two.
+  // Read through const: a point handed out for writing would count as a change of the outline
+  // and cost it its index.
+  const Archi_polygon &ca = a, &cb = b;
   bool from_b =
-      !(a_out && (!b_out || !further_out(b.get_vertex(b_start), a.get_vertex(a_start)))) && b_out;
-  const Archi_polygon &p = from_b ? b : a, &q = from_b ? a : b;
+      !(a_out && (!b_out || !further_out(cb.get_vertex(b_start), ca.get_vertex(a_start)))) && b_out;
+  const Archi_polygon &p = from_b ? cb : ca, &q = from_b ? ca : cb;
   sides_[0] = &p.contour();
   sides_[1] = &q.contour();
   first_[0] = std::max(from_b ? b_start : a_start, 0);
