@@ -318,20 +318,17 @@ int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_poly
     in_order = in_order || std::isnan(v.x()) || std::isnan(v.y());
     order.push_back({v.x(), v.y(), k});
   }
-  // q's vertices are looked up by a scan for the first few candidates, by a table after.
+  // With edges, a vertex of q's lies on the edge it starts, and q's point test holds it; without,
+  // q is looked up.
+  bool looked_up = q.edge_count() < 2;
   std::optional<vertex_lookup> q_vertices;
-  int32_t scans = 0;
   auto outside = [&](int32_t k) {
     const Archi_point& v = p.contour().point(k);
-    bool shared;
-    if (!q_vertices && scans < 4) {
-      ++scans;
-      shared = q.contour().find_point(v) != -1;
-    } else {
+    if (in_order || looked_up) {
       if (!q_vertices) q_vertices.emplace(q.contour(), false);
-      shared = q_vertices->find(v) != -1;
+      if (q_vertices->find(v) != -1) return false;
     }
-    return !shared && !q.contains_point(v);
+    return !q.contains_point(v);
   };
   if (in_order) {
     int32_t best = -1;
