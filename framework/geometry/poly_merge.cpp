@@ -366,14 +366,7 @@ bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
   first_[1] = 0;
   regions_[0] = &p;
   regions_[1] = &q;
-  for (int32_t s = 0; s < 2; ++s) {
-    vertex_lookup other(*sides_[1 - s], true, first_[1 - s]);
-    const Archi_path& own = *sides_[s];
-    int32_t n = own.point_count();
-    shared_[s].resize(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-      shared_[s][static_cast<size_t>(i)] = other.find(*own[i + first_[s]]);
-  }
+  vertex_lookup::match(*sides_[0], first_[0], *sides_[1], first_[1], shared_[0], shared_[1]);
   classify();
   if (overlap_) {
     if (a_out || b_out) trace_outline(piece{0, 0});

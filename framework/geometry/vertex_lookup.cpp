@@ -6,12 +6,12 @@
 
 namespace Archi_frame {
 
-vertex_lookup::vertex_lookup(const Archi_path& path, bool plan, int32_t first) : plan_(plan) {
+vertex_lookup::vertex_lookup(const Archi_path& path, bool plan) : plan_(plan) {
   int32_t n = path.point_count();
   slots_.assign(std::bit_ceil(2 * static_cast<size_t>(n) + 16), slot{0, -1});
   keys_.reserve(static_cast<size_t>(n));
   indices_.reserve(static_cast<size_t>(n));
-  for (int32_t i = 0, k = first; i < n; ++i, k = k + 1 < n ? k + 1 : 0) insert(path.point(k), i);
+  for (int32_t i = 0; i < n; ++i) insert(path.point(i), i);
 }
 
 vertex_lookup::key vertex_lookup::key_of(const Archi_point& p) const {
@@ -47,14 +47,18 @@ void vertex_lookup::grow() {
   }
 }
 
-int32_t vertex_lookup::find(const Archi_point& p) const {
+int32_t vertex_lookup::find_entry(const Archi_point& p) const {
   if (slots_.empty()) return -1;
   key k = key_of(p);
-  const slot& s = slots_[place(k, hash(k))];
-  return s.entry < 0 ? -1 : indices_[static_cast<size_t>(s.entry)];
+  return slots_[place(k, hash(k))].entry;
 }
 
-bool vertex_lookup::insert(const Archi_point& p, int32_t index) {
+int32_t vertex_lookup::find(const Archi_point& p) const {
+  int32_t e = find_entry(p);
+  return e < 0 ? -1 : indices_[static_cast<size_t>(e)];
+}
+
+int32_t vertex_lookup::insert_entry(const Archi_point& p, int32_t index) {
   if (2 * (keys_.size() + 1) > slots_.size()) grow();
   key k = key_of(p);
   uint64_t h = hash(k);
@@ -62,12 +66,45 @@ bool vertex_lookup::insert(const Archi_point& p, int32_t index) {
   if (s.entry >= 0) {
     int32_t& held = indices_[static_cast<size_t>(s.entry)];
     if (index < held) held = index;
-    return false;
+    return s.entry;
   }
   s = slot{tag_of(h), static_cast<int32_t>(keys_.size())};
   keys_.push_back(k);
   indices_.push_back(index);
-  return true;
+  return s.entry;
+}
+
+bool vertex_lookup::insert(const Archi_point& p, int32_t index) {
+  size_t before = keys_.size();
+  insert_entry(p, index);
+  return keys_.size() > before;
+}
+
+void vertex_lookup::match(const Archi_path& a, int32_t a_first, const Archi_path& b,
+                          int32_t b_first, std::vector<int32_t>& a_in_b,
+                          std::vector<int32_t>& b_in_a) {
+  int32_t na = a.point_count(), nb = b.point_count();
+  vertex_lookup table(true);
+  table.slots_.assign(std::bit_ceil(2 * static_cast<size_t>(nb) + 16), slot{0, -1});
+  table.keys_.reserve(static_cast<size_t>(nb));
+  table.indices_.reserve(static_cast<size_t>(nb));
+  // Per point of b, its entry: b's points at one place share it.
+  std::vector<int32_t> entry_of(static_cast<size_t>(nb));
+  for (int32_t j = 0, k = b_first; j < nb; ++j, k = k + 1 < nb ? k + 1 : 0)
+    entry_of[static_cast<size_t>(j)] = table.insert_entry(b.point(k), j);
+  // Per entry, the first of a's points at its place.
+  std::vector<int32_t> first_of(table.keys_.size(), -1);
+  a_in_b.assign(static_cast<size_t>(na), -1);
+  for (int32_t i = 0, k = a_first; i < na; ++i, k = k + 1 < na ? k + 1 : 0) {
+    int32_t e = table.find_entry(a.point(k));
+    if (e < 0) continue;
+    a_in_b[static_cast<size_t>(i)] = table.indices_[static_cast<size_t>(e)];
+    if (first_of[static_cast<size_t>(e)] < 0) first_of[static_cast<size_t>(e)] = i;
+  }
+  b_in_a.resize(static_cast<size_t>(nb));
+  for (int32_t j = 0; j < nb; ++j)
+    b_in_a[static_cast<size_t>(j)] =
+        first_of[static_cast<size_t>(entry_of[static_cast<size_t>(j)])];
 }
 
 }  // namespace Archi_frame

@@ -16,14 +16,19 @@ class vertex_lookup {
  public:
   // Empty; `plan` compares x and y only.
   explicit vertex_lookup(bool plan) : plan_(plan) {}
-  // Of the path's points, numbered from point `first` on (cyclically, as the path turned to start
-  // there numbers them).
-  vertex_lookup(const Archi_path& path, bool plan, int32_t first = 0);
+  // Of the path's points.
+  vertex_lookup(const Archi_path& path, bool plan);
 
   // The lowest index held at p, or -1.
   int32_t find(const Archi_point& p) const;
   // Holds index at p unless a lower one is held there; false when p was held already.
   bool insert(const Archi_point& p, int32_t index);
+
+  // The two paths' points matched in plan both ways, each path numbered from its point `first` on
+  // (cyclically): a_in_b[i], the lowest index of b's points at a's point i, or -1; b_in_a the
+  // same the other way. One table of b's points answers both.
+  static void match(const Archi_path& a, int32_t a_first, const Archi_path& b, int32_t b_first,
+                    std::vector<int32_t>& a_in_b, std::vector<int32_t>& b_in_a);
 
  private:
   struct key {
@@ -41,6 +46,9 @@ class vertex_lookup {
   static uint32_t tag_of(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
   // The slot holding k (of hash h), or the empty one where it would go.
   size_t place(const key& k, uint64_t h) const;
+  // insert and find by entry: the entry holding p's key (made for it when new), or -1.
+  int32_t insert_entry(const Archi_point& p, int32_t index);
+  int32_t find_entry(const Archi_point& p) const;
   void grow();
 
   bool plan_;
