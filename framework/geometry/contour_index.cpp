@@ -73,22 +73,24 @@ contour_index::contour_index(const Archi_path& contour, bool orientation_fails)
   // About one band per edge; fewer when long edges would be filed in too many bands.
   double height = all_.y1 - all_.y0;
   int32_t bands = std::isfinite(height) && height > 0 ? n : 1;
+  // Each edge's first and last band, kept from the count that settles the bands.
+  std::vector<int32_t> last(static_cast<size_t>(n));
+  bands_of_.resize(static_cast<size_t>(n));
   for (;;) {
     bands_ = bands;
     band_height_ = bands > 1 ? height / bands : 1;
-    first_.assign(static_cast<size_t>(bands) + 1, 0);
     size_t total = 0;
-    for (const box& b : boxes_) total += static_cast<size_t>(band_of(b.y1) - band_of(b.y0) + 1);
+    for (int32_t i = 0; i < n; ++i) {
+      bands_of_[i] = band_of(boxes_[i].y0);
+      last[i] = band_of(boxes_[i].y1);
+      total += static_cast<size_t>(last[i] - bands_of_[i] + 1);
+    }
     if (bands == 1 || total <= 8 * static_cast<size_t>(n) + 64) break;
     bands /= 2;
   }
-  std::vector<int32_t> last(static_cast<size_t>(n));
-  bands_of_.resize(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
-    bands_of_[i] = band_of(boxes_[i].y0);
-    last[i] = band_of(boxes_[i].y1);
+  first_.assign(static_cast<size_t>(bands_) + 1, 0);
+  for (int32_t i = 0; i < n; ++i)
     for (int32_t k = bands_of_[i]; k <= last[i]; ++k) ++first_[static_cast<size_t>(k) + 1];
-  }
   for (int32_t k = 0; k < bands_; ++k) first_[k + 1] += first_[k];
   entries_.resize(static_cast<size_t>(first_[bands_]));
   std::vector<int32_t> fill(first_.begin(), first_.end() - 1);

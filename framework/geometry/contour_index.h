@@ -48,6 +48,8 @@ class contour_index {
   bool region_holds(const Archi_path& contour, const Archi_point& p) const;
   // The edges whose boxes meet the box, in index order, appended.
   void edges_near(const box& b, std::vector<int32_t>& out) const;
+  // Edge i's box, 0 <= i < the edge count.
+  const box& box_of(int32_t i) const { return boxes_[static_cast<size_t>(i)]; }
 
  public:
   // Whether p lies outside every edge's box: on no edge, and its ray crosses the contour an

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 
+#include "framework/base/errors.h"
 #include "framework/geometry/contour_index.h"
 #include "framework/geometry/corner.h"
-#include "framework/geometry/polar.h"
 #include "framework/geometry/rounding.h"
 #include "framework/geometry/vertex_lookup.h"
 
@@ -22,8 +23,10 @@ constexpr double grid_reach = 1e-5;
 // again near a vertex put on the grid strays from it, the more so the shallower the angle.
 constexpr double arc_reach = 1e-3;
 
+// The length of the polar form of to - from, without its angle.
 double plan_distance(const Archi_point& from, const Archi_point& to) {
-  return Archi_polar(to - from).length;
+  double x = to.x() - from.x(), y = to.y() - from.y();
+  return std::sqrt(x * x + y * y);
 }
 
 // Plan distance from p to the edge, arcs as arcs.
@@ -59,9 +62,10 @@ contour_index::box widened(const contour_index::box& b, double reach) {
 
 // The vertex of b nearest to p within the grid's reach, or p itself; of equally near ones the
 // last. A vertex within reach starts an edge whose box meets the box about p, and the edges
-// come in the contour's order.
+// come in the contour's order. `near` holds b's edges whose boxes meet a box holding that one,
+// in order, or, when `given` is false, is where they are found.
 Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b,
-                              std::vector<int32_t>& near) {
+                              std::vector<int32_t>& near, bool given = false) {
   Archi_point best = p;
   double nearest = grid_reach;
   auto consider = [&](int32_t j) {
@@ -75,9 +79,16 @@ Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b,
     for (int32_t j = 0; j < b.vertex_count(); ++j) consider(j);
     return best;
   }
-  near.clear();
-  b.index().edges_near(widened({p.x(), p.y(), p.x(), p.y()}, 2 * grid_reach), near);
-  for (int32_t j : near) consider(j);
+  contour_index::box around = widened({p.x(), p.y(), p.x(), p.y()}, 2 * grid_reach);
+  if (!given) {
+    near.clear();
+    b.index().edges_near(around, near);
+    for (int32_t j : near) consider(j);
+    return best;
+  }
+  const contour_index& index = b.index();
+  for (int32_t j : near)
+    if (contour_index::meet(index.box_of(j), around)) consider(j);
   return best;
 }
 
@@ -104,13 +115,22 @@ Archi_point crossing_point(const Archi_point& q, const Archi_arc_edge& e, const 
   return best;
 }
 
+// The lists a search for meeting points works in, kept from edge to edge.
+struct meeting_scratch {
+  std::vector<Archi_point> found;
+  std::vector<int32_t> near, around;
+};
+
 // The points where b's outline meets edge e of a: crossings with b's edges, arcs as arcs, and
 // b's vertices that lie on e, each once. Only b's edges whose boxes meet e's can meet it or
 // start at a vertex near it; they come in the contour's order.
-void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e,
-                    std::vector<Archi_point>& pts) {
-  std::vector<Archi_point> scratch;
-  std::vector<int32_t> near, around;
+void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e, std::vector<Archi_point>& pts,
+                    meeting_scratch& work) {
+  std::vector<Archi_point>& scratch = work.found;
+  std::vector<int32_t>& near = work.near;
+  std::vector<int32_t>& around = work.around;
+  scratch.clear();
+  near.clear();
   auto add = [&](const Archi_point& q) {
     if (std::find(pts.begin(), pts.end(), q) == pts.end()) pts.push_back(q);
   };
@@ -145,13 +165,47 @@ bool further_out(const Archi_point& v, const Archi_point& w) {
   return v.x() < w.x() || (v.x() == w.x() && v.y() < w.y());
 }
 
+// Whether a vertex of b lies beyond every box a's point test answers for, so that a.contains(b)
+// is false, told without a's index. Only for outlines without sweeps, whose edges' boxes lie
+// within the vertices' box widened by `margin`; only where a's sense is found, as a's point test
+// finds it before answering (and throws where it is not).
+bool leaves(const Archi_polygon& a, const Archi_polygon& b) {
+  const Archi_path& c = a.contour();
+  if (c.point_count() == 0) return false;
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (int32_t k = 0; k < c.point_count(); ++k) {
+    const Archi_path_point& v = c.point(k);
+    if (v.angle() != 0.0) return false;
+    x0 = std::min(x0, v.x());
+    y0 = std::min(y0, v.y());
+    x1 = std::max(x1, v.x());
+    y1 = std::max(y1, v.y());
+  }
+  double size =
+      std::max(std::max(std::fabs(x0), std::fabs(x1)), std::max(std::fabs(y0), std::fabs(y1)));
+  if (!std::isfinite(size)) return false;
+  // An edge's box is widened by 1e-4 and 1e-9 of the sum of its four coordinates; twice that.
+  double margin = 2e-4 + 8e-9 * size;
+  try {
+    a.orientation();
+  } catch (const Bad_line&) {
+    return false;
+  }
+  for (int32_t k = 0; k < b.contour().point_count(); ++k) {
+    const Archi_point& p = b.contour().point(k);
+    if (p.x() < x0 - margin || p.x() > x1 + margin || p.y() < y0 - margin || p.y() > y1 + margin)
+      return true;
+  }
+  return false;
+}
+
 // Whether a holds b: every vertex of b inside or on a, and no edge of b leaving a. Vertices
 // alone do not tell it when a is not convex: an edge between two of them may cross a notch
 // of a's outline, and the union is then more than a.
 // A straight edge is cut at its crossings with a's outline and every piece judged by its
 // midpoint, so that an edge running along a's border stays inside; an arc is judged whole.
 bool holds(const Archi_polygon& a, const Archi_polygon& b) {
-  if (!a.contains(b)) return false;
+  if (leaves(a, b) || !a.contains(b)) return false;
   std::vector<Archi_point> pts;
   for (int32_t j = 0; j < b.edge_count(); ++j) {
     Archi_arc_edge e = b.get_edge(j);
@@ -204,21 +258,17 @@ bool Archi_poly_merge::merge(Archi_polygon a, Archi_polygon b, Archi_polygon& re
 }
 
 void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b) {
-  Archi_path w(5, true);
+  Archi_path w(static_cast<uint32_t>(a.vertex_count()) + 5, true);
   std::vector<Archi_point> pts;
-  std::vector<int32_t> near;
-  // A vertex of a within reach of a vertex of b becomes that vertex, as the crossings near it
-  // do: the two outlines then share it exactly.
-  std::vector<Archi_point> snapped;
-  snapped.reserve(static_cast<size_t>(a.vertex_count()));
-  for (int32_t i = 0; i < a.vertex_count(); ++i)
-    snapped.push_back(snapped_to_vertex(a.get_vertex(i), b, near));
+  meeting_scratch work;
   for (int32_t i = 0; i < a.edge_count(); ++i) {
     Archi_arc_edge e = a.get_edge(i);
-    const Archi_point& start = snapped[static_cast<size_t>(i)];
-    const Archi_point& end = snapped[static_cast<size_t>(a.vertex_index(i + 1))];
     pts.clear();
-    meeting_points(b, e, pts);
+    meeting_points(b, e, pts, work);
+    // A vertex of a within reach of a vertex of b becomes that vertex, as the crossings near it
+    // do: the two outlines then share it exactly. The edges near e hold those near its ends.
+    Archi_point start = snapped_to_vertex(e.start_ref(), b, work.near, true);
+    Archi_point end = snapped_to_vertex(e.end_ref(), b, work.near, true);
     std::erase_if(pts,
                   [&](const Archi_point& q) { return q.equal_2d(start, 6) || q.equal_2d(end, 6); });
     if (e.is_straight())
@@ -243,45 +293,80 @@ void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b
 }
 
 bool Archi_poly_merge::start_outside(Archi_polygon& p, Archi_polygon q) {
-  return start_outside_of(p, q);
-}
-
-bool Archi_poly_merge::start_outside_of(Archi_polygon& p, const Archi_polygon& q) {
-  // Of p's vertices that are neither q's nor inside it, the one furthest left (then lowest):
-  // nothing of either outline lies beyond it, so the trace starts on the outer border. The
-  // first such vertex in p's order may lie on a hole between the two, and the trace would
-  // then close round the hole.
-  int32_t best = -1;
-  vertex_lookup q_vertices(q.contour(), false);
-  for (int32_t k = 0; k < p.vertex_count(); ++k) {
-    const Archi_point& v = p.get_vertex(k);
-    if (q_vertices.find(v) != -1 || q.contains_point(v)) continue;
-    if (best == -1 || further_out(v, p.get_vertex(best))) best = k;
-  }
+  int32_t best = outside_start(p, q);
   if (best == -1) return false;
   p.rotate_start(best);
   return true;
 }
 
+int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_polygon& q) {
+  // Of p's vertices that are neither q's nor inside it, the one furthest left (then lowest, then
+  // first): nothing of either outline lies beyond it, so the trace starts on the outer border.
+  // The first such vertex in p's order may lie on a hole between the two, and the trace would
+  // then close round the hole.
+  struct place {
+    double x, y;
+    int32_t k;
+  };
+  int32_t n = p.vertex_count();
+  std::vector<place> order;
+  order.reserve(static_cast<size_t>(n));
+  // Where q's tests throw, the order they are asked in decides where: then p's order.
+  bool in_order = q.index().orientation_fails();
+  for (int32_t k = 0; k < n; ++k) {
+    const Archi_point& v = p.contour().point(k);
+    in_order = in_order || std::isnan(v.x()) || std::isnan(v.y());
+    order.push_back({v.x(), v.y(), k});
+  }
+  // With edges, a vertex of q's lies on the edge it starts, and q's point test holds it; without,
+  // q is looked up.
+  bool looked_up = q.edge_count() < 2;
+  std::optional<vertex_lookup> q_vertices;
+  auto outside = [&](int32_t k) {
+    const Archi_point& v = p.contour().point(k);
+    if (in_order || looked_up) {
+      if (!q_vertices) q_vertices.emplace(q.contour(), false);
+      if (q_vertices->find(v) != -1) return false;
+    }
+    return !q.contains_point(v);
+  };
+  if (in_order) {
+    int32_t best = -1;
+    for (int32_t k = 0; k < n; ++k)
+      if (outside(k) && (best == -1 || further_out(p.get_vertex(k), p.get_vertex(best)))) best = k;
+    return best;
+  }
+  // Tried from the furthest out: the first outside is the one the scan in p's order keeps.
+  auto later = [](const place& a, const place& b) {
+    return a.x > b.x || (a.x == b.x && (a.y > b.y || (a.y == b.y && a.k > b.k)));
+  };
+  std::make_heap(order.begin(), order.end(), later);
+  for (auto end = order.end(); end != order.begin(); --end) {
+    std::pop_heap(order.begin(), end, later);
+    if (outside((end - 1)->k)) return (end - 1)->k;
+  }
+  return -1;
+}
+
 bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
   holes_.clear();
   outline_found_ = false;
-  Archi_polygon from_a(a), from_b(b);
-  bool a_out = start_outside_of(from_a, b), b_out = start_outside_of(from_b, a);
+  int32_t a_start = outside_start(a, b), b_start = outside_start(b, a);
+  bool a_out = a_start != -1, b_out = b_start != -1;
   // The start lies on the outer border only when it is the further out of the two.
-  const Archi_polygon *p = &from_a, *q = &b, *p_region = &a;
-  if (!(a_out && (!b_out || !further_out(from_b.get_vertex(0), from_a.get_vertex(0)))) && b_out) {
-    p = &from_b;
-    q = &a;
-    p_region = &b;
-  }
-  sides_[0] = &p->contour();
-  sides_[1] = &q->contour();
-  // The start moved round the contour does not move its region: p's is that of the outline it
-  // was copied from.
-  regions_[0] = p_region;
-  regions_[1] = q;
-  for (int32_t s = 0; s < 2; ++s) lookup_[s] = std::make_unique<vertex_lookup>(*sides_[s], true);
+  // Read through const: a point handed out for writing would count as a change of the outline
+  // and cost it its index.
+  const Archi_polygon &ca = a, &cb = b;
+  bool from_b =
+      !(a_out && (!b_out || !further_out(cb.get_vertex(b_start), ca.get_vertex(a_start)))) && b_out;
+  const Archi_polygon &p = from_b ? cb : ca, &q = from_b ? ca : cb;
+  sides_[0] = &p.contour();
+  sides_[1] = &q.contour();
+  first_[0] = std::max(from_b ? b_start : a_start, 0);
+  first_[1] = 0;
+  regions_[0] = &p;
+  regions_[1] = &q;
+  vertex_lookup::match(*sides_[0], first_[0], *sides_[1], first_[1], shared_[0], shared_[1]);
   classify();
   if (overlap_) {
     if (a_out || b_out) trace_outline(piece{0, 0});
@@ -289,7 +374,8 @@ bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
   }
   sides_[0] = sides_[1] = nullptr;
   for (int32_t s = 0; s < 2; ++s) {
-    lookup_[s].reset();
+    first_[s] = 0;
+    shared_[s].clear();
     regions_[s] = nullptr;
   }
   return overlap_ && outline_found_;

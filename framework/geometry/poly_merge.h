@@ -8,7 +8,6 @@
 // between them. poly_merge_sort orders the crossing points of one straight edge.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "framework/geometry/path.h"
@@ -16,8 +15,6 @@
 #include "framework/geometry/polygon.h"
 
 namespace Archi_frame {
-
-class vertex_lookup;
 
 // Orders points by increasing plan distance from a reference point.
 class poly_merge_sort {
@@ -82,18 +79,25 @@ class Archi_poly_merge {
   // The loops left once the outline is walked.
   void trace_hole();
   piece next_piece(const piece& in) const;
-  // start_outside without its copy of q.
-  bool start_outside_of(Archi_polygon& p, const Archi_polygon& q);
-  Archi_arc_edge edge_of(const piece& e) const { return sides_[e.side]->get_edge(e.index); }
+  // The vertex of p that start_outside makes vertex 0, or -1 when there is none.
+  static int32_t outside_start(const Archi_polygon& p, const Archi_polygon& q);
+  // Edge i of a traced outline, counted from the vertex its walk starts at.
+  Archi_arc_edge edge_at(int32_t side, int32_t i) const {
+    return sides_[side]->get_edge(i + first_[side]);
+  }
+  Archi_arc_edge edge_of(const piece& e) const { return edge_at(e.side, e.index); }
 
   Archi_polygon outline_;
   std::vector<Archi_polygon> holes_;
-  // The two outlines being traced, and per edge whether it lies on the union's border and
-  // whether a walk has taken it.
+  // The two outlines being traced, each counted from the point of its own that is its vertex 0
+  // (the first outline's start outside, read in place rather than from a turned copy), and per
+  // edge whether it lies on the union's border and whether a walk has taken it.
   const Archi_path* sides_[2] = {nullptr, nullptr};
+  int32_t first_[2] = {0, 0};
   std::vector<char> border_[2], walked_[2];
-  // Per outline: its vertices by place, and the polygon whose index answers for its region.
-  std::unique_ptr<vertex_lookup> lookup_[2];
+  // Per outline and vertex: the lowest index of the other outline's vertex at its place (x and
+  // y at 6 digits), or -1; and the polygon whose index answers for its region.
+  std::vector<int32_t> shared_[2];
   const Archi_polygon* regions_[2] = {nullptr, nullptr};
   bool overlap_ = false;
   bool outline_found_ = false;

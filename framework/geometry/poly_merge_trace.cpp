@@ -6,7 +6,6 @@
 #include "framework/geometry/poly_merge.h"
 #include "framework/geometry/contour_index.h"
 #include "framework/geometry/halfway.h"
-#include "framework/geometry/vertex_lookup.h"
 
 namespace Archi_frame {
 
@@ -50,18 +49,17 @@ void Archi_poly_merge::classify() {
   overlap_ = false;
   for (int32_t s = 0; s < 2; ++s) {
     const Archi_path& own = *sides_[s];
-    const Archi_path& other = *sides_[1 - s];
-    const vertex_lookup& other_vertices = *lookup_[1 - s];
+    const std::vector<int32_t>& shared = shared_[s];
     border_[s].assign(own.edge_count(), 0);
     walked_[s].assign(own.edge_count(), 0);
     for (int32_t i = 0; i < own.edge_count(); ++i) {
-      Archi_arc_edge e = own.get_edge(i);
+      Archi_arc_edge e = edge_at(s, i);
       Archi_point mid = halfway(e);
       // An edge both outlines have, run the same way, is on the border once (the first's);
       // run opposite ways, the two interiors meet along it and it is not.
-      int32_t k = other_vertices.find(e.start_ref());
+      int32_t k = shared[static_cast<size_t>(i)];
       if (k != -1) {
-        Archi_arc_edge f = other.get_edge(k);
+        Archi_arc_edge f = edge_at(1 - s, k);
         if (same_place(f.end_ref(), e.end_ref()) &&
             halfway(f).distance_2d(mid) <= same_edge_reach) {
           border_[s][i] = s == 0;
@@ -69,9 +67,9 @@ void Archi_poly_merge::classify() {
           continue;
         }
       }
-      k = other_vertices.find(e.end_ref());
+      k = shared[static_cast<size_t>(own.vertex_index(i + 1))];
       if (k != -1) {
-        Archi_arc_edge f = other.get_edge(k);
+        Archi_arc_edge f = edge_at(1 - s, k);
         if (same_place(f.end_ref(), e.start_ref()) &&
             halfway(f).distance_2d(mid) <= same_edge_reach)
           continue;
@@ -109,7 +107,7 @@ bool Archi_poly_merge::trace_loop(piece first, Archi_path& acc) {
   piece e = first;
   for (;;) {
     walked_[e.side][e.index] = 1;
-    acc.add_path_point(*(*sides_[e.side])[e.index]);
+    acc.add_path_point(*(*sides_[e.side])[e.index + first_[e.side]]);
     piece next = next_piece(e);
     if (next == first) return true;
     if (next.side < 0 || walked_[next.side][next.index]) return false;
@@ -125,11 +123,11 @@ Archi_poly_merge::piece Archi_poly_merge::next_piece(const piece& in) const {
   Archi_point t = e.tangent_vector(false);
   piece best;
   double best_turn = 0, best_curvature = 0;
+  int32_t end = sides_[in.side]->vertex_index(in.index + 1);
   for (int32_t s : {in.side, 1 - in.side}) {
-    const Archi_path& path = *sides_[s];
-    int32_t k = s == in.side ? path.vertex_index(in.index + 1) : lookup_[s]->find(e.end_ref());
+    int32_t k = s == in.side ? end : shared_[in.side][static_cast<size_t>(end)];
     if (k == -1 || !border_[s][k]) continue;
-    Archi_arc_edge out = path.get_edge(k);
+    Archi_arc_edge out = edge_at(s, k);
     double a = turn(t, out.tangent_vector(true)), c = curvature(out);
     if (best.side < 0 || a > best_turn || (a == best_turn && c > best_curvature)) {
       best = piece{s, k};

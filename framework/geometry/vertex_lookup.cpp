@@ -7,9 +7,11 @@
 namespace Archi_frame {
 
 vertex_lookup::vertex_lookup(const Archi_path& path, bool plan) : plan_(plan) {
-  size_t n = static_cast<size_t>(path.point_count());
-  slots_.assign(std::bit_ceil(2 * n + 16), slot{{0, 0, 0}, -1});
-  for (int32_t i = 0; i < path.point_count(); ++i) insert(path.point(i), i);
+  int32_t n = path.point_count();
+  slots_.assign(std::bit_ceil(2 * static_cast<size_t>(n) + 16), slot{0, -1});
+  keys_.reserve(static_cast<size_t>(n));
+  indices_.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) insert(path.point(i), i);
 }
 
 vertex_lookup::key vertex_lookup::key_of(const Archi_point& p) const {
@@ -28,36 +30,81 @@ uint64_t vertex_lookup::hash(const key& k) {
   return h ^ (h >> 31);
 }
 
-size_t vertex_lookup::place(const key& k) const {
+size_t vertex_lookup::place(const key& k, uint64_t h) const {
   size_t mask = slots_.size() - 1;
-  for (size_t i = hash(k) & mask;; i = (i + 1) & mask)
-    if (slots_[i].index < 0 || slots_[i].k == k) return i;
+  uint32_t tag = tag_of(h);
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    const slot& s = slots_[i];
+    if (s.entry < 0 || (s.tag == tag && keys_[static_cast<size_t>(s.entry)] == k)) return i;
+  }
 }
 
 void vertex_lookup::grow() {
-  std::vector<slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 16 : 2 * old.size(), slot{{0, 0, 0}, -1});
-  for (const slot& s : old)
-    if (s.index >= 0) slots_[place(s.k)] = s;
+  slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), slot{0, -1});
+  for (size_t e = 0; e < keys_.size(); ++e) {
+    uint64_t h = hash(keys_[e]);
+    slots_[place(keys_[e], h)] = slot{tag_of(h), static_cast<int32_t>(e)};
+  }
+}
+
+int32_t vertex_lookup::find_entry(const Archi_point& p) const {
+  if (slots_.empty()) return -1;
+  key k = key_of(p);
+  return slots_[place(k, hash(k))].entry;
 }
 
 int32_t vertex_lookup::find(const Archi_point& p) const {
-  if (slots_.empty()) return -1;
-  const slot& s = slots_[place(key_of(p))];
-  return s.index;
+  int32_t e = find_entry(p);
+  return e < 0 ? -1 : indices_[static_cast<size_t>(e)];
+}
+
+int32_t vertex_lookup::insert_entry(const Archi_point& p, int32_t index) {
+  if (2 * (keys_.size() + 1) > slots_.size()) grow();
+  key k = key_of(p);
+  uint64_t h = hash(k);
+  slot& s = slots_[place(k, h)];
+  if (s.entry >= 0) {
+    int32_t& held = indices_[static_cast<size_t>(s.entry)];
+    if (index < held) held = index;
+    return s.entry;
+  }
+  s = slot{tag_of(h), static_cast<int32_t>(keys_.size())};
+  keys_.push_back(k);
+  indices_.push_back(index);
+  return s.entry;
 }
 
 bool vertex_lookup::insert(const Archi_point& p, int32_t index) {
-  if (2 * (used_ + 1) > slots_.size()) grow();
-  key k = key_of(p);
-  slot& s = slots_[place(k)];
-  if (s.index >= 0) {
-    if (index < s.index) s.index = index;
-    return false;
+  size_t before = keys_.size();
+  insert_entry(p, index);
+  return keys_.size() > before;
+}
+
+void vertex_lookup::match(const Archi_path& a, int32_t a_first, const Archi_path& b,
+                          int32_t b_first, std::vector<int32_t>& a_in_b,
+                          std::vector<int32_t>& b_in_a) {
+  int32_t na = a.point_count(), nb = b.point_count();
+  vertex_lookup table(true);
+  table.slots_.assign(std::bit_ceil(2 * static_cast<size_t>(nb) + 16), slot{0, -1});
+  table.keys_.reserve(static_cast<size_t>(nb));
+  table.indices_.reserve(static_cast<size_t>(nb));
+  // Per point of b, its entry: b's points at one place share it.
+  std::vector<int32_t> entry_of(static_cast<size_t>(nb));
+  for (int32_t j = 0, k = b_first; j < nb; ++j, k = k + 1 < nb ? k + 1 : 0)
+    entry_of[static_cast<size_t>(j)] = table.insert_entry(b.point(k), j);
+  // Per entry, the first of a's points at its place.
+  std::vector<int32_t> first_of(table.keys_.size(), -1);
+  a_in_b.assign(static_cast<size_t>(na), -1);
+  for (int32_t i = 0, k = a_first; i < na; ++i, k = k + 1 < na ? k + 1 : 0) {
+    int32_t e = table.find_entry(a.point(k));
+    if (e < 0) continue;
+    a_in_b[static_cast<size_t>(i)] = table.indices_[static_cast<size_t>(e)];
+    if (first_of[static_cast<size_t>(e)] < 0) first_of[static_cast<size_t>(e)] = i;
   }
-  s = {k, index};
-  ++used_;
-  return true;
+  b_in_a.resize(static_cast<size_t>(nb));
+  for (int32_t j = 0; j < nb; ++j)
+    b_in_a[static_cast<size_t>(j)] =
+        first_of[static_cast<size_t>(entry_of[static_cast<size_t>(j)])];
 }
 
 }  // namespace Archi_frame

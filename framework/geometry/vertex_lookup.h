@@ -24,24 +24,38 @@ class vertex_lookup {
   // Holds index at p unless a lower one is held there; false when p was held already.
   bool insert(const Archi_point& p, int32_t index);
 
+  // The two paths' points matched in plan both ways, each path numbered from its point `first` on
+  // (cyclically): a_in_b[i], the lowest index of b's points at a's point i, or -1; b_in_a the
+  // same the other way. One table of b's points answers both.
+  static void match(const Archi_path& a, int32_t a_first, const Archi_path& b, int32_t b_first,
+                    std::vector<int32_t>& a_in_b, std::vector<int32_t>& b_in_a);
+
  private:
   struct key {
     double x, y, z;
     bool operator==(const key& o) const { return x == o.x && y == o.y && z == o.z; }
   };
+  // A slot names an entry and keeps bits of its key's hash that the slot's place does not, so
+  // that a probe rarely reads a key it does not want; eight bytes a slot keep the table small.
   struct slot {
-    key k;
-    int32_t index;  // -1 for an empty slot
+    uint32_t tag;
+    int32_t entry;  // -1 for an empty slot
   };
   key key_of(const Archi_point& p) const;
   static uint64_t hash(const key& k);
-  // The slot holding k, or the empty one where it would go.
-  size_t place(const key& k) const;
+  static uint32_t tag_of(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
+  // The slot holding k (of hash h), or the empty one where it would go.
+  size_t place(const key& k, uint64_t h) const;
+  // insert and find by entry: the entry holding p's key (made for it when new), or -1.
+  int32_t insert_entry(const Archi_point& p, int32_t index);
+  int32_t find_entry(const Archi_point& p) const;
   void grow();
 
   bool plan_;
-  size_t used_ = 0;
   std::vector<slot> slots_;  // open addressing, a power of two in size
+  // Per entry, in the order held: its key and the lowest index held at it.
+  std::vector<key> keys_;
+  std::vector<int32_t> indices_;
 };
 
 }  // namespace Archi_frame

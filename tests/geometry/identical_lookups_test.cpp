@@ -52,6 +52,48 @@ TEST(identical_lookups, shared_vertices_of_two_paths) {
   EXPECT_GT(found, 1000);
 }
 
+// The first index, counted from a start, of b's points equal to p in plan at 6 digits: the scan.
+int32_t first_in_plan(const Archi_path& b, int32_t first, const Archi_point& p) {
+  for (int32_t j = 0; j < b.point_count(); ++j)
+    if (b.point((first + j) % b.point_count()).equal_2d(p, 6)) return j;
+  return -1;
+}
+
+// Both ways at once, each path counted from a start of its own, with repeats on either side.
+TEST(identical_lookups, two_paths_matched_both_ways_from_their_starts) {
+  std::mt19937_64 rng(1717);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const std::vector<double>& steps = plain::band_offsets();
+  int found = 0;
+  for (int i = 0; i < 200; ++i) {
+    plain::outline_kind kind{false, unit(rng) < 0.5, 10.0};
+    Archi_path a = plain::random_outline(rng, kind).contour();
+    Archi_path b = plain::random_outline(rng, kind).contour();
+    for (int k = 0; k < a.point_count(); ++k) {
+      double step = steps[static_cast<size_t>(unit(rng) * steps.size())];
+      Archi_point v = a.point(k) + Archi_point(step, unit(rng) < 0.5 ? 0 : step, unit(rng));
+      if (unit(rng) < 0.3) b.add_point(v, static_cast<int32_t>(unit(rng) * b.point_count()));
+      if (unit(rng) < 0.1) a.add_point(v, static_cast<int32_t>(unit(rng) * a.point_count()));
+    }
+    int32_t a_first = static_cast<int32_t>(unit(rng) * a.point_count());
+    int32_t b_first = static_cast<int32_t>(unit(rng) * b.point_count());
+    std::vector<int32_t> a_in_b, b_in_a;
+    vertex_lookup::match(a, a_first, b, b_first, a_in_b, b_in_a);
+    SCOPED_TRACE("pair " + std::to_string(i));
+    ASSERT_EQ(a_in_b.size(), static_cast<size_t>(a.point_count()));
+    ASSERT_EQ(b_in_a.size(), static_cast<size_t>(b.point_count()));
+    for (int32_t k = 0; k < a.point_count(); ++k) {
+      int32_t expected = first_in_plan(b, b_first, a.point((a_first + k) % a.point_count()));
+      ASSERT_EQ(a_in_b[static_cast<size_t>(k)], expected);
+      found += expected != -1;
+    }
+    for (int32_t k = 0; k < b.point_count(); ++k)
+      ASSERT_EQ(b_in_a[static_cast<size_t>(k)],
+                first_in_plan(a, a_first, b.point((b_first + k) % b.point_count())));
+  }
+  EXPECT_GT(found, 300);
+}
+
 TEST(identical_lookups, the_lookup_answers_the_lowest_index_or_none) {
   vertex_lookup empty(false);
   EXPECT_EQ(empty.find({1, 2, 3}), -1);

@@ -105,6 +105,39 @@ TEST(identical_merge, edges_nearly_parallel_and_arcs_on_one_circle) {
   EXPECT_GT(merged, 20);
 }
 
+// Outlines that pass one place twice: where that place is the furthest out, the walk starts at
+// the first of the two; where the other outline has a vertex there, the first of the two in the
+// walk's order is the one it goes on along, whichever vertex the walk starts from.
+TEST(identical_merge, outlines_that_pass_one_place_twice) {
+  int merged = 0;
+  // Two squares meeting at a corner, drawn as one outline through (1, 1) twice.
+  Archi_polygon pinched = polygon({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}});
+  // Two spikes from their furthest-left point (0, 0), passed twice.
+  Archi_polygon spikes = polygon({{0, 0}, {2, -1}, {2, -0.2}, {0, 0}, {2, 0.2}, {2, 1}});
+  const struct {
+    const char* name;
+    Archi_polygon a, b;
+  } cases[] = {
+      {"pinch on the other's corner", pinched, rect(1, 1, 3, 3)},
+      {"pinch on the other's corner, other first", rect(1, 1, 3, 3), pinched},
+      {"pinch inside the other", pinched, rect(0.5, 0.5, 1.5, 1.5)},
+      {"pinch with the start further out", pinched + Archi_point(1, 0, 0), rect(0, -1, 1.5, 3)},
+      {"spikes from the furthest-left point", spikes, rect(1, -2, 3, 2)},
+      {"spikes turned", spikes.rotated(Archi_point(), 2.0), rect(-1, -1, 0.5, 0.5)},
+      {"spikes on the other's corner", spikes, polygon({{0, 0}, {-1, 1}, {-2, 0}, {-1, -1}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    compare_pair(c.a, c.b, merged);
+    for (int32_t turn = 1; turn < c.a.vertex_count(); turn += 3) {
+      Archi_polygon turned = c.a;
+      turned.rotate_start(turn);
+      compare_pair(turned, c.b, merged);
+    }
+  }
+  EXPECT_GT(merged, 5);
+}
+
 void compare_list(const std::vector<Archi_polygon>& list) {
   Archi_poly_merge fast;
   plain::poly_merge slow;
