@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "hostsim/geometry/scratch.h"
 #include "hostsim/geometry/shape.h"
 
 namespace hostsim::polygon2d {
@@ -28,9 +29,9 @@ class cell_map {
   void reserve(std::size_t n);
   template <class F>
   void each(const cell& k, F&& f) const {
-    if (slots_.empty()) return;
-    for (int e = slots_[place(digest(k))].head; e >= 0; e = chain_[std::size_t(e)].next)
-      f(chain_[std::size_t(e)].id);
+    if (slots_->empty()) return;
+    for (int e = (*slots_)[place(digest(k))].head; e >= 0; e = (*chain_)[std::size_t(e)].next)
+      f((*chain_)[std::size_t(e)].id);
   }
 
  private:
@@ -45,8 +46,8 @@ class cell_map {
   std::size_t place(uint64_t key) const;
   void rehash(std::size_t size);
   void grow();
-  std::vector<slot> slots_;
-  std::vector<link> chain_;
+  scratch<slot> slots_;
+  scratch<link> chain_;
   std::size_t used_ = 0;
 };
 
@@ -57,8 +58,8 @@ class line_index {
   // Cells sized for coordinates of about `size`.
   explicit line_index(double size = 1);
   void file(vec a, vec b, int id);
-  // Room for n lines.
-  void reserve(std::size_t n) { lines_.reserve(n); }
+  // Room for n lines, in the levels' cells too.
+  void reserve(std::size_t n);
   // Calls f(id) for every line filed that may pass within t of both p and q (some more than
   // once). False, having called nothing, when the points are too close to narrow the lines down.
   template <class F>
@@ -80,9 +81,18 @@ class line_index {
   void file_in(int level, const keyed& k) const;
   const cell_map& level_cells(int level) const;
   double finest_offset_;
+  std::size_t expected_ = 0;  // lines a level's cells are sized for when it is filled
   std::vector<keyed> lines_;
   mutable cell_map cells_[levels];
   mutable bool filled_[levels] = {};
+  // The key of the last search's points: a carrier is searched for, then filed.
+  struct last_key {
+    uint64_t bits[4];
+    double angle, offset;
+    bool set;
+  };
+  static last_key bits_of(vec a, vec b);
+  mutable last_key last_{{0, 0, 0, 0}, 0, 0, false};
 };
 
 class carrier_lookup {
@@ -91,6 +101,8 @@ class carrier_lookup {
   int find(const std::vector<carrier>& known, const carrier& k, double t) const;
   // Files known[index].
   void file(const std::vector<carrier>& known, int index);
+  // Room for this many lines and circles in all.
+  void reserve(std::size_t lines, std::size_t circles);
 
   // The plain comparison of two carriers.
   static bool equal(const carrier& o, const carrier& k, double t);
@@ -99,6 +111,7 @@ class carrier_lookup {
   static int scan(const std::vector<carrier>& known, const carrier& k, double t);
 
   double length_width_ = 0;  // set with the first carrier filed
+  std::size_t expected_lines_ = 0, expected_circles_ = 0;
   line_index lines_;
   cell_map circles_;
 };
@@ -121,6 +134,10 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   double angle, offset, aw, ow;
   int level;
   key(p, q, l, angle, offset);
+  last_ = bits_of(p, q);
+  last_.angle = angle;
+  last_.offset = offset;
+  last_.set = true;
   if (!level_for(turn_by, reach, level, aw, ow)) return false;
   auto span = [&](double a, double o) {
     int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);

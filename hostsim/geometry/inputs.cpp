@@ -26,8 +26,13 @@ input prepare(const Polygon2DData* rec, trace& t, bool trace_it) {
     return in;
   }
   if (s->contours.empty() || s->contours[0].size() < 2) return in;
+  std::size_t lines = 0, arcs = 0;
   for (const auto& c : s->contours)
-    for (const auto& v : c) t.see(v.at());
+    for (const auto& v : c) {
+      t.see(v.at());
+      ++(curved(v.sweep) ? arcs : lines);
+    }
+  if (trace_it) t.reserve(lines, arcs, lines + arcs);
   bpoly p;
   for (std::size_t i = 0; i < s->contours.size(); ++i) {
     flat_contour f = flatten(s->contours[i]);
