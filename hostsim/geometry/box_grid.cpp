@@ -5,10 +5,6 @@
 
 namespace hostsim::polygon2d {
 
-bool box_grid::finite(double x0, double y0, double x1, double y1) {
-  return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
-}
-
 void box_grid::build(const std::vector<box>& boxes, double cell) {
   std::vector<uint32_t>& start = *start_;
   std::vector<uint32_t>& ids = *ids_;
@@ -44,35 +40,42 @@ void box_grid::build(const std::vector<box>& boxes, double cell) {
     nx_ = int(std::min(w * inv_, cells)) + 1;
     ny_ = int(std::min(h * inv_, cells)) + 1;
   };
+  // Each box's cells, worked out once for both the counts and the filing.
+  scratch<span> held;
+  std::vector<span>& spans = *held;
   auto filed = [&]() {
+    spans.clear();
     double total = 0;
-    for (const box& b : boxes)
-      if (finite(b.x0, b.y0, b.x1, b.y1))
-        total += double(column(b.x1) - column(b.x0) + 1) * double(row(b.y1) - row(b.y0) + 1);
+    for (const box& b : boxes) {
+      if (!finite(b.x0, b.y0, b.x1, b.y1)) continue;
+      span c{column(b.x0), column(b.x1), row(b.y0), row(b.y1)};
+      total += double(c.x1 - c.x0 + 1) * double(c.y1 - c.y0 + 1);
+      spans.push_back(c);
+    }
     return total;
   };
   // Large boxes are filed in many cells: coarser cells until they are filed a few times each.
   shape(s);
+  held.room(n);
   while (inv_ > 0 && filed() > 8 * double(n) + 64) shape(s *= 2);
+  if (inv_ == 0) filed();
 
   std::size_t count = std::size_t(nx_) * std::size_t(ny_);
-  start.assign(count + 1, 0);
+  start_.room(count + 1).assign(count + 1, 0);
   auto cell_at = [&](int x, int y) { return std::size_t(y) * std::size_t(nx_) + std::size_t(x); };
-  for (const box& b : boxes) {
-    if (!finite(b.x0, b.y0, b.x1, b.y1)) continue;
-    int ax = column(b.x0), bx = column(b.x1), ay = row(b.y0), by = row(b.y1);
-    for (int y = ay; y <= by; ++y)
-      for (int x = ax; x <= bx; ++x) ++start[cell_at(x, y) + 1];
-  }
+  for (const span& c : spans)
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x) ++start[cell_at(x, y) + 1];
   for (std::size_t c = 0; c < count; ++c) start[c + 1] += start[c];
-  ids.resize(start[count]);
+  ids_.room(start[count]).resize(start[count]);
   // Filled through start[c] as each cell's cursor, which leaves it at the cell's end, where the
   // next cell begins: shifted back by one cell after.
+  std::size_t k = 0;
   for (const box& b : boxes) {
     if (!finite(b.x0, b.y0, b.x1, b.y1)) continue;
-    int ax = column(b.x0), bx = column(b.x1), ay = row(b.y0), by = row(b.y1);
-    for (int y = ay; y <= by; ++y)
-      for (int x = ax; x <= bx; ++x) ids[start[cell_at(x, y)]++] = b.id;
+    const span& c = spans[k++];
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x) ids[start[cell_at(x, y)]++] = b.id;
   }
   for (std::size_t c = count; c > 0; --c) start[c] = start[c - 1];
   start[0] = 0;

@@ -3,6 +3,7 @@
 // that do not) in the few cells it covers, without hashing and without a tree. Callers test
 // each id met as before and keep the first in their order, so the answers are those of a scan.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +41,13 @@ class box_grid {
   }
 
  private:
-  static bool finite(double x0, double y0, double x1, double y1);
+  static bool finite(double x0, double y0, double x1, double y1) {
+    return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+  }
+  // The columns and rows of a box's cells.
+  struct span {
+    int x0, x1, y0, y1;
+  };
   // Monotone in the coordinate, clamped to the grid: a box that holds a point covers its cell.
   int column(double x) const { return clamp((x - ox_) * inv_, nx_); }
   int row(double y) const { return clamp((y - oy_) * inv_, ny_); }

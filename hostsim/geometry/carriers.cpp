@@ -35,7 +35,7 @@ std::size_t cell_map::place(uint64_t key) const {
 void cell_map::rehash(std::size_t size) {
   scratch<slot> old;
   std::swap(*old, *slots_);
-  slots_->assign(size, slot{0, -1});
+  slots_.room(size).assign(size, slot{0, -1});
   for (const slot& s : *old)
     if (s.head >= 0) (*slots_)[place(s.key)] = s;
 }
@@ -46,7 +46,10 @@ void cell_map::reserve(std::size_t n) {
   std::size_t want = 64;
   while (want < 2 * n) want *= 2;
   if (want > slots_->size()) rehash(want);
-  chain_->reserve(n);
+  if (chain_->capacity() < n) {
+    std::vector<link> kept = std::move(*chain_);
+    chain_.room(n).assign(kept.begin(), kept.end());
+  }
 }
 
 void cell_map::add(const cell& k, int id) {

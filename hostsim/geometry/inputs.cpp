@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "hostsim/geometry/polygon2d.h"
 #include "hostsim/geometry/flatten.h"
@@ -79,8 +80,8 @@ int16_t run_boolean(boolean op, const Polygon2DData* first, const Polygon2DData*
   input a = prepare(first, t), b = prepare(second, t);
   if (a.bad || b.bad) return bad_record;
   bmulti ma, mb, out;
-  if (a.poly) ma.push_back(*a.poly);
-  if (b.poly) mb.push_back(*b.poly);
+  if (a.poly) ma.push_back(std::move(*a.poly));
+  if (b.poly) mb.push_back(std::move(*b.poly));
   switch (op) {
     case boolean::unite:
       bg::union_(ma, mb, out);

@@ -18,7 +18,7 @@ class vertex_grid {
   vertex_grid(const std::vector<vec>& vertices) : vertices_(vertices) {
     scratch<box_grid::box> held;
     std::vector<box_grid::box>& points = *held;
-    points.reserve(vertices.size());
+    held.room(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
       vec v = vertices[i];
       points.push_back({v.x, v.y, v.x, v.y, uint32_t(i)});

@@ -53,8 +53,8 @@ piece_index::piece_index(const trace& t) : lines_(t.scale) {
   scratch<box_grid::box> held;
   std::vector<box_grid::box>& finite = *held;
   std::vector<std::pair<bbox, std::size_t>> boxes;
-  finite.reserve(t.pieces.size());
-  lengths_->reserve(t.pieces.size());
+  held.room(t.pieces.size());
+  lengths_.room(t.pieces.size());
   double extent = 0;
   for (std::size_t i = 0; i < t.pieces.size(); ++i) {
     const piece& s = t.pieces[i];
