@@ -117,6 +117,19 @@ traced trace_pair(const p::contour& a, const p::contour& b) {
   return t;
 }
 
+// The union, intersection and difference of the pair read back by both forms.
+::testing::AssertionResult booleans_read_back_the_same(const traced& t) {
+  for (int op = 0; op < 3; ++op) {
+    p::bmulti out;
+    if (op == 0) p::bg::union_(t.a, t.b, out);
+    if (op == 1) p::bg::intersection(t.a, t.b, out);
+    if (op == 2) p::bg::difference(t.a, t.b, out);
+    ::testing::AssertionResult r = same(p::read_back(out, t.fast), plain::read_back(out, t.slow));
+    if (!r) return r << " (op " << op << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(identical_polygon2d, booleans_read_back_as_the_plain_forms) {
   std::mt19937_64 rng(1605);
   std::uniform_real_distribution<double> place(-2, 2);
@@ -128,14 +141,8 @@ TEST(identical_polygon2d, booleans_read_back_as_the_plain_forms) {
     SCOPED_TRACE("pair " + std::to_string(i));
     ASSERT_TRUE(same(t.fast, t.slow));
     shared += t.fast.carriers.size() < t.fast.pieces.size();
-    for (int op = 0; op < 3; ++op) {
-      p::bmulti out;
-      if (op == 0) p::bg::union_(t.a, t.b, out);
-      if (op == 1) p::bg::intersection(t.a, t.b, out);
-      if (op == 2) p::bg::difference(t.a, t.b, out);
-      ASSERT_TRUE(same(p::read_back(out, t.fast), plain::read_back(out, t.slow))) << "op " << op;
-      ++compared;
-    }
+    ASSERT_TRUE(booleans_read_back_the_same(t));
+    compared += 3;
   }
   EXPECT_GT(compared, 600);
   EXPECT_GT(shared, 50);
@@ -174,14 +181,8 @@ TEST(identical_polygon2d, long_slanted_edges_against_fine_chords_read_back_as_th
     if (!t.ok) continue;
     SCOPED_TRACE("pair " + std::to_string(i));
     ASSERT_TRUE(same(t.fast, t.slow));
-    for (int op = 0; op < 3; ++op) {
-      p::bmulti out;
-      if (op == 0) p::bg::union_(t.a, t.b, out);
-      if (op == 1) p::bg::intersection(t.a, t.b, out);
-      if (op == 2) p::bg::difference(t.a, t.b, out);
-      ASSERT_TRUE(same(p::read_back(out, t.fast), plain::read_back(out, t.slow))) << "op " << op;
-      ++compared;
-    }
+    ASSERT_TRUE(booleans_read_back_the_same(t));
+    compared += 3;
   }
   EXPECT_GT(compared, 20);
 }
