@@ -52,6 +52,7 @@ class vertex_grid {
 std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_index& index,
                                  const vertex_grid& exact_vertices) {
   std::vector<vec> pts;
+  pts.reserve(ring.size());
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) pts.push_back({ring[i].x(), ring[i].y()});
   std::size_t n = pts.size();
   if (n < 3) return std::nullopt;
@@ -109,6 +110,7 @@ std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_
   }
 
   contour out;
+  out.reserve(breaks.size());
   for (std::size_t b = 0; b < breaks.size(); ++b) {
     std::size_t from = breaks[b], to = breaks[(b + 1) % breaks.size()];
     double sweep = 0;
