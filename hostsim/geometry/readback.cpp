@@ -7,6 +7,7 @@
 #include "hostsim/geometry/box_grid.h"
 #include "hostsim/geometry/carriers.h"
 #include "hostsim/geometry/flatten.h"
+#include "hostsim/geometry/scratch.h"
 
 namespace hostsim::polygon2d {
 namespace {
@@ -51,18 +52,21 @@ class vertex_grid {
 // The result rings as contours: vertices on the crossings of their carriers, arcs fitted back.
 std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_index& index,
                                  const vertex_grid& exact_vertices) {
-  std::vector<vec> pts;
-  pts.reserve(ring.size());
+  scratch<vec> held_pts, held_at;
+  scratch<int> held_on;
+  std::vector<vec>& pts = held_pts.room(ring.size());
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) pts.push_back({ring[i].x(), ring[i].y()});
   std::size_t n = pts.size();
   if (n < 3) return std::nullopt;
 
-  std::vector<int> on(n);  // carrier of edge i (pts[i] -> pts[i+1])
+  std::vector<int>& on = held_on.room(n);  // carrier of edge i (pts[i] -> pts[i+1])
+  on.resize(n);
   for (std::size_t i = 0; i < n; ++i) on[i] = classify(pts[i], pts[(i + 1) % n], t, index);
 
   double tol = t.tol();
   std::vector<bool> fixed(n, false);
-  std::vector<vec> at = pts;
+  std::vector<vec>& at = held_at.room(n);
+  at.assign(pts.begin(), pts.end());
   for (std::size_t i = 0; i < n; ++i) {
     if (std::optional<vec> exact = exact_vertices.first_near(pts[i], tol)) {
       at[i] = *exact;

@@ -11,6 +11,7 @@
 #include "hostsim/geometry/box_grid.h"
 #include "hostsim/geometry/carriers.h"
 #include "hostsim/geometry/flatten.h"
+#include "hostsim/geometry/scratch.h"
 #include "hostsim/geometry/shape.h"
 
 namespace hostsim::polygon2d {
@@ -43,11 +44,22 @@ struct trace {
     return int(carriers.size() - 1);
   }
 
+  trace() = default;
+  trace(const trace&) = default;
+  trace(trace&&) = default;
+  trace& operator=(const trace&) = default;
+  trace& operator=(trace&&) = default;
+  ~trace() {
+    spares<carrier>::give(std::move(carriers));
+    spares<piece>::give(std::move(pieces));
+    spares<vec>::give(std::move(vertices));
+  }
+
   // Room for more input edges (lines and arcs) and their chords.
   void reserve(std::size_t lines, std::size_t arcs, std::size_t chords) {
-    carriers.reserve(carriers.size() + lines + arcs);
-    vertices.reserve(vertices.size() + lines + arcs);
-    pieces.reserve(pieces.size() + chords);
+    spares<carrier>::grow(carriers, carriers.size() + lines + arcs);
+    spares<vec>::grow(vertices, vertices.size() + lines + arcs);
+    spares<piece>::grow(pieces, pieces.size() + chords);
     lines_seen_ += lines;
     arcs_seen_ += arcs;
     lookup.reserve(lines_seen_, arcs_seen_);
