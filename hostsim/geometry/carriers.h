@@ -139,29 +139,33 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   last_.offset = offset;
   last_.set = true;
   if (!level_for(turn_by, reach, level, aw, ow)) return false;
-  auto span = [&](double a, double o) {
-    int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
-    int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
-    return (a1 - a0 + 1) * (o1 - o0 + 1);
+  struct window {
+    int64_t a0, a1, o0, o1;
+    int64_t cells() const { return (a1 - a0 + 1) * (o1 - o0 + 1); }
+  };
+  auto window_at = [&](double a, double o) {
+    return window{cell_of(a - turn_by, aw), cell_of(a + turn_by, aw), cell_of(o - reach, ow),
+                  cell_of(o + reach, ow)};
   };
   const cell_map* cells = nullptr;
-  auto look = [&](double a, double o) {
-    int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
-    int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
-    for (int64_t x = a0; x <= a1; ++x)
-      for (int64_t y = o0; y <= o1; ++y) cells->each({x, y, level}, f);
+  auto look = [&](const window& w) {
+    for (int64_t x = w.a0; x <= w.a1; ++x)
+      for (int64_t y = w.o0; y <= w.o1; ++y) cells->each({x, y, level}, f);
   };
   // Near a horizontal direction the other sense of a line files it at the other end of the range,
   // with the distance's sign turned.
   constexpr double pi = std::numbers::pi;
   bool low = angle - turn_by<0, high = angle + turn_by> pi;
-  if (span(angle, offset) > most_cells || (low && span(angle + pi, -offset) > most_cells) ||
-      (high && span(angle - pi, -offset) > most_cells))
+  window main = window_at(angle, offset), below{}, above{};
+  if (low) below = window_at(angle + pi, -offset);
+  if (high) above = window_at(angle - pi, -offset);
+  if (main.cells() > most_cells || (low && below.cells() > most_cells) ||
+      (high && above.cells() > most_cells))
     return false;
   cells = &level_cells(level);
-  look(angle, offset);
-  if (low) look(angle + pi, -offset);
-  if (high) look(angle - pi, -offset);
+  look(main);
+  if (low) look(below);
+  if (high) look(above);
   return true;
 }
 
