@@ -112,14 +112,6 @@ const cell_map& line_index::level_cells(int level) const {
   return cells_[level];
 }
 
-line_index::last_key line_index::bits_of(vec a, vec b) {
-  return {{std::bit_cast<uint64_t>(a.x), std::bit_cast<uint64_t>(a.y), std::bit_cast<uint64_t>(b.x),
-           std::bit_cast<uint64_t>(b.y)},
-          0,
-          0,
-          false};
-}
-
 void line_index::file(vec a, vec b, int id) {
   keyed k{0, 0, id};
   last_key mine = bits_of(a, b);

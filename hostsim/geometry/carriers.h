@@ -6,6 +6,7 @@
 // needs. Searches answer a superset; the callers test each one found as before and keep the first
 // in their order, so the answers are those of a scan.
 #pragma once
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -91,7 +92,13 @@ class line_index {
     double angle, offset;
     bool set;
   };
-  static last_key bits_of(vec a, vec b);
+  static last_key bits_of(vec a, vec b) {
+    return {{std::bit_cast<uint64_t>(a.x), std::bit_cast<uint64_t>(a.y),
+             std::bit_cast<uint64_t>(b.x), std::bit_cast<uint64_t>(b.y)},
+            0,
+            0,
+            false};
+  }
   mutable last_key last_{{0, 0, 0, 0}, 0, 0, false};
 };
 
@@ -126,11 +133,13 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   // A line within t of both points turns from their direction by at most asin(2t / |pq|), and
   // its distance from the origin differs by at most t plus that turn times |p|; with room for
   // the rounding of the keys.
-  double l = length(q - p);
+  // The window has slack to spare for the last bit of these lengths: square roots do.
+  auto norm = [](vec v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+  double l = norm(q - p);
   if (!(l > 4 * t) || !std::isfinite(l + p.x + p.y)) return false;
   double slack = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
   double turn_by = std::asin(2 * t / l) * 1.01 + 1e-15;
-  double reach = (t + turn_by * length(p)) * 1.01 + slack;
+  double reach = (t + turn_by * norm(p)) * 1.01 + slack;
   double angle, offset, aw, ow;
   int level;
   key(p, q, l, angle, offset);
