@@ -1,6 +1,7 @@
 #include "hostsim/geometry/carriers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace hostsim::polygon2d {
@@ -25,37 +26,42 @@ uint64_t cell_map::digest(const cell& k) {
 }
 
 std::size_t cell_map::place(uint64_t key) const {
-  std::size_t mask = slots_.size() - 1;
+  const std::vector<slot>& slots = *slots_;
+  std::size_t mask = slots.size() - 1;
   for (std::size_t i = key & mask;; i = (i + 1) & mask)
-    if (slots_[i].head < 0 || slots_[i].key == key) return i;
+    if (slots[i].head < 0 || slots[i].key == key) return i;
 }
 
 void cell_map::rehash(std::size_t size) {
-  std::vector<slot> old = std::move(slots_);
-  slots_.assign(size, slot{0, -1});
-  for (const slot& s : old)
-    if (s.head >= 0) slots_[place(s.key)] = s;
+  scratch<slot> old;
+  std::swap(*old, *slots_);
+  slots_.room(size).assign(size, slot{0, -1});
+  for (const slot& s : *old)
+    if (s.head >= 0) (*slots_)[place(s.key)] = s;
 }
 
-void cell_map::grow() { rehash(slots_.empty() ? 64 : 2 * slots_.size()); }
+void cell_map::grow() { rehash(slots_->empty() ? 64 : 2 * slots_->size()); }
 
 void cell_map::reserve(std::size_t n) {
   std::size_t want = 64;
   while (want < 2 * n) want *= 2;
-  if (want > slots_.size()) rehash(want);
-  chain_.reserve(n);
+  if (want > slots_->size()) rehash(want);
+  if (chain_->capacity() < n) {
+    std::vector<link> kept = std::move(*chain_);
+    chain_.room(n).assign(kept.begin(), kept.end());
+  }
 }
 
 void cell_map::add(const cell& k, int id) {
-  if (2 * (used_ + 1) > slots_.size()) grow();
+  if (2 * (used_ + 1) > slots_->size()) grow();
   uint64_t key = digest(k);
-  slot& s = slots_[place(key)];
+  slot& s = (*slots_)[place(key)];
   if (s.head < 0) {
     s.key = key;
     ++used_;
   }
-  chain_.push_back({id, s.head});
-  s.head = int(chain_.size() - 1);
+  chain_->push_back({id, s.head});
+  s.head = int(chain_->size() - 1);
 }
 
 int64_t cell_of(double v, double width) { return int64_t(std::floor(v / width)); }
@@ -90,10 +96,17 @@ void line_index::file_in(int level, const keyed& k) const {
   cells_[level].add({cell_of(k.angle, aw), cell_of(k.offset, ow), level}, k.id);
 }
 
+void line_index::reserve(std::size_t n) {
+  expected_ = std::max(expected_, n);
+  lines_.reserve(expected_);
+  for (int level = 0; level < levels; ++level)
+    if (filled_[level]) cells_[level].reserve(expected_);
+}
+
 const cell_map& line_index::level_cells(int level) const {
   if (!filled_[level]) {
     filled_[level] = true;
-    cells_[level].reserve(lines_.size());
+    cells_[level].reserve(std::max(lines_.size(), expected_));
     for (const keyed& k : lines_) file_in(level, k);
   }
   return cells_[level];
@@ -101,7 +114,13 @@ const cell_map& line_index::level_cells(int level) const {
 
 void line_index::file(vec a, vec b, int id) {
   keyed k{0, 0, id};
-  key(a, b, length(b - a), k.angle, k.offset);
+  last_key mine = bits_of(a, b);
+  if (last_.set && std::equal(mine.bits, mine.bits + 4, last_.bits)) {
+    k.angle = last_.angle;
+    k.offset = last_.offset;
+  } else {
+    key(a, b, length(b - a), k.angle, k.offset);
+  }
   if (!std::isfinite(k.angle) || !std::isfinite(k.offset)) return;
   lines_.push_back(k);
   for (int level = 0; level < levels; ++level)
@@ -130,6 +149,8 @@ void carrier_lookup::file(const std::vector<carrier>& known, int index) {
                               : std::fabs(k.a.x) + std::fabs(k.a.y) + length(k.b - k.a);
     length_width_ = std::max(1e-6 * size, 1e-12);
     lines_ = line_index(size);
+    lines_.reserve(expected_lines_);
+    circles_.reserve(expected_circles_);
   }
   if (k.is_circle) {
     circles_.add({cell_of(k.c.centre.x, length_width_), cell_of(k.c.centre.y, length_width_),
@@ -138,6 +159,14 @@ void carrier_lookup::file(const std::vector<carrier>& known, int index) {
   } else {
     lines_.file(k.a, k.b, index);
   }
+}
+
+void carrier_lookup::reserve(std::size_t lines, std::size_t circles) {
+  expected_lines_ = std::max(expected_lines_, lines);
+  expected_circles_ = std::max(expected_circles_, circles);
+  if (length_width_ == 0) return;  // sized when the first carrier is filed
+  lines_.reserve(expected_lines_);
+  circles_.reserve(expected_circles_);
 }
 
 int carrier_lookup::find(const std::vector<carrier>& known, const carrier& k, double t) const {

@@ -6,11 +6,13 @@
 // needs. Searches answer a superset; the callers test each one found as before and keep the first
 // in their order, so the answers are those of a scan.
 #pragma once
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <vector>
 
+#include "hostsim/geometry/scratch.h"
 #include "hostsim/geometry/shape.h"
 
 namespace hostsim::polygon2d {
@@ -28,9 +30,9 @@ class cell_map {
   void reserve(std::size_t n);
   template <class F>
   void each(const cell& k, F&& f) const {
-    if (slots_.empty()) return;
-    for (int e = slots_[place(digest(k))].head; e >= 0; e = chain_[std::size_t(e)].next)
-      f(chain_[std::size_t(e)].id);
+    if (slots_->empty()) return;
+    for (int e = (*slots_)[place(digest(k))].head; e >= 0; e = (*chain_)[std::size_t(e)].next)
+      f((*chain_)[std::size_t(e)].id);
   }
 
  private:
@@ -45,8 +47,8 @@ class cell_map {
   std::size_t place(uint64_t key) const;
   void rehash(std::size_t size);
   void grow();
-  std::vector<slot> slots_;
-  std::vector<link> chain_;
+  scratch<slot> slots_;
+  scratch<link> chain_;
   std::size_t used_ = 0;
 };
 
@@ -57,8 +59,8 @@ class line_index {
   // Cells sized for coordinates of about `size`.
   explicit line_index(double size = 1);
   void file(vec a, vec b, int id);
-  // Room for n lines.
-  void reserve(std::size_t n) { lines_.reserve(n); }
+  // Room for n lines, in the levels' cells too.
+  void reserve(std::size_t n);
   // Calls f(id) for every line filed that may pass within t of both p and q (some more than
   // once). False, having called nothing, when the points are too close to narrow the lines down.
   template <class F>
@@ -80,9 +82,24 @@ class line_index {
   void file_in(int level, const keyed& k) const;
   const cell_map& level_cells(int level) const;
   double finest_offset_;
+  std::size_t expected_ = 0;  // lines a level's cells are sized for when it is filled
   std::vector<keyed> lines_;
   mutable cell_map cells_[levels];
   mutable bool filled_[levels] = {};
+  // The key of the last search's points: a carrier is searched for, then filed.
+  struct last_key {
+    uint64_t bits[4];
+    double angle, offset;
+    bool set;
+  };
+  static last_key bits_of(vec a, vec b) {
+    return {{std::bit_cast<uint64_t>(a.x), std::bit_cast<uint64_t>(a.y),
+             std::bit_cast<uint64_t>(b.x), std::bit_cast<uint64_t>(b.y)},
+            0,
+            0,
+            false};
+  }
+  mutable last_key last_{{0, 0, 0, 0}, 0, 0, false};
 };
 
 class carrier_lookup {
@@ -91,6 +108,8 @@ class carrier_lookup {
   int find(const std::vector<carrier>& known, const carrier& k, double t) const;
   // Files known[index].
   void file(const std::vector<carrier>& known, int index);
+  // Room for this many lines and circles in all.
+  void reserve(std::size_t lines, std::size_t circles);
 
   // The plain comparison of two carriers.
   static bool equal(const carrier& o, const carrier& k, double t);
@@ -99,6 +118,7 @@ class carrier_lookup {
   static int scan(const std::vector<carrier>& known, const carrier& k, double t);
 
   double length_width_ = 0;  // set with the first carrier filed
+  std::size_t expected_lines_ = 0, expected_circles_ = 0;
   line_index lines_;
   cell_map circles_;
 };
@@ -113,38 +133,48 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   // A line within t of both points turns from their direction by at most asin(2t / |pq|), and
   // its distance from the origin differs by at most t plus that turn times |p|; with room for
   // the rounding of the keys.
-  double l = length(q - p);
+  // The window has slack to spare for the last bit of these lengths: square roots do.
+  auto norm = [](vec v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+  double l = norm(q - p);
   if (!(l > 4 * t) || !std::isfinite(l + p.x + p.y)) return false;
   double slack = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
   double turn_by = std::asin(2 * t / l) * 1.01 + 1e-15;
-  double reach = (t + turn_by * length(p)) * 1.01 + slack;
+  double reach = (t + turn_by * norm(p)) * 1.01 + slack;
   double angle, offset, aw, ow;
   int level;
   key(p, q, l, angle, offset);
+  last_ = bits_of(p, q);
+  last_.angle = angle;
+  last_.offset = offset;
+  last_.set = true;
   if (!level_for(turn_by, reach, level, aw, ow)) return false;
-  auto span = [&](double a, double o) {
-    int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
-    int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
-    return (a1 - a0 + 1) * (o1 - o0 + 1);
+  struct window {
+    int64_t a0, a1, o0, o1;
+    int64_t cells() const { return (a1 - a0 + 1) * (o1 - o0 + 1); }
+  };
+  auto window_at = [&](double a, double o) {
+    return window{cell_of(a - turn_by, aw), cell_of(a + turn_by, aw), cell_of(o - reach, ow),
+                  cell_of(o + reach, ow)};
   };
   const cell_map* cells = nullptr;
-  auto look = [&](double a, double o) {
-    int64_t a0 = cell_of(a - turn_by, aw), a1 = cell_of(a + turn_by, aw);
-    int64_t o0 = cell_of(o - reach, ow), o1 = cell_of(o + reach, ow);
-    for (int64_t x = a0; x <= a1; ++x)
-      for (int64_t y = o0; y <= o1; ++y) cells->each({x, y, level}, f);
+  auto look = [&](const window& w) {
+    for (int64_t x = w.a0; x <= w.a1; ++x)
+      for (int64_t y = w.o0; y <= w.o1; ++y) cells->each({x, y, level}, f);
   };
   // Near a horizontal direction the other sense of a line files it at the other end of the range,
   // with the distance's sign turned.
   constexpr double pi = std::numbers::pi;
   bool low = angle - turn_by<0, high = angle + turn_by> pi;
-  if (span(angle, offset) > most_cells || (low && span(angle + pi, -offset) > most_cells) ||
-      (high && span(angle - pi, -offset) > most_cells))
+  window main = window_at(angle, offset), below{}, above{};
+  if (low) below = window_at(angle + pi, -offset);
+  if (high) above = window_at(angle - pi, -offset);
+  if (main.cells() > most_cells || (low && below.cells() > most_cells) ||
+      (high && above.cells() > most_cells))
     return false;
   cells = &level_cells(level);
-  look(angle, offset);
-  if (low) look(angle + pi, -offset);
-  if (high) look(angle - pi, -offset);
+  look(main);
+  if (low) look(below);
+  if (high) look(above);
   return true;
 }
 

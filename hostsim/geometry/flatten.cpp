@@ -27,6 +27,8 @@ std::vector<vec> arc_points(vec a, vec b, double sweep) {
 flat_contour flatten(const contour& c) {
   flat_contour f;
   std::size_t n = c.size();
+  f.pts.reserve(n);
+  f.edge.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     f.pts.push_back(c[i].at());
     f.edge.push_back(i);
@@ -41,6 +43,7 @@ flat_contour flatten(const contour& c) {
 
 bring ring_of(const flat_contour& f) {
   bring r;
+  r.reserve(f.pts.size() + 1);
   for (vec p : f.pts) r.push_back(bpt(p.x, p.y));
   if (!f.pts.empty()) r.push_back(bpt(f.pts[0].x, f.pts[0].y));
   return r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "hostsim/geometry/polygon2d.h"
 #include "hostsim/geometry/flatten.h"
@@ -26,8 +27,13 @@ input prepare(const Polygon2DData* rec, trace& t, bool trace_it) {
     return in;
   }
   if (s->contours.empty() || s->contours[0].size() < 2) return in;
+  std::size_t lines = 0, arcs = 0;
   for (const auto& c : s->contours)
-    for (const auto& v : c) t.see(v.at());
+    for (const auto& v : c) {
+      t.see(v.at());
+      ++(curved(v.sweep) ? arcs : lines);
+    }
+  if (trace_it) t.reserve(lines, arcs, lines + arcs);
   bpoly p;
   for (std::size_t i = 0; i < s->contours.size(); ++i) {
     flat_contour f = flatten(s->contours[i]);
@@ -74,8 +80,8 @@ int16_t run_boolean(boolean op, const Polygon2DData* first, const Polygon2DData*
   input a = prepare(first, t), b = prepare(second, t);
   if (a.bad || b.bad) return bad_record;
   bmulti ma, mb, out;
-  if (a.poly) ma.push_back(*a.poly);
-  if (b.poly) mb.push_back(*b.poly);
+  if (a.poly) ma.push_back(std::move(*a.poly));
+  if (b.poly) mb.push_back(std::move(*b.poly));
   switch (op) {
     case boolean::unite:
       bg::union_(ma, mb, out);

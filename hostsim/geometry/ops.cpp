@@ -66,8 +66,9 @@ int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* revers
   auto s = read(*poly);
   if (!s) return bad_record;
   int32_t nv = poly->get<hostsim::layout::polygon2d::vertex_count>();
-  std::vector<int32_t> old(std::size_t(nv) + 1, 0);
-  for (int32_t i = 1; i <= nv; ++i) old[i] = i;
+  // The old indices only when asked for: the framework orients every record it converts.
+  std::vector<int32_t> old(old_indices ? std::size_t(nv) + 1 : 0, 0);
+  for (int32_t i = 1; i <= nv && old_indices; ++i) old[i] = i;
   int32_t count = 0, first = 1;
   for (std::size_t c = 0; c < s->contours.size(); ++c) {
     contour& k = s->contours[c];
@@ -77,7 +78,8 @@ int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* revers
       reverse(k);
       ++count;
       // The first vertex stays; vertex v moves to (n - v) mod n; the repeat follows the first.
-      for (int32_t v = 1; v < n; ++v) old[first + (n - v)] = first + v;
+      if (old_indices)
+        for (int32_t v = 1; v < n; ++v) old[first + (n - v)] = first + v;
     }
     first += n + 1;
   }

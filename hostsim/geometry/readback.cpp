@@ -4,69 +4,69 @@
 #include <cmath>
 #include <optional>
 
+#include "hostsim/geometry/box_grid.h"
 #include "hostsim/geometry/carriers.h"
 #include "hostsim/geometry/flatten.h"
+#include "hostsim/geometry/scratch.h"
 
 namespace hostsim::polygon2d {
 namespace {
 
-// The inputs' exact vertices by cells: the first one within the tolerance of a point lies in the
+// The inputs' exact vertices in a grid: the first one within the tolerance of a point lies in the
 // cells about it.
 class vertex_grid {
  public:
-  vertex_grid(const std::vector<vec>& vertices, double tol, double scale)
-      : vertices_(vertices), width_(std::max(4 * tol, 1e-5 * scale)) {
-    cells_.reserve(vertices.size());
+  vertex_grid(const std::vector<vec>& vertices) : vertices_(vertices) {
+    scratch<box_grid::box> held;
+    std::vector<box_grid::box>& points = *held;
+    held.room(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
       vec v = vertices[i];
-      if (width_ > 0 && std::isfinite(v.x) && std::isfinite(v.y))
-        cells_.add({cell_of(v.x, width_), cell_of(v.y, width_), 0}, int(i));
-      else
-        odd_.push_back(i);
+      points.push_back({v.x, v.y, v.x, v.y, uint32_t(i)});
     }
+    cells_.build(points, 0);
   }
 
   // The first vertex within tol of p, or none.
   std::optional<vec> first_near(vec p, double tol) const {
     std::size_t best = vertices_.size();
     auto consider = [&](std::size_t i) {
-      if (i < best && length(vertices_[i] - p) <= tol) best = i;
+      if (i >= best) return;
+      vec d = vertices_[i] - p;
+      // Farther than 2 tol along an axis is farther than tol, whatever the rounding.
+      if (std::fabs(d.x) > 2 * tol || std::fabs(d.y) > 2 * tol) return;
+      if (length(d) <= tol) best = i;
     };
-    if (!(width_ > 0) || !std::isfinite(p.x) || !std::isfinite(p.y)) {
-      for (std::size_t i = 0; i < vertices_.size(); ++i) consider(i);
-    } else {
-      for (std::size_t i : odd_) consider(i);
-      // Room for the rounding of p -+ tol.
-      double r = tol * (1 + 1e-9) + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
-      for (int64_t x = cell_of(p.x - r, width_); x <= cell_of(p.x + r, width_); ++x)
-        for (int64_t y = cell_of(p.y - r, width_); y <= cell_of(p.y + r, width_); ++y)
-          cells_.each({x, y, 0}, [&](int i) { consider(std::size_t(i)); });
-    }
+    // Room for the rounding of p -+ tol.
+    double r = tol * (1 + 1e-9) + 1e-12 * (std::fabs(p.x) + std::fabs(p.y));
+    cells_.near(p.x - r, p.y - r, p.x + r, p.y + r, [&](uint32_t i) { consider(i); });
     if (best == vertices_.size()) return std::nullopt;
     return vertices_[best];
   }
 
  private:
   const std::vector<vec>& vertices_;
-  double width_;
-  cell_map cells_;
-  std::vector<std::size_t> odd_;  // vertices that are not finite numbers, or all without cells
+  box_grid cells_;
 };
 
 // The result rings as contours: vertices on the crossings of their carriers, arcs fitted back.
 std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_index& index,
                                  const vertex_grid& exact_vertices) {
-  std::vector<vec> pts;
+  scratch<vec> held_pts, held_at;
+  scratch<int> held_on;
+  std::vector<vec>& pts = held_pts.room(ring.size());
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) pts.push_back({ring[i].x(), ring[i].y()});
   std::size_t n = pts.size();
   if (n < 3) return std::nullopt;
 
-  std::vector<int> on(n);  // carrier of edge i (pts[i] -> pts[i+1])
+  std::vector<int>& on = held_on.room(n);  // carrier of edge i (pts[i] -> pts[i+1])
+  on.resize(n);
   for (std::size_t i = 0; i < n; ++i) on[i] = classify(pts[i], pts[(i + 1) % n], t, index);
 
   double tol = t.tol();
   std::vector<bool> fixed(n, false);
-  std::vector<vec> at = pts;
+  std::vector<vec>& at = held_at.room(n);
+  at.assign(pts.begin(), pts.end());
   for (std::size_t i = 0; i < n; ++i) {
     if (std::optional<vec> exact = exact_vertices.first_near(pts[i], tol)) {
       at[i] = *exact;
@@ -114,6 +114,7 @@ std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_
   }
 
   contour out;
+  out.reserve(breaks.size());
   for (std::size_t b = 0; b < breaks.size(); ++b) {
     std::size_t from = breaks[b], to = breaks[(b + 1) % breaks.size()];
     double sweep = 0;
@@ -157,7 +158,7 @@ std::vector<shape> read_back(const bmulti& m, const trace& t) {
   std::vector<shape> out;
   if (m.empty()) return out;
   piece_index index(t);
-  vertex_grid exact_vertices(t.vertices, t.tol(), t.scale);
+  vertex_grid exact_vertices(t.vertices);
   for (const bpoly& p : m) {
     auto outer = read_ring(p.outer(), t, index, exact_vertices);
     if (!outer) continue;

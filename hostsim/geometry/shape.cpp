@@ -138,8 +138,10 @@ std::optional<shape> read(const Polygon2DData& rec) {
     if (std::binary_search(ends.begin() + 1, ends.end(), b)) return std::nullopt;
     sweep[b] = host::read<pa::angle>(raw);
   }
+  s.contours.reserve(std::size_t(nc));
   for (int32_t c = 1; c <= nc; ++c) {
     contour k;
+    k.reserve(std::size_t(ends[c] - ends[c - 1] - 1));
     for (int32_t i = ends[c - 1] + 1; i < ends[c]; ++i) {
       host_coord p = element<host_coord>(vh, i);
       k.push_back({p.x(), p.y(), sweep[i]});

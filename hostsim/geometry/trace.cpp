@@ -50,27 +50,39 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
 }
 
 piece_index::piece_index(const trace& t) : lines_(t.scale) {
+  scratch<box_grid::box> held;
+  std::vector<box_grid::box>& finite = *held;
   std::vector<std::pair<bbox, std::size_t>> boxes;
-  boxes.reserve(t.pieces.size());
-  lines_.reserve(t.pieces.size());
-  lengths_.reserve(t.pieces.size());
+  held.room(t.pieces.size());
+  lengths_.room(t.pieces.size());
+  double extent = 0;
   for (std::size_t i = 0; i < t.pieces.size(); ++i) {
     const piece& s = t.pieces[i];
-    lengths_.push_back(length(s.b - s.a));
-    lines_.file(s.a, s.b, int(i));
-    double w = t.tol() + (s.infinite ? t.reach : 0.0);
-    boxes.push_back({bbox(bpt(std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w),
-                          bpt(std::max(s.a.x, s.b.x) + w, std::max(s.a.y, s.b.y) + w)),
-                     i});
+    lengths_->push_back(length(s.b - s.a));
+    // A finite piece that holds an edge has the edge's start within tol of its line and within
+    // tol beyond its ends: within 2 tol of its box, rounding included.
+    double w = s.infinite ? t.tol() + t.reach : 2 * t.tol();
+    box_grid::box b{std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w,
+                    std::max(s.a.x, s.b.x) + w, std::max(s.a.y, s.b.y) + w, uint32_t(i)};
+    if (s.infinite) {
+      lines_.file(s.a, s.b, int(i));
+      boxes.push_back({bbox(bpt(b.x0, b.y0), bpt(b.x1, b.y1)), i});
+      offsets_ = true;
+    } else {
+      finite.push_back(b);
+      if (std::isfinite(b.x1 - b.x0 + b.y1 - b.y0)) extent += std::max(b.x1 - b.x0, b.y1 - b.y0);
+    }
   }
+  grid_.build(finite, finite.empty() ? 0 : 2 * extent / double(finite.size()));
   tree_ = decltype(tree_)(boxes.begin(), boxes.end());
 }
 
 int classify(vec p, vec q, const trace& t, const piece_index& index) {
   double tol = t.tol();
   std::size_t found = t.pieces.size();
-  // A piece a result edge runs along has both its ends within the tolerance of its line: the
-  // pieces near that line, else those whose boxes meet the edge's; the first that holds it wins.
+  // A piece a result edge runs along has both its ends within the tolerance of its line: a finite
+  // piece's box holds p; an offset piece is near that line, else its box meets the edge's. The
+  // first that holds the edge wins.
   auto test = [&](std::size_t i) {
     if (i > found) return;
     const piece& s = t.pieces[i];
@@ -83,7 +95,9 @@ int classify(vec p, vec q, const trace& t, const piece_index& index) {
     if (tp < -ext || tp > l + ext || tq < -ext || tq > l + ext) return;
     found = i;
   };
-  if (!index.lines().near(p, q, tol, [&](int i) { test(std::size_t(i)); })) index.near(p, q, test);
+  index.finite_near(p, test);
+  if (index.has_offsets() && !index.lines().near(p, q, tol, [&](int i) { test(std::size_t(i)); }))
+    index.near(p, q, test);
   return found < t.pieces.size() ? t.pieces[found].carrier : -1;
 }
 

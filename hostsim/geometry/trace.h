@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "hostsim/geometry/boost.h"
+#include "hostsim/geometry/box_grid.h"
 #include "hostsim/geometry/carriers.h"
 #include "hostsim/geometry/flatten.h"
+#include "hostsim/geometry/scratch.h"
 #include "hostsim/geometry/shape.h"
 
 namespace hostsim::polygon2d {
@@ -42,7 +44,29 @@ struct trace {
     return int(carriers.size() - 1);
   }
 
+  trace() = default;
+  trace(const trace&) = default;
+  trace(trace&&) = default;
+  trace& operator=(const trace&) = default;
+  trace& operator=(trace&&) = default;
+  ~trace() {
+    spares<carrier>::give(std::move(carriers));
+    spares<piece>::give(std::move(pieces));
+    spares<vec>::give(std::move(vertices));
+  }
+
+  // Room for more input edges (lines and arcs) and their chords.
+  void reserve(std::size_t lines, std::size_t arcs, std::size_t chords) {
+    spares<carrier>::grow(carriers, carriers.size() + lines + arcs);
+    spares<vec>::grow(vertices, vertices.size() + lines + arcs);
+    spares<piece>::grow(pieces, pieces.size() + chords);
+    lines_seen_ += lines;
+    arcs_seen_ += arcs;
+    lookup.reserve(lines_seen_, arcs_seen_);
+  }
+
   carrier_lookup lookup;
+  std::size_t lines_seen_ = 0, arcs_seen_ = 0;
 };
 
 // The carriers and chords of an input contour, as results keep them.
@@ -61,14 +85,23 @@ struct exact_distance : bg::strategy::buffer::distance_symmetric<double> {
 // The carriers of a counterclockwise contour grown outward by d, and its offset chords.
 void trace_offset_contour(const contour& c, const flat_contour& f, double d, trace& t);
 
-// The pieces by their boxes, widened by the tolerance and by the reach of offset pieces, and by
-// their lines.
+// The pieces by their boxes, widened by the tolerance and by the reach of offset pieces: the
+// finite pieces in one grid, the offset pieces (whose boxes the reach makes large) in a tree and
+// by their lines.
 class piece_index {
  public:
   explicit piece_index(const trace& t);
   const line_index& lines() const { return lines_; }
   // The length of piece i.
-  double length_of(std::size_t i) const { return lengths_[i]; }
+  double length_of(std::size_t i) const { return (*lengths_)[i]; }
+  // Every finite piece whose box holds p.
+  template <class F>
+  void finite_near(vec p, F&& f) const {
+    grid_.near(p.x, p.y, p.x, p.y, [&](uint32_t i) { f(std::size_t(i)); });
+  }
+  // Whether there are offset pieces.
+  bool has_offsets() const { return offsets_; }
+  // Every offset piece whose box meets the box of p and q.
   template <class F>
   void near(vec p, vec q, F&& f) const {
     bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)),
@@ -77,9 +110,11 @@ class piece_index {
   }
 
  private:
+  box_grid grid_;
+  bool offsets_ = false;
   bgi::rtree<std::pair<bbox, std::size_t>, bgi::quadratic<16>> tree_;
   line_index lines_;
-  std::vector<double> lengths_;
+  scratch<double> lengths_;
 };
 
 // The carrier a result edge p -> q runs along, or -1. Of several, the first piece wins.

@@ -117,6 +117,19 @@ traced trace_pair(const p::contour& a, const p::contour& b) {
   return t;
 }
 
+// The union, intersection and difference of the pair read back by both forms.
+::testing::AssertionResult booleans_read_back_the_same(const traced& t) {
+  for (int op = 0; op < 3; ++op) {
+    p::bmulti out;
+    if (op == 0) p::bg::union_(t.a, t.b, out);
+    if (op == 1) p::bg::intersection(t.a, t.b, out);
+    if (op == 2) p::bg::difference(t.a, t.b, out);
+    ::testing::AssertionResult r = same(p::read_back(out, t.fast), plain::read_back(out, t.slow));
+    if (!r) return r << " (op " << op << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(identical_polygon2d, booleans_read_back_as_the_plain_forms) {
   std::mt19937_64 rng(1605);
   std::uniform_real_distribution<double> place(-2, 2);
@@ -128,17 +141,50 @@ TEST(identical_polygon2d, booleans_read_back_as_the_plain_forms) {
     SCOPED_TRACE("pair " + std::to_string(i));
     ASSERT_TRUE(same(t.fast, t.slow));
     shared += t.fast.carriers.size() < t.fast.pieces.size();
-    for (int op = 0; op < 3; ++op) {
-      p::bmulti out;
-      if (op == 0) p::bg::union_(t.a, t.b, out);
-      if (op == 1) p::bg::intersection(t.a, t.b, out);
-      if (op == 2) p::bg::difference(t.a, t.b, out);
-      ASSERT_TRUE(same(p::read_back(out, t.fast), plain::read_back(out, t.slow))) << "op " << op;
-      ++compared;
-    }
+    ASSERT_TRUE(booleans_read_back_the_same(t));
+    compared += 3;
   }
   EXPECT_GT(compared, 600);
   EXPECT_GT(shared, 50);
+}
+
+// Long slanted edges beside many short chords: a sliver whose two long edges' boxes each reach
+// over the whole of the other outline, so that the read-back's cells coarsen; the other outline
+// starts with an edge along the sliver's (a shared border), and pairs of every size follow one
+// another.
+TEST(identical_polygon2d, long_slanted_edges_against_fine_chords_read_back_as_the_plain_forms) {
+  std::mt19937_64 rng(1607);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int compared = 0;
+  for (int i = 0; i < 16; ++i) {
+    double r = 1 + 3 * unit(rng), turn = pi / 2 * unit(rng);
+    p::vec along{std::cos(turn), std::sin(turn)}, side{-along.y, along.x};
+    auto at = [&](double u, double v) {
+      return p::vec{r * (u * along.x + v * side.x), r * (u * along.y + v * side.y)};
+    };
+    p::contour sliver;
+    for (p::vec v : {at(0, 0), at(1, 0), at(1, 0.15)}) sliver.push_back({v.x, v.y, 0});
+    // A fan of arcs standing on the sliver's long edge.
+    p::contour fan;
+    double from = 0.2 + 0.3 * unit(rng), to = from + 0.3;
+    for (p::vec v : {at(from, 0), at(to, 0)}) fan.push_back({v.x, v.y, 0});
+    int arcs = 2 + static_cast<int>(5 * unit(rng));
+    for (int k = 0; k < arcs; ++k) {
+      double a = pi * (k + 1) / (arcs + 1);
+      double u = (from + to) / 2 + 0.15 * std::cos(a), v = 0.1 * std::sin(a);
+      fan.back().sweep = unit(rng) < 0.5 ? -0.8 : 0.8;
+      p::vec w = at(u, v);
+      fan.push_back({w.x, w.y, 0});
+    }
+    fan.back().sweep = 0.6;
+    traced t = i % 2 ? trace_pair(sliver, fan) : trace_pair(fan, sliver);
+    if (!t.ok) continue;
+    SCOPED_TRACE("pair " + std::to_string(i));
+    ASSERT_TRUE(same(t.fast, t.slow));
+    ASSERT_TRUE(booleans_read_back_the_same(t));
+    compared += 3;
+  }
+  EXPECT_GT(compared, 20);
 }
 
 TEST(identical_polygon2d, grown_contours_read_back_as_the_plain_forms) {

@@ -86,7 +86,32 @@ inline void trace_offset_contour(const contour& c, const flat_contour& f, double
   }
 }
 
-inline int classify(vec p, vec q, const trace& t, const piece_index& index) {
+// Every piece by its box, widened by the tolerance and by the reach of offset pieces.
+class piece_boxes {
+ public:
+  explicit piece_boxes(const trace& t) {
+    std::vector<std::pair<bbox, std::size_t>> boxes;
+    for (std::size_t i = 0; i < t.pieces.size(); ++i) {
+      const piece& s = t.pieces[i];
+      double w = t.tol() + (s.infinite ? t.reach : 0.0);
+      boxes.push_back({bbox(bpt(std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w),
+                            bpt(std::max(s.a.x, s.b.x) + w, std::max(s.a.y, s.b.y) + w)),
+                       i});
+    }
+    tree_ = decltype(tree_)(boxes.begin(), boxes.end());
+  }
+  template <class F>
+  void near(vec p, vec q, F&& f) const {
+    bbox b(bpt(std::min(p.x, q.x), std::min(p.y, q.y)),
+           bpt(std::max(p.x, q.x), std::max(p.y, q.y)));
+    for (auto it = tree_.qbegin(bgi::intersects(b)); it != tree_.qend(); ++it) f(it->second);
+  }
+
+ private:
+  bgi::rtree<std::pair<bbox, std::size_t>, bgi::quadratic<16>> tree_;
+};
+
+inline int classify(vec p, vec q, const trace& t, const piece_boxes& index) {
   double tol = t.tol();
   std::size_t found = t.pieces.size();
   index.near(p, q, [&](std::size_t i) {
@@ -105,7 +130,7 @@ inline int classify(vec p, vec q, const trace& t, const piece_index& index) {
 }
 
 inline std::optional<contour> read_ring(const bring& ring, const trace& t,
-                                        const piece_index& index) {
+                                        const piece_boxes& index) {
   std::vector<vec> pts;
   for (std::size_t i = 0; i + 1 < ring.size(); ++i) pts.push_back({ring[i].x(), ring[i].y()});
   std::size_t n = pts.size();
@@ -199,7 +224,7 @@ inline std::optional<contour> read_ring(const bring& ring, const trace& t,
 inline std::vector<shape> read_back(const bmulti& m, const trace& t) {
   std::vector<shape> out;
   if (m.empty()) return out;
-  piece_index index(t);
+  piece_boxes index(t);
   for (const bpoly& p : m) {
     auto outer = read_ring(p.outer(), t, index);
     if (!outer) continue;

@@ -1,0 +1,84 @@
+#include "hostsim/geometry/box_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hostsim::polygon2d {
+
+void box_grid::build(const std::vector<box>& boxes, double cell) {
+  std::vector<uint32_t>& start = *start_;
+  std::vector<uint32_t>& ids = *ids_;
+  start.clear();
+  ids.clear();
+  odd_->clear();
+  double bx0 = INFINITY, by0 = INFINITY, bx1 = -INFINITY, by1 = -INFINITY;
+  std::size_t n = 0;
+  for (const box& b : boxes) {
+    if (!finite(b.x0, b.y0, b.x1, b.y1)) {
+      odd_->push_back(b.id);
+      continue;
+    }
+    bx0 = std::min(bx0, b.x0);
+    by0 = std::min(by0, b.y0);
+    bx1 = std::max(bx1, b.x1);
+    by1 = std::max(by1, b.y1);
+    ++n;
+  }
+  if (n == 0) return;
+  ox_ = bx0;
+  oy_ = by0;
+  // At most about four cells per box, and no cell smaller than asked.
+  double w = bx1 - bx0, h = by1 - by0, cells = 4 * double(n);
+  double s = std::max({cell, std::sqrt(w * h / cells), std::max(w, h) / cells});
+  auto shape = [&](double size) {
+    if (!(size > 0) || !std::isfinite(1 / size) || !std::isfinite(w / size + h / size)) {
+      inv_ = 0;
+      nx_ = ny_ = 1;
+      return;
+    }
+    inv_ = 1 / size;
+    nx_ = int(std::min(w * inv_, cells)) + 1;
+    ny_ = int(std::min(h * inv_, cells)) + 1;
+  };
+  // Each box's cells, worked out once for both the counts and the filing.
+  scratch<span> held;
+  std::vector<span>& spans = *held;
+  auto filed = [&]() {
+    spans.clear();
+    double total = 0;
+    for (const box& b : boxes) {
+      if (!finite(b.x0, b.y0, b.x1, b.y1)) continue;
+      span c{column(b.x0), column(b.x1), row(b.y0), row(b.y1)};
+      total += double(c.x1 - c.x0 + 1) * double(c.y1 - c.y0 + 1);
+      spans.push_back(c);
+    }
+    return total;
+  };
+  // Large boxes are filed in many cells: coarser cells until they are filed a few times each.
+  shape(s);
+  held.room(n);
+  while (inv_ > 0 && filed() > 8 * double(n) + 64) shape(s *= 2);
+  if (inv_ == 0) filed();
+
+  std::size_t count = std::size_t(nx_) * std::size_t(ny_);
+  start_.room(count + 1).assign(count + 1, 0);
+  auto cell_at = [&](int x, int y) { return std::size_t(y) * std::size_t(nx_) + std::size_t(x); };
+  for (const span& c : spans)
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x) ++start[cell_at(x, y) + 1];
+  for (std::size_t c = 0; c < count; ++c) start[c + 1] += start[c];
+  ids_.room(start[count]).resize(start[count]);
+  // Filled through start[c] as each cell's cursor, which leaves it at the cell's end, where the
+  // next cell begins: shifted back by one cell after.
+  std::size_t k = 0;
+  for (const box& b : boxes) {
+    if (!finite(b.x0, b.y0, b.x1, b.y1)) continue;
+    const span& c = spans[k++];
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x) ids[start[cell_at(x, y)]++] = b.id;
+  }
+  for (std::size_t c = count; c > 0; --c) start[c] = start[c - 1];
+  start[0] = 0;
+}
+
+}  // namespace hostsim::polygon2d
