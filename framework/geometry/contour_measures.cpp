@@ -66,18 +66,12 @@ int32_t contour_measures::first_change(const Archi_path& contour, const point_bi
   return i;
 }
 
-bool contour_measures::same_points(const Archi_path& contour) {
+void contour_measures::take_points(const Archi_path& contour, int32_t from) {
   const int32_t n = contour.point_count();
-  int32_t i = 0;
-  if (measured_ && static_cast<std::size_t>(n) == points_.size()) {
-    i = first_change(contour, points_.data());
-    if (i == n) return true;
-  } else {
-    points_.resize(static_cast<std::size_t>(n));
-  }
+  points_.resize(static_cast<std::size_t>(n));
   measured_ = true;
-  for (; i < n; ++i) points_[static_cast<std::size_t>(i)] = bits_of(contour.point(i));
-  return false;
+  for (int32_t i = from; i < n; ++i)
+    points_[static_cast<std::size_t>(i)] = bits_of(contour.point(i));
 }
 
 void contour_measures::measure_arcs(const Archi_path& contour) {
@@ -182,7 +176,11 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
 
 void contour_measures::update(const Archi_path& contour, bool for_area) {
   revision_ = contour.revision();
-  if (same_points(contour)) return;
+  const int32_t n = contour.point_count();
+  const bool same_count = measured_ && static_cast<std::size_t>(n) == points_.size();
+  const int32_t changed = same_count ? first_change(contour, points_.data()) : 0;
+  if (changed == n && same_count) return;
+  take_points(contour, changed);
   orientation_ = 3;
   // The height the area was last asked for is most often the one it is asked for next: a change
   // of a contour seldom moves its lowest point.
@@ -190,7 +188,6 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
   const double y0 = sum_y0_;
   sum_known_ = false;
   low_y_ = high_y_ = 0;
-  const int32_t n = contour.point_count();
   if (n >= 2 && arcs_.empty() &&
       (with_sum ? straight_pass<true>(contour, y0) : straight_pass<false>(contour, y0)))
     return;

@@ -76,8 +76,8 @@ class contour_measures {
   static point_bits bits_of(const Archi_path_point& p);
   // The first point that differs from was, one per point; the point count when none does.
   static int32_t first_change(const Archi_path& contour, const point_bits* was);
-  // Whether every point of the contour is as points_ holds it; brings points_ up to the contour.
-  bool same_points(const Archi_path& contour);
+  // points_ brought up to the contour from point `from` on.
+  void take_points(const Archi_path& contour, int32_t from);
   void measure_arcs(const Archi_path& contour);
   // The range (and with with_sum the sum down to y0) of a contour without sweeps, in one pass;
   // false, having left both, at the first sweep.
