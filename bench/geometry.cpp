@@ -273,7 +273,8 @@ BENCHMARK(Boost_polygon_area)->Apply([](auto* b) { sizes(b); });
 
 // The first measure after a change: the contour's measures are worked out once per revision of
 // it (straight edges' height range, the arcs' boxes, lengths and segment areas), and handing out
-// a vertex for writing counts as a change, so every round pays that once.
+// a vertex for writing counts as a change, so every round pays that once: here the vertex is left
+// as it was, and the round pays the look at every point for one that moved.
 template <class Measure>
 void measure_after_change(benchmark::State& state, const Archi_polygon& polygon, Measure m) {
   Archi_polygon p = polygon;
@@ -298,6 +299,37 @@ BENCHMARK(Framework_polygon_area_changed_arcs)->Apply([](auto* b) { sizes(b); })
 // Boost keeps nothing between calls: its counterpart is its area.
 void Boost_polygon_area_changed(benchmark::State& state) { Boost_polygon_area(state); }
 BENCHMARK(Boost_polygon_area_changed)->Apply([](auto* b) { sizes(b); });
+
+// The first area after vertex 0 moved (up and down by turns, the lowest point staying): the
+// measures worked out again from that point on.
+template <class Measure>
+void measure_after_move(benchmark::State& state, const Archi_polygon& polygon, Measure m) {
+  Archi_polygon p = polygon;
+  const double y = p.get_vertex(0).y();
+  double step = 1e-3;
+  for (auto _ : state) {
+    step = -step;
+    p.get_vertex(0).y() = y + step;
+    benchmark::DoNotOptimize(m(p));
+  }
+}
+
+void Framework_polygon_area_moved(benchmark::State& state) {
+  measure_after_move(state, inputs_of(state).polygon,
+                     [](const Archi_polygon& p) { return p.area(); });
+}
+BENCHMARK(Framework_polygon_area_moved)->Apply([](auto* b) { sizes(b); });
+
+void Framework_polygon_area_moved_arcs(benchmark::State& state) {
+  measure_after_move(state, inputs_of(state).arcs, [](const Archi_polygon& p) { return p.area(); });
+}
+BENCHMARK(Framework_polygon_area_moved_arcs)->Apply([](auto* b) { sizes(b); });
+
+void Boost_polygon_area_moved(benchmark::State& state) { Boost_polygon_area(state); }
+BENCHMARK(Boost_polygon_area_moved)->Apply([](auto* b) { sizes(b); });
+
+void Boost_polygon_area_moved_arcs(benchmark::State& state) { Boost_polygon_area(state); }
+BENCHMARK(Boost_polygon_area_moved_arcs)->Apply([](auto* b) { sizes(b); });
 
 // Boost has no arcs: its counterpart is its area of the same vertices (the outline with arcs has
 // the straight one's).

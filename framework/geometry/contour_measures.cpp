@@ -37,12 +37,41 @@ double chord_sum(const Archi_path& c, double y0) {
 
 contour_measures::contour_measures(const Archi_path& contour, const contour_measures* earlier,
                                    bool for_area) {
-  if (earlier) {
-    arcs_ = earlier->arcs_;
-    sum_known_ = earlier->sum_known_;
-    sum_y0_ = earlier->sum_y0_;
-  }
+  if (earlier) *this = *earlier;
   update(contour, for_area);
+}
+
+contour_measures::point_bits contour_measures::bits_of(const Archi_path_point& p) {
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  return {bits_pair{bits(p.x()), bits(p.y())}, bits_pair{bits(p.z()), bits(p.angle())}};
+}
+
+int32_t contour_measures::first_change(const Archi_path& contour, const point_bits* was) {
+  const int32_t n = contour.point_count();
+  int32_t i = 0;
+  // Eight points a step: a change is rare, and looked for again point by point below.
+  for (; i + 8 <= n; i += 8) {
+    bits_pair differ{0, 0};
+    for (int32_t j = 0; j < 8; ++j) {
+      const point_bits now = bits_of(contour.point(i + j));
+      differ |= (now.xy ^ was[i + j].xy) | (now.zs ^ was[i + j].zs);
+    }
+    if (differ[0] | differ[1]) break;
+  }
+  for (; i < n; ++i) {
+    const point_bits now = bits_of(contour.point(i));
+    const bits_pair differ = (now.xy ^ was[i].xy) | (now.zs ^ was[i].zs);
+    if (differ[0] | differ[1]) break;
+  }
+  return i;
+}
+
+void contour_measures::take_points(const Archi_path& contour, int32_t from) {
+  const int32_t n = contour.point_count();
+  points_.resize(static_cast<std::size_t>(n));
+  measured_ = true;
+  for (int32_t i = from; i < n; ++i)
+    points_[static_cast<std::size_t>(i)] = bits_of(contour.point(i));
 }
 
 void contour_measures::measure_arcs(const Archi_path& contour) {
@@ -147,6 +176,11 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
 
 void contour_measures::update(const Archi_path& contour, bool for_area) {
   revision_ = contour.revision();
+  const int32_t n = contour.point_count();
+  const bool same_count = measured_ && static_cast<std::size_t>(n) == points_.size();
+  const int32_t changed = same_count ? first_change(contour, points_.data()) : 0;
+  if (changed == n && same_count) return;
+  take_points(contour, changed);
   orientation_ = 3;
   // The height the area was last asked for is most often the one it is asked for next: a change
   // of a contour seldom moves its lowest point.
@@ -154,7 +188,6 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
   const double y0 = sum_y0_;
   sum_known_ = false;
   low_y_ = high_y_ = 0;
-  const int32_t n = contour.point_count();
   if (n >= 2 && arcs_.empty() &&
       (with_sum ? straight_pass<true>(contour, y0) : straight_pass<false>(contour, y0)))
     return;

@@ -9,7 +9,8 @@
 // arc whose ends and sweep are the same to the bit. Every value is the edge's own
 // (Archi_arc_edge's bounding_box, length, segment_area), the range is the box's as it grows point
 // by point (contour_run.h) and the sum is added in the rule's order, so what is read from here is
-// what the edge-by-edge forms work out, to the bit.
+// what the edge-by-edge forms work out, to the bit. A contour handed out for writing is often
+// left as it was: when every point stands as last measured, to the bit, every measure is kept.
 
 #include <bit>
 #include <cstdint>
@@ -36,9 +37,10 @@ class contour_measures {
     double of[7];
   };
 
-  // Of a closed contour of at least two points. The arcs of `earlier` (the measures of another
-  // revision, or none) that stand unchanged are taken over, and with `for_area` the area's sum
-  // down to the height earlier was last asked for is worked out with the range, in one pass.
+  // Of a closed contour. The measures of `earlier` (another revision, or none) are kept where
+  // the points stand unchanged: all of them when every point does, else the arcs whose ends and
+  // sweep do; with `for_area` the area's sum down to the height earlier was last asked for is
+  // worked out with the range, in one pass.
   contour_measures(const Archi_path& contour, const contour_measures* earlier, bool for_area);
   // The same in place.
   void update(const Archi_path& contour, bool for_area);
@@ -63,7 +65,19 @@ class contour_measures {
   void keep_orientation(uint32_t code) const { orientation_ = code; }
 
  private:
+  // Each point's position and sweep, to the bit, as last measured: (x, y) and (z, sweep), each
+  // pair compared in one step.
+  using bits_pair = uint64_t __attribute__((vector_size(16)));
+  struct point_bits {
+    bits_pair xy, zs;
+  };
+
   double new_area_sum(const Archi_path& contour, double y0) const;
+  static point_bits bits_of(const Archi_path_point& p);
+  // The first point that differs from was, one per point; the point count when none does.
+  static int32_t first_change(const Archi_path& contour, const point_bits* was);
+  // points_ brought up to the contour from point `from` on.
+  void take_points(const Archi_path& contour, int32_t from);
   void measure_arcs(const Archi_path& contour);
   // The range (and with with_sum the sum down to y0) of a contour without sweeps, in one pass;
   // false, having left both, at the first sweep.
@@ -71,6 +85,9 @@ class contour_measures {
   bool straight_pass(const Archi_path& contour, double y0);
 
   uint64_t revision_ = 0;
+  // False until the first measure: an empty points_ is not yet an empty contour's.
+  bool measured_ = false;
+  std::vector<point_bits> points_;
   std::vector<arc> arcs_;
   double low_y_ = 0, high_y_ = 0;
   mutable bool sum_known_ = false;

@@ -8,11 +8,6 @@
 
 namespace Archi_frame {
 
-uint64_t Archi_path::next_revision() {
-  static uint64_t last = 0;
-  return ++last;
-}
-
 Archi_path::Archi_path(uint32_t capacity) { points_.reserve(capacity); }
 
 Archi_path::Archi_path(uint32_t capacity, bool closed) : closed_(closed) {
@@ -73,27 +68,11 @@ Archi_path& Archi_path::operator=(const Archi_path& other) {
   return *this;
 }
 
-int32_t Archi_path::edge_count() const {
-  int32_t n = point_count();
-  if (n < 2) return 0;
-  return closed_ ? n : n - 1;
-}
-
-int32_t Archi_path::vertex_index(int32_t i) const {
+int32_t Archi_path::wrapped_index(int32_t i) const {
   int32_t n = point_count();
   if (n == 0) throw Archi_except_badindex("Archi_path::vertex_index");
   int32_t k = i % n;
   return k < 0 ? k + n : k;
-}
-
-Archi_path_point* Archi_path::operator[](int32_t i) {
-  Archi_path_point* p = points_[vertex_index(i)].get();
-  touch();
-  return p;
-}
-
-const Archi_path_point* Archi_path::operator[](int32_t i) const {
-  return points_[vertex_index(i)].get();
 }
 
 Archi_arc_edge Archi_path::get_edge(int32_t i) const {

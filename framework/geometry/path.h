@@ -38,7 +38,10 @@ class Archi_path {
 
   int32_t point_count() const { return static_cast<int32_t>(points_.size()); }
   // 0 below 2 points, n when closed, n - 1 when open.
-  int32_t edge_count() const;
+  int32_t edge_count() const {
+    const int32_t n = point_count();
+    return n < 2 ? 0 : closed_ ? n : n - 1;
+  }
   bool is_closed() const { return closed_; }
   void set_closed(bool closed) {
     if (closed_ == closed) return;
@@ -55,11 +58,21 @@ class Archi_path {
   const Archi_path_point& point(int32_t i) const { return *points_[static_cast<size_t>(i)]; }
 
   // Cyclic index; throws Archi_except_badindex on an empty path.
-  int32_t vertex_index(int32_t i) const;
+  int32_t vertex_index(int32_t i) const {
+    // Most indices are in range already: no division for them.
+    if (static_cast<uint32_t>(i) < static_cast<uint32_t>(point_count())) return i;
+    return wrapped_index(i);
+  }
   // Owned by the path; valid until the point is removed. Cyclic index; throws
   // Archi_except_badindex on an empty path.
-  Archi_path_point* operator[](int32_t i);
-  const Archi_path_point* operator[](int32_t i) const;
+  Archi_path_point* operator[](int32_t i) {
+    Archi_path_point* p = points_[static_cast<size_t>(vertex_index(i))].get();
+    touch();
+    return p;
+  }
+  const Archi_path_point* operator[](int32_t i) const {
+    return points_[static_cast<size_t>(vertex_index(i))].get();
+  }
   // The default edge below 2 points. An open path reduces i modulo n - 1.
   Archi_arc_edge get_edge(int32_t i) const;
   Archi_segment get_segment(int32_t i) const;
@@ -148,8 +161,12 @@ class Archi_path {
   Archi_path split_at_crossings(const Archi_path& other) const;
 
  private:
-  static uint64_t next_revision();
+  static uint64_t next_revision() { return ++last_revision_; }
   void touch() { revision_ = next_revision(); }
+  // vertex_index of an index out of range.
+  int32_t wrapped_index(int32_t i) const;
+
+  static inline uint64_t last_revision_ = 0;
 
   std::vector<std::unique_ptr<Archi_path_point>> points_;
   bool closed_ = false;

@@ -137,10 +137,6 @@ int32_t Archi_polygon::vertex_count(uint32_t k) const {
   return 0;
 }
 
-Archi_path_point& Archi_polygon::get_vertex(int32_t i) { return *contour_[i]; }
-
-const Archi_path_point& Archi_polygon::get_vertex(int32_t i) const { return *contour_[i]; }
-
 Archi_arc_edge Archi_polygon::get_edge(int32_t i, bool through_holes) const {
   int32_t outer = contour_.edge_count();
   if (!through_holes || i < outer) return contour_.get_edge(i);

@@ -63,8 +63,8 @@ class Archi_polygon {
   bool not_empty() const { return contour_.point_count() > 0; }
 
   // Cyclic access to the outer contour; throws Archi_except_badindex when it is empty.
-  Archi_path_point& get_vertex(int32_t i);
-  const Archi_path_point& get_vertex(int32_t i) const;
+  Archi_path_point& get_vertex(int32_t i) { return *contour_[i]; }
+  const Archi_path_point& get_vertex(int32_t i) const { return *contour_[i]; }
   int32_t vertex_index(int32_t i) const { return contour_.vertex_index(i); }
   Archi_arc_edge get_edge(int32_t i, bool through_holes = false) const;
   Archi_segment get_segment(int32_t i) const { return contour_.get_segment(i); }

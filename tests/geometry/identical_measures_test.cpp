@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -159,6 +160,28 @@ TEST(identical_measures, measures_follow_every_change_of_the_contour) {
       {"a sweep written through get_vertex",
        [](Archi_polygon& p) { p.get_vertex(1).set_angle(-0.4); }},
       {"a point moved through get_vertex", [](Archi_polygon& p) { p.get_vertex(0).y() -= 3; }},
+      {"a point nudged by the least step",
+       [](Archi_polygon& p) {
+         Archi_path_point& v = p.get_vertex(1);
+         v.x() = std::nextafter(v.x(), 1e300);
+         v.y() = std::nextafter(v.y(), -1e300);
+       }},
+      {"a height changed only", [](Archi_polygon& p) { p.get_vertex(0).z() += 2; }},
+      {"a vertex handed out and left as it was", [](Archi_polygon& p) { p.get_vertex(2); }},
+      {"moved, measured and put back to the bit",
+       [](Archi_polygon& p) {
+         // A point added and taken off again has every point measured afresh; the move is across,
+         // so that the height the area is summed down to stays.
+         p.add_vertex({0.3, 0.1, 0});
+         (void)p.area();
+         p.remove_vertex(p.vertex_count() - 1);
+         (void)p.area();
+         const double x = p.get_vertex(0).x();
+         p.get_vertex(0).x() = x + 1;
+         (void)p.area();
+         (void)plain::or_thrown([&] { return p.orientation(); }, 3u);
+         p.get_vertex(0).x() = x;
+       }},
       {"a vertex removed", [](Archi_polygon& p) { p.remove_vertex(2); }},
       {"moved", [](Archi_polygon& p) { p += Archi_point(5, -7, 1); }},
       {"turned round", [](Archi_polygon& p) { p.set_orientation(p.orientation() == 1 ? 2 : 1); }},
