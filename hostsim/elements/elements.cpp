@@ -248,6 +248,9 @@ void element_store::remove(stored_element& e) {
   if (known_type(e.type())) by_index_[e.type()][e.index() - 1] = hole;
   element_links::element_deleted(g);
   solid_links::element_deleted(g);
+  // Nothing answers a deleted element's memo, and kept it would grow the store by every
+  // covering a batch replaces.
+  memo_parts().swap(e.memo);
 }
 
 host::element_record& element_store::defaults(uint32_t type, uint32_t variation) {

@@ -195,7 +195,8 @@ class element_store {
     uint64_t seen = 0;
   };
 
-  std::deque<stored_element> elements_;  // stable addresses; removed ones stay, not alive
+  // Stable addresses; removed ones stay, not alive, with their memo freed.
+  std::deque<stored_element> elements_;
   stored_element* last_found_ = nullptr;
   host::guid last_guid_;
   guid_map<std::size_t> by_guid_;
