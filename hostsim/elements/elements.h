@@ -66,6 +66,8 @@ class stored_record {
   // All 2768 bytes into a host record.
   void copy_to(void* out) const;
   unsigned char byte(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
+  // The same 2768 bytes, however many trailing zeros each keeps.
+  bool operator==(const stored_record& other) const;
   template <class F>
   typename F::type get() const {
     static_assert(F::end <= hostsim::layout::element::size);
