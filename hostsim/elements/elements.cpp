@@ -167,6 +167,15 @@ host::element_header_record stored_record::header() const {
   return h;
 }
 
+bool stored_record::operator==(const stored_record& other) const {
+  const std::vector<unsigned char>& shorter =
+      bytes_.size() <= other.bytes_.size() ? bytes_ : other.bytes_;
+  const std::vector<unsigned char>& longer = &shorter == &bytes_ ? other.bytes_ : bytes_;
+  return std::equal(shorter.begin(), shorter.end(), longer.begin()) &&
+         std::all_of(longer.begin() + std::ptrdiff_t(shorter.size()), longer.end(),
+                     [](unsigned char b) { return b == 0; });
+}
+
 void stored_record::copy_to(void* out) const {
   auto* to = static_cast<unsigned char*>(out);
   std::memcpy(to, bytes_.data(), bytes_.size());
@@ -248,6 +257,9 @@ void element_store::remove(stored_element& e) {
   if (known_type(e.type())) by_index_[e.type()][e.index() - 1] = hole;
   element_links::element_deleted(g);
   solid_links::element_deleted(g);
+  // Nothing answers a deleted element's memo, and kept it would grow the store by every
+  // covering a batch replaces.
+  memo_parts().swap(e.memo);
 }
 
 host::element_record& element_store::defaults(uint32_t type, uint32_t variation) {

@@ -66,6 +66,8 @@ class stored_record {
   // All 2768 bytes into a host record.
   void copy_to(void* out) const;
   unsigned char byte(std::size_t i) const { return i < bytes_.size() ? bytes_[i] : 0; }
+  // The same 2768 bytes, however many trailing zeros each keeps.
+  bool operator==(const stored_record& other) const;
   template <class F>
   typename F::type get() const {
     static_assert(F::end <= hostsim::layout::element::size);
@@ -195,7 +197,8 @@ class element_store {
     uint64_t seen = 0;
   };
 
-  std::deque<stored_element> elements_;  // stable addresses; removed ones stay, not alive
+  // Stable addresses; removed ones stay, not alive, with their memo freed.
+  std::deque<stored_element> elements_;
   stored_element* last_found_ = nullptr;
   host::guid last_guid_;
   guid_map<std::size_t> by_guid_;

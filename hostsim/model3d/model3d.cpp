@@ -26,9 +26,11 @@ struct model {
   bool seeded = false;
   uint64_t generations = 0;
   int32_t first = 1, last = 0;
-  host::element_record record;  // what a made model was made from
+  // What a made model was made from, kept as the store keeps records: a check of a large
+  // project's model then reads a few hundred bytes per record, not all 2768.
+  stored_record record;
   memo_parts memo;
-  std::vector<host::element_record> openings;  // what else it was made from (model_sources)
+  std::vector<stored_record> openings;  // what else it was made from (model_sources)
 };
 
 struct state {
@@ -54,21 +56,30 @@ void place(model& m, std::vector<body> bodies) {
   m.last = int32_t(st().bodies.size());
 }
 
+bool same_records(const std::vector<const stored_record*>& now,
+                  const std::vector<stored_record>& then) {
+  if (now.size() != then.size()) return false;
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (!(*now[i] == then[i])) return false;
+  return true;
+}
+
 const model& model_of(element_store& store, const stored_element& e) {
   model* m = st().models.find(e.guid());
   if (m && m->seeded) return *m;
-  const host::element_record record = e.record.full();
-  std::vector<host::element_record> openings = model_sources(store, e);
-  if (m && record == m->record && e.memo == m->memo && openings == m->openings) return *m;
+  const std::vector<const stored_record*> openings = model_sources(store, e);
+  if (m && e.record == m->record && e.memo == m->memo && same_records(openings, m->openings))
+    return *m;
   if (!m) {
     st().models.put(e.guid(), model{});
     m = st().models.find(e.guid());
   } else {
     retire(*m);
   }
-  m->record = record;
+  m->record = e.record;
   m->memo = e.memo;
-  m->openings = std::move(openings);
+  m->openings.clear();
+  for (const stored_record* r : openings) m->openings.push_back(*r);
   ++m->generations;
   place(*m, generate(store, e));
   return *m;

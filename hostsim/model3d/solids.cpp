@@ -232,19 +232,18 @@ std::vector<body> generate_opening_box(element_store& store, const stored_elemen
   return out;
 }
 
-std::vector<host::element_record> model_sources(element_store& store, const stored_element& e) {
-  std::vector<host::element_record> out;
+std::vector<const stored_record*> model_sources(element_store& store, const stored_element& e) {
+  std::vector<const stored_record*> out;
   if (e.type() == host::opening::door_type || e.type() == host::opening::window_type) {
-    if (const stored_element* w = store.find(e.record.get<op::owner>()))
-      out.push_back(w->record.full());
+    if (const stored_element* w = store.find(e.record.get<op::owner>())) out.push_back(&w->record);
     return out;
   }
   if (e.type() != host::wall::type) return out;
-  for (const stored_element* o : openings_of(store, e)) out.push_back(o->record.full());
+  for (const stored_element* o : openings_of(store, e)) out.push_back(&o->record);
   const wall_joins::relations j = wall_joins::relations_of(store, e);
   for (const auto* list : {&j.at_begin, &j.at_end, &j.stands_on, &j.standing, &j.crossing})
     for (const wall_joins::joined& k : *list)
-      if (const stored_element* w = store.find(k.wall)) out.push_back(w->record.full());
+      if (const stored_element* w = store.find(k.wall)) out.push_back(&w->record);
   return out;
 }
 

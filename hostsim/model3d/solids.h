@@ -9,6 +9,10 @@
 #include "host/element_records.h"
 #include "hostsim/model3d/model3d.h"
 
+namespace hostsim {
+class stored_record;
+}
+
 namespace hostsim::model3d {
 
 struct plan_xy {
@@ -51,6 +55,6 @@ std::vector<body> generate_opening_box(element_store& store, const stored_elemen
 
 // The records besides its own that an element's model is made from: a wall's doors and
 // windows and the walls joined to it, a door's or window's owner wall.
-std::vector<host::element_record> model_sources(element_store& store, const stored_element& e);
+std::vector<const stored_record*> model_sources(element_store& store, const stored_element& e);
 
 }  // namespace hostsim::model3d

@@ -170,6 +170,26 @@ TEST_F(model3d_test, a_model_is_made_again_only_after_its_element_changed) {
   EXPECT_EQ(m3::generations(g), 2u);
 }
 
+// The store keeps a record without its trailing zeros, and a write can leave some: a model is
+// made again for a changed byte wherever it lies, and never for a zero that was already there.
+TEST_F(model3d_test, a_model_compares_all_of_its_record_however_it_is_kept) {
+  const auto& slab = seed(host::slab::type, plate_record(), square_with_a_hole());
+  const host::guid g = slab.guid();
+  const int32_t index = slab.index();
+  using last_word = host::field<uint32_t, host::element_record::size - 4>;
+  const struct {
+    uint32_t written;
+    uint64_t generations;
+  } steps[] = {{0, 1}, {7, 2}, {7, 2}, {0, 3}, {0, 3}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.written);
+    store().find(g)->record.set<last_word>(step.written);
+    Archi_3d_description d;
+    ASSERT_TRUE(d.load(index, host::slab::type));
+    EXPECT_EQ(m3::generations(g), step.generations);
+  }
+}
+
 // A wall from (0, 0) to (10, 0), 0.3 thick on the left of its line, 3 high over the story at
 // 1.0 and a base offset of 0.5, with one opening 1.2 wide centred at 5 along it.
 struct opening_case {
