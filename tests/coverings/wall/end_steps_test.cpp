@@ -118,3 +118,43 @@ TEST_F(end_steps_growth, a_long_step_is_cut_at_the_record_and_growth_failure_sto
 }
 
 }  // namespace
+
+namespace {
+
+// A step's polygon cleaned: the closing repeat goes, repeated points go, on curved walls points on
+// their neighbours' line go, and on straight walls the last point goes when the first lies on the
+// line through the last two, a polygon of three among them.
+TEST(clean_polygon, drops_what_the_outline_does_not_need) {
+  struct row {
+    const char* name;
+    bool curved;
+    std::vector<sz> in, out;
+  } rows[] = {
+      {"the closing repeat", false, {{0, 0}, {1, 0}, {1, 1}, {0, 0}}, {{0, 0}, {1, 0}, {1, 1}}},
+      {"a repeated point", false, {{0, 0}, {1, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 0}, {1, 1}}},
+      {"a point on its neighbours' line stays on a straight wall",
+       false,
+       {{0, 0}, {1, 0}, {2, 0}, {2, 1}},
+       {{0, 0}, {1, 0}, {2, 0}, {2, 1}}},
+      {"and goes on a curved one",
+       true,
+       {{0, 0}, {1, 0}, {2, 0}, {2, 1}},
+       {{0, 0}, {2, 0}, {2, 1}}},
+      {"the last point when the first lies on the line of the last two",
+       false,
+       {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0.5}},
+       {{0, 0}, {2, 0}, {2, 1}, {0, 1}}},
+      {"three points on one line", false, {{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    coverings::opening_polygon p;
+    for (const sz& q : r.in) p.points[++p.count] = {q.s, q.z};
+    coverings::clean_polygon(p, r.curved);
+    std::vector<sz> out;
+    for (int32_t i = 1; i <= p.count; ++i) out.push_back({p.points[i].s, p.points[i].z});
+    EXPECT_EQ(out, r.out);
+  }
+}
+
+}  // namespace
