@@ -155,8 +155,9 @@ TEST_F(wall_covering, a_cancelled_settings_dialog_places_nothing) {
   EXPECT_FALSE(observed(w));
 }
 
-// A quarter circle about the origin from (2, 0) to (0, 2), its body inside the reference line
-// (1.7 to 2), the model seeded: the outer face is covered.
+// A quarter circle from (2, 0) to (0, 2) about its centre, its body inside the reference line
+// (1.7 to 2), the model seeded: the outer face is covered. Each case stands about a centre of its
+// own, off the axes from the second on.
 struct curved_case {
   const char* name;
   std::optional<double> curved_parameter;  // none: the part lacks it
@@ -172,18 +173,18 @@ const curved_case curved_cases[] = {
 TEST_F(wall_covering, curved_walls_are_covered_unless_the_part_says_not) {
   for (const curved_case& k : curved_cases) {
     SCOPED_TRACE(k.name);
-    const double dx = 10.0 * (&k - curved_cases);
-    const host::guid w = wall({dx + 2, 0, dx, 2, pi / 2});
-    auto place = [dx](double s, double z, double depth) {
+    const double dx = 10.0 * (&k - curved_cases), dy = -3.0 * (&k - curved_cases);
+    const host::guid w = wall({dx + 2, dy, dx, dy + 2, pi / 2});
+    auto place = [dx, dy](double s, double z, double depth) {
       const double a = s / 2, r = 2 - depth;
-      return hostsim::model3d::vertex{dx + r * std::cos(a), r * std::sin(a), z};
+      return hostsim::model3d::vertex{dx + r * std::cos(a), dy + r * std::sin(a), z};
     };
     hostsim::model3d::seed(w, {testkit::extruded_face({{0, 0}, {pi, 0}, {pi, 3}, {0, 3}}, place)});
     plate_kit::next_settings().params = wall_part();
     if (k.curved_parameter) part().push_back({"ac_curved_wall", *k.curved_parameter});
     const std::size_t before = coverings_now().size();
     store().clear_selection();
-    ASSERT_TRUE(cover({w}, dx + 3, 3));
+    ASSERT_TRUE(cover({w}, dx + 3, dy + 3));
     EXPECT_EQ(coverings_now().size() - before, k.covered ? 1u : 0u);
     EXPECT_EQ(links(w).empty(), !k.covered);
     EXPECT_EQ(observed(w), k.covered);
