@@ -33,7 +33,8 @@ struct free_case {
   bool grouping;
   std::vector<covering_row> coverings;
   bool grouped;
-  std::size_t lines, arcs;  // temporaries made
+  std::size_t lines, arcs;       // temporaries made
+  bool grouping_unread = false;  // the host does not answer the grouping setting
 };
 
 const free_case free_cases[] = {
@@ -71,6 +72,15 @@ const free_case free_cases[] = {
      false,
      3,
      0},
+    {"three segments whose grouping setting cannot be read: no group",
+     {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {}, true},
+     {2, 1},
+     true,
+     {{0, 0, 90, 135, 0, 0}, {4, 0, 45, 135, 0, 0}, {4, 3, 45, 90, 0, 0}},
+     false,
+     3,
+     0,
+     true},
 };
 
 class free_wall : public free_walls, public ::testing::WithParamInterface<free_case> {};
@@ -87,6 +97,7 @@ int32_t spy_create(host::module_token t, void* record, const void* memo) {
 TEST_P(free_wall, places_one_covering_per_segment) {
   const free_case& c = GetParam();
   hostsim::grouping::current().automatic = c.grouping;
+  if (c.grouping_unread) host().inject({"environment_call", 'ISAG', 0, host::err_generic});
   // The settings still name an earlier covering: each creation starts without it.
   settings_.set<eh::guid>(host::guid{{1, 2, 3}});
   settings_.set<eh::index>(5);
