@@ -227,6 +227,17 @@ TEST_F(face_ends_test, a_connection_polygon_whose_counts_pass_its_handles_is_rea
   BMKillHandle(&points);
   BMKillHandle(&arcs);
   BMKillHandle(&list);
+  // Counts without handles: nothing to read.
+  host::wall_relations_record bare;
+  bare.set<host::wall_relations::coord_count>(3);
+  bare.set<host::wall_relations::arc_count>(1);
+  bare.set<host::wall_relations::standing_count>(2);
+  wall_connections empty;
+  read_connections(bare.data(), empty);
+  EXPECT_FALSE(empty.has_polygon);
+  EXPECT_EQ(empty.count, 0);
+  EXPECT_TRUE(empty.arcs.empty());
+  EXPECT_TRUE(empty.lists[standing].empty());
   // Without a polygon the face has no extent.
   wall_connections none;
   host::element_record w;
