@@ -282,38 +282,35 @@ TEST_F(wall_openings_test, chains_meeting_end_to_end_close_and_open_ones_go) {
 // Polygons of the model that share an edge become one without the shared run; an equal one
 // removes its twin; more than a record holds is refused, the table as it was.
 TEST_F(wall_openings_test, polygons_sharing_an_edge_merge) {
+  auto polygon_of = [](const std::vector<sz>& points) {
+    coverings::opening_polygon p;
+    for (sz q : points) p.points[++p.count] = {q.s, q.z};
+    return p;
+  };
+  auto points_of = [](const coverings::opening_polygon& p) {
+    std::vector<sz> out;
+    for (int32_t i = 1; i <= p.count; ++i) out.push_back({p.points[i].s, p.points[i].z});
+    return out;
+  };
+  const std::vector<sz> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   coverings::opening_table t;
   ASSERT_TRUE(t.create() && t.grow_to(4));
-  coverings::opening_polygon& r = *t.at(1);
-  r = {};
-  for (sz q : {sz{0, 0}, sz{1, 0}, sz{1, 1}, sz{0, 1}}) r.points[++r.count] = {q.s, q.z};
+  *t.at(1) = polygon_of(square);
   t.count = 1;
-  coverings::opening_polygon p;
-  for (sz q : {sz{1, 0}, sz{2, 0}, sz{2, 1}, sz{1, 1}}) p.points[++p.count] = {q.s, q.z};
-  EXPECT_EQ(coverings::merge_polygon_by_edge(p, t), 0);
+  EXPECT_EQ(coverings::merge_polygon_by_edge(polygon_of({{1, 0}, {2, 0}, {2, 1}, {1, 1}}), t), 0);
   ASSERT_EQ(t.count, 1);
   EXPECT_EQ(t.at(1)->count, 4) << "4 + 4 - 2 * 2";
-
-  std::vector<sz> merged;
-  for (int32_t i = 1; i <= t.at(1)->count; ++i)
-    merged.push_back({t.at(1)->points[i].s, t.at(1)->points[i].z});
-  EXPECT_EQ(merged, (std::vector<sz>{{2, 0}, {2, 1}, {0, 1}, {0, 0}}));
+  EXPECT_EQ(points_of(*t.at(1)), (std::vector<sz>{{2, 0}, {2, 1}, {0, 1}, {0, 0}}));
 
   // P walked the other way round shares R's edge in the same direction: R is walked backwards.
   coverings::opening_table same_way;
   ASSERT_TRUE(same_way.create() && same_way.grow_to(4));
-  coverings::opening_polygon& r2 = *same_way.at(1);
-  r2 = {};
-  for (sz q : {sz{0, 0}, sz{1, 0}, sz{1, 1}, sz{0, 1}}) r2.points[++r2.count] = {q.s, q.z};
+  *same_way.at(1) = polygon_of(square);
   same_way.count = 1;
-  coverings::opening_polygon p2;
-  for (sz q : {sz{1, 0}, sz{1, 1}, sz{2, 1}, sz{2, 0}}) p2.points[++p2.count] = {q.s, q.z};
-  EXPECT_EQ(coverings::merge_polygon_by_edge(p2, same_way), 0);
+  EXPECT_EQ(
+      coverings::merge_polygon_by_edge(polygon_of({{1, 0}, {1, 1}, {2, 1}, {2, 0}}), same_way), 0);
   ASSERT_EQ(same_way.count, 1);
-  std::vector<sz> merged_same_way;
-  for (int32_t i = 1; i <= same_way.at(1)->count; ++i)
-    merged_same_way.push_back({same_way.at(1)->points[i].s, same_way.at(1)->points[i].z});
-  EXPECT_EQ(merged_same_way, (std::vector<sz>{{2, 1}, {2, 0}, {0, 0}, {0, 1}}));
+  EXPECT_EQ(points_of(*same_way.at(1)), (std::vector<sz>{{2, 1}, {2, 0}, {0, 0}, {0, 1}}));
   same_way.release();
 
   coverings::opening_polygon twin = *t.at(1);
