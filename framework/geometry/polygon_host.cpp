@@ -147,6 +147,9 @@ Archi_polygon::Archi_polygon(const Polygon2DData& data) : contour_(5, true) {
     Archi_polygon& target = c == 1 ? *this : *hole;
     // The unique flag refuses a vertex equal to one already read: looked up by place.
     vertex_lookup read(false);
+    // As many as the contour's count names, as far as the vertex array holds them.
+    read.reserve(size_t(std::clamp<int64_t>(int64_t(end) - previous_end - 1, 0,
+                                            std::max<int64_t>(vertices.entries(), 0))));
     for (int64_t k = previous_end + 1; k < end; ++k) {
       host_coord at;
       if (!vertices.copy(k, at.bytes)) break;

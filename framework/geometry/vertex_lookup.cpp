@@ -39,8 +39,17 @@ size_t vertex_lookup::place(const key& k, uint64_t h) const {
   }
 }
 
-void vertex_lookup::grow() {
-  slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), slot{0, -1});
+void vertex_lookup::grow() { rehash(slots_.empty() ? 16 : 2 * slots_.size()); }
+
+void vertex_lookup::reserve(size_t n) {
+  keys_.reserve(n);
+  indices_.reserve(n);
+  size_t want = std::bit_ceil(2 * n + 16);
+  if (want > slots_.size()) rehash(want);
+}
+
+void vertex_lookup::rehash(size_t size) {
+  slots_.assign(size, slot{0, -1});
   for (size_t e = 0; e < keys_.size(); ++e) {
     uint64_t h = hash(keys_[e]);
     slots_[place(keys_[e], h)] = slot{tag_of(h), static_cast<int32_t>(e)};

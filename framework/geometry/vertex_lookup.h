@@ -23,6 +23,8 @@ class vertex_lookup {
   int32_t find(const Archi_point& p) const;
   // Holds index at p unless a lower one is held there; false when p was held already.
   bool insert(const Archi_point& p, int32_t index);
+  // Room for n points in all without growing.
+  void reserve(size_t n);
 
   // The two paths' points matched in plan both ways, each path numbered from its point `first` on
   // (cyclically): a_in_b[i], the lowest index of b's points at a's point i, or -1; b_in_a the
@@ -50,6 +52,7 @@ class vertex_lookup {
   int32_t insert_entry(const Archi_point& p, int32_t index);
   int32_t find_entry(const Archi_point& p) const;
   void grow();
+  void rehash(size_t size);
 
   bool plan_;
   std::vector<slot> slots_;  // open addressing, a power of two in size

@@ -70,11 +70,36 @@ int64_t cell_of(double v, double width) { return int64_t(std::floor(v / width));
 
 line_index::line_index(double size) : finest_offset_(std::max(1e-8 * std::fabs(size), 1e-14)) {}
 
-void line_index::key(vec a, vec b, double l, double& angle, double& offset) {
-  vec d = b - a;
-  if (d.y < 0 || (d.y == 0 && d.x < 0)) d = d * -1.0;
-  angle = std::atan2(d.y, d.x);
-  offset = l == 0 ? 0 : cross(d, a) / l;
+void sorted_lines::add(vec a, vec b, int id) {
+  entry e{0, 0, id};
+  line_key(a, b, length(b - a), e.angle, e.offset);
+  if (std::isfinite(e.angle) && std::isfinite(e.offset)) entries_->push_back(e);
+}
+
+void sorted_lines::sort() {
+  std::vector<entry>& all = *entries_;
+  if (sorted_ == all.size()) return;
+  auto before = [](const entry& x, const entry& y) {
+    return x.angle != y.angle     ? x.angle < y.angle
+           : x.offset != y.offset ? x.offset < y.offset
+                                  : x.id < y.id;
+  };
+  // An outline's edges turn steadily, so their directions come in a few rising runs: merged
+  // rather than sorted afresh.
+  constexpr std::size_t most_runs = 8;
+  auto from = all.begin() + std::ptrdiff_t(sorted_);
+  std::vector<std::vector<entry>::iterator> cuts{from};
+  for (auto it = from + 1; it < all.end() && cuts.size() <= most_runs; ++it)
+    if (before(*it, *(it - 1))) cuts.push_back(it);
+  if (cuts.size() > most_runs) {
+    std::sort(from, all.end(), before);
+  } else {
+    cuts.push_back(all.end());
+    for (std::size_t r = 1; r + 1 < cuts.size(); ++r)
+      std::inplace_merge(from, cuts[r], cuts[r + 1], before);
+  }
+  std::inplace_merge(all.begin(), from, all.end(), before);
+  sorted_ = all.size();
 }
 
 bool line_index::level_for(double turn_by, double reach, int& level, double& aw, double& ow) const {

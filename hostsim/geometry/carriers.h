@@ -6,6 +6,7 @@
 // needs. Searches answer a superset; the callers test each one found as before and keep the first
 // in their order, so the answers are those of a scan.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -54,6 +55,60 @@ class cell_map {
 
 int64_t cell_of(double v, double width);
 
+// The key of the line a to b: its direction in [0, pi] and its signed distance from the origin.
+// l is the length of b - a.
+inline void line_key(vec a, vec b, double l, double& angle, double& offset) {
+  vec d = b - a;
+  if (d.y < 0 || (d.y == 0 && d.x < 0)) d = d * -1.0;
+  angle = std::atan2(d.y, d.x);
+  offset = l == 0 ? 0 : cross(d, a) / l;
+}
+
+// A line's key, and how far from it the key of a line may be
+// a line may be that passes within a tolerance of two points.
+struct line_window {
+  double angle, offset, turn_by, reach;
+};
+// The window of lines within t of both p and q; false when the points are too close (or not
+// finite numbers) to narrow the lines down.
+bool window_of(vec p, vec q, double t, line_window& w);
+
+// Lines filed all at once, sorted by direction and then distance from the origin: a search
+// meets every line in a window of both (and none outside), looking at one array where the cells
+// hash each probe.
+class sorted_lines {
+ public:
+  struct entry {
+    double angle, offset;
+    int id;
+  };
+  // Files the line a to b (skipped when its key is not finite).
+  void add(vec a, vec b, int id);
+  void add(const entry& e) { entries_->push_back(e); }
+  // Sorts what was added since; searches need it.
+  void sort();
+  void clear() {
+    entries_->clear();
+    sorted_ = 0;
+  }
+  // Room for n entries in all.
+  void reserve(std::size_t n) { spares<entry>::grow(*entries_, n); }
+  const std::vector<entry>& entries() const { return *entries_; }
+  // Calls f(id) for every line filed whose key lies in the window (its other sense across the
+  // ends of the direction range included). False when the window spans more than a few
+  // directions: f may have been called for some.
+  template <class F>
+  bool near(const line_window& w, F&& f) const;
+
+ private:
+  template <class F>
+  bool look(double a0, double a1, double o0, double o1, F&& f) const;
+  static constexpr int most_directions = 16;
+  scratch<entry> entries_;
+  std::size_t sorted_ = 0;
+  mutable std::size_t hint_ = 0;  // where the last search began
+};
+
 class line_index {
  public:
   // Cells sized for coordinates of about `size`.
@@ -69,9 +124,9 @@ class line_index {
  private:
   static constexpr int levels = 5;  // cells `step` times larger from one level to the next
   static constexpr double step = 32;
-  // A line's direction in [0, pi] and its signed distance from the origin.
-  // l is the length of b - a.
-  static void key(vec a, vec b, double l, double& angle, double& offset);
+  static void key(vec a, vec b, double l, double& angle, double& offset) {
+    line_key(a, b, l, angle, offset);
+  }
   bool level_for(double turn_by, double reach, int& level, double& aw, double& ow) const;
   // A level's cells are filled when a search first asks for it: each line is kept with its key,
   // filed at once in the levels already filled.
@@ -130,19 +185,10 @@ inline constexpr int64_t most_cells = 256;    // cells to look at before a scan 
 
 template <class F>
 bool line_index::near(vec p, vec q, double t, F&& f) const {
-  // A line within t of both points turns from their direction by at most asin(2t / |pq|), and
-  // its distance from the origin differs by at most t plus that turn times |p|; with room for
-  // the rounding of the keys.
-  // The window has slack to spare for the last bit of these lengths: square roots do.
-  auto norm = [](vec v) { return std::sqrt(v.x * v.x + v.y * v.y); };
-  double l = norm(q - p);
-  if (!(l > 4 * t) || !std::isfinite(l + p.x + p.y)) return false;
-  double slack = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
-  double turn_by = std::asin(2 * t / l) * 1.01 + 1e-15;
-  double reach = (t + turn_by * norm(p)) * 1.01 + slack;
-  double angle, offset, aw, ow;
+  line_window lw;
+  if (!window_of(p, q, t, lw)) return false;
+  double angle = lw.angle, offset = lw.offset, turn_by = lw.turn_by, reach = lw.reach, aw, ow;
   int level;
-  key(p, q, l, angle, offset);
   last_ = bits_of(p, q);
   last_.angle = angle;
   last_.offset = offset;
@@ -175,6 +221,80 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   look(main);
   if (low) look(below);
   if (high) look(above);
+  return true;
+}
+
+inline bool window_of(vec p, vec q, double t, line_window& w) {
+  // A line within t of both points turns from their direction by at most asin(2t / |pq|), and
+  // its distance from the origin differs by at most t plus that turn times |p|; with room for
+  // the rounding of the keys.
+  // The window has slack to spare for the last bit of these lengths: square roots do.
+  auto norm = [](vec v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+  double l = norm(q - p);
+  if (!(l > 4 * t) || !std::isfinite(l + p.x + p.y)) return false;
+  double slack = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
+  w.turn_by = std::asin(2 * t / l) * 1.01 + 1e-15;
+  w.reach = (t + w.turn_by * norm(p)) * 1.01 + slack;
+  line_key(p, q, l, w.angle, w.offset);
+  return true;
+}
+
+// The first of v[0, n) for which pred is false (pred holds for a prefix), found by steps that
+// double outward from hint: searches that follow the sorted order start where the last one ended.
+template <class T, class P>
+std::size_t partition_from(const std::vector<T>& v, std::size_t hint, P pred) {
+  std::size_t n = v.size(), lo = 0, hi = n, step = 1;
+  if (hint < n && pred(v[hint])) {
+    lo = hint + 1;
+    while (lo + step - 1 < n && pred(v[lo + step - 1])) {
+      lo += step;
+      step *= 2;
+    }
+    hi = std::min(n, lo + step - 1);
+  } else {
+    hi = std::min(hint, n);
+    while (hi >= step && !pred(v[hi - step])) {
+      hi -= step;
+      step *= 2;
+    }
+    lo = hi >= step ? hi - step + 1 : 0;
+  }
+  return std::size_t(
+      std::partition_point(v.begin() + std::ptrdiff_t(lo), v.begin() + std::ptrdiff_t(hi), pred) -
+      v.begin());
+}
+
+template <class F>
+bool sorted_lines::look(double a0, double a1, double o0, double o1, F&& f) const {
+  const std::vector<entry>& all = *entries_;
+  std::size_t it = partition_from(all, hint_, [a0](const entry& e) { return e.angle < a0; });
+  hint_ = it;
+  for (int directions = 0; it < all.size() && all[it].angle <= a1; ++directions) {
+    if (directions == most_directions) return false;
+    double a = all[it].angle;
+    std::size_t end = partition_from(all, it, [a](const entry& e) { return e.angle <= a; });
+    std::size_t from = partition_from(all, it, [a, o0](const entry& e) {
+      return e.angle < a || (e.angle == a && e.offset < o0);
+    });
+    for (; from < end && all[from].offset <= o1; ++from) f(all[from].id);
+    it = end;
+  }
+  return true;
+}
+
+template <class F>
+bool sorted_lines::near(const line_window& w, F&& f) const {
+  constexpr double pi = std::numbers::pi;
+  if (!look(w.angle - w.turn_by, w.angle + w.turn_by, w.offset - w.reach, w.offset + w.reach, f))
+    return false;
+  // Near a horizontal direction the other sense of a line is filed at the other end of the
+  // range, with the distance's sign turned.
+  if (w.angle - w.turn_by < 0 && !look(w.angle + pi - w.turn_by, w.angle + pi + w.turn_by,
+                                       -w.offset - w.reach, -w.offset + w.reach, f))
+    return false;
+  if (w.angle + w.turn_by > pi && !look(w.angle - pi - w.turn_by, w.angle - pi + w.turn_by,
+                                        -w.offset - w.reach, -w.offset + w.reach, f))
+    return false;
   return true;
 }
 

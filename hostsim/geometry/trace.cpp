@@ -1,12 +1,101 @@
 #include "hostsim/geometry/trace.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace hostsim::polygon2d {
 
+void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
+  // The lines are searched all at once, in the order of their keys, so that the searches walk
+  // the sorted arrays rather than hash cells at random: each among the lines kept before (all
+  // known already) and among the lines given before it here (known once it is kept, which the
+  // pass in order below decides). A search whose window is too wide is left to the cells.
+  std::size_t m = ks.size();
+  ids.assign(m, -1);
+  scratch<double> held_tol;
+  std::vector<double>& tols = held_tol.room(m);
+  for (const carrier& k : ks) tols.push_back(tol_of(k));
+  // Each line's window, and its key from the window's lengths (a line too short to narrow the
+  // search down is keyed on its own).
+  scratch<line_window> held_windows;
+  std::vector<line_window>& windows = held_windows.room(m);
+  windows.resize(m);
+  sorted_lines own;
+  own.reserve(m);
+  for (std::size_t j = 0; j < m; ++j) {
+    const carrier& k = ks[j];
+    if (k.is_circle) continue;
+    line_window& w = windows[j];
+    if (window_of(k.a, k.b, tols[j], w)) {
+      own.add({w.angle, w.offset, int(j)});
+    } else {
+      w.turn_by = -1;
+      own.add(k.a, k.b, int(j));
+    }
+  }
+  own.sort();
+  sorted_.reserve(carriers.size() + m);
+  sorted_.sort();
+  // For each line: the first known line equal to it, -1 for none, -2 when the cells are to
+  // search (lines whose keys are not finite numbers are in no sorted array).
+  scratch<int> held_first, held_kept;
+  std::vector<int>& first_known = held_first.room(m);
+  first_known.assign(m, -2);
+  // (line, an earlier line given here equal to it)
+  std::vector<std::pair<int, int>> earlier;
+  for (const sorted_lines::entry& e : own.entries()) {
+    std::size_t j = std::size_t(e.id);
+    const carrier& k = ks[j];
+    double t = tols[j];
+    const line_window& w = windows[j];
+    if (w.turn_by < 0) continue;
+    int best = -1;
+    auto known = [&](int i) {
+      if ((best < 0 || i < best) && carrier_lookup::equal(carriers[std::size_t(i)], k, t)) best = i;
+    };
+    std::size_t had = earlier.size();
+    auto given = [&](int i) {
+      if (std::size_t(i) < j && carrier_lookup::equal(ks[std::size_t(i)], k, t))
+        earlier.push_back({int(j), i});
+    };
+    if (!sorted_.near(w, known) || !own.near(w, given)) {
+      earlier.resize(had);
+      continue;
+    }
+    first_known[j] = best;
+  }
+  std::sort(earlier.begin(), earlier.end());
+
+  std::vector<int>& kept = held_kept.room(m);  // the carrier a line given here became
+  kept.assign(m, -1);
+  std::size_t next = 0;  // into earlier
+  for (std::size_t j = 0; j < m; ++j) {
+    const carrier& k = ks[j];
+    int id = -1;
+    if (k.is_circle || first_known[j] == -2) {
+      if (!k.is_circle) file_lines();
+      id = lookup.find(carriers, k, tols[j]);
+    } else {
+      id = first_known[j];
+    }
+    // Of the earlier lines given here, the first that was kept (the later kept, the higher its
+    // index, and every one above the known lines').
+    for (; next < earlier.size() && earlier[next].first == int(j); ++next)
+      if (id < 0) id = kept[std::size_t(earlier[next].second)];
+    if (id < 0) id = kept[j] = keep(k);
+    ids[j] = id;
+  }
+  for (const sorted_lines::entry& e : own.entries())
+    if (kept[std::size_t(e.id)] >= 0) sorted_.add({e.angle, e.offset, kept[std::size_t(e.id)]});
+}
+
 void trace_contour(const contour& c, const flat_contour& f, trace& t) {
-  std::vector<int> ids(c.size());
+  scratch<carrier> held_ks;
+  std::vector<carrier>& ks = held_ks.room(c.size());
+  ks.resize(c.size());
   for (std::size_t i = 0; i < c.size(); ++i) {
     vec a = c[i].at(), b = c[(i + 1) % c.size()].at();
-    carrier k;
+    carrier& k = ks[i];
     if (curved(c[i].sweep)) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);
@@ -14,18 +103,22 @@ void trace_contour(const contour& c, const flat_contour& f, trace& t) {
       k.a = a;
       k.b = b;
     }
-    ids[i] = t.add(k);
     t.vertices.push_back(a);
   }
+  scratch<int> held_ids;
+  std::vector<int>& ids = *held_ids;
+  t.add_all(ks, ids);
   for (std::size_t i = 0; i < f.pts.size(); ++i)
     t.pieces.push_back({f.pts[i], f.pts[(i + 1) % f.pts.size()], ids[f.edge[i]], false});
 }
 
 void trace_offset_contour(const contour& c, const flat_contour& f, double d, trace& t) {
-  std::vector<int> ids(c.size());
+  scratch<carrier> held_ks;
+  std::vector<carrier>& ks = held_ks.room(c.size());
+  ks.resize(c.size());
   for (std::size_t i = 0; i < c.size(); ++i) {
     vec a = c[i].at(), b = c[(i + 1) % c.size()].at();
-    carrier k;
+    carrier& k = ks[i];
     if (curved(c[i].sweep)) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);
@@ -38,8 +131,10 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
       k.a = a + out * d;
       k.b = b + out * d;
     }
-    ids[i] = t.add(k);
   }
+  scratch<int> held_ids;
+  std::vector<int>& ids = *held_ids;
+  t.add_all(ks, ids);
   for (std::size_t i = 0; i < f.pts.size(); ++i) {
     vec a = f.pts[i], b = f.pts[(i + 1) % f.pts.size()];
     vec e = b - a;

@@ -34,15 +34,9 @@ struct trace {
 
   void see(vec p) { scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)}); }
 
-  // The carrier's index; an equal carrier already known is shared (the first of them).
-  int add(const carrier& k) {
-    double t = 1e-9 * std::max(scale, k.is_circle ? k.c.radius : 0.0);
-    int known = lookup.find(carriers, k, t);
-    if (known >= 0) return known;
-    carriers.push_back(k);
-    lookup.file(carriers, int(carriers.size() - 1));
-    return int(carriers.size() - 1);
-  }
+  // The carriers' indexes, given one after the other: an equal carrier already known (or given
+  // before) is shared, the first of them.
+  void add_all(const std::vector<carrier>& ks, std::vector<int>& ids);
 
   trace() = default;
   trace(const trace&) = default;
@@ -67,6 +61,26 @@ struct trace {
 
   carrier_lookup lookup;
   std::size_t lines_seen_ = 0, arcs_seen_ = 0;
+
+ private:
+  double tol_of(const carrier& k) const {
+    return 1e-9 * std::max(scale, k.is_circle ? k.c.radius : 0.0);
+  }
+  int keep(const carrier& k) {
+    carriers.push_back(k);
+    int id = int(carriers.size() - 1);
+    // Lines go into the cells only when a search needs them (file_lines); they are searched
+    // in sorted_ first.
+    if (k.is_circle) lookup.file(carriers, id);
+    return id;
+  }
+  // Files the lines kept since the last time into lookup.
+  void file_lines() {
+    for (; lines_filed_ < carriers.size(); ++lines_filed_)
+      if (!carriers[lines_filed_].is_circle) lookup.file(carriers, int(lines_filed_));
+  }
+  sorted_lines sorted_;  // the lines kept by add_all, by their keys
+  std::size_t lines_filed_ = 0;
 };
 
 // The carriers and chords of an input contour, as results keep them.

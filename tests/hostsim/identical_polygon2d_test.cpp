@@ -187,6 +187,72 @@ TEST(identical_polygon2d, long_slanted_edges_against_fine_chords_read_back_as_th
   EXPECT_GT(compared, 20);
 }
 
+// Large outlines, whose carriers the trace searches all at once by their keys: near-circles of
+// many edges; staircases whose steps lie along the same few directions (many lines of one
+// direction, shared between the two when one is moved by whole steps, a tolerance apart when
+// moved by less); and combs whose teeth turn by a hair each, so that many directions fall in one
+// search and the search goes to the cells.
+p::contour large_outline(int kind, int n, std::mt19937_64& rng, double dx, double dy) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  p::contour c;
+  if (kind == 0) {
+    for (int i = 0; i < n; ++i) {
+      double a = 2 * pi * i / n, r = 3 * (1 + 1e-3 * (unit(rng) - 0.5) / n);
+      c.push_back({dx + r * std::cos(a), dy + r * std::sin(a), i % 7 == 3 ? 0.02 : 0.0});
+    }
+    return c;
+  }
+  if (kind == 1) {
+    // Up the steps from (0, 0) to (n, n - 1), back below the first step.
+    for (int i = 0; i < n; ++i) {
+      c.push_back({dx + i, dy + i, 0});
+      c.push_back({dx + i + 1, dy + i, 0});
+    }
+    c.push_back({dx + n, dy - 1, 0});
+    c.push_back({dx - 1, dy - 1, 0});
+    return c;
+  }
+  // Teeth of height 4 along x, every tooth's sides turned by up to 1e-9.
+  for (int i = 0; i < n; ++i) {
+    double lean = 4e-9 * (unit(rng) - 0.5);
+    c.push_back({dx + 2 * i, dy, 0});
+    c.push_back({dx + 2 * i + lean, dy + 4, 0});
+    c.push_back({dx + 2 * i + 1 + lean, dy + 4, 0});
+    c.push_back({dx + 2 * i + 1, dy, 0});
+  }
+  c.push_back({dx + 2 * n, dy, 0});
+  c.push_back({dx + 2 * n, dy - 1, 0});
+  c.push_back({dx, dy - 1, 0});
+  return c;
+}
+
+TEST(identical_polygon2d, large_outlines_share_carriers_as_the_plain_forms) {
+  std::mt19937_64 rng(1608);
+  struct pair_case {
+    const char* what;
+    int kind, n;
+    double dx, dy;
+  };
+  const pair_case cases[] = {
+      {"near-circles crossing", 0, 1500, 1.5, 0.7},
+      {"near-circles a tolerance apart", 0, 800, 1e-10, 0},
+      {"staircases a whole step apart", 1, 600, 1, 0},
+      {"staircases less than a tolerance apart", 1, 600, 2e-10, 1},
+      {"staircases apart by more than a tolerance", 1, 300, 1e-6, 1},
+      {"combs a tooth apart", 2, 300, 2, 1},
+      {"combs a hair apart", 2, 300, 1e-10, 0.5},
+  };
+  for (const pair_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    p::contour a = large_outline(k.kind, k.n, rng, 0, 0);
+    p::contour b = large_outline(k.kind, k.n, rng, k.dx, k.dy);
+    traced t = trace_pair(a, b);
+    ASSERT_TRUE(t.ok);
+    ASSERT_TRUE(same(t.fast, t.slow));
+    ASSERT_TRUE(booleans_read_back_the_same(t));
+  }
+}
+
 TEST(identical_polygon2d, grown_contours_read_back_as_the_plain_forms) {
   namespace sb = p::bg::strategy::buffer;
   std::mt19937_64 rng(1606);
