@@ -18,7 +18,8 @@ Archi_path::Archi_path(uint32_t capacity, bool closed) : closed_(closed), store_
 template <class It>
 void Archi_path::append_copies(It first, It last) {
   const auto count = static_cast<size_t>(std::distance(first, last));
-  points_.reserve(points_.size() + count);
+  if (points_.capacity() - points_.size() < count)
+    points_.reserve(std::max(points_.size() + count, 2 * points_.size()));
   store_.reserve(count);
   for (; first != last; ++first) points_.push_back(store_.make(Archi_path_point(**first)));
 }
@@ -127,8 +128,10 @@ bool Archi_path::add_path_point(const Archi_path_point& pp, int32_t index, bool 
       if (static_cast<const Archi_point&>(**it) == static_cast<const Archi_point&>(pp))
         return false;
   }
-  // Room first: a point made stays the path's even when the list cannot grow.
-  points_.reserve(points_.size() + 1);
+  // Room first, growing as push_back does: a point made stays the path's even when the list
+  // cannot grow.
+  if (points_.size() == points_.capacity())
+    points_.reserve(std::max<size_t>(8, 2 * points_.size()));
   Archi_path_point* copy = store_.make(pp);
   if (index < 0 || index > point_count())
     points_.push_back(copy);
