@@ -1,6 +1,7 @@
 #include "framework/geometry/path.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "framework/base/exception.h"
@@ -8,27 +9,41 @@
 
 namespace Archi_frame {
 
-Archi_path::Archi_path(uint32_t capacity) { points_.reserve(capacity); }
+Archi_path::Archi_path(uint32_t capacity) : store_(capacity) { points_.reserve(capacity); }
 
-Archi_path::Archi_path(uint32_t capacity, bool closed) : closed_(closed) {
+Archi_path::Archi_path(uint32_t capacity, bool closed) : closed_(closed), store_(capacity) {
   points_.reserve(capacity);
+}
+
+template <class It>
+void Archi_path::append_copies(It first, It last) {
+  const auto count = static_cast<size_t>(std::distance(first, last));
+  if (points_.capacity() - points_.size() < count)
+    points_.reserve(std::max(points_.size() + count, 2 * points_.size()));
+  store_.reserve(count);
+  for (; first != last; ++first) points_.push_back(store_.make(Archi_path_point(**first)));
 }
 
 Archi_path::Archi_path(const Archi_path& other)
     : closed_(other.closed_), revision_(other.revision_) {
-  points_.reserve(other.points_.size());
-  for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  append_copies(other.points_.begin(), other.points_.end());
 }
 
 Archi_path::Archi_path(Archi_path&& other) noexcept
-    : points_(std::move(other.points_)), closed_(other.closed_), revision_(other.revision_) {
+    : points_(std::move(other.points_)),
+      closed_(other.closed_),
+      revision_(other.revision_),
+      store_(std::move(other.store_)) {
+  other.points_.clear();
   other.closed_ = false;
   other.touch();
 }
 
 Archi_path& Archi_path::operator=(Archi_path&& other) noexcept {
   if (this == &other) return *this;
+  for (Archi_path_point* p : points_) store_.destroy(p);
   points_ = std::move(other.points_);
+  store_ = std::move(other.store_);
   closed_ = other.closed_;
   revision_ = other.revision_;
   other.points_.clear();
@@ -39,20 +54,18 @@ Archi_path& Archi_path::operator=(Archi_path&& other) noexcept {
 
 Archi_path::Archi_path(const std::vector<Archi_point>& points, bool closed) {
   points_.reserve(points.size());
-  for (const Archi_point& p : points) points_.push_back(std::make_unique<Archi_path_point>(p));
+  store_.reserve(points.size());
+  for (const Archi_point& p : points) points_.push_back(store_.make(Archi_path_point(p)));
   closed_ = closed;
 }
 
 Archi_path::Archi_path(const std::vector<const Archi_point*>& points, bool closed) {
-  points_.reserve(points.size());
-  for (const Archi_point* p : points) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  append_copies(points.begin(), points.end());
   closed_ = closed;
 }
 
 Archi_path::Archi_path(const std::vector<const Archi_path_point*>& points, bool closed) {
-  points_.reserve(points.size());
-  for (const Archi_path_point* p : points)
-    points_.push_back(std::make_unique<Archi_path_point>(*p));
+  append_copies(points.begin(), points.end());
   closed_ = closed;
 }
 
@@ -62,8 +75,7 @@ Archi_path& Archi_path::operator=(const Archi_path& other) {
   if (this == &other) return *this;
   clear();
   closed_ = other.closed_;
-  points_.reserve(other.points_.size());
-  for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  append_copies(other.points_.begin(), other.points_.end());
   revision_ = other.revision_;
   return *this;
 }
@@ -116,31 +128,43 @@ bool Archi_path::add_path_point(const Archi_path_point& pp, int32_t index, bool 
       if (static_cast<const Archi_point&>(**it) == static_cast<const Archi_point&>(pp))
         return false;
   }
-  auto copy = std::make_unique<Archi_path_point>(pp);
+  // Room first, growing as push_back does: a point made stays the path's even when the list
+  // cannot grow.
+  if (points_.size() == points_.capacity())
+    points_.reserve(std::max<size_t>(8, 2 * points_.size()));
+  Archi_path_point* copy = store_.make(pp);
   if (index < 0 || index > point_count())
-    points_.push_back(std::move(copy));
+    points_.push_back(copy);
   else
-    points_.insert(points_.begin() + index, std::move(copy));
+    points_.insert(points_.begin() + index, copy);
   return true;
 }
 
 void Archi_path::remove_points(int32_t i, int32_t count) {
   touch();
   for (int32_t k = 0; k < count; ++k)
-    if (i >= 0 && i < point_count()) points_.erase(points_.begin() + i);
+    if (i >= 0 && i < point_count()) {
+      store_.destroy(points_[static_cast<size_t>(i)]);
+      points_.erase(points_.begin() + i);
+    }
 }
 
 void Archi_path::keep_flagged(const std::vector<char>& keep) {
   touch();
   size_t out = 0;
   for (size_t i = 0; i < points_.size(); ++i)
-    if (i >= keep.size() || keep[i]) points_[out++] = std::move(points_[i]);
+    if (i >= keep.size() || keep[i])
+      points_[out++] = points_[i];
+    else
+      store_.destroy(points_[i]);
   points_.resize(out);
 }
 
 void Archi_path::clear() {
   touch();
+  for (Archi_path_point* p : points_) store_.destroy(p);
   points_.clear();
+  store_.reset();
   closed_ = false;
 }
 
@@ -177,8 +201,9 @@ Archi_path Archi_path::sub_path(int32_t i, int32_t j) const {
   int32_t n = point_count();
   if (i < 0 || i >= n || j < 0 || j >= n) return result;
   if (j < i) j += n;
-  for (int32_t k = i; k <= j; ++k)
-    result.points_.push_back(std::make_unique<Archi_path_point>(*(*this)[k]));
+  result.points_.reserve(static_cast<size_t>(j - i + 1));
+  result.store_.reserve(static_cast<size_t>(j - i + 1));
+  for (int32_t k = i; k <= j; ++k) result.points_.push_back(result.store_.make(*(*this)[k]));
   return result;
 }
 
@@ -186,8 +211,7 @@ Archi_path Archi_path::tail(int32_t i) const {
   Archi_path result(5);
   int32_t n = point_count();
   if (i < 0 || i >= n) return result;
-  for (int32_t k = i; k < n; ++k)
-    result.points_.push_back(std::make_unique<Archi_path_point>(*points_[k]));
+  result.append_copies(points_.begin() + i, points_.end());
   return result;
 }
 
@@ -200,9 +224,11 @@ Archi_path& Archi_path::operator+=(const Archi_path& other) {
   touch();
   if (!points_.empty() && !other.points_.empty() &&
       static_cast<const Archi_point&>(*points_.back()) ==
-          static_cast<const Archi_point&>(*other.points_.front()))
+          static_cast<const Archi_point&>(*other.points_.front())) {
+    store_.destroy(points_.back());
     points_.pop_back();
-  for (const auto& p : other.points_) points_.push_back(std::make_unique<Archi_path_point>(*p));
+  }
+  append_copies(other.points_.begin(), other.points_.end());
   return *this;
 }
 

@@ -4,11 +4,11 @@
 // point back to the first. Vertex indices are read cyclically.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "framework/geometry/arc_edge.h"
 #include "framework/geometry/path_point.h"
+#include "framework/geometry/path_point_store.h"
 #include "framework/geometry/rect.h"
 #include "framework/geometry/segment.h"
 
@@ -66,12 +66,12 @@ class Archi_path {
   // Owned by the path; valid until the point is removed. Cyclic index; throws
   // Archi_except_badindex on an empty path.
   Archi_path_point* operator[](int32_t i) {
-    Archi_path_point* p = points_[static_cast<size_t>(vertex_index(i))].get();
+    Archi_path_point* p = points_[static_cast<size_t>(vertex_index(i))];
     touch();
     return p;
   }
   const Archi_path_point* operator[](int32_t i) const {
-    return points_[static_cast<size_t>(vertex_index(i))].get();
+    return points_[static_cast<size_t>(vertex_index(i))];
   }
   // The default edge below 2 points. An open path reduces i modulo n - 1.
   Archi_arc_edge get_edge(int32_t i) const;
@@ -165,12 +165,17 @@ class Archi_path {
   void touch() { revision_ = next_revision(); }
   // vertex_index of an index out of range.
   int32_t wrapped_index(int32_t i) const;
+  // Appends copies of the points from first to last.
+  template <class It>
+  void append_copies(It first, It last);
 
   static inline uint64_t last_revision_ = 0;
 
-  std::vector<std::unique_ptr<Archi_path_point>> points_;
+  // The points in order, each made in store_ and owned by the path.
+  std::vector<Archi_path_point*> points_;
   bool closed_ = false;
   uint64_t revision_ = next_revision();
+  path_point_store store_;
 };
 
 }  // namespace Archi_frame

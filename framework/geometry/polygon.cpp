@@ -74,7 +74,7 @@ void Archi_polygon::assign(const Archi_polygon& other) {
   std::shared_ptr<const contour_index> index = other.index_;
   std::shared_ptr<contour_measures> measures = other.measures_;
   clear();
-  contour_ = contour;
+  contour_ = std::move(contour);
   contour_.set_closed(true);
   holes_ = std::move(holes);
   is_hole_ = is_hole;
