@@ -145,6 +145,23 @@ TEST_F(link_engine, a_covering_on_a_hidden_layer_is_shown_for_the_change) {
   EXPECT_EQ(layer_flags(hidden), 1 | 8);
 }
 
+TEST_F(link_engine, a_covering_on_a_hidden_and_locked_layer_stays_and_stays_hidden) {
+  const host::guid s = slab(0, 0);
+  const host::guid a = attach(s, true);
+  const int16_t layer = add_layer(1 | 2);
+  put_on_layer(a, layer);
+  host().set_call_log(true);
+  ASSERT_TRUE(ua::change_settings(host(), s, [](host::element_record&) {}));
+  // Locked wins over hidden: the layer is not shown and the covering is neither rebuilt nor
+  // deleted with its host.
+  EXPECT_TRUE(exists(a));
+  EXPECT_EQ(slots_of(s).first, a);
+  ASSERT_TRUE(ua::remove(host(), {s}));
+  EXPECT_TRUE(exists(a));
+  for (const auto& c : host().calls()) EXPECT_NE(c.op, "attribute_modify") << c.args;
+  EXPECT_EQ(layer_flags(layer), 1 | 2);
+}
+
 TEST_F(link_engine, a_failed_rebuild_keeps_the_old_covering_linked) {
   const host::guid s = slab(0, 0);
   const host::guid a = attach(s, true);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Src/coverings/engine/param_list.h"
+#include "Src/coverings/wall/face_outline.h"
 #include "framework/elements/memo_release.h"
 #include "hostsim/model3d/model3d.h"
 #include "hostsim/project/stories.h"
@@ -194,6 +195,27 @@ TEST_F(wall_covering, curved_walls_are_covered_unless_the_part_says_not) {
     EXPECT_NEAR(value(c, "ac_wall_length"), pi, 1e-9);
   }
   EXPECT_FALSE(host().undo_step_open());
+}
+
+// A face whose far end the model marks as a soft seam: the strict trace does not close, the
+// rebuild traces again through the seam and covers the whole face.
+TEST_F(wall_covering, a_face_with_a_soft_seam_is_traced_through_it) {
+  const host::guid w = wall({0, 0, 5, 0});
+  hostsim::model3d::body b =
+      testkit::extruded_face({{0, 0}, {5, 0}, {5, 3}, {0, 3}}, testkit::straight_place);
+  for (hostsim::model3d::edge& e : b.edges) {
+    const auto &p = b.vertices[std::size_t(e.vertex_1 - 1)],
+               &q = b.vertices[std::size_t(e.vertex_2 - 1)];
+    if (p.x == 5 && q.x == 5 && p.y == 0 && q.y == 0) e.value = coverings::edge_soft;
+  }
+  hostsim::model3d::seed(w, {std::move(b)});
+  plate_kit::next_settings().params = wall_part();
+  ASSERT_TRUE(cover({w}, 2.5, -1));
+  ASSERT_EQ(coverings_now().size(), 1u);
+  const host::guid c = covering_of(w);
+  EXPECT_NEAR(value(c, "ac_wall_length"), 5, 1e-9);
+  EXPECT_THAT(cells(c, "ac_bot_poly"), ElementsAre(0, 0, 5, 0));
+  EXPECT_THAT(cells(c, "ac_top_poly"), ElementsAre(0, 3, 5, 3));
 }
 
 TEST_F(wall_covering, the_upgrade_attaches_a_covering_in_the_slot_of_its_side) {

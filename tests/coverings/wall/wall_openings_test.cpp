@@ -191,6 +191,64 @@ TEST_F(wall_openings_test, a_curved_wall_measures_the_width_along_its_arc) {
   }
 }
 
+// On a straight wall without a traced outline, a reveal inset on the other side than the one
+// covered draws the window's rectangle in by the insets; the two side insets swap with the
+// opening's orientation.
+TEST_F(wall_openings_test, a_reveal_on_the_far_side_draws_the_rectangle_in) {
+  struct inset_case {
+    const char* name;
+    bool inset;
+    uint8_t inset_side;
+    uint8_t orientation_2;
+    double left, right, bottom, top;
+  };
+  // The window spans 1.5 to 2.5 along the wall and 1 to 2 up it; side insets 0.1 and 0.2,
+  // bottom 0.05, top 0.15.
+  for (const inset_case& c : {
+           inset_case{"no inset", false, 1, 0, 1.5, 2.5, 1.0, 2.0},
+           inset_case{"inset on the covered side", true, 0, 0, 1.5, 2.5, 1.0, 2.0},
+           inset_case{"inset on the far side", true, 1, 0, 1.6, 2.3, 1.05, 1.85},
+           inset_case{"far side, the other orientation", true, 1, 1, 1.7, 2.4, 1.05, 1.85},
+       }) {
+    SCOPED_TRACE(c.name);
+    host::element_record o;
+    o.set<eh::type>(op::window_type);
+    o.set<op::width>(1.0);
+    o.set<op::location>(2.0);
+    o.set<op::sill>(1.0);
+    o.set<op::height>(1.0);
+    o.set<op::inset_flag>(c.inset ? 1 : 0);
+    o.set<op::inset_side>(c.inset_side);
+    o.set<op::orientation_2>(c.orientation_2);
+    o.set<op::side_inset_1>(0.1);
+    o.set<op::side_inset_2>(0.2);
+    o.set<op::bottom_inset>(0.05);
+    o.set<op::top_inset>(0.15);
+    host::info_3d_record info;  // no bodies
+    info.set<host::info_3d::first_body>(1);
+    info.set<host::info_3d::last_body>(0);
+    coverings::opening_model model(info.data(), {5, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.0, 0.0);
+    coverings::opening_table scratch;
+    ASSERT_TRUE(scratch.create() && scratch.grow_to(4));
+    coverings::opening_window win;
+    bool rectangle = false;
+    int32_t count = 0;
+    EXPECT_EQ(coverings::opening_outline(o, false, 0, 0.0, 1.0, 0.3, win, rectangle, count, scratch,
+                                         model),
+              0);
+    ASSERT_TRUE(rectangle);
+    ASSERT_EQ(count, 1);
+    const coverings::opening_polygon& p = *scratch.at(1);
+    ASSERT_EQ(p.count, 4);
+    EXPECT_NEAR(p.points[1].s, c.left, 1e-12);
+    EXPECT_NEAR(p.points[1].z, c.bottom, 1e-12);
+    EXPECT_NEAR(p.points[3].s, c.right, 1e-12);
+    EXPECT_NEAR(p.points[3].z, c.top, 1e-12);
+    model.release();
+    scratch.release();
+  }
+}
+
 // A window on a curved face traced from the face edges in its window: the chains close into
 // its outline, which is not flagged. An edge block the host will not give fails the trace whole:
 // the window's rectangle stands in, not an outline traced from the bodies read after it.
