@@ -35,13 +35,6 @@ Archi_xml_attribute::Archi_xml_attribute(std::u16string name, std::u16string val
   value_.assign(value, nullptr);
 }
 
-Archi_xml_attribute::Archi_xml_attribute(xml_memory& memory, std::string_view name,
-                                         std::string_view value)
-    : memory_(&memory) {
-  name_.append_utf8(name, memory_);
-  value_.append_utf8(value, memory_);
-}
-
 Archi_xml_attribute::Archi_xml_attribute(const Archi_xml_attribute& other) {
   name_.assign(other.name_.view(), nullptr);
   value_.assign(other.value_.view(), nullptr);
@@ -73,11 +66,6 @@ Archi_xml_element::Archi_xml_element(const std::string& name) {
 }
 
 Archi_xml_element::Archi_xml_element(std::u16string name) { name_.assign(name, nullptr); }
-
-Archi_xml_element::Archi_xml_element(xml_memory& memory, std::string_view name, bool owns_memory)
-    : memory_(&memory), owns_memory_(owns_memory) {
-  name_.append_utf8(name, memory_);
-}
 
 Archi_xml_element::~Archi_xml_element() {
   // In a memory without nodes from the heap, the texts, lists and nodes all go with the memory.

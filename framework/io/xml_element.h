@@ -29,8 +29,11 @@ class Archi_xml_attribute : public xml_node_storage {
 
  private:
   friend class Archi_xml_reader;
-  // One the reader makes in the document's memory, from the parser's UTF-8 texts.
-  Archi_xml_attribute(xml_memory& memory, std::string_view name, std::string_view value);
+  // One the reader makes in the document's memory, from the parser's NUL-terminated UTF-8 texts.
+  Archi_xml_attribute(xml_memory& memory, const char* name, const char* value) : memory_(&memory) {
+    name_.assign_utf8_terminated(name, memory);
+    value_.assign_utf8_terminated(value, memory);
+  }
 
   xml_memory* memory_ = nullptr;  // where the texts live; null: the heap
   xml_chars name_;
@@ -89,9 +92,17 @@ class Archi_xml_element : public xml_node_storage {
 
  private:
   friend class Archi_xml_reader;
-  // One the reader makes from the parser's UTF-8 name, its texts and lists in memory;
-  // owns_memory for the root, which deletes the memory with itself.
-  Archi_xml_element(xml_memory& memory, std::string_view name, bool owns_memory);
+  // One the reader makes from the parser's NUL-terminated UTF-8 name, its texts and lists in
+  // memory; owns_memory for the root, which deletes the memory with itself.
+  Archi_xml_element(xml_memory& memory, const char* name, bool owns_memory)
+      : memory_(&memory), owns_memory_(owns_memory) {
+    name_.assign_utf8_terminated(name, memory);
+  }
+  // A child or attribute the reader made in this element's memory.
+  void add_read_attribute(Archi_xml_attribute* attribute) {
+    attributes_.push_back(attribute, memory_);
+  }
+  void add_read_child(Archi_xml_element* child) { children_.push_back(child, memory_); }
 
   xml_memory* memory_ = nullptr;  // where the texts and lists live; null: the heap
   uint32_t kind_ = 0;

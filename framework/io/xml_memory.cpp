@@ -130,24 +130,18 @@ void xml_storage_give_back(xml_memory* memory, void* piece, std::size_t bytes) n
 
 namespace {
 // Before each node: where it lives.
-enum node_mark : uint64_t { on_heap = 0x68656170, in_memory = 0x6d656d6f };
 constexpr std::size_t mark_bytes = sizeof(uint64_t);
 }  // namespace
 
 void* xml_node_take(std::size_t bytes, xml_memory* memory) {
-  void* storage = memory ? memory->take(bytes + mark_bytes, alignof(uint64_t))
-                         : ::operator new(bytes + mark_bytes);
-  *static_cast<uint64_t*>(storage) = memory ? in_memory : on_heap;
+  if (memory) return xml_node_take_in(bytes, *memory);
+  void* storage = ::operator new(bytes + mark_bytes);
+  *static_cast<uint64_t*>(storage) = xml_node_on_heap_mark;
   return static_cast<std::byte*>(storage) + mark_bytes;
 }
 
 void xml_node_give_back(void* node) noexcept {
   if (node && xml_node_on_heap(node)) ::operator delete(static_cast<std::byte*>(node) - mark_bytes);
-}
-
-bool xml_node_on_heap(const void* node) {
-  return *reinterpret_cast<const uint64_t*>(static_cast<const std::byte*>(node) - mark_bytes) ==
-         on_heap;
 }
 
 void xml_storage_too_long() { throw std::length_error("XML text or list too long"); }
@@ -180,9 +174,8 @@ void xml_chars::append(std::u16string_view text, xml_memory* memory) {
   size_ += uint32_t(text.size());
 }
 
-void xml_chars::append_utf8_with_room(std::string_view bytes, xml_memory* memory) {
-  char16_t* to = room(bytes.size(), memory);
-  size_ += uint32_t(wide_units_from_utf8(bytes, to));
+std::size_t xml_chars::beyond_ascii(std::string_view bytes, char16_t* to) {
+  return wide_units_from_utf8(bytes, to);
 }
 
 void xml_chars::release(xml_memory* memory) noexcept {

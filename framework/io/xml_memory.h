@@ -6,6 +6,7 @@
 // next read cost about as much as the parse itself. Elements made by hand keep their texts and
 // lists on the heap (a null xml_memory).
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -38,6 +39,15 @@ class xml_memory {
   // A piece taken here: one of its own goes back to the cache now, a small one with the document.
   void give_back(void* piece, std::size_t bytes) noexcept;
 
+  // The units left in the current block (at most a small piece's), where a text whose length is
+  // found while it is written can go before it is taken with taken_to.
+  char16_t* units_left(std::size_t& units) const {
+    const std::uintptr_t at = (next_ + 1) & ~std::uintptr_t(1);
+    units = at < end_ ? std::min<std::size_t>((end_ - at) / 2, piece_bytes / 2) : 0;
+    return reinterpret_cast<char16_t*>(at);
+  }
+  void taken_to(const char16_t* end) { next_ = reinterpret_cast<std::uintptr_t>(end); }
+
   // A node from the heap added to a tree in this memory has to be deleted on its own; without
   // one, nothing in the memory needs ending before the memory goes.
   void note_heap_node() { holds_heap_nodes_ = true; }
@@ -60,16 +70,28 @@ void xml_storage_give_back(xml_memory* memory, void* piece, std::size_t bytes) n
 
 // Storage for one element or attribute, marked with where it lives so that deleting it gives the
 // storage back to the heap or leaves it to the document's memory.
+enum xml_node_mark : uint64_t {
+  xml_node_on_heap_mark = 0x68656170,
+  xml_node_in_memory_mark = 0x6d656d6f
+};
 void* xml_node_take(std::size_t bytes, xml_memory* memory);
+inline void* xml_node_take_in(std::size_t bytes, xml_memory& memory) {
+  void* storage = memory.take(bytes + sizeof(uint64_t), alignof(uint64_t));
+  *static_cast<uint64_t*>(storage) = xml_node_in_memory_mark;
+  return static_cast<std::byte*>(storage) + sizeof(uint64_t);
+}
 void xml_node_give_back(void* node) noexcept;
-bool xml_node_on_heap(const void* node);
+inline bool xml_node_on_heap(const void* node) {
+  return *reinterpret_cast<const uint64_t*>(static_cast<const std::byte*>(node) -
+                                            sizeof(uint64_t)) == xml_node_on_heap_mark;
+}
 
 // The allocation of elements and attributes: with new on the heap, with new (memory) in a
 // document's memory, where deleting one only ends it.
 struct xml_node_storage {
   static void* operator new(std::size_t size) { return xml_node_take(size, nullptr); }
   static void* operator new(std::size_t size, xml_memory& memory) {
-    return xml_node_take(size, &memory);
+    return xml_node_take_in(size, memory);
   }
   static void operator delete(void* storage) noexcept { xml_node_give_back(storage); }
   static void operator delete(void* storage, xml_memory&) noexcept { xml_node_give_back(storage); }
@@ -86,27 +108,44 @@ class xml_chars {
   // text must not lie in this text's own storage.
   void assign(std::u16string_view text, xml_memory* memory);
   void append(std::u16string_view text, xml_memory* memory);
-  // UTF-8 bytes, converted as wide_from_utf8 converts them. A run of ASCII that fits the room
-  // left (most character runs of a document) goes over here, unit for unit.
+  // UTF-8 bytes, converted as wide_from_utf8 converts them. A run of ASCII (most character runs
+  // of a document) goes over here, unit for unit.
   void append_utf8(std::string_view bytes, xml_memory* memory) {
-    if (bytes.size() <= std::size_t(capacity_ - size_)) {
-      char16_t* to = data_ + size_;
-      std::size_t i = 0;
-      for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
-        to[i] = char16_t(static_cast<unsigned char>(bytes[i]));
-      if (i == bytes.size()) {
-        size_ += uint32_t(i);
-        return;
-      }
+    char16_t* const to =
+        bytes.size() <= std::size_t(capacity_ - size_) ? data_ + size_ : room(bytes.size(), memory);
+    std::size_t i = 0;
+    for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
+      to[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+    size_ += uint32_t(i == bytes.size() ? i : beyond_ascii(bytes, to));
+  }
+  // An empty text set to a NUL-terminated run of UTF-8 bytes in the memory, converted as
+  // wide_from_utf8 converts it. ASCII that fits the block's room (names and most values) is
+  // measured as it is written, and takes just its units.
+  void assign_utf8_terminated(const char* bytes, xml_memory& memory) {
+    std::size_t units = 0;
+    char16_t* const to = memory.units_left(units);
+    std::size_t i = 0;
+    for (; i < units; ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0 || c >= 0x80) break;
+      to[i] = char16_t(c);
     }
-    append_utf8_with_room(bytes, memory);
+    if (i < units && bytes[i] == 0) {
+      if (i == 0) return;
+      memory.taken_to(to + i);
+      data_ = to;
+      size_ = capacity_ = uint32_t(i);
+      return;
+    }
+    append_utf8(bytes, &memory);
   }
   void release(xml_memory* memory) noexcept;
 
  private:
   // Room for more units after the text; where they go.
   char16_t* room(std::size_t more, xml_memory* memory);
-  void append_utf8_with_room(std::string_view bytes, xml_memory* memory);
+  // The units of bytes, which hold more than ASCII, written at to.
+  static std::size_t beyond_ascii(std::string_view bytes, char16_t* to);
 
   char16_t* data_ = nullptr;
   uint32_t size_ = 0;

@@ -89,7 +89,7 @@ void Archi_xml_reader::open_element(const char* name, const char** attributes) {
     while (attributes[2 * pairs] && attributes[2 * pairs + 1]) ++pairs;
     element->reserve_attributes(pairs);
     for (const char** a = attributes; a[0] && a[1]; a += 2) {
-      element->add_attribute(new (*memory_) Archi_xml_attribute(*memory_, a[0], a[1]));
+      element->add_read_attribute(new (*memory_) Archi_xml_attribute(*memory_, a[0], a[1]));
     }
     element->set_kind(1);
   }
@@ -101,10 +101,14 @@ void xml_on_end_element(void* user, const char*) {
   --reader.depth_;
   if (reader.current_->kind() == 0) reader.current_->set_kind(1);
   if (!reader.parent_) return;  // the root has ended and stays the current element
-  Archi_xml_element* done = reader.current_;
-  reader.current_ = reader.parent_;
-  reader.parent_ = reader.current_->parent();
-  reader.current_->add_child(done);
+  reader.close_element();
+}
+
+void Archi_xml_reader::close_element() {
+  Archi_xml_element* done = current_;
+  current_ = parent_;
+  parent_ = current_->parent();
+  current_->add_read_child(done);
 }
 
 void xml_on_characters(void* user, const char* run, int length) {

@@ -49,6 +49,8 @@ class Archi_xml_reader {
   // The element a start tag opens, in the document's memory (the root makes it), with its
   // attributes; it becomes the current one.
   void open_element(const char* name, const char** attributes);
+  // The current element, ended inside another, becomes the other's last child.
+  void close_element();
 
   // The memory of the document being read, which its root owns.
   xml_memory* memory_ = nullptr;

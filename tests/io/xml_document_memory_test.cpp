@@ -208,6 +208,34 @@ TEST_F(xml_document_memory_test, read_trees_match_trees_built_by_hand_before_and
   }
 }
 
+// Names and values of every length from empty to past a block's small pieces, ASCII or ending in
+// characters beyond it (names only in two- and three-byte ones), over enough elements
+// that the edge of a block falls inside every kind: each is measured as it is written, and one that
+// does not fit, or is not ASCII, goes the long way.
+TEST_F(xml_document_memory_test, names_and_values_across_the_edges_of_blocks_read_whole) {
+  const std::u16string tails[] = {u"", u"\u00e9", u"\u4e2d\u00e9", u"\U0001d11e"};
+  written w;
+  w.name = u"r";
+  w.pieces.push_back(u"");
+  for (int i = 0; i < 20000; ++i) {
+    written e;
+    e.name = u"e" + std::u16string(std::size_t(i % 29), u'n') + tails[i % 7 == 0 ? (i / 7) % 3 : 0];
+    std::u16string value(std::size_t(i % 41), u'v');
+    if (i % 1000 == 999) value = std::u16string(9000, u'w');
+    value += tails[i % 5 == 0 ? (i / 5) % 4 : 0];
+    e.attributes.emplace_back(u"k" + std::u16string(std::size_t(i % 3), u'k'), value);
+    if (i % 2) e.attributes.emplace_back(u"empty", u"");
+    e.pieces.push_back(i % 3 ? std::u16string(std::size_t(i % 17 + 1), u'x') : u"");
+    w.children.push_back(std::move(e));
+    w.pieces.push_back(u"");
+  }
+  std::string bytes;
+  document_maker::write(w, bytes);
+  auto got = read(bytes);
+  ASSERT_NE(got, nullptr);
+  expect_same(*got, *built(w), nullptr, "edges");
+}
+
 // Each way a node from the heap joins a read tree, alone: the tree writes as the tree built by
 // hand with the same node, and the sanitizer run shows the node deleted with the tree.
 TEST_F(xml_document_memory_test, a_node_from_the_heap_in_a_read_tree_goes_with_it) {
