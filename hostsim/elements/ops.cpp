@@ -124,8 +124,9 @@ void Host::short_answer(std::string op, int32_t bytes, uint64_t nth) {
   elements_->short_answer(std::move(op), bytes, nth);
 }
 
-int32_t Host::op_element_get(void* record, uint32_t) {
-  if (!record) return host::err_bad_parameter;
+int32_t Host::op_element_get(void* record, uint32_t mask) {
+  // A mask would pick parts of the record: which is not ours to guess, so only the whole is read.
+  if (!record || mask != 0) return host::err_bad_parameter;
   const host::guid g = host::read<eh::guid>(record);
   const uint32_t type = host::read<eh::type>(record);
   const int32_t index = host::read<eh::index>(record);

@@ -65,6 +65,19 @@ TEST_F(strict_host, a_neig_of_another_elements_type_names_nothing) {
   }
 }
 
+// A read with a mask would pick parts of the record: the host reads only the whole, with mask 0.
+TEST_F(strict_host, a_read_with_a_mask_is_refused_and_writes_nothing) {
+  const host::element_record line = drawn(host::line::type);
+  for (const uint32_t mask : {0u, 1u, 0x80000000u}) {
+    SCOPED_TRACE(mask);
+    host::element_record r;
+    r.set<eh::guid>(line.get<eh::guid>());
+    EXPECT_EQ(host_element_get(r.data(), mask),
+              mask == 0 ? host::no_error : host::err_bad_parameter);
+    EXPECT_EQ(r.get<eh::type>(), mask == 0 ? host::line::type : 0u);
+  }
+}
+
 // An edit neig with point flags set picks a part of the element: the host moves nothing.
 TEST_F(strict_host, an_edit_neig_with_point_flags_moves_nothing) {
   for (const uint32_t flags : {0u, 1u}) {
