@@ -226,6 +226,29 @@ TEST_F(wall_events_access, the_user_s_change_and_the_wall_s_change_are_told_apar
   EXPECT_NE(s[0], s[2]) << "suspended, then restored";
 }
 
+// At a batch's end a changed wall's coverings follow it when its layer is shown, locked or not;
+// on a hidden layer they stay as they were.
+TEST_F(wall_events, coverings_follow_a_changed_wall_unless_its_layer_is_hidden) {
+  struct layer_case {
+    const char* name;
+    int16_t flags;
+    bool renewed;
+  };
+  for (const layer_case& c :
+       {layer_case{"a plain layer", 0, true}, layer_case{"a locked layer", 2, true},
+        layer_case{"a hidden layer", 1, false}}) {
+    SCOPED_TRACE(c.name);
+    auto& layers = host().attributes();
+    const auto& added = layers.add(2, std::string("Layer for ") + c.name);
+    const int16_t layer = added.record.get<host::attribute_header::index>();
+    layers.set_layer_flags(layer, c.flags);
+    store().find(w1_)->record.set<host::element_header::layer>(layer);
+    const host::guid before = covering_of(w1_);
+    ASSERT_TRUE(touch({w1_}));
+    EXPECT_EQ(covering_of(w1_) != before, c.renewed);
+  }
+}
+
 TEST_F(wall_events, walls_changed_outside_a_batch_are_not_listed) {
   coverings::wall_on_changed(w1_, false);
   EXPECT_FALSE(coverings::changed_walls().exists());
