@@ -22,11 +22,12 @@ double slack_of(double magnitude) { return 1e-4 + 1e-9 * magnitude; }
 }  // namespace
 
 contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
+  if (e.angle() == 0.0) return reach_of_chord(e.start_ref(), e.end_ref());
   const Archi_point &s = e.start_ref(), &f = e.end_ref();
   box b{std::min(s.x(), f.x()), std::min(s.y(), f.y()), std::max(s.x(), f.x()),
         std::max(s.y(), f.y())};
   double m = 0;
-  if (e.angle() != 0.0 && e.is_curved()) {
+  if (e.is_curved()) {
     // The arc's box takes in its extremes, where the crossing count cuts it; the sweep test,
     // at 5 digits, reaches 1e-5 of a turn beyond the ends.
     Archi_rect arc = e.bounding_box();
@@ -36,6 +37,16 @@ contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
   m += slack_of(std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
   b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
   // A box that is not a number everywhere holds every point.
+  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
+    b = {-infinity, -infinity, infinity, infinity};
+  return b;
+}
+
+contour_index::box contour_index::reach_of_chord(const Archi_point& s, const Archi_point& f) {
+  box b{std::min(s.x(), f.x()), std::min(s.y(), f.y()), std::max(s.x(), f.x()),
+        std::max(s.y(), f.y())};
+  double m = slack_of(std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
+  b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
   if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
     b = {-infinity, -infinity, infinity, infinity};
   return b;
@@ -64,7 +75,10 @@ contour_index::contour_index(const Archi_path& contour, bool orientation_fails)
   boxes_.reserve(static_cast<size_t>(n));
   all_ = {infinity, infinity, -infinity, -infinity};
   for (int32_t i = 0; i < n; ++i) {
-    box b = reach_of(contour.get_edge(i));
+    // A straight edge's box comes from its two points, without building the edge.
+    const Archi_path_point& s = contour.point(i);
+    const Archi_path_point& f = contour.point(i + 1 == contour.point_count() ? 0 : i + 1);
+    box b = s.angle() == 0.0 ? reach_of_chord(s, f) : reach_of(contour.get_edge(i));
     boxes_.push_back(b);
     all_ = {std::min(all_.x0, b.x0), std::min(all_.y0, b.y0), std::max(all_.x1, b.x1),
             std::max(all_.y1, b.y1)};

@@ -19,7 +19,11 @@ Archi_path_point::Archi_path_point(double x, double y, double z, double angle)
   set_angle(angle);
 }
 
-void Archi_path_point::set_angle(double a) { angle_ = std::fmod(a, 2 * std::numbers::pi); }
+void Archi_path_point::set_angle(double a) {
+  // Below a full turn the remainder is the sweep itself, sign and all: no division for it.
+  constexpr double turn = 2 * std::numbers::pi;
+  angle_ = std::fabs(a) < turn ? a : std::fmod(a, turn);
+}
 
 bool Archi_path_point::operator==(const Archi_path_point& other) const {
   return equal_to_digits(angle_, other.angle_, 6) && Archi_point::operator==(other);

@@ -63,9 +63,11 @@ contour_index::box widened(const contour_index::box& b, double reach) {
 // The vertex of b nearest to p within the grid's reach, or p itself; of equally near ones the
 // last. A vertex within reach starts an edge whose box meets the box about p, and the edges
 // come in the contour's order. `near` holds b's edges whose boxes meet a box holding that one,
-// in order, or, when `given` is false, is where they are found.
+// in order, or, when `given` is false, is where they are found. `index` is b's, read once by the
+// caller for all its edges (b has 2 edges or more).
 Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b,
-                              std::vector<int32_t>& near, bool given = false) {
+                              const contour_index* index, std::vector<int32_t>& near,
+                              bool given = false) {
   Archi_point best = p;
   double nearest = grid_reach;
   auto consider = [&](int32_t j) {
@@ -82,13 +84,12 @@ Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b,
   contour_index::box around = widened({p.x(), p.y(), p.x(), p.y()}, 2 * grid_reach);
   if (!given) {
     near.clear();
-    b.index().edges_near(around, near);
+    index->edges_near(around, near);
     for (int32_t j : near) consider(j);
     return best;
   }
-  const contour_index& index = b.index();
   for (int32_t j : near)
-    if (contour_index::meet(index.box_of(j), around)) consider(j);
+    if (contour_index::meet(index->box_of(j), around)) consider(j);
   return best;
 }
 
@@ -119,6 +120,8 @@ Archi_point crossing_point(const Archi_point& q, const Archi_arc_edge& e, const 
 struct meeting_scratch {
   std::vector<Archi_point> found;
   std::vector<int32_t> near, around;
+  // b's index, when b has 2 edges or more.
+  const contour_index* index = nullptr;
 };
 
 // The points where b's outline meets edge e of a: crossings with b's edges, arcs as arcs, and
@@ -139,11 +142,12 @@ void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e, std::vector
       if (distance_to_edge(e, b.get_vertex(j)) <= grid_reach) add(b.get_vertex(j));
     return;
   }
-  b.index().edges_near(widened(contour_index::reach_of(e), 2 * grid_reach), near);
+  work.index->edges_near(widened(contour_index::reach_of(e), 2 * grid_reach), near);
   for (int32_t j : near) {
     Archi_arc_edge f = b.get_edge(j);
     e.intersections(f, scratch, false);
-    for (const Archi_point& q : scratch) add(snapped_to_vertex(crossing_point(q, e, f), b, around));
+    for (const Archi_point& q : scratch)
+      add(snapped_to_vertex(crossing_point(q, e, f), b, work.index, around));
   }
   for (int32_t j : near)
     if (distance_to_edge(e, b.get_vertex(j)) <= grid_reach) add(b.get_vertex(j));
@@ -261,29 +265,36 @@ void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b
   Archi_path w(static_cast<uint32_t>(a.vertex_count()) + 5, true);
   std::vector<Archi_point> pts;
   meeting_scratch work;
+  Archi_point last_end;
+  // b stays as it is while a's edges are searched: its index is read once.
+  if (a.edge_count() > 0 && b.edge_count() >= 2) work.index = &b.index();
   for (int32_t i = 0; i < a.edge_count(); ++i) {
     Archi_arc_edge e = a.get_edge(i);
     pts.clear();
     meeting_points(b, e, pts, work);
     // A vertex of a within reach of a vertex of b becomes that vertex, as the crossings near it
-    // do: the two outlines then share it exactly. The edges near e hold those near its ends.
-    Archi_point start = snapped_to_vertex(e.start_ref(), b, work.near, true);
-    Archi_point end = snapped_to_vertex(e.end_ref(), b, work.near, true);
+    // do: the two outlines then share it exactly. The edges near e hold those near its ends, so
+    // the edge before, ending where e starts, found the same vertex for it.
+    Archi_point start =
+        i > 0 ? last_end : snapped_to_vertex(e.start_ref(), b, work.index, work.near, true);
+    Archi_point end = snapped_to_vertex(e.end_ref(), b, work.index, work.near, true);
+    last_end = end;
     std::erase_if(pts,
                   [&](const Archi_point& q) { return q.equal_2d(start, 6) || q.equal_2d(end, 6); });
-    if (e.is_straight())
+    bool curved = e.is_curved();
+    if (!curved)
       std::sort(pts.begin(), pts.end(), poly_merge_sort(e.start()));
     else
       std::sort(pts.begin(), pts.end(), Archi_arc_order(e));
     pts.insert(pts.begin(), start);
     pts.push_back(end);
-    for (Archi_point& p : pts) p = on_grid(p);
-    Archi_point c = e.centre();
+    // The end is the next edge's start and goes on the grid there; an arc's pieces read it here.
+    for (std::size_t k = 0; k + (curved ? 0 : 1) < pts.size(); ++k) pts[k] = on_grid(pts[k]);
+    Archi_point c = curved ? e.centre() : Archi_point();
     for (std::size_t k = 0; k + 1 < pts.size(); ++k) {
       double sweep = 0.0;
       // An arc met nowhere keeps its sweep; its pieces take theirs about its centre.
-      if (e.is_curved())
-        sweep = pts.size() == 2 ? e.angle() : piece_sweep(e, c, pts[k], pts[k + 1]);
+      if (curved) sweep = pts.size() == 2 ? e.angle() : piece_sweep(e, c, pts[k], pts[k + 1]);
       w.add_path_point(Archi_path_point(pts[k], sweep, 0));
     }
   }
@@ -340,6 +351,11 @@ int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_poly
   auto later = [](const place& a, const place& b) {
     return a.x > b.x || (a.x == b.x && (a.y > b.y || (a.y == b.y && a.k > b.k)));
   };
+  // Mostly the furthest out is outside already: found by one pass, without the heap.
+  if (n == 0) return -1;
+  auto first = std::min_element(order.begin(), order.end(),
+                                [&](const place& a, const place& b) { return later(b, a); });
+  if (outside(first->k)) return first->k;
   std::make_heap(order.begin(), order.end(), later);
   for (auto end = order.end(); end != order.begin(); --end) {
     std::pop_heap(order.begin(), end, later);

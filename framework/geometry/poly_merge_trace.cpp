@@ -52,6 +52,9 @@ void Archi_poly_merge::classify() {
     const std::vector<int32_t>& shared = shared_[s];
     border_[s].assign(own.edge_count(), 0);
     walked_[s].assign(own.edge_count(), 0);
+    // The other outline stays as it is: its index is read once, when first needed.
+    const Archi_polygon& region = *regions_[1 - s];
+    const contour_index* index = nullptr;
     for (int32_t i = 0; i < own.edge_count(); ++i) {
       Archi_arc_edge e = edge_at(s, i);
       Archi_point mid = halfway(e);
@@ -75,8 +78,8 @@ void Archi_poly_merge::classify() {
           continue;
       }
       // Split at every meeting point, an edge lies wholly inside or outside the other.
-      const Archi_polygon& region = *regions_[1 - s];
-      bool inside = region.index().region_holds(region.contour(), mid);
+      if (!index) index = &region.index();
+      bool inside = index->region_holds(region.contour(), mid);
       border_[s][i] = !inside;
       overlap_ = overlap_ || inside;
     }
@@ -119,14 +122,21 @@ bool Archi_poly_merge::trace_loop(piece first, Archi_path& acc) {
 // left: with both interiors on the right, that keeps the outside on the left, and where the
 // border meets itself at a vertex every loop keeps to its own side.
 Archi_poly_merge::piece Archi_poly_merge::next_piece(const piece& in) const {
+  int32_t end = sides_[in.side]->vertex_index(in.index + 1);
+  piece ways[2];
+  int32_t count = 0;
+  for (int32_t s : {in.side, 1 - in.side}) {
+    int32_t k = s == in.side ? end : shared_[in.side][static_cast<size_t>(end)];
+    if (k != -1 && border_[s][k]) ways[count++] = piece{s, k};
+  }
+  // One way on: no turns to compare.
+  if (count < 2) return count == 1 ? ways[0] : piece{};
   Archi_arc_edge e = edge_of(in);
   Archi_point t = e.tangent_vector(false);
   piece best;
   double best_turn = 0, best_curvature = 0;
-  int32_t end = sides_[in.side]->vertex_index(in.index + 1);
-  for (int32_t s : {in.side, 1 - in.side}) {
-    int32_t k = s == in.side ? end : shared_[in.side][static_cast<size_t>(end)];
-    if (k == -1 || !border_[s][k]) continue;
+  for (const piece& w : ways) {
+    int32_t s = w.side, k = w.index;
     Archi_arc_edge out = edge_at(s, k);
     double a = turn(t, out.tangent_vector(true)), c = curvature(out);
     if (best.side < 0 || a > best_turn || (a == best_turn && c > best_curvature)) {

@@ -138,6 +138,53 @@ TEST(identical_merge, outlines_that_pass_one_place_twice) {
   EXPECT_GT(merged, 5);
 }
 
+// An n-gon about (cx, cy), its radii off by a seeded amount, or none; its first vertex at the
+// angle `from`.
+Archi_polygon ngon(int n, double cx, double cy, double r, uint64_t seed, double from = 0) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> noise(-1e-3, 1e-3);
+  Archi_polygon p;
+  for (int i = 0; i < n; ++i) {
+    double a = from + 2 * plain::pi * i / n, ri = seed == 0 ? r : r * (1 + noise(rng) / n);
+    p.add_path_point(
+        Archi_path_point(Archi_point(cx + ri * std::cos(a), cy + ri * std::sin(a), 0)));
+  }
+  return p;
+}
+
+// Outlines of many vertices: whichever outline's furthest-left vertex lies inside the other, with
+// flat sides along each other, touching at a vertex only, and nearly the same outline, whose
+// vertices all lie within the grid's reach of the other's.
+TEST(identical_merge, many_sided_outlines_crossing_touching_and_overlapping) {
+  int merged = 0;
+  for (int n : {40, 200}) {
+    const double pi = plain::pi, half = pi / n;
+    // Flat sides upright at x = +-cos(half): shifted by half a side, the two run along each other.
+    Archi_polygon flat = ngon(n, 0, 0, 1, 0, half);
+    Archi_polygon round = ngon(n, 0, 0, 100, uint64_t(n) + 2);
+    const struct {
+      const char* name;
+      Archi_polygon a, b;
+    } cases[] = {
+        {"crossing, the second's furthest left inside", round,
+         ngon(n, 50, 30, 90, uint64_t(n) + 3)},
+        {"crossing, the first's furthest left inside", ngon(n, 50, 30, 90, uint64_t(n) + 3), round},
+        {"flat sides along each other", flat, flat + Archi_point(0, std::sin(half), 0)},
+        {"touching at a vertex", ngon(n, 0, 0, 1, 0), ngon(n, 2, 0, 1, 0)},
+        {"a vertex on the other's, overlapping", ngon(n, 0, 0, 1, 0), ngon(n, 1.5, 0, 0.5, 0)},
+        {"nearly the same", round, round + Archi_point(3e-6, -2e-6, 0)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " sides");
+      compare_pair(c.a, c.b, merged);
+      Archi_polygon turned = c.a;
+      turned.rotate_start(n / 3);
+      compare_pair(c.b, turned, merged);
+    }
+  }
+  EXPECT_GT(merged, 8);
+}
+
 void compare_list(const std::vector<Archi_polygon>& list) {
   Archi_poly_merge fast;
   plain::poly_merge slow;

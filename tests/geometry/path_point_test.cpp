@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "framework/geometry/matrix.h"
 #include "framework/geometry/path_point.h"
 #include "framework/geometry/polar.h"
@@ -13,6 +18,24 @@ TEST(Path_point, AngleIsReducedModuloTwoPi) {
   EXPECT_DOUBLE_EQ(Archi_path_point(1, 2, 3, -7).angle(), -(7 - 2 * pi));
   EXPECT_EQ(Archi_path_point(Archi_point(), -2 * pi).angle(), 0.0);
   EXPECT_EQ(Archi_path_point(Archi_point(), 2 * pi).angle(), 0.0);
+}
+
+// The sweep kept is the remainder of the one given by a full turn, to the bit, whether the
+// remainder is worked out or the sweep is already below a turn.
+TEST(Path_point, AngleIsTheRemainderToTheBit) {
+  const double turn = 2 * pi, inf = std::numeric_limits<double>::infinity();
+  for (double a : {0.0, -0.0, 1e-300, -1e-300, 0.5, -3.0, pi, -pi, std::nextafter(turn, 0.0),
+                   -std::nextafter(turn, 0.0), turn, -turn, std::nextafter(turn, 7.0), 7.0, -7.0,
+                   100.0, -1e300, inf, -inf}) {
+    SCOPED_TRACE(a);
+    double kept = Archi_path_point(Archi_point(), a).angle(), want = std::fmod(a, turn);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(kept));
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<uint64_t>(kept), std::bit_cast<uint64_t>(want));
+  }
+  EXPECT_TRUE(std::isnan(Archi_path_point(Archi_point(), std::nan("")).angle()));
 }
 
 TEST(Path_point, EqualityRoundsAnglesAndIgnoresTags) {
