@@ -134,6 +134,8 @@ TEST(plan_geometry, clip_segment_to_a_box) {
       {"across", {-1, 1}, {5, 1}, true, {0, 1}, {4, 1}},
       {"diagonal", {-2, -1}, {6, 3}, true, {0, 0}, {4, 2}},
       {"inside", {1, 1}, {2, 1.5}, true, {1, 1}, {2, 1.5}},
+      {"steep_through_bottom_and_top", {1, -1}, {3, 3}, true, {1.5, 0}, {2.5, 2}},
+      {"steep_from_above", {3, 3}, {1, -1}, true, {2.5, 2}, {1.5, 0}},
   };
   for (const row& r : rows) {
     plan_point p0 = r.p0, p1 = r.p1;
