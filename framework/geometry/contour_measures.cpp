@@ -186,8 +186,16 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
   int32_t lo = 0, hi = 0;
   if (same_count && contour.handed_out_since(revision_, lo, hi)) {
     // Only the points handed out since can differ; the first of them that does is the change.
-    changed = lo + first_change(contour, lo, hi + 1, points_.data());
-    if (changed > hi) changed = n;
+    if (lo == hi) {
+      // Mostly one point: looked at here, without the loop's set-up.
+      const point_bits now = bits_of(contour.point(lo));
+      const point_bits& was = points_[static_cast<std::size_t>(lo)];
+      const bits_pair differ = (now.xy ^ was.xy) | (now.zs ^ was.zs);
+      changed = differ[0] | differ[1] ? lo : n;
+    } else {
+      changed = lo + first_change(contour, lo, hi + 1, points_.data());
+      if (changed > hi) changed = n;
+    }
   } else if (same_count) {
     changed = first_change(contour, 0, n, points_.data());
   }
