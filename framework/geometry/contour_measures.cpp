@@ -46,20 +46,25 @@ contour_measures::point_bits contour_measures::bits_of(const Archi_path_point& p
   return {bits_pair{bits(p.x()), bits(p.y())}, bits_pair{bits(p.z()), bits(p.angle())}};
 }
 
-int32_t contour_measures::first_change(const Archi_path& contour, const point_bits* was) {
-  const int32_t n = contour.point_count();
+int32_t contour_measures::first_change(const Archi_path& contour, int32_t from, int32_t to,
+                                       const point_bits* was) {
+  const int32_t n = to - from;
+  was += from;
+  auto point = [&contour, from](int32_t i) -> const Archi_path_point& {
+    return contour.point(from + i);
+  };
   int32_t i = 0;
   // Eight points a step: a change is rare, and looked for again point by point below.
   for (; i + 8 <= n; i += 8) {
     bits_pair differ{0, 0};
     for (int32_t j = 0; j < 8; ++j) {
-      const point_bits now = bits_of(contour.point(i + j));
+      const point_bits now = bits_of(point(i + j));
       differ |= (now.xy ^ was[i + j].xy) | (now.zs ^ was[i + j].zs);
     }
     if (differ[0] | differ[1]) break;
   }
   for (; i < n; ++i) {
-    const point_bits now = bits_of(contour.point(i));
+    const point_bits now = bits_of(point(i));
     const bits_pair differ = (now.xy ^ was[i].xy) | (now.zs ^ was[i].zs);
     if (differ[0] | differ[1]) break;
   }
@@ -175,10 +180,26 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
 }
 
 void contour_measures::update(const Archi_path& contour, bool for_area) {
-  revision_ = contour.revision();
   const int32_t n = contour.point_count();
   const bool same_count = measured_ && static_cast<std::size_t>(n) == points_.size();
-  const int32_t changed = same_count ? first_change(contour, points_.data()) : 0;
+  int32_t changed = 0;
+  int32_t lo = 0, hi = 0;
+  if (same_count && contour.handed_out_since(revision_, lo, hi)) {
+    // Only the points handed out since can differ; the first of them that does is the change.
+    if (lo == hi) {
+      // Mostly one point: looked at here, without the loop's set-up.
+      const point_bits now = bits_of(contour.point(lo));
+      const point_bits& was = points_[static_cast<std::size_t>(lo)];
+      const bits_pair differ = (now.xy ^ was.xy) | (now.zs ^ was.zs);
+      changed = differ[0] | differ[1] ? lo : n;
+    } else {
+      changed = lo + first_change(contour, lo, hi + 1, points_.data());
+      if (changed > hi) changed = n;
+    }
+  } else if (same_count) {
+    changed = first_change(contour, 0, n, points_.data());
+  }
+  revision_ = contour.revision();
   if (changed == n && same_count) return;
   take_points(contour, changed);
   orientation_ = 3;

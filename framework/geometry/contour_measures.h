@@ -74,8 +74,10 @@ class contour_measures {
 
   double new_area_sum(const Archi_path& contour, double y0) const;
   static point_bits bits_of(const Archi_path_point& p);
-  // The first point that differs from was, one per point; the point count when none does.
-  static int32_t first_change(const Archi_path& contour, const point_bits* was);
+  // Of the points from `from` to before `to`, the first that differs from was (one per point of
+  // the contour), counted from `from`; to - from when none does.
+  static int32_t first_change(const Archi_path& contour, int32_t from, int32_t to,
+                              const point_bits* was);
   // points_ brought up to the contour from point `from` on.
   void take_points(const Archi_path& contour, int32_t from);
   void measure_arcs(const Archi_path& contour);

@@ -46,6 +46,7 @@ Archi_path& Archi_path::operator=(Archi_path&& other) noexcept {
   store_ = std::move(other.store_);
   closed_ = other.closed_;
   revision_ = other.revision_;
+  forget_hand_outs();
   other.points_.clear();
   other.closed_ = false;
   other.touch();
@@ -77,6 +78,7 @@ Archi_path& Archi_path::operator=(const Archi_path& other) {
   closed_ = other.closed_;
   append_copies(other.points_.begin(), other.points_.end());
   revision_ = other.revision_;
+  forget_hand_outs();
   return *this;
 }
 

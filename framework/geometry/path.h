@@ -54,6 +54,15 @@ class Archi_path {
   // index) can be kept until the path changes. A point handed out for writing by operator[]
   // counts as a change when it is handed out: write through it at once, not after queries.
   uint64_t revision() const { return revision_; }
+  // Whether every change since revision `since` (one this path had) is a point of [lo, hi]
+  // handed out by operator[]: only those points can differ from the path at `since`. False
+  // when that is not known.
+  bool handed_out_since(uint64_t since, int32_t& lo, int32_t& hi) const {
+    if (handout_base_ == 0 || !(since == handout_base_ || since >= handout_first_)) return false;
+    lo = handout_lo_;
+    hi = handout_hi_;
+    return true;
+  }
   // Point i, 0 <= i < point_count, without the cyclic reading.
   const Archi_path_point& point(int32_t i) const { return *points_[static_cast<size_t>(i)]; }
 
@@ -66,9 +75,9 @@ class Archi_path {
   // Owned by the path; valid until the point is removed. Cyclic index; throws
   // Archi_except_badindex on an empty path.
   Archi_path_point* operator[](int32_t i) {
-    Archi_path_point* p = points_[static_cast<size_t>(vertex_index(i))];
-    touch();
-    return p;
+    const int32_t k = vertex_index(i);
+    hand_out(k);
+    return points_[static_cast<size_t>(k)];
   }
   const Archi_path_point* operator[](int32_t i) const {
     return points_[static_cast<size_t>(vertex_index(i))];
@@ -162,7 +171,26 @@ class Archi_path {
 
  private:
   static uint64_t next_revision() { return ++last_revision_; }
-  void touch() { revision_ = next_revision(); }
+  void touch() {
+    revision_ = next_revision();
+    handout_base_ = 0;
+  }
+  // A new revision for point k handed out, the run of hand-outs kept or begun.
+  void hand_out(int32_t k) {
+    if (handout_base_ == 0) {
+      handout_base_ = revision_;
+      revision_ = next_revision();
+      handout_first_ = revision_;
+      handout_lo_ = handout_hi_ = k;
+      return;
+    }
+    revision_ = next_revision();
+    handout_lo_ = k < handout_lo_ ? k : handout_lo_;
+    handout_hi_ = k > handout_hi_ ? k : handout_hi_;
+  }
+  // The revision the path held when contents were taken from another (a copy, a move) carries
+  // no run.
+  void forget_hand_outs() { handout_base_ = 0; }
   // vertex_index of an index out of range.
   int32_t wrapped_index(int32_t i) const;
   // Appends copies of the points from first to last.
@@ -175,6 +203,12 @@ class Archi_path {
   std::vector<Archi_path_point*> points_;
   bool closed_ = false;
   uint64_t revision_ = next_revision();
+  // The run of hand-outs since the last other change: the revision before its first hand-out
+  // (0: no run), the revision that hand-out gave, and the points handed out. A revision in
+  // between that the path had is one of the run's own: every revision is new when given, and a
+  // path taking another's revision ends its run.
+  uint64_t handout_base_ = 0, handout_first_ = 0;
+  int32_t handout_lo_ = 0, handout_hi_ = 0;
   path_point_store store_;
 };
 

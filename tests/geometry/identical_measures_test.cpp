@@ -168,6 +168,36 @@ TEST(identical_measures, measures_follow_every_change_of_the_contour) {
        }},
       {"a height changed only", [](Archi_polygon& p) { p.get_vertex(0).z() += 2; }},
       {"a vertex handed out and left as it was", [](Archi_polygon& p) { p.get_vertex(2); }},
+      {"one of several handed out moved, the last one not",
+       [](Archi_polygon& p) {
+         p.get_vertex(3).x() += 0.25;
+         p.get_vertex(1);
+         p.get_vertex(2);
+       }},
+      {"handed out, measured, then another handed out and moved",
+       [](Archi_polygon& p) {
+         p.get_vertex(1);
+         (void)p.area();
+         p.get_vertex(0).y() += 0.5;
+       }},
+      {"a vertex moved after the polygon took an older copy's place",
+       [](Archi_polygon& p) {
+         // The copy's revision is older than the measures taken after it: the measures of
+         // the later revision say nothing of the copy's points.
+         Archi_polygon older = p;
+         p.get_vertex(0).x() += 1;
+         (void)p.area();
+         (void)plain::or_thrown([&] { return p.orientation(); }, 3u);
+         p = older;
+         p.get_vertex(1).x() -= 0.5;
+       }},
+      {"the contour set afresh between hand-outs",
+       [](Archi_polygon& p) {
+         p.get_vertex(1);
+         (void)p.area();
+         p.rotate_start(1);
+         p.get_vertex(1);
+       }},
       {"moved, measured and put back to the bit",
        [](Archi_polygon& p) {
          // A point added and taken off again has every point measured afresh; the move is across,
