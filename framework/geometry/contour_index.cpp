@@ -19,13 +19,26 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // so large that rounding to 6 digits is coarser than that.
 double slack_of(double magnitude) { return 1e-4 + 1e-9 * magnitude; }
 
+contour_index::box chord_box(const Archi_point& s, const Archi_point& f) {
+  return {std::min(s.x(), f.x()), std::min(s.y(), f.y()), std::max(s.x(), f.x()),
+          std::max(s.y(), f.y())};
+}
+
+// b widened by m and the slack of its size; a box that is not a number everywhere holds every
+// point.
+contour_index::box widened_by_slack(contour_index::box b, double m) {
+  m += slack_of(std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
+  b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
+  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
+    b = {-infinity, -infinity, infinity, infinity};
+  return b;
+}
+
 }  // namespace
 
 contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
   if (e.angle() == 0.0) return reach_of_chord(e.start_ref(), e.end_ref());
-  const Archi_point &s = e.start_ref(), &f = e.end_ref();
-  box b{std::min(s.x(), f.x()), std::min(s.y(), f.y()), std::max(s.x(), f.x()),
-        std::max(s.y(), f.y())};
+  box b = chord_box(e.start_ref(), e.end_ref());
   double m = 0;
   if (e.is_curved()) {
     // The arc's box takes in its extremes, where the crossing count cuts it; the sweep test,
@@ -34,22 +47,11 @@ contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
     b = {arc.min(0), arc.min(1), arc.max(0), arc.max(1)};
     m = 1e-4 * e.radius(true);
   }
-  m += slack_of(std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
-  b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
-  // A box that is not a number everywhere holds every point.
-  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
-    b = {-infinity, -infinity, infinity, infinity};
-  return b;
+  return widened_by_slack(b, m);
 }
 
 contour_index::box contour_index::reach_of_chord(const Archi_point& s, const Archi_point& f) {
-  box b{std::min(s.x(), f.x()), std::min(s.y(), f.y()), std::max(s.x(), f.x()),
-        std::max(s.y(), f.y())};
-  double m = slack_of(std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
-  b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
-  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
-    b = {-infinity, -infinity, infinity, infinity};
-  return b;
+  return widened_by_slack(chord_box(s, f), 0);
 }
 
 contour_index::box contour_index::reach_of(const Archi_polygon& p) {

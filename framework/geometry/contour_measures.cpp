@@ -63,11 +63,8 @@ int32_t contour_measures::first_change(const Archi_path& contour, int32_t from, 
     }
     if (differ[0] | differ[1]) break;
   }
-  for (; i < n; ++i) {
-    const point_bits now = bits_of(point(i));
-    const bits_pair differ = (now.xy ^ was[i].xy) | (now.zs ^ was[i].zs);
-    if (differ[0] | differ[1]) break;
-  }
+  for (; i < n; ++i)
+    if (differs(bits_of(point(i)), was[i])) break;
   return i;
 }
 
@@ -188,10 +185,7 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
     // Only the points handed out since can differ; the first of them that does is the change.
     if (lo == hi) {
       // Mostly one point: looked at here, without the loop's set-up.
-      const point_bits now = bits_of(contour.point(lo));
-      const point_bits& was = points_[static_cast<std::size_t>(lo)];
-      const bits_pair differ = (now.xy ^ was.xy) | (now.zs ^ was.zs);
-      changed = differ[0] | differ[1] ? lo : n;
+      changed = differs(bits_of(contour.point(lo)), points_[static_cast<std::size_t>(lo)]) ? lo : n;
     } else {
       changed = lo + first_change(contour, lo, hi + 1, points_.data());
       if (changed > hi) changed = n;

@@ -74,6 +74,10 @@ class contour_measures {
 
   double new_area_sum(const Archi_path& contour, double y0) const;
   static point_bits bits_of(const Archi_path_point& p);
+  static bool differs(const point_bits& now, const point_bits& was) {
+    const bits_pair d = (now.xy ^ was.xy) | (now.zs ^ was.zs);
+    return (d[0] | d[1]) != 0;
+  }
   // Of the points from `from` to before `to`, the first that differs from was (one per point of
   // the contour), counted from `from`; to - from when none does.
   static int32_t first_change(const Archi_path& contour, int32_t from, int32_t to,

@@ -69,21 +69,22 @@ void* xml_storage_take(xml_memory* memory, std::size_t bytes, std::size_t alignm
 void xml_storage_give_back(xml_memory* memory, void* piece, std::size_t bytes) noexcept;
 
 // Storage for one element or attribute, marked with where it lives so that deleting it gives the
-// storage back to the heap or leaves it to the document's memory.
+// storage back to the heap or leaves it to the document's memory. The mark stands before the node.
+inline constexpr std::size_t xml_node_mark_bytes = sizeof(uint64_t);
 enum xml_node_mark : uint64_t {
   xml_node_on_heap_mark = 0x68656170,
   xml_node_in_memory_mark = 0x6d656d6f
 };
 void* xml_node_take(std::size_t bytes, xml_memory* memory);
 inline void* xml_node_take_in(std::size_t bytes, xml_memory& memory) {
-  void* storage = memory.take(bytes + sizeof(uint64_t), alignof(uint64_t));
+  void* storage = memory.take(bytes + xml_node_mark_bytes, alignof(uint64_t));
   *static_cast<uint64_t*>(storage) = xml_node_in_memory_mark;
-  return static_cast<std::byte*>(storage) + sizeof(uint64_t);
+  return static_cast<std::byte*>(storage) + xml_node_mark_bytes;
 }
 void xml_node_give_back(void* node) noexcept;
 inline bool xml_node_on_heap(const void* node) {
   return *reinterpret_cast<const uint64_t*>(static_cast<const std::byte*>(node) -
-                                            sizeof(uint64_t)) == xml_node_on_heap_mark;
+                                            xml_node_mark_bytes) == xml_node_on_heap_mark;
 }
 
 // The allocation of elements and attributes: with new on the heap, with new (memory) in a
