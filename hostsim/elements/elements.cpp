@@ -95,7 +95,7 @@ bool hand_out_memo(const memo_parts& parts, uint32_t mask, void* memo, int32_t s
     const auto size = int32_t(std::max<int64_t>(0, int64_t(data.size()) - short_by));
     char* block = nullptr;
     if (p.offset == em::parameters::offset) {
-      block = reinterpret_cast<char*>(hand_out_parameter_list(kept_parameters(parts), short_by));
+      block = reinterpret_cast<char*>(hand_out_kept_parameters(parts, short_by));
     } else if (p.pointer) {
       block = BMAllocatePtr(size, 0, 0);
       if (block && size) std::memcpy(block, data.data(), size);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/lib/memory.h"
+#include "host/wall_records.h"
 #include "hostsim/project/attributes.h"
 #include "hostsim/elements/covering_services.h"
 #include "hostsim/elements/beams_meshes.h"
@@ -148,8 +149,11 @@ int32_t Host::op_element_get_memo(const void* guid, void* memo, uint32_t part_ma
   std::memcpy(g.bytes.data(), guid, sizeof g.bytes);
   stored_element* e = elements_->find(g);
   if (!e) return host::err_deleted;
-  if (!hand_out_memo(memo_handed_out(*elements_, *e), part_mask, memo,
-                     elements_->short_by("element_get_memo")))
+  const int32_t short_by = elements_->short_by("element_get_memo");
+  // Only a wall's memo gains parts (its openings' lists); any other is handed out as stored.
+  const bool wall = e->type() == host::wall::type;
+  const memo_parts parts = wall ? wall_memo_handed_out(*elements_, *e, part_mask) : memo_parts{};
+  if (!hand_out_memo(wall ? parts : e->memo, part_mask, memo, short_by))
     return host::err_memory_full;
   return host::no_error;
 }

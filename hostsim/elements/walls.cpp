@@ -11,6 +11,7 @@
 #include "hostsim/core/host.h"
 #include "hostsim/elements/opening_index.h"
 #include "hostsim/elements/wall_joins.h"
+#include "hostsim/library/parameters.h"
 #include "hostsim/records/layouts.h"
 
 namespace hostsim {
@@ -165,13 +166,20 @@ void wall_stored(element_store& store, stored_element& e) {
   e.record.set<wl::arc_count>(entries(f.arcs, hostsim::layout::arc::size));
 }
 
-memo_parts memo_handed_out(element_store& store, const stored_element& e) {
-  memo_parts parts = e.memo;
-  if (e.type() != host::wall::type) return parts;
-  const auto doors = openings_of(store, e.guid(), host::opening::door_type);
-  const auto windows = openings_of(store, e.guid(), host::opening::window_type);
-  if (!doors.empty()) parts[em::doors::offset] = guids_block(doors);
-  if (!windows.empty()) parts[em::windows::offset] = guids_block(windows);
+memo_parts wall_memo_handed_out(element_store& store, const stored_element& e, uint32_t mask) {
+  memo_parts parts;
+  for (const memo_part& p : memo_part_table())
+    if (mask & p.bit)
+      if (auto it = e.memo.find(p.offset); it != e.memo.end()) parts.insert(*it);
+  if (mask & memo_bits::parameters)
+    if (auto it = e.memo.find(parameter_values_part); it != e.memo.end()) parts.insert(*it);
+  if (mask & wall_bits::doors)
+    if (const auto doors = openings_of(store, e.guid(), host::opening::door_type); !doors.empty())
+      parts[em::doors::offset] = guids_block(doors);
+  if (mask & wall_bits::windows)
+    if (const auto windows = openings_of(store, e.guid(), host::opening::window_type);
+        !windows.empty())
+      parts[em::windows::offset] = guids_block(windows);
   return parts;
 }
 

@@ -32,9 +32,10 @@ wall_footprint footprint_of(const stored_element& wall);
 // them); its has-doors and has-windows bytes stay as written. After a door or window is stored
 // or deleted: its owner's bytes follow its openings. Other types are left as they are.
 void wall_stored(element_store& store, stored_element& element);
-// A wall's memo as the host hands it out: its stored parts and the GUID lists of its doors and
-// of its windows (those it has); another element's stored parts.
-memo_parts memo_handed_out(element_store& store, const stored_element& element);
+// The parts of a wall's memo the mask asks for, as the host hands them out: its stored parts
+// and the GUID lists of its doors and of its windows (those it has). Another element's memo is
+// handed out from its stored parts as they are.
+memo_parts wall_memo_handed_out(element_store& store, const stored_element& wall, uint32_t mask);
 // The live doors (type 5) and windows (type 4) the wall owns, in store order.
 std::vector<stored_element*> openings_of(element_store& store, const host::guid& wall,
                                          uint32_t type);

@@ -14,6 +14,9 @@ namespace hp = hostsim::layout::parameter;
 bool array_record(const host::parameter_record& r) {
   return r.get<hp::type_modifier>() == host::parameter::array_modifier;
 }
+bool array_record(const unsigned char* r) {
+  return host::read<hp::type_modifier>(r) == host::parameter::array_modifier;
+}
 
 std::size_t handle_size(HostHandle h) {
   const int32_t size = h ? BMGetHandleSize(h) : 0;
@@ -136,7 +139,31 @@ const stored_parameter* find_parameter(const parameter_list& list, std::string_v
 // The values part: per record a byte saying whether it named an array handle, the data's size
 // (u32) and the data.
 void keep_parameters(HostHandle list, memo_parts& parts) {
-  keep_parameter_list(copy_parameter_list(list), parts);
+  // Straight from the handle into the two parts: the same bytes keep_parameter_list writes from
+  // copy_parameter_list's copy, with the same size reads in the same order.
+  const std::size_t n = handle_size(list) / hp::size;
+  auto& records = parts[hostsim::layout::element_memo::parameters::offset];
+  auto& values = parts[parameter_values_part];
+  if (n)
+    records.assign(*list, *list + n * hp::size);
+  else
+    records.clear();
+  values.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char* r = records.data() + i * hp::size;
+    HostHandle data = nullptr;
+    std::size_t size = 0;
+    if (array_record(r)) {
+      data = host::read<hp::array>(r);
+      size = handle_size(data);
+      host::write<hp::array>(r, nullptr);
+    }
+    values.push_back(data ? 1 : 0);
+    const auto size32 = static_cast<uint32_t>(size);
+    const auto* s = reinterpret_cast<const unsigned char*>(&size32);
+    values.insert(values.end(), s, s + 4);
+    if (size) values.insert(values.end(), *data, *data + size);
+  }
 }
 
 void keep_parameter_list(const parameter_list& kept, memo_parts& parts) {
@@ -179,6 +206,49 @@ parameter_list kept_parameters(const memo_parts& parts) {
     out.push_back(std::move(p));
   }
   return out;
+}
+
+HostHandle hand_out_kept_parameters(const memo_parts& parts, int32_t short_by) {
+  // hand_out_parameter_list(kept_parameters(parts), short_by) without the list between: the
+  // same handles, allocated in the same order, with the same bytes.
+  static const std::vector<unsigned char> none;
+  const auto records_part = parts.find(hostsim::layout::element_memo::parameters::offset);
+  const auto values_part = parts.find(parameter_values_part);
+  const auto& records = records_part == parts.end() ? none : records_part->second;
+  const auto& values = values_part == parts.end() ? none : values_part->second;
+  const std::size_t n = records_part == parts.end() ? 0 : records.size() / hp::size;
+  const int64_t full = static_cast<int64_t>(n * hp::size);
+  const int64_t bytes = std::max<int64_t>(0, full - std::max(short_by, 0));
+  HostHandle h = BMAllocateHandle(static_cast<int32_t>(full), 2, 0);
+  if (!h) return nullptr;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int64_t offset = static_cast<int64_t>(i * hp::size);
+    unsigned char* r = reinterpret_cast<unsigned char*>(*h) + offset;
+    std::memcpy(r, records.data() + offset, hp::size);
+    if (array_record(r)) host::write<hp::array>(r, nullptr);
+    bool has_array = false;
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    if (at + 5 <= values.size()) {
+      has_array = values[at] != 0;
+      uint32_t stated;
+      std::memcpy(&stated, values.data() + at + 1, 4);
+      at += 5;
+      size = std::min<std::size_t>(stated, values.size() - at);
+      data = values.data() + at;
+      at += size;
+    }
+    if (!has_array || offset + static_cast<int64_t>(hp::size) > bytes) continue;
+    HostHandle block = BMAllocateHandle(static_cast<int32_t>(size), 2, 0);
+    if (!block) {
+      dispose_parameter_list(h);
+      return nullptr;
+    }
+    if (size) std::memcpy(*block, data, size);
+    host::write<hp::array>(r, block);
+  }
+  return memory::cut_short(h, static_cast<int32_t>(bytes));
 }
 
 }  // namespace hostsim

@@ -56,6 +56,9 @@ void keep_parameter_list(const parameter_list& list, memo_parts& parts);
 // The kept list (empty when the parts hold none); records without kept array data name no
 // array handle.
 parameter_list kept_parameters(const memo_parts& parts);
+// A new list handle of the kept list, as hand_out_parameter_list(kept_parameters(parts),
+// short_by) hands it out.
+HostHandle hand_out_kept_parameters(const memo_parts& parts, int32_t short_by = 0);
 // The parameters of a stored element, for tests that read them by name.
 inline parameter_list parameters_of(const stored_element& e) { return kept_parameters(e.memo); }
 

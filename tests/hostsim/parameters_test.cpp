@@ -3,6 +3,8 @@
 // array handles first.
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "framework/library/parameter_list.h"
 #include "host/forwarders.h"
 #include "host/library_records.h"
@@ -166,6 +168,113 @@ TEST_F(parameter_memo_hostsim, records_without_kept_array_data_name_no_handle) {
     EXPECT_EQ(host::parameter_record(*list).get<hp::array>(), nullptr);
     EXPECT_EQ(host_dispose_element_memo(memo.data()), host::no_error);
   }
+}
+
+// The store keeps and hands out parameter lists straight between handles and its byte parts;
+// the plain forms go through a parameter_list. Seeded lists of numbers, texts and arrays (with,
+// without and with empty handles), kept parts cut anywhere, short answers of every size and each
+// allocation failing in turn: the same parts, the same handles and bytes, the same allocations.
+class identical_parameter_parts : public testkit::element_fixture {
+ protected:
+  static std::vector<host::parameter_record> seeded_records(std::mt19937_64& rng) {
+    std::vector<host::parameter_record> out;
+    const int n = int(rng() % 7);
+    for (int i = 0; i < n; ++i) {
+      host::parameter_record r = named(uint32_t(1 + rng() % 12), ("p" + std::to_string(i)).c_str());
+      for (int k = 0; k < 6; ++k) r.data()[rng() % hp::size] = (unsigned char)(rng() % 256);
+      r.set<hp::type_modifier>(int16_t(rng() % 3 == 0 ? 0 : hp::array_modifier));
+      if (r.get<hp::type_modifier>() == hp::array_modifier) {
+        HostHandle values = nullptr;
+        if (rng() % 4 != 0) {
+          const auto size = int32_t(rng() % 3 == 0 ? 0 : 8 * (1 + rng() % 5));
+          values = BMAllocateHandle(size, 2, 0);
+          for (int32_t b = 0; b < size; ++b) (*values)[b] = char(rng() % 256);
+        }
+        r.set<hp::array>(values);
+      }
+      out.push_back(r);
+    }
+    return out;
+  }
+
+  static void release(HostHandle list, const std::vector<host::parameter_record>& records) {
+    for (auto r : records)
+      if (r.get<hp::type_modifier>() == hp::array_modifier)
+        if (HostHandle h = r.get<hp::array>()) BMKillHandle(&h);
+    BMKillHandle(&list);
+  }
+
+  // A handed-out list as bytes: each record with the handle it names replaced by the handle's
+  // data, then any bytes after the last whole record.
+  static std::vector<std::string> shown(HostHandle list) {
+    std::vector<std::string> out;
+    if (!list) return out;
+    const auto size = std::size_t(BMGetHandleSize(list));
+    std::size_t at = 0;
+    for (; at + hp::size <= size; at += hp::size) {
+      host::parameter_record r(*list + at);
+      HostHandle values = r.get<hp::array>();
+      std::string data = "-";
+      if (values && hostsim::memory::live_handle_size(values)) {
+        data = "#" + std::string(*values, *values + BMGetHandleSize(values));
+        r.set<hp::array>(nullptr);
+      }
+      out.push_back(std::string(r.data(), r.data() + hp::size) + data);
+    }
+    out.emplace_back(*list + at, *list + size);
+    return out;
+  }
+};
+
+TEST_F(identical_parameter_parts, keeping_and_handing_out_match_the_plain_forms) {
+  std::mt19937_64 rng(5923);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const auto records = seeded_records(rng);
+    HostHandle list = list_of(records);
+    hostsim::memo_parts kept, plain;
+    plain[em::parameters::offset] = {1, 2, 3};  // kept over parts already there
+    kept = plain;
+    hostsim::keep_parameters(list, kept);
+    hostsim::keep_parameter_list(hostsim::copy_parameter_list(list), plain);
+    ASSERT_EQ(kept, plain);
+    release(list, records);
+
+    // The kept parts as a test may seed them: the values part cut short or gone.
+    if (round % 3 == 1) {
+      auto& values = kept[hostsim::parameter_values_part];
+      values.resize(values.empty() ? 0 : rng() % values.size());
+    } else if (round % 9 == 2) {
+      kept.erase(hostsim::parameter_values_part);
+    }
+    const int32_t whole = int32_t(records.size() * hp::size);
+    for (int32_t short_by : {0, 1, int32_t(hp::size), whole / 2, whole, whole + 7, -3}) {
+      const uint64_t before = hostsim::memory::allocation_count();
+      HostHandle direct = hostsim::hand_out_kept_parameters(kept, short_by);
+      const uint64_t direct_allocations = hostsim::memory::allocation_count() - before;
+      HostHandle through =
+          hostsim::hand_out_parameter_list(hostsim::kept_parameters(kept), short_by);
+      EXPECT_EQ(direct_allocations,
+                hostsim::memory::allocation_count() - before - direct_allocations)
+          << short_by;
+      EXPECT_EQ(shown(direct), shown(through)) << short_by;
+      hostsim::dispose_parameter_list(direct);
+      hostsim::dispose_parameter_list(through);
+      // Each allocation failing in turn leaves both without a list and nothing allocated.
+      for (uint64_t nth = 1; nth <= direct_allocations; ++nth) {
+        const std::size_t live = hostsim::memory::live().size();
+        hostsim::memory::fail_allocation(nth);
+        EXPECT_EQ(hostsim::hand_out_kept_parameters(kept, short_by), nullptr) << nth;
+        hostsim::memory::fail_allocation(nth);
+        EXPECT_EQ(hostsim::hand_out_parameter_list(hostsim::kept_parameters(kept), short_by),
+                  nullptr)
+            << nth;
+        hostsim::memory::fail_allocation(0);
+        EXPECT_EQ(hostsim::memory::live().size(), live) << nth;
+      }
+    }
+  }
+  EXPECT_THAT(hostsim::memory::bad_releases(), IsEmpty());
 }
 
 }  // namespace
