@@ -2,6 +2,7 @@
 // registrations and handlers the add-on leaves with it, and what a user would see.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -173,7 +174,7 @@ class Host {
   int32_t may_change() const;
 
   // ---- Observation
-  const std::vector<transcript_entry>& transcript() const { return transcript_; }
+  const std::deque<transcript_entry>& transcript() const { return transcript_; }
   bool transcript_contains(std::string_view text) const;
   // The host's libraries (the dialog manager) add what they show.
   void add_to_transcript(std::string kind, std::string text) {
@@ -260,7 +261,8 @@ class Host {
 
   std::unique_ptr<attribute_tables> attributes_;
 
-  std::vector<transcript_entry> transcript_;
+  // Grows by every relation and 3D read: kept in blocks, so a long run never copies it whole.
+  std::deque<transcript_entry> transcript_;
   std::vector<std::string> problems_;
   std::size_t bad_releases_taken_ = 0;
 };
