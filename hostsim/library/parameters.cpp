@@ -221,12 +221,18 @@ HostHandle hand_out_kept_parameters(const memo_parts& parts, int32_t short_by) {
   const int64_t bytes = std::max<int64_t>(0, full - std::max(short_by, 0));
   HostHandle h = BMAllocateHandle(static_cast<int32_t>(full), 2, 0);
   if (!h) return nullptr;
+  // The records in one copy, one stream through the stored bytes (a batch reads them cold), and
+  // no array record names a handle before the values are handed out: a failed allocation then
+  // releases only what was made.
+  if (n) std::memcpy(*h, records.data(), n * hp::size);
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char* r = reinterpret_cast<unsigned char*>(*h) + i * hp::size;
+    if (array_record(r)) host::write<hp::array>(r, nullptr);
+  }
   std::size_t at = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const int64_t offset = static_cast<int64_t>(i * hp::size);
     unsigned char* r = reinterpret_cast<unsigned char*>(*h) + offset;
-    std::memcpy(r, records.data() + offset, hp::size);
-    if (array_record(r)) host::write<hp::array>(r, nullptr);
     bool has_array = false;
     const unsigned char* data = nullptr;
     std::size_t size = 0;

@@ -240,7 +240,14 @@ TEST_F(identical_parameter_parts, keeping_and_handing_out_match_the_plain_forms)
     ASSERT_EQ(kept, plain);
     release(list, records);
 
-    // The kept parts as a test may seed them: the values part cut short or gone.
+    // The kept parts as a test may seed them: array records naming a stale handle, the values
+    // part cut short or gone.
+    if (round % 4 == 3)
+      for (std::size_t at = 0; at + hp::size <= kept[em::parameters::offset].size(); at += hp::size)
+        if (host::read<hp::type_modifier>(kept[em::parameters::offset].data() + at) ==
+            hp::array_modifier)
+          host::write<hp::array>(kept[em::parameters::offset].data() + at,
+                                 reinterpret_cast<HostHandle>(0x1234));
     if (round % 3 == 1) {
       auto& values = kept[hostsim::parameter_values_part];
       values.resize(values.empty() ? 0 : rng() % values.size());
