@@ -279,9 +279,14 @@ void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b
         i > 0 ? last_end : snapped_to_vertex(e.start_ref(), b, work.index, work.near, true);
     Archi_point end = snapped_to_vertex(e.end_ref(), b, work.index, work.near, true);
     last_end = end;
+    bool curved = e.is_curved();
+    if (pts.empty()) {
+      // Met nowhere: the edge stays whole, from its start on the grid with its own sweep.
+      w.add_path_point(Archi_path_point(on_grid(start), curved ? e.angle() : 0.0, 0));
+      continue;
+    }
     std::erase_if(pts,
                   [&](const Archi_point& q) { return q.equal_2d(start, 6) || q.equal_2d(end, 6); });
-    bool curved = e.is_curved();
     if (!curved)
       std::sort(pts.begin(), pts.end(), poly_merge_sort(e.start()));
     else
