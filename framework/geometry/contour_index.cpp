@@ -171,7 +171,8 @@ void contour_index::edges_near(const box& q, std::vector<int32_t>& out) const {
       int32_t i = entries_[j];
       const box& b = boxes_[i];
       // Each edge once: from the first band it shares with the query.
-      if (std::max(bands_of_[i], k0) != k) continue;
+      int32_t first = bands_of_[i];
+      if ((first < k0 ? k0 : first) != k) continue;
       if (b.x1 >= x0 && b.x0 <= x1 && b.y1 >= y0 && b.y0 <= y1) out.push_back(i);
     }
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
