@@ -19,25 +19,36 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // so large that rounding to 6 digits is coarser than that.
 double slack_of(double magnitude) { return 1e-4 + 1e-9 * magnitude; }
 
-contour_index::box chord_box(const Archi_point& s, const Archi_point& f) {
-  return {std::min(s.x(), f.x()), std::min(s.y(), f.y()), std::max(s.x(), f.x()),
-          std::max(s.y(), f.y())};
+// std::min and std::max on values, NaN and signed zeros alike: kept in registers, where the
+// references the standard ones return send each value through memory.
+inline double lower(double a, double b) { return b < a ? b : a; }
+inline double higher(double a, double b) { return a < b ? b : a; }
+
+inline contour_index::box chord_box(const Archi_point& s, const Archi_point& f) {
+  return {lower(s.x(), f.x()), lower(s.y(), f.y()), higher(s.x(), f.x()), higher(s.y(), f.y())};
 }
 
 // b widened by m and the slack of its size; a box that is not a number everywhere holds every
 // point.
-contour_index::box widened_by_slack(contour_index::box b, double m) {
+[[gnu::always_inline]] inline contour_index::box widened_by_slack(contour_index::box b, double m) {
   m += slack_of(std::fabs(b.x0) + std::fabs(b.y0) + std::fabs(b.x1) + std::fabs(b.y1));
   b = {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m};
-  if (!(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
+  // The sum is finite only when all four are (or overflows, and the four are looked at).
+  if (!std::isfinite(b.x0 + b.y0 + b.x1 + b.y1) &&
+      !(std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1)))
     b = {-infinity, -infinity, infinity, infinity};
   return b;
+}
+
+[[gnu::always_inline]] inline contour_index::box chord_reach(const Archi_point& s,
+                                                             const Archi_point& f) {
+  return widened_by_slack(chord_box(s, f), 0);
 }
 
 }  // namespace
 
 contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
-  if (e.angle() == 0.0) return reach_of_chord(e.start_ref(), e.end_ref());
+  if (e.angle() == 0.0) return chord_reach(e.start_ref(), e.end_ref());
   box b = chord_box(e.start_ref(), e.end_ref());
   double m = 0;
   if (e.is_curved()) {
@@ -51,7 +62,7 @@ contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
 }
 
 contour_index::box contour_index::reach_of_chord(const Archi_point& s, const Archi_point& f) {
-  return widened_by_slack(chord_box(s, f), 0);
+  return chord_reach(s, f);
 }
 
 contour_index::box contour_index::reach_of(const Archi_polygon& p) {
@@ -75,16 +86,19 @@ contour_index::contour_index(const Archi_path& contour, bool orientation_fails)
     : revision_(contour.revision()), orientation_fails_(orientation_fails) {
   int32_t n = contour.edge_count();
   boxes_.reserve(static_cast<size_t>(n));
-  all_ = {infinity, infinity, -infinity, -infinity};
+  double x0 = infinity, y0 = infinity, x1 = -infinity, y1 = -infinity;
   for (int32_t i = 0; i < n; ++i) {
     // A straight edge's box comes from its two points, without building the edge.
     const Archi_path_point& s = contour.point(i);
     const Archi_path_point& f = contour.point(i + 1 == contour.point_count() ? 0 : i + 1);
-    box b = s.angle() == 0.0 ? reach_of_chord(s, f) : reach_of(contour.get_edge(i));
+    box b = s.angle() == 0.0 ? chord_reach(s, f) : reach_of(contour.get_edge(i));
     boxes_.push_back(b);
-    all_ = {std::min(all_.x0, b.x0), std::min(all_.y0, b.y0), std::max(all_.x1, b.x1),
-            std::max(all_.y1, b.y1)};
+    x0 = lower(x0, b.x0);
+    y0 = lower(y0, b.y0);
+    x1 = higher(x1, b.x1);
+    y1 = higher(y1, b.y1);
   }
+  all_ = {x0, y0, x1, y1};
   if (n == 0) return;
   // About one band per edge; fewer when long edges would be filed in too many bands.
   double height = all_.y1 - all_.y0;
@@ -97,29 +111,27 @@ contour_index::contour_index(const Archi_path& contour, bool orientation_fails)
     band_height_ = bands > 1 ? height / bands : 1;
     size_t total = 0;
     for (int32_t i = 0; i < n; ++i) {
-      bands_of_[i] = band_of(boxes_[i].y0);
-      last[i] = band_of(boxes_[i].y1);
-      total += static_cast<size_t>(last[i] - bands_of_[i] + 1);
+      int32_t low = band_of(boxes_[i].y0), high = band_of(boxes_[i].y1);
+      bands_of_[i] = low;
+      last[i] = high;
+      total += static_cast<size_t>(high - low + 1);
     }
     if (bands == 1 || total <= 8 * static_cast<size_t>(n) + 64) break;
     bands /= 2;
   }
   first_.assign(static_cast<size_t>(bands_) + 1, 0);
+  // Through plain pointers: stores into the lists would otherwise make each step read the lists'
+  // places again.
+  int32_t* first = first_.data();
+  const int32_t *from = bands_of_.data(), *to = last.data();
   for (int32_t i = 0; i < n; ++i)
-    for (int32_t k = bands_of_[i]; k <= last[i]; ++k) ++first_[static_cast<size_t>(k) + 1];
-  for (int32_t k = 0; k < bands_; ++k) first_[k + 1] += first_[k];
-  entries_.resize(static_cast<size_t>(first_[bands_]));
+    for (int32_t k = from[i], high = to[i]; k <= high; ++k) ++first[k + 1];
+  for (int32_t k = 0; k < bands_; ++k) first[k + 1] += first[k];
+  entries_.resize(static_cast<size_t>(first[bands_]));
   std::vector<int32_t> fill(first_.begin(), first_.end() - 1);
+  int32_t *next = fill.data(), *entries = entries_.data();
   for (int32_t i = 0; i < n; ++i)
-    for (int32_t k = bands_of_[i]; k <= last[i]; ++k) entries_[static_cast<size_t>(fill[k]++)] = i;
-}
-
-int32_t contour_index::band_of(double y) const {
-  if (bands_ <= 1) return 0;
-  double t = (y - all_.y0) / band_height_;
-  if (!(t >= 0)) return 0;
-  if (t >= bands_) return bands_ - 1;
-  return std::min(static_cast<int32_t>(t), bands_ - 1);
+    for (int32_t k = from[i], high = to[i]; k <= high; ++k) entries[next[k]++] = i;
 }
 
 bool contour_index::on_contour(const Archi_path& contour, const Archi_point& p) const {
@@ -159,7 +171,8 @@ void contour_index::edges_near(const box& q, std::vector<int32_t>& out) const {
       int32_t i = entries_[j];
       const box& b = boxes_[i];
       // Each edge once: from the first band it shares with the query.
-      if (std::max(bands_of_[i], k0) != k) continue;
+      int32_t first = bands_of_[i];
+      if ((first < k0 ? k0 : first) != k) continue;
       if (b.x1 >= x0 && b.x0 <= x1 && b.y1 >= y0 && b.y0 <= y1) out.push_back(i);
     }
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());

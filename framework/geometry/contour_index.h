@@ -61,8 +61,16 @@ class contour_index {
   }
 
  private:
-  // The band of height y, or -1 outside all boxes.
-  int32_t band_of(double y) const;
+  // The band of height y: the first below the boxes, the last above them.
+  int32_t band_of(double y) const {
+    if (bands_ <= 1) return 0;
+    double t = (y - all_.y0) / band_height_;
+    if (!(t >= 0)) return 0;
+    if (t >= bands_) return bands_ - 1;
+    // std::min on values: its reference would go through memory.
+    int32_t k = static_cast<int32_t>(t);
+    return bands_ - 1 < k ? bands_ - 1 : k;
+  }
 
   uint64_t revision_;
   bool orientation_fails_;

@@ -64,7 +64,7 @@ contour_index::box widened(const contour_index::box& b, double reach) {
 // last. A vertex within reach starts an edge whose box meets the box about p, and the edges
 // come in the contour's order. `near` holds b's edges whose boxes meet a box holding that one,
 // in order, or, when `given` is false, is where they are found. `index` is b's, read once by the
-// caller for all its edges (b has 2 edges or more).
+// caller for all its edges, and null when b has fewer than 2 edges.
 Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b,
                               const contour_index* index, std::vector<int32_t>& near,
                               bool given = false) {
@@ -77,7 +77,7 @@ Archi_point snapped_to_vertex(const Archi_point& p, const Archi_polygon& b,
       best = b.get_vertex(j);
     }
   };
-  if (b.edge_count() < 2) {
+  if (!index) {
     for (int32_t j = 0; j < b.vertex_count(); ++j) consider(j);
     return best;
   }
@@ -120,7 +120,7 @@ Archi_point crossing_point(const Archi_point& q, const Archi_arc_edge& e, const 
 struct meeting_scratch {
   std::vector<Archi_point> found;
   std::vector<int32_t> near, around;
-  // b's index, when b has 2 edges or more.
+  // b's index when b has 2 edges or more, else null.
   const contour_index* index = nullptr;
 };
 
@@ -137,7 +137,7 @@ void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e, std::vector
   auto add = [&](const Archi_point& q) {
     if (std::find(pts.begin(), pts.end(), q) == pts.end()) pts.push_back(q);
   };
-  if (b.edge_count() < 2) {
+  if (!work.index) {
     for (int32_t j = 0; j < b.vertex_count(); ++j)
       if (distance_to_edge(e, b.get_vertex(j)) <= grid_reach) add(b.get_vertex(j));
     return;
@@ -268,7 +268,7 @@ void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b
   Archi_point last_end;
   // b stays as it is while a's edges are searched: its index is read once.
   if (a.edge_count() > 0 && b.edge_count() >= 2) work.index = &b.index();
-  for (int32_t i = 0; i < a.edge_count(); ++i) {
+  for (int32_t i = 0, edges = a.edge_count(); i < edges; ++i) {
     Archi_arc_edge e = a.get_edge(i);
     pts.clear();
     meeting_points(b, e, pts, work);
@@ -279,9 +279,14 @@ void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b
         i > 0 ? last_end : snapped_to_vertex(e.start_ref(), b, work.index, work.near, true);
     Archi_point end = snapped_to_vertex(e.end_ref(), b, work.index, work.near, true);
     last_end = end;
+    bool curved = e.is_curved();
+    if (pts.empty()) {
+      // Met nowhere: the edge stays whole, from its start on the grid with its own sweep.
+      w.add_path_point(Archi_path_point(on_grid(start), curved ? e.angle() : 0.0, 0));
+      continue;
+    }
     std::erase_if(pts,
                   [&](const Archi_point& q) { return q.equal_2d(start, 6) || q.equal_2d(end, 6); });
-    bool curved = e.is_curved();
     if (!curved)
       std::sort(pts.begin(), pts.end(), poly_merge_sort(e.start()));
     else

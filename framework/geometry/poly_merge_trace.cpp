@@ -55,6 +55,8 @@ void Archi_poly_merge::classify() {
     // The other outline stays as it is: its index is read once, when first needed.
     const Archi_polygon& region = *regions_[1 - s];
     const contour_index* index = nullptr;
+    // Edge i ends at vertex i + 1, back to 0 after the last (vertex_index without its division).
+    const int32_t points = own.point_count();
     for (int32_t i = 0; i < own.edge_count(); ++i) {
       Archi_arc_edge e = edge_at(s, i);
       Archi_point mid = halfway(e);
@@ -70,7 +72,7 @@ void Archi_poly_merge::classify() {
           continue;
         }
       }
-      k = shared[static_cast<size_t>(own.vertex_index(i + 1))];
+      k = shared[static_cast<size_t>(i + 1 < points ? i + 1 : 0)];
       if (k != -1) {
         Archi_arc_edge f = edge_at(1 - s, k);
         if (same_place(f.end_ref(), e.start_ref()) &&

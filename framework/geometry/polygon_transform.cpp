@@ -114,7 +114,8 @@ void Archi_polygon::remove_collinear() {
   remove_in_one_pass(contour_, [](const Archi_path_point& prev, const Archi_path_point& cur,
                                   const Archi_path_point& next) {
     return straight_edge(prev, cur) && straight_edge(cur, next) &&
-           Archi_segment(prev, cur).is_parallel(Archi_segment(cur, next));
+           Archi_segment::parallel_steps(cur.x() - prev.x(), cur.y() - prev.y(), next.x() - cur.x(),
+                                         next.y() - cur.y());
   });
 }
 

@@ -60,6 +60,31 @@ bool Archi_segment::is_parallel(const Archi_segment& other) const {
   return r == 0.0 || r == r3(pi);
 }
 
+bool Archi_segment::parallel_steps(double ux, double uy, double vx, double vy) {
+  // With |x| >= 1e-5 a step is in neither of the polar form's bands, so its angle is atan's to
+  // within 2e-15, and the difference of two, taken modulo pi, lies within 5e-15 of b or pi - b,
+  // b the smaller angle between the lines. The band holds differences below 0.000499999 and from
+  // 3.141499999 (pi - 9.27e-5) on. Below 1e100 the products neither overflow nor lose more than
+  // 3e-16 of |u| |v|, so |cross| > 5.1e-4 |dot| means b > 5e-4 (apart) and |cross| < 9e-5 |dot|
+  // means b < 9.0001e-5 (parallel). Between the two, the difference is b itself when the steps
+  // run the same way and u points 2e-3 or more away from +x, where the angles start again at 0.
+  constexpr double huge = 1e100;
+  double ax = std::fabs(ux), bx = std::fabs(vx);
+  if (ax >= 1e-5 && bx >= 1e-5 && ax < huge && bx < huge && std::fabs(uy) < huge &&
+      std::fabs(vy) < huge) {
+    double cross = std::fabs(ux * vy - uy * vx), dot = ux * vx + uy * vy, along = std::fabs(dot);
+    if (cross > 5.1e-4 * along) return false;
+    if (cross < 9e-5 * along) return true;
+    if (dot > 0 && (ux < 0 || std::fabs(uy) > 2e-3 * ux)) {
+      if (cross < 4.9999e-4 * dot) return true;
+      if (cross > 5.0002e-4 * dot) return false;
+    }
+  }
+  const Archi_point origin;
+  return Archi_segment(origin, Archi_point(ux, uy, 0))
+      .is_parallel(Archi_segment(origin, Archi_point(vx, vy, 0)));
+}
+
 bool Archi_segment::is_perpendicular(const Archi_segment& other) const {
   double d = std::fabs(std::fmod(polar_angle(*this), pi) - std::fmod(polar_angle(other), pi));
   return r3(d - pi / 2) == 0.0;

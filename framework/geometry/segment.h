@@ -54,6 +54,11 @@ class Archi_segment {
 
   // Orientation tests compare clockwise polar angles at 3 digits.
   bool is_parallel(const Archi_segment& other) const;
+  // Whether segments along the plan steps (ux, uy) and (vx, vy) (each its end - start) are
+  // parallel, as is_parallel answers for them; told from the steps' cross and dot products where
+  // the angle between them lies clearly inside or outside the band, from the polar angles
+  // elsewhere.
+  static bool parallel_steps(double ux, double uy, double vx, double vy);
   bool is_perpendicular(const Archi_segment& other) const;
   bool is_horizontal() const;
   bool is_vertical() const;

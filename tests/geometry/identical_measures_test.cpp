@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/base/errors.h"
 #include "framework/geometry/polygon.h"
@@ -107,6 +108,42 @@ TEST(identical_measures, short_and_degenerate_outlines) {
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE("case " + std::to_string(i));
     compare(from(cases[i]));
+  }
+}
+
+// Outlines walked by turns about the edges of the clean-up's parallel band (0, 9e-5, pi less
+// 3.1414999, 4.99999e-4, 5.1e-4), either way and doubling back, with steps upright in the
+// vertical band or short enough for the zero band, and some arcs, near straight too: the
+// collinear clean-up keeps the plain form's vertices.
+TEST(identical_measures, collinear_clean_up_at_the_band_edges) {
+  const double pi = plain::pi;
+  const double turns[] = {0, 9e-5, 9.2655e-5, 2e-4, 4.99999e-4, 5.1e-4, 3e-2};
+  std::mt19937_64 rng(4711);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 300; ++i) {
+    double scale = std::pow(10.0, 6 * unit(rng) - 2), heading = 2 * pi * unit(rng);
+    Archi_point at(scale * (unit(rng) - 0.5), scale * (unit(rng) - 0.5), 0);
+    std::vector<Archi_path_point> pts;
+    int n = 3 + static_cast<int>(60 * unit(rng));
+    for (int k = 0; k < n; ++k) {
+      double roll = unit(rng), sweep = 0;
+      if (roll < 0.05) sweep = 0.5 * (unit(rng) - 0.5);
+      if (roll > 0.97) sweep = 1e-7 * (unit(rng) - 0.5);
+      pts.emplace_back(at, sweep);
+      double turn = turns[static_cast<size_t>(7 * unit(rng))] * (1 + 1e-5 * (unit(rng) - 0.5));
+      if (unit(rng) < 0.5) turn = -turn;
+      if (unit(rng) < 0.1) turn += pi;
+      heading += turn;
+      // Now and then upright or along the axis, where the polar form's bands lie.
+      if (unit(rng) < 0.1) heading = pi / 2 * std::floor(4 * unit(rng)) + 1e-6 * (unit(rng) - 0.5);
+      double step = unit(rng) < 0.05 ? 6e-6 * unit(rng) : scale * (0.01 + unit(rng));
+      at = at + Archi_point(step * std::cos(heading), step * std::sin(heading), 0);
+    }
+    SCOPED_TRACE("outline " + std::to_string(i));
+    Archi_polygon a = from(pts), b = a;
+    a.remove_collinear();
+    plain::remove_collinear(b);
+    ASSERT_TRUE(plain::same_polygon(a, b));
   }
 }
 

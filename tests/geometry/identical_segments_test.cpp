@@ -210,6 +210,86 @@ TEST(identical_segments, point_distance_answers_as_the_lines) {
   EXPECT_GT(bad, 100);
 }
 
+// The parallel test told from two steps gives the polar angles' answer: at the edges of the
+// 3-digit band (where the angles' difference taken modulo pi wraps through 0 or not), in the
+// polar form's zero and vertical bands, for huge, infinite and not-a-number steps, and for
+// seeded steps turned by angles about the band's edges, either way and half a turn.
+TEST(identical_segments, parallel_steps_answer_as_the_polar_angles) {
+  const double pi = plain::pi, inf = INFINITY, nan = NAN;
+  auto slow = [](const Archi_point& u, const Archi_point& v) {
+    return Archi_segment(Archi_point(), u).is_parallel(Archi_segment(Archi_point(), v));
+  };
+  auto fast = [](const Archi_point& u, const Archi_point& v) {
+    return Archi_segment::parallel_steps(u.x(), u.y(), v.x(), v.y());
+  };
+  auto turned = [](double length, double a) {
+    return Archi_point(length * std::cos(a), length * std::sin(a), 0);
+  };
+  const struct {
+    const char* name;
+    Archi_point u, v;
+  } cases[] = {
+      {"straight on", {1, 1}, {2, 2}},
+      {"straight back", {1, 1}, {-2, -2}},
+      {"a quarter turn", {1, 0}, {0, 1}},
+      {"turned 9e-5", turned(1, 0.3), turned(1, 0.3 + 9e-5)},
+      {"turned 9.26e-5 from above the x axis", turned(1, 1e-5), turned(1, -9.26e-5 + 1e-5)},
+      {"turned 9.27e-5 across the x axis", turned(1, 5e-5), turned(1, 5e-5 - 9.27e-5)},
+      {"turned 2e-4 across the x axis", turned(1, 1e-4), turned(1, -1e-4)},
+      {"turned 2e-4 away from the axis", turned(1, 0.7), turned(1, 0.7 + 2e-4)},
+      {"turned 4.99998e-4", turned(1, 1.1), turned(1, 1.1 + 4.99998e-4)},
+      {"turned 5.00001e-4", turned(1, 1.1), turned(1, 1.1 + 5.00001e-4)},
+      {"turned 5.1e-4", turned(3, 2.0), turned(7, 2.0 - 5.1e-4)},
+      {"turned 4.9999e-4 by 2e-3 above +x", turned(1, 2.001e-3), turned(1, 2.001e-3 + 4.9999e-4)},
+      {"turned 4.9999e-4 by 2e-3 below +x", turned(1, -2.001e-3), turned(1, -2.5e-3)},
+      {"turned 4.9999e-4 ending on +x", turned(1, 4.9999e-4), turned(1, 0)},
+      {"turned 5.0002e-4 by 2e-3 below +x", turned(2, -1.999e-3), turned(1, -2.5e-3)},
+      {"turned 3e-4 round -x", turned(1, pi - 1e-4), turned(1, pi + 2e-4)},
+      {"back, off by 9.26e-5", turned(1, 0.4), turned(1, 0.4 + pi - 9.26e-5)},
+      {"back, off by 4.99e-4", turned(1, 0.4), turned(1, 0.4 + pi + 4.99e-4)},
+      {"back, off by 6e-4", turned(1, 0.4), turned(1, 0.4 + pi + 6e-4)},
+      {"upright in the vertical band", {0.9e-5, 1}, {1e-5, 1}},
+      {"upright at the vertical band", {1e-5, 1}, {-1e-5, 1}},
+      {"in the zero band", {4e-6, 4e-6}, {1, 0}},
+      {"just out of the zero band", {1e-5, 0}, {1, 3e-4}},
+      {"signed zeros", {-0.0, -0.0}, {0.0, 1}},
+      {"huge", {1e100, 1e100}, {1e100, 1.0001e100}},
+      {"huge and turned", {1e99, 2e99}, {2e99, 1e99}},
+      {"overflowing", {1e200, 1e200}, {1e200, -1e200}},
+      {"infinite", {inf, 1}, {1, 1e-6}},
+      {"infinite both", {inf, inf}, {inf, -inf}},
+      {"not a number", {nan, 1}, {1, 1}},
+      {"not a number across", {1, nan}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fast(c.u, c.v), slow(c.u, c.v));
+    EXPECT_EQ(fast(c.v, c.u), slow(c.v, c.u));
+  }
+  std::mt19937_64 rng(5309);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double edges[] = {0,          9e-5,      9.2655e-5, 2e-4,   4.9999e-4,
+                          4.99999e-4, 5.0001e-4, 5.0002e-4, 5.1e-4, 1};
+  int parallel = 0, apart = 0;
+  for (int i = 0; i < 40000; ++i) {
+    // Directions anywhere, and near the axes, where the angles wrap or reach the vertical band.
+    // Near +x, 2e-3 on either side too, where the fast test starts to tell the turns apart.
+    double near = unit(rng) < 0.5 ? 1e-4 * (unit(rng) - 0.5) : 2e-3 * (1 + 0.1 * (unit(rng) - 0.5));
+    if (unit(rng) < 0.5) near = -near;
+    double from = unit(rng) < 0.4 ? 2 * pi * unit(rng) : pi / 2 * std::floor(4 * unit(rng)) + near;
+    double by = edges[i % 10] * (1 + 1e-4 * (unit(rng) - 0.5)) + 1e-9 * (unit(rng) - 0.5);
+    if (unit(rng) < 0.5) by = -by;
+    if (unit(rng) < 0.3) by += pi;
+    double lu = std::pow(10.0, 8 * unit(rng) - 5), lv = std::pow(10.0, 8 * unit(rng) - 5);
+    Archi_point u = turned(lu, from), v = turned(lv, from + by);
+    bool want = slow(u, v);
+    ASSERT_EQ(fast(u, v), want) << i;
+    (want ? parallel : apart) += 1;
+  }
+  EXPECT_GT(parallel, 10000);
+  EXPECT_GT(apart, 10000);
+}
+
 TEST(identical_segments, chord_test_answers_as_the_thrown_form) {
   int inside = 0, compared = 0;
   for (const plain::outline_kind& kind : plain::outline_kinds()) {
