@@ -43,12 +43,13 @@ void box_grid::build(const std::vector<box>& boxes, double cell) {
   // Each box's cells, worked out once for both the counts and the filing.
   scratch<span> held;
   std::vector<span>& spans = *held;
+  const bool all_finite = odd_->empty();
   auto filed = [&]() {
     spans.clear();
     double total = 0;
     for (const box& b : boxes) {
-      if (!finite(b.x0, b.y0, b.x1, b.y1)) continue;
-      span c{column(b.x0), column(b.x1), row(b.y0), row(b.y1)};
+      if (!all_finite && !finite(b.x0, b.y0, b.x1, b.y1)) continue;
+      span c{column(b.x0), column(b.x1), row(b.y0), row(b.y1), b.id};
       total += double(c.x1 - c.x0 + 1) * double(c.y1 - c.y0 + 1);
       spans.push_back(c);
     }
@@ -61,24 +62,19 @@ void box_grid::build(const std::vector<box>& boxes, double cell) {
   if (inv_ == 0) filed();
 
   std::size_t count = std::size_t(nx_) * std::size_t(ny_);
-  start_.room(count + 1).assign(count + 1, 0);
+  // Each cell's count goes two places on, so that the running sum leaves in start[c + 1] where
+  // cell c begins; filing moves that on to where it ends, which is where cell c + 1 begins.
+  start_.room(count + 2).assign(count + 2, 0);
   auto cell_at = [&](int x, int y) { return std::size_t(y) * std::size_t(nx_) + std::size_t(x); };
   for (const span& c : spans)
     for (int y = c.y0; y <= c.y1; ++y)
-      for (int x = c.x0; x <= c.x1; ++x) ++start[cell_at(x, y) + 1];
-  for (std::size_t c = 0; c < count; ++c) start[c + 1] += start[c];
-  ids_.room(start[count]).resize(start[count]);
-  // Filled through start[c] as each cell's cursor, which leaves it at the cell's end, where the
-  // next cell begins: shifted back by one cell after.
-  std::size_t k = 0;
-  for (const box& b : boxes) {
-    if (!finite(b.x0, b.y0, b.x1, b.y1)) continue;
-    const span& c = spans[k++];
+      for (int x = c.x0; x <= c.x1; ++x) ++start[cell_at(x, y) + 2];
+  for (std::size_t c = 2; c <= count + 1; ++c) start[c] += start[c - 1];
+  ids_.room(start[count + 1]).resize(start[count + 1]);
+  for (const span& c : spans)
     for (int y = c.y0; y <= c.y1; ++y)
-      for (int x = c.x0; x <= c.x1; ++x) ids[start[cell_at(x, y)]++] = b.id;
-  }
-  for (std::size_t c = count; c > 0; --c) start[c] = start[c - 1];
-  start[0] = 0;
+      for (int x = c.x0; x <= c.x1; ++x) ids[start[cell_at(x, y) + 1]++] = c.id;
+  start.pop_back();
 }
 
 }  // namespace hostsim::polygon2d

@@ -47,6 +47,7 @@ class box_grid {
   // The columns and rows of a box's cells.
   struct span {
     int x0, x1, y0, y1;
+    uint32_t id;
   };
   // Monotone in the coordinate, clamped to the grid: a box that holds a point covers its cell.
   int column(double x) const { return clamp((x - ox_) * inv_, nx_); }
