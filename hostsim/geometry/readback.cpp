@@ -144,7 +144,10 @@ std::optional<contour> read_ring(const bring& ring, const trace& t, const piece_
         break;
       }
       const vertex& w = j + 1 < m ? out[j + 1] : kept.front();
-      if (length(out[j].at() - w.at()) > tol) kept.push_back(out[j]);
+      vec d = out[j].at() - w.at();
+      // Farther than 2 tol along an axis is longer than tol, whatever the rounding.
+      if (std::fabs(d.x) > 2 * tol || std::fabs(d.y) > 2 * tol || length(d) > tol)
+        kept.push_back(out[j]);
     }
     out = std::move(kept);
   }

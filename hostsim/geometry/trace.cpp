@@ -178,9 +178,15 @@ int classify(vec p, vec q, const trace& t, const piece_index& index) {
   // A piece a result edge runs along has both its ends within the tolerance of its line: a finite
   // piece's box holds p; an offset piece is near that line, else its box meets the edge's. The
   // first that holds the edge wins.
+  double w = 2 * t.tol();
   auto test = [&](std::size_t i) {
     if (i > found) return;
     const piece& s = t.pieces[i];
+    // A finite piece that holds the edge has p within its box as the index widens it (the
+    // grid's cells are coarser than that box).
+    if (!s.infinite && (p.x < std::min(s.a.x, s.b.x) - w || p.y < std::min(s.a.y, s.b.y) - w ||
+                        p.x > std::max(s.a.x, s.b.x) + w || p.y > std::max(s.a.y, s.b.y) + w))
+      return;
     vec d = s.b - s.a;
     double l = index.length_of(i);
     if (l == 0) return;
