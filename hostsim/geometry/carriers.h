@@ -10,7 +10,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 #include "hostsim/geometry/scratch.h"
@@ -55,17 +54,23 @@ class cell_map {
 
 int64_t cell_of(double v, double width);
 
-// The key of the line a to b: its direction in [0, pi] and its signed distance from the origin.
-// l is the length of b - a.
+// The range of a line's direction key: a line and its other sense lie this far apart.
+inline constexpr double key_turn = 2;
+
+// The key of the line a to b: its direction as a pseudo-angle in [0, key_turn] and its signed
+// distance from the origin. l is the length of b - a. The pseudo-angle rises with the angle over
+// [0, pi] at no more than the angle's rate (between half and all of it), so a window of angles
+// holds the keys of the lines in it, and it needs no arc tangent.
 inline void line_key(vec a, vec b, double l, double& angle, double& offset) {
   vec d = b - a;
   if (d.y < 0 || (d.y == 0 && d.x < 0)) d = d * -1.0;
-  angle = std::atan2(d.y, d.x);
+  double s = std::fabs(d.x) + d.y;
+  angle = s == 0 ? 0 : 1 - d.x / s;
   offset = l == 0 ? 0 : cross(d, a) / l;
 }
 
-// A line's key, and how far from it the key of a line may be
-// a line may be that passes within a tolerance of two points.
+// A line's key, and how far from it the key of a line may be that passes within a tolerance of
+// two points (turn_by bounds both the turn and the change of the direction key).
 struct line_window {
   double angle, offset, turn_by, reach;
 };
@@ -209,11 +214,11 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
   };
   // Near a horizontal direction the other sense of a line files it at the other end of the range,
   // with the distance's sign turned.
-  constexpr double pi = std::numbers::pi;
-  bool low = angle - turn_by<0, high = angle + turn_by> pi;
+  constexpr double turn = key_turn;
+  bool low = angle - turn_by<0, high = angle + turn_by> turn;
   window main = window_at(angle, offset), below{}, above{};
-  if (low) below = window_at(angle + pi, -offset);
-  if (high) above = window_at(angle - pi, -offset);
+  if (low) below = window_at(angle + turn, -offset);
+  if (high) above = window_at(angle - turn, -offset);
   if (main.cells() > most_cells || (low && below.cells() > most_cells) ||
       (high && above.cells() > most_cells))
     return false;
@@ -227,13 +232,13 @@ bool line_index::near(vec p, vec q, double t, F&& f) const {
 inline bool window_of(vec p, vec q, double t, line_window& w) {
   // A line within t of both points turns from their direction by at most asin(2t / |pq|), and
   // its distance from the origin differs by at most t plus that turn times |p|; with room for
-  // the rounding of the keys.
+  // the rounding of the keys (a few units in the last place of numbers up to key_turn).
   // The window has slack to spare for the last bit of these lengths: square roots do.
   auto norm = [](vec v) { return std::sqrt(v.x * v.x + v.y * v.y); };
   double l = norm(q - p);
   if (!(l > 4 * t) || !std::isfinite(l + p.x + p.y)) return false;
   double slack = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
-  w.turn_by = std::asin(2 * t / l) * 1.01 + 1e-15;
+  w.turn_by = std::asin(2 * t / l) * 1.01 + 4e-15;
   w.reach = (t + w.turn_by * norm(p)) * 1.01 + slack;
   line_key(p, q, l, w.angle, w.offset);
   return true;
@@ -284,16 +289,16 @@ bool sorted_lines::look(double a0, double a1, double o0, double o1, F&& f) const
 
 template <class F>
 bool sorted_lines::near(const line_window& w, F&& f) const {
-  constexpr double pi = std::numbers::pi;
+  constexpr double turn = key_turn;
   if (!look(w.angle - w.turn_by, w.angle + w.turn_by, w.offset - w.reach, w.offset + w.reach, f))
     return false;
   // Near a horizontal direction the other sense of a line is filed at the other end of the
   // range, with the distance's sign turned.
-  if (w.angle - w.turn_by < 0 && !look(w.angle + pi - w.turn_by, w.angle + pi + w.turn_by,
+  if (w.angle - w.turn_by < 0 && !look(w.angle + turn - w.turn_by, w.angle + turn + w.turn_by,
                                        -w.offset - w.reach, -w.offset + w.reach, f))
     return false;
-  if (w.angle + w.turn_by > pi && !look(w.angle - pi - w.turn_by, w.angle - pi + w.turn_by,
-                                        -w.offset - w.reach, -w.offset + w.reach, f))
+  if (w.angle + w.turn_by > turn && !look(w.angle - turn - w.turn_by, w.angle - turn + w.turn_by,
+                                          -w.offset - w.reach, -w.offset + w.reach, f))
     return false;
   return true;
 }

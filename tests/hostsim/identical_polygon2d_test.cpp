@@ -212,6 +212,21 @@ p::contour large_outline(int kind, int n, std::mt19937_64& rng, double dx, doubl
     c.push_back({dx - 1, dy - 1, 0});
     return c;
   }
+  if (kind == 3 || kind == 4) {
+    // Teeth of height 4 along x whose tops rise (3) or fall (4) by 2e-9: the tops of one run just
+    // above the horizontal direction, the other's just below it, at the other end of the range.
+    double rise = kind == 3 ? 2e-9 : -2e-9;
+    for (int i = 0; i < n; ++i) {
+      c.push_back({dx + 2 * i, dy, 0});
+      c.push_back({dx + 2 * i, dy + 4, 0});
+      c.push_back({dx + 2 * i + 1, dy + 4 + rise, 0});
+      c.push_back({dx + 2 * i + 1, dy, 0});
+    }
+    c.push_back({dx + 2 * n, dy, 0});
+    c.push_back({dx + 2 * n, dy - 1, 0});
+    c.push_back({dx, dy - 1, 0});
+    return c;
+  }
   // Teeth of height 4 along x, every tooth's sides turned by up to 1e-9.
   for (int i = 0; i < n; ++i) {
     double lean = 4e-9 * (unit(rng) - 0.5);
@@ -232,6 +247,7 @@ TEST(identical_polygon2d, large_outlines_share_carriers_as_the_plain_forms) {
     const char* what;
     int kind, n;
     double dx, dy;
+    int other_kind = -1;  // the second outline's, when not the first's
   };
   const pair_case cases[] = {
       {"near-circles crossing", 0, 1500, 1.5, 0.7},
@@ -241,11 +257,14 @@ TEST(identical_polygon2d, large_outlines_share_carriers_as_the_plain_forms) {
       {"staircases apart by more than a tolerance", 1, 300, 1e-6, 1},
       {"combs a tooth apart", 2, 300, 2, 1},
       {"combs a hair apart", 2, 300, 1e-10, 0.5},
+      {"saws rising and falling a hair, a hair apart", 3, 300, 1e-10, 1e-10, 4},
+      {"saws rising and falling a hair, a tooth apart", 3, 300, 2, 0, 4},
+      {"saws falling and rising a hair, level", 4, 300, 0, 0, 3},
   };
   for (const pair_case& k : cases) {
     SCOPED_TRACE(k.what);
     p::contour a = large_outline(k.kind, k.n, rng, 0, 0);
-    p::contour b = large_outline(k.kind, k.n, rng, k.dx, k.dy);
+    p::contour b = large_outline(k.other_kind < 0 ? k.kind : k.other_kind, k.n, rng, k.dx, k.dy);
     traced t = trace_pair(a, b);
     ASSERT_TRUE(t.ok);
     ASSERT_TRUE(same(t.fast, t.slow));
