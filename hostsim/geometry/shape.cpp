@@ -75,19 +75,6 @@ void reverse(contour& c) {
   c = std::move(r);
 }
 
-void box::include(vec p) {
-  if (empty) {
-    x_min = x_max = p.x;
-    y_min = y_max = p.y;
-    empty = false;
-    return;
-  }
-  x_min = std::min(x_min, p.x);
-  x_max = std::max(x_max, p.x);
-  y_min = std::min(y_min, p.y);
-  y_max = std::max(y_max, p.y);
-}
-
 box bounds(const shape& s) {
   box b;
   for (const auto& c : s.contours) {

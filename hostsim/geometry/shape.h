@@ -1,6 +1,7 @@
 // The simulated geometry library's own view of a polygon record: contours of vertices, each
 // with the sweep of the edge that starts at it, and the plane geometry the operations share.
 #pragma once
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -51,7 +52,19 @@ void reverse(contour& c);
 struct box {
   double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
   bool empty = true;
-  void include(vec p);
+  // Inline: the bounds take in every vertex of a record.
+  void include(vec p) {
+    if (empty) {
+      x_min = x_max = p.x;
+      y_min = y_max = p.y;
+      empty = false;
+      return;
+    }
+    x_min = std::min(x_min, p.x);
+    x_max = std::max(x_max, p.x);
+    y_min = std::min(y_min, p.y);
+    y_max = std::max(y_max, p.y);
+  }
 };
 // The box of the vertices and of the arcs' bulges.
 box bounds(const shape& s);
