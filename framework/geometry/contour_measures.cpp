@@ -300,7 +300,25 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
     // Only the points handed out since can differ; the first of them that does is the change.
     if (lo == hi) {
       // Mostly one point: looked at here, without the loop's set-up.
-      changed = differs(bits_of(contour.point(lo)), points_[static_cast<std::size_t>(lo)]) ? lo : n;
+      const Archi_path_point& p = contour.point(lo);
+      point_bits& was = points_[static_cast<std::size_t>(lo)];
+      const point_bits now = bits_of(p);
+      if (!differs(now, was)) {
+        revision_ = contour.revision();
+        return;
+      }
+      // A straight point moved within the height range, before and after: only the sum goes.
+      const double y = p.y(), y_was = std::bit_cast<double>(was.xy[1]);
+      if (arcs_.empty() && n >= 2 && p.angle() == 0.0 && low_y_ < y_was && y_was < high_y_ &&
+          low_y_ < y && y < high_y_) {
+        revision_ = contour.revision();
+        orientation_ = 3;
+        was = now;
+        sum_known_ = for_area && sum_known_;
+        if (sum_known_) sum_ = chord_sum(contour, sum_y0_);
+        return;
+      }
+      changed = lo;
     } else {
       changed = lo + first_change(contour, lo, hi + 1, points_.data());
       if (changed > hi) changed = n;
