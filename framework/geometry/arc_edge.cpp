@@ -109,11 +109,17 @@ Archi_rect Archi_arc_edge::bounding_box() const {
 }
 
 void Archi_arc_edge::measure(Archi_rect& box, double& length, double& segment_area) const {
-  box = Archi_rect(start_, end_);
+  Archi_point c;
+  double r = 0.0;
+  box = measure_shape(length, segment_area, c, r) ? box_about(c, r) : Archi_rect(start_, end_);
+}
+
+bool Archi_arc_edge::measure_shape(double& length, double& segment_area, Archi_point& centre,
+                                   double& radius) const {
   if (is_straight()) {
     length = chord_length();
     segment_area = 0.0;
-    return;
+    return false;
   }
   const double half = chord_length() / 2, sweep = std::fabs(angle_);
   const double r = half / std::sin(sweep / 2);
@@ -135,7 +141,15 @@ void Archi_arc_edge::measure(Archi_rect& box, double& length, double& segment_ar
   Archi_point c = midpoint();
   if (rounded_to_digits(sweep, 4) != rounded_to_digits(pi, 4))
     c = c - chord_normal() * (half / half_tangent());
-  include_extremes(box, start_, end_, angle_, c, r);
+  centre = c;
+  radius = r;
+  return true;
+}
+
+Archi_rect Archi_arc_edge::box_about(const Archi_point& centre, double radius) const {
+  Archi_rect box(start_, end_);
+  include_extremes(box, start_, end_, angle_, centre, radius);
+  return box;
 }
 
 Archi_point Archi_arc_edge::tangent_at(const Archi_point& p) const {

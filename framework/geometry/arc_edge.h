@@ -53,6 +53,12 @@ class Archi_arc_edge : public Archi_segment {
   // bounding_box, length and segment_area at once, each to the bit, with the chord, the radius,
   // the centre and the tangent of the half sweep worked out once for the three.
   void measure(Archi_rect& box, double& length, double& segment_area) const;
+  // measure without the box: false for a straight edge (length the chord's, no segment); else the
+  // centre and radius the box is found from (box_about).
+  bool measure_shape(double& length, double& segment_area, Archi_point& centre,
+                     double& radius) const;
+  // The box of a curved edge from the centre and radius measure_shape gave.
+  Archi_rect box_about(const Archi_point& centre, double radius) const;
 
   // Unit plan direction of travel at p.
   Archi_point tangent_at(const Archi_point& p) const;

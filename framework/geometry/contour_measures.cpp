@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 #include "framework/geometry/arc_edge.h"
 #include "framework/geometry/contour_run.h"
@@ -33,17 +34,23 @@ double chord_sum(const Archi_path& c, double y0) {
   return sum;
 }
 
+// The box's corners as the edge's bounding_box stores them.
+void take_box(contour_measures::arc& m, const Archi_rect& box) {
+  const Archi_point low = box.min_corner(), high = box.max_corner();
+  m.low[0] = low.x();
+  m.low[1] = low.y();
+  m.low[2] = low.z();
+  m.high[0] = high.x();
+  m.high[1] = high.y();
+  m.high[2] = high.z();
+}
+
 }  // namespace
 
 contour_measures::contour_measures(const Archi_path& contour, const contour_measures* earlier,
                                    bool for_area) {
   if (earlier) *this = *earlier;
   update(contour, for_area);
-}
-
-contour_measures::point_bits contour_measures::bits_of(const Archi_path_point& p) {
-  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
-  return {bits_pair{bits(p.x()), bits(p.y())}, bits_pair{bits(p.z()), bits(p.angle())}};
 }
 
 int32_t contour_measures::first_change(const Archi_path& contour, int32_t from, int32_t to,
@@ -68,12 +75,73 @@ int32_t contour_measures::first_change(const Archi_path& contour, int32_t from, 
   return i;
 }
 
-void contour_measures::take_points(const Archi_path& contour, int32_t from) {
-  const int32_t n = contour.point_count();
-  points_.resize(static_cast<std::size_t>(n));
+void contour_measures::take_points(const Archi_path& contour, int32_t from, int32_t to) {
+  points_.resize(static_cast<std::size_t>(contour.point_count()));
   measured_ = true;
-  for (int32_t i = from; i < n; ++i)
+  for (int32_t i = from; i < to; ++i)
     points_[static_cast<std::size_t>(i)] = bits_of(contour.point(i));
+}
+
+bool contour_measures::range_stays(const Archi_path& contour, int32_t from, int32_t to) {
+  // The range is each end's first value of the lowest (highest) class in the order the run takes
+  // them: a value strictly inside, before and after, never is one, so the range stays to the bit.
+  // The top, the first of the highest, lies at the high end: it stays too. Each comparison fails
+  // for a value that is not a number.
+  const double lo = low_y_, hi = high_y_;
+  for (int32_t i = from; i < to; ++i) {
+    const Archi_path_point& p = contour.point(i);
+    const double was = std::bit_cast<double>(points_[static_cast<std::size_t>(i)].xy[1]);
+    const double y = p.y();
+    if (p.angle() != 0.0 || !(lo < was && was < hi && lo < y && y < hi)) return false;
+  }
+  return true;
+}
+
+void contour_measures::measure_arc(arc& m, const double (&of)[7]) {
+  std::copy(of, of + 7, m.of);
+  Archi_arc_edge e({of[0], of[1], of[2]}, {of[3], of[4], of[5]}, of[6]);
+  double length = 0.0, segment = 0.0, r = 0.0;
+  Archi_point c;
+  m.curved = e.measure_shape(length, segment, c, r);
+  m.length = length;
+  m.segment_term = e.angle() > 0.0 ? -segment : segment;
+  m.boxed = !m.curved;
+  if (!m.curved) {
+    // The box of a straight edge is its ends'.
+    take_box(m, Archi_rect(e.start(), e.end()));
+    m.reach_low = std::min(of[1], of[4]);
+    m.reach_high = std::max(of[1], of[4]);
+    if (!(of[1] == of[1] && of[4] == of[4])) m.reach_low = m.reach_high = of[1] + of[4];
+    return;
+  }
+  m.centre[0] = c.x();
+  m.centre[1] = c.y();
+  m.centre[2] = c.z();
+  m.radius = r;
+  // Every height the box takes in is one of these (the points left and right of the centre are
+  // at its height).
+  const double ys[5] = {of[1], of[4], c.y(), c.y() - r, c.y() + r};
+  double lo = ys[0], hi = ys[0], any_nan = 0.0;
+  for (double y : ys) {
+    lo = y < lo ? y : lo;
+    hi = y > hi ? y : hi;
+    any_nan += y - y;
+  }
+  m.reach_low = lo + any_nan;
+  m.reach_high = hi + any_nan;
+}
+
+void contour_measures::box_arcs() const {
+  for (arc& m : arcs_)
+    if (!m.boxed) box_arc(m);
+  all_boxed_ = true;
+}
+
+void contour_measures::box_arc(arc& m) {
+  const double* of = m.of;
+  Archi_arc_edge e({of[0], of[1], of[2]}, {of[3], of[4], of[5]}, of[6]);
+  take_box(m, e.box_about({m.centre[0], m.centre[1], m.centre[2]}, m.radius));
+  m.boxed = true;
 }
 
 void contour_measures::measure_arcs(const Archi_path& contour) {
@@ -92,23 +160,69 @@ void contour_measures::measure_arcs(const Archi_path& contour) {
     for (int j = 0; j < 7; ++j)
       differ |= std::bit_cast<uint64_t>(m.of[j]) ^ std::bit_cast<uint64_t>(of[j]);
     if (differ == 0) continue;
-    std::copy(of, of + 7, m.of);
-    Archi_arc_edge e(a, b, a.angle());
-    Archi_rect box;
-    double length = 0.0, segment = 0.0;
-    e.measure(box, length, segment);
-    const Archi_point low = box.min_corner(), high = box.max_corner();
-    m.curved = e.is_curved();
-    m.length = length;
-    m.segment_term = e.angle() > 0.0 ? -segment : segment;
-    m.low[0] = low.x();
-    m.low[1] = low.y();
-    m.low[2] = low.z();
-    m.high[0] = high.x();
-    m.high[1] = high.y();
-    m.high[2] = high.z();
+    measure_arc(m, of);
+    all_boxed_ &= m.boxed;
   }
   arcs_.resize(k);
+}
+
+int contour_measures::measure_moved_arcs(const Archi_path& contour, int32_t from, int32_t to) {
+  const int32_t n = contour.point_count();
+  const double lo = low_y_, hi = high_y_;
+  // The edges on the points are from - 1 to to - 1: more than the contour has is no saving.
+  if (to - from + 1 >= n) return 0;
+  // Whether every height the run takes from them, before and after, lies strictly inside.
+  bool inside = true;
+  for (int32_t i = from; i < to; ++i) {
+    const Archi_path_point& p = contour.point(i);
+    const point_bits& was_bits = points_[static_cast<std::size_t>(i)];
+    const double was = std::bit_cast<double>(was_bits.xy[1]);
+    const double was_sweep = std::bit_cast<double>(was_bits.zs[1]);
+    const double y = p.y();
+    if ((p.angle() == 0.0) != (was_sweep == 0.0)) return 0;
+    inside &= lo < was && was < hi && lo < y && y < hi;
+  }
+  auto within = [lo, hi](const arc& m) {
+    return m.boxed ? lo < m.low[1] && m.high[1] < hi : lo < m.reach_low && m.reach_high < hi;
+  };
+  for (int32_t j = from - 1; j < to; ++j) {
+    const int32_t i = j < 0 ? j + n : j;
+    const Archi_path_point& a = contour.point(i);
+    if (a.angle() == 0.0) continue;
+    auto at = std::lower_bound(arcs_.begin(), arcs_.end(), i,
+                               [](const arc& m, int32_t edge) { return m.edge < edge; });
+    if (at == arcs_.end() || at->edge != i) return 0;
+    arc& m = *at;
+    const Archi_path_point& b = contour.point(i + 1 < n ? i + 1 : 0);
+    const double of[7] = {a.x(), a.y(), a.z(), b.x(), b.y(), b.z(), a.angle()};
+    uint64_t differ = 0;
+    for (int k = 0; k < 7; ++k)
+      differ |= std::bit_cast<uint64_t>(m.of[k]) ^ std::bit_cast<uint64_t>(of[k]);
+    if (differ == 0) continue;
+    inside &= within(m);
+    measure_arc(m, of);
+    // The box only when the heights it can take reach the range's ends.
+    if (inside && !within(m)) box_arc(m);
+    inside &= within(m);
+    all_boxed_ &= m.boxed;
+  }
+  return inside ? 2 : 1;
+}
+
+void contour_measures::run_range(const Archi_path& contour) {
+  if (!all_boxed_) box_arcs();
+  height_run run;
+  const arc* next = arcs_.data();
+  run_contour(
+      contour,
+      [&next](const double*& low, const double*& high) {
+        low = next->low;
+        high = next->high;
+        ++next;
+      },
+      run);
+  low_y_ = run.y.lo;
+  high_y_ = run.y.hi;
 }
 
 template <bool with_sum>
@@ -165,6 +279,7 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
     y.take(p0.y());
   if (with_sum) add_trapezoid(sum, ax, ay, p0.x(), p0.y(), y0);
   arcs_.clear();
+  all_boxed_ = true;
   top_ = top;
   low_y_ = y.lo;
   high_y_ = y.hi;
@@ -179,28 +294,66 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
 void contour_measures::update(const Archi_path& contour, bool for_area) {
   const int32_t n = contour.point_count();
   const bool same_count = measured_ && static_cast<std::size_t>(n) == points_.size();
-  int32_t changed = 0;
+  int32_t changed = 0, end = n;
   int32_t lo = 0, hi = 0;
   if (same_count && contour.handed_out_since(revision_, lo, hi)) {
     // Only the points handed out since can differ; the first of them that does is the change.
     if (lo == hi) {
       // Mostly one point: looked at here, without the loop's set-up.
-      changed = differs(bits_of(contour.point(lo)), points_[static_cast<std::size_t>(lo)]) ? lo : n;
+      const Archi_path_point& p = contour.point(lo);
+      point_bits& was = points_[static_cast<std::size_t>(lo)];
+      const point_bits now = bits_of(p);
+      if (!differs(now, was)) {
+        revision_ = contour.revision();
+        return;
+      }
+      // A straight point moved within the height range, before and after: only the sum goes.
+      const double y = p.y(), y_was = std::bit_cast<double>(was.xy[1]);
+      if (arcs_.empty() && n >= 2 && p.angle() == 0.0 && low_y_ < y_was && y_was < high_y_ &&
+          low_y_ < y && y < high_y_) {
+        revision_ = contour.revision();
+        orientation_ = 3;
+        was = now;
+        sum_known_ = for_area && sum_known_;
+        if (sum_known_) sum_ = chord_sum(contour, sum_y0_);
+        return;
+      }
+      changed = lo;
     } else {
       changed = lo + first_change(contour, lo, hi + 1, points_.data());
       if (changed > hi) changed = n;
     }
+    end = hi + 1;
   } else if (same_count) {
     changed = first_change(contour, 0, n, points_.data());
   }
   revision_ = contour.revision();
   if (changed == n && same_count) return;
-  take_points(contour, changed);
   orientation_ = 3;
   // The height the area was last asked for is most often the one it is asked for next: a change
   // of a contour seldom moves its lowest point.
   const bool with_sum = for_area && sum_known_;
   const double y0 = sum_y0_;
+  if (same_count && n >= 2 && arcs_.empty() && range_stays(contour, changed, end)) {
+    // Straight points moved within the height range: only the sum is worked out again, and only
+    // when the area asks.
+    take_points(contour, changed, end);
+    sum_known_ = with_sum;
+    if (with_sum) sum_ = chord_sum(contour, y0);
+    return;
+  }
+  if (same_count && n >= 2 && !arcs_.empty()) {
+    // Points moved with their sweeps zero or not as they were: only the arcs on them are
+    // measured again, and the range run again only when one of them reaches its ends.
+    if (const int kept = measure_moved_arcs(contour, changed, end)) {
+      take_points(contour, changed, end);
+      sum_known_ = false;
+      if (kept == 1) run_range(contour);
+      if (with_sum) new_area_sum(contour, y0);
+      return;
+    }
+  }
+  take_points(contour, changed, end);
   sum_known_ = false;
   low_y_ = high_y_ = 0;
   if (n >= 2 && arcs_.empty() &&
@@ -209,18 +362,7 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
   top_ = -1;
   measure_arcs(contour);
   if (n < 2) return;
-  height_run run;
-  const arc* next = arcs_.data();
-  run_contour(
-      contour,
-      [&next](const double*& low, const double*& high) {
-        low = next->low;
-        high = next->high;
-        ++next;
-      },
-      run);
-  low_y_ = run.y.lo;
-  high_y_ = run.y.hi;
+  run_range(contour);
 }
 
 double contour_measures::new_area_sum(const Archi_path& contour, double y0) const {

@@ -13,6 +13,7 @@
 // left as it was: when every point stands as last measured, to the bit, every measure is kept.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +32,14 @@ class contour_measures {
     // The segment between chord and arc as the area adds it: taken off for a positive sweep
     // (x - y is x + -y, to the bit).
     double segment_term;
-    // The box's corners as the edge's bounding_box stores them (x, y, z each).
+    // The box's corners as the edge's bounding_box stores them (x, y, z each), once boxed.
     double low[3], high[3];
+    bool boxed;
+    // Of a curved edge, the centre and radius its box is found from, and the lowest and highest
+    // heights the box can take (ends, centre, centre less and plus the radius); not numbers when
+    // one of those is not.
+    double centre[3], radius;
+    double reach_low, reach_high;
     // The edge it was measured on: start, end (x, y, z each) and sweep, to the bit.
     double of[7];
   };
@@ -46,8 +53,25 @@ class contour_measures {
   void update(const Archi_path& contour, bool for_area);
 
   uint64_t revision() const { return revision_; }
-  // One per edge whose start point's sweep is not 0, ascending.
+  // Whether these measures, of another revision, stand for the contour as it now is because only
+  // one point was handed out since and it stands as last measured, to the bit: then they are
+  // brought up to the contour's revision. For measures no other polygon shares.
+  bool stand_after_hand_out(const Archi_path& contour) {
+    int32_t lo = 0, hi = 0;
+    if (!contour.handed_out_since(revision_, lo, hi) || lo != hi ||
+        points_.size() != static_cast<std::size_t>(contour.point_count()) ||
+        differs(bits_of(contour.point(lo)), points_[static_cast<std::size_t>(lo)]))
+      return false;
+    revision_ = contour.revision();
+    return true;
+  }
+  // One per edge whose start point's sweep is not 0, ascending; the boxes only once boxed.
   const std::vector<arc>& arcs() const { return arcs_; }
+  // The same with every box worked out (of the contour these measures stand for).
+  const std::vector<arc>& boxed_arcs() const {
+    if (!all_boxed_) box_arcs();
+    return arcs_;
+  }
   // The box's height range as the contour leaves it, in order.
   double low_y() const { return low_y_; }
   double high_y() const { return high_y_; }
@@ -56,6 +80,14 @@ class contour_measures {
   double area_sum(const Archi_path& contour, double y0) const {
     if (sum_known_ && std::bit_cast<uint64_t>(y0) == std::bit_cast<uint64_t>(sum_y0_)) return sum_;
     return new_area_sum(contour, y0);
+  }
+  // The sum kept for the box's lower side (the area of a contour without holes), if it is kept.
+  bool kept_sum(double& sum) const {
+    const double y0 = high_y_ < low_y_ ? high_y_ : low_y_;
+    if (!sum_known_ || std::bit_cast<uint64_t>(y0) != std::bit_cast<uint64_t>(sum_y0_))
+      return false;
+    sum = sum_;
+    return true;
   }
   // Of a contour without sweeps, the first of its highest points (as the edges' boxes find the
   // top); -1 for a contour with sweeps.
@@ -73,7 +105,10 @@ class contour_measures {
   };
 
   double new_area_sum(const Archi_path& contour, double y0) const;
-  static point_bits bits_of(const Archi_path_point& p);
+  static point_bits bits_of(const Archi_path_point& p) {
+    auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    return {bits_pair{bits(p.x()), bits(p.y())}, bits_pair{bits(p.z()), bits(p.angle())}};
+  }
   static bool differs(const point_bits& now, const point_bits& was) {
     const bits_pair d = (now.xy ^ was.xy) | (now.zs ^ was.zs);
     return (d[0] | d[1]) != 0;
@@ -82,9 +117,24 @@ class contour_measures {
   // the contour), counted from `from`; to - from when none does.
   static int32_t first_change(const Archi_path& contour, int32_t from, int32_t to,
                               const point_bits* was);
-  // points_ brought up to the contour from point `from` on.
-  void take_points(const Archi_path& contour, int32_t from);
+  // points_ brought up to the contour's points from `from` to before `to` (the others stand).
+  void take_points(const Archi_path& contour, int32_t from, int32_t to);
+  // Of a contour without sweeps, before points_ takes its points from `from` to before `to`:
+  // whether those points stay without sweeps and inside the height range, before and after
+  // (the range and the top then stay).
+  bool range_stays(const Archi_path& contour, int32_t from, int32_t to);
   void measure_arcs(const Archi_path& contour);
+  // The arc's measures from its edge, the box left for when it is asked.
+  static void measure_arc(arc& m, const double (&of)[7]);
+  void box_arcs() const;
+  static void box_arc(arc& m);
+  // Of a contour with sweeps, before points_ takes its points from `from` to before `to`: 0 when
+  // one of those points' sweeps turned zero or not (nothing measured then); else the arcs on
+  // them are measured again, and 2 tells that every height the range takes from them, before
+  // and after, lies strictly inside it (the range stays), 1 that one may not.
+  int measure_moved_arcs(const Archi_path& contour, int32_t from, int32_t to);
+  // The height range from the points and the arcs' boxes.
+  void run_range(const Archi_path& contour);
   // The range (and with with_sum the sum down to y0) of a contour without sweeps, in one pass;
   // false, having left both, at the first sweep.
   template <bool with_sum>
@@ -94,7 +144,9 @@ class contour_measures {
   // False until the first measure: an empty points_ is not yet an empty contour's.
   bool measured_ = false;
   std::vector<point_bits> points_;
-  std::vector<arc> arcs_;
+  // Boxes are worked out when first asked.
+  mutable std::vector<arc> arcs_;
+  mutable bool all_boxed_ = true;
   double low_y_ = 0, high_y_ = 0;
   mutable bool sum_known_ = false;
   mutable double sum_y0_ = 0, sum_ = 0;

@@ -47,6 +47,10 @@ void Archi_polar::set_from_point(const Archi_point& p) {
     angle = pi / 2;
   } else if (std::fabs(x) < 1e-5) {
     angle = 3 * pi / 2;
+  } else if (y == 0.0 && std::isfinite(x)) {
+    // On the x axis: the arc tangent of a zero is that zero, sign and all, without the call.
+    angle = -y / x;
+    if (x < 0.0) angle += pi;
   } else {
     angle = std::atan(-y / x);
     if (x < 0.0) angle += pi;

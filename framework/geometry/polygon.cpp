@@ -191,7 +191,7 @@ Archi_rect Archi_polygon::bounding_box() const {
   run_contour(
       contour_,
       [&](const double*& low, const double*& high) {
-        arc = arc ? arc + 1 : measures().arcs().data();
+        arc = arc ? arc + 1 : measures().boxed_arcs().data();
         low = arc->low;
         high = arc->high;
       },

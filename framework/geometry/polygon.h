@@ -5,6 +5,7 @@
 // hole's in order. The orientation code (0 undetermined, 1 clockwise with y up, 2
 // counterclockwise) is a cache.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -107,7 +108,14 @@ class Archi_polygon {
   bool find_top(Archi_point& top, bool& at_vertex, int32_t& index) const;
   // Computed afresh: 1 clockwise, 2 counterclockwise, 0 without edges. Throws Bad_line
   // when an edge at the topmost vertex has zero length.
-  uint32_t orientation() const;
+  uint32_t orientation() const {
+    // Mostly kept with the measures of the contour as it stands: answered here.
+    if (contour_.point_count() >= 2) {
+      const contour_measures& m = measures();
+      if (m.orientation() < 3) return m.orientation();
+    }
+    return measured_orientation();
+  }
   // From the chords at the topmost vertex only.
   uint32_t vertex_orientation() const;
   // Hole k's code for 1 <= k <= hole count, else this polygon's, computed and stored
@@ -117,7 +125,13 @@ class Archi_polygon {
   void set_orientation(uint32_t wanted);
   // The enclosed area of the outer contour, curved edges included; -1 takes the holes
   // off.
-  double area(int32_t contour = 0) const;
+  double area(int32_t contour = 0) const {
+    // Mostly asked again of a contour without holes whose sum is kept: answered here.
+    double sum = 0.0;
+    if (holes_.empty() && contour_.point_count() >= 2 && measures(true).kept_sum(sum))
+      return std::fabs(sum);
+    return measured_area(contour);
+  }
   // 0 the outer contour, 1 .. hole count a hole, -1 all of them.
   double perimeter(int32_t contour = 0) const;
   // The inside angle at outer vertex i for side 1, its complement otherwise.
@@ -224,11 +238,18 @@ class Archi_polygon {
   // What the measures take from the outer contour, worked out once per revision of it
   // (contour_measures.h); at least two points. for_area: the area asks, and its sum is worked
   // out with the rest where it can be.
+  // A hand-out of one point left as it was keeps them, checked here without a call.
   const contour_measures& measures(bool for_area = false) const {
-    if (measures_ && measures_->revision() == contour_.revision()) return *measures_;
+    contour_measures* m = measures_.get();
+    if (m && (m->revision() == contour_.revision() ||
+              (measures_.use_count() == 1 && m->stand_after_hand_out(contour_))))
+      return *m;
     return new_measures(for_area);
   }
   const contour_measures& new_measures(bool for_area) const;
+  // orientation and area once the kept answer is not at hand.
+  uint32_t measured_orientation() const;
+  double measured_area(int32_t contour) const;
   // orientation without the kept code.
   uint32_t computed_orientation() const;
 

@@ -101,7 +101,7 @@ uint32_t clear_straight_orientation(const Archi_path& c) {
 
 }  // namespace
 
-uint32_t Archi_polygon::orientation() const {
+uint32_t Archi_polygon::measured_orientation() const {
   // Kept with the measures of the contour's revision: a contour's sense is asked again and again
   // while it stays the same (set_orientation, the containment tests, the merge). A failure is
   // not kept and fails again.
@@ -192,7 +192,7 @@ double contour_length(const Archi_path& path, const Measured& measured) {
 
 }  // namespace
 
-double Archi_polygon::area(int32_t contour) const {
+double Archi_polygon::measured_area(int32_t contour) const {
   double sum = 0.0;
   if (contour_.edge_count() > 0) {
     const contour_measures& m = measures(true);

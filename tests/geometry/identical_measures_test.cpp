@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/base/errors.h"
@@ -279,6 +280,184 @@ TEST(identical_measures, measures_follow_every_change_of_the_contour) {
       compare(p);
       c.apply(p);
       compare(p);
+    }
+  }
+}
+
+// The measures one asks first after a move are worked out then; the others when first asked.
+void ask(const Archi_polygon& p, int order) {
+  switch (order) {
+    case 0:
+      (void)p.area();
+      break;
+    case 1:
+      (void)plain::or_thrown([&] { return p.orientation(); }, 3u);
+      break;
+    case 2:
+      (void)p.perimeter();
+      break;
+    default:
+      (void)p.bounding_box();
+  }
+}
+
+int32_t lowest(const Archi_polygon& p) {
+  int32_t k = 0;
+  for (int32_t i = 1; i < p.vertex_count(); ++i)
+    if (p.get_vertex(i).y() < p.get_vertex(k).y()) k = i;
+  return k;
+}
+
+int32_t first_highest(const Archi_polygon& p) {
+  int32_t k = 0;
+  for (int32_t i = 1; i < p.vertex_count(); ++i)
+    if (p.get_vertex(i).y() > p.get_vertex(k).y()) k = i;
+  return k;
+}
+
+int32_t first_with_sweep(const Archi_polygon& p, bool with) {
+  for (int32_t i = 0; i < p.vertex_count(); ++i)
+    if ((p.get_vertex(i).angle() != 0.0) == with) return i;
+  return 0;
+}
+
+TEST(identical_measures, measures_after_moves_asked_in_any_order) {
+  // Points moved through get_vertex, one or a few at a time: within the outline, to and past the
+  // ends of its height range, level with its top, with sweeps set, cleared or changed. Before and
+  // after each, one measure is asked first; a copy taken before shares the earlier measures.
+  struct move {
+    const char* name;
+    void (*apply)(Archi_polygon&, std::mt19937_64&, double);
+  };
+  const move moves[] = {
+      {"one point moved a little",
+       [](Archi_polygon& p, std::mt19937_64& rng, double scale) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         std::uniform_real_distribution<double> off(-1e-3, 1e-3);
+         Archi_path_point& v = p.get_vertex(at(rng));
+         v.y() += scale * off(rng);
+         v.x() += scale * off(rng);
+       }},
+      {"one point nudged by the least step",
+       [](Archi_polygon& p, std::mt19937_64& rng, double) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         Archi_path_point& v = p.get_vertex(at(rng));
+         v.y() = std::nextafter(v.y(), 1e300);
+       }},
+      {"the lowest point raised", [](Archi_polygon& p, std::mt19937_64&,
+                                     double scale) { p.get_vertex(lowest(p)).y() += 0.3 * scale; }},
+      {"a point taken below the lowest",
+       [](Archi_polygon& p, std::mt19937_64& rng, double scale) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         const double low = p.get_vertex(lowest(p)).y();
+         p.get_vertex(at(rng)).y() = low - 0.1 * scale;
+       }},
+      {"a point taken level with the lowest",
+       [](Archi_polygon& p, std::mt19937_64& rng, double) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         const double low = p.get_vertex(lowest(p)).y();
+         p.get_vertex(at(rng)).y() = low;
+       }},
+      {"the top lowered", [](Archi_polygon& p, std::mt19937_64&,
+                             double scale) { p.get_vertex(first_highest(p)).y() -= 0.2 * scale; }},
+      {"a point taken level with the top, before or after it",
+       [](Archi_polygon& p, std::mt19937_64& rng, double) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         const double top = p.get_vertex(first_highest(p)).y();
+         p.get_vertex(at(rng)).y() = top;
+       }},
+      {"a point taken above the top",
+       [](Archi_polygon& p, std::mt19937_64& rng, double scale) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         const double top = p.get_vertex(first_highest(p)).y();
+         p.get_vertex(at(rng)).y() = top + 0.05 * scale;
+       }},
+      {"several handed out, two moved",
+       [](Archi_polygon& p, std::mt19937_64& rng, double scale) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         const int32_t i = at(rng);
+         (void)p.get_vertex(i + 2);
+         p.get_vertex(i).x() -= 1e-3 * scale;
+         p.get_vertex(i + 1).y() += 1e-3 * scale;
+       }},
+      {"a sweep set on a straight point",
+       [](Archi_polygon& p, std::mt19937_64&, double) {
+         p.get_vertex(first_with_sweep(p, false)).set_angle(0.5);
+       }},
+      {"a sweep cleared", [](Archi_polygon& p, std::mt19937_64&,
+                             double) { p.get_vertex(first_with_sweep(p, true)).set_angle(0.0); }},
+      {"a sweep changed",
+       [](Archi_polygon& p, std::mt19937_64&, double) {
+         Archi_path_point& v = p.get_vertex(first_with_sweep(p, true));
+         v.set_angle(v.angle() * 0.9);
+       }},
+      {"an arc's end moved along",
+       [](Archi_polygon& p, std::mt19937_64&, double scale) {
+         p.get_vertex(first_with_sweep(p, true) + 1).x() += 2e-3 * scale;
+       }},
+      {"an arc's end moved far along",
+       [](Archi_polygon& p, std::mt19937_64&, double scale) {
+         p.get_vertex(first_with_sweep(p, true) + 1).x() += 0.2 * scale;
+       }},
+      {"a height not a number",
+       [](Archi_polygon& p, std::mt19937_64& rng, double) {
+         std::uniform_int_distribution<int32_t> at(0, p.vertex_count() - 1);
+         p.get_vertex(at(rng)).y() = std::nan("");
+       }},
+  };
+  std::mt19937_64 rng(59);
+  std::vector<std::pair<Archi_polygon, double>> outlines;
+  for (const plain::outline_kind& kind : plain::outline_kinds())
+    for (int round = 0; round < 3; ++round)
+      outlines.emplace_back(plain::random_polygon(rng, kind), kind.scale);
+  // Quadrilaterals whose lowest and highest heights are arcs' bulges between their ends (a
+  // positive sweep bulges to the right of travel), one with a fillet at its lowest corner.
+  using pp = Archi_path_point;
+  outlines.emplace_back(from({pp({0.13, 0.07, 0}, 1.0), pp({10.21, -0.31, 0}),
+                              pp({9.87, 10.45, 0}, 0.8), pp({-0.29, 9.93, 0})}),
+                        10.0);
+  outlines.emplace_back(from({pp({0.11, 10.37, 0}, -1.2), pp({10.43, 9.71, 0}),
+                              pp({9.61, 0.23, 0}, -0.6), pp({-0.17, -0.09, 0})}),
+                        10.0);
+  outlines.emplace_back(from({pp({1.03, 0.01, 0}), pp({10.3, 0.27, 0}), pp({9.9, 10.1, 0}),
+                              pp({0.2, 9.7, 0}), pp({0.01, 1.07, 0}, plain::pi / 2)}),
+                        10.0);
+  // A deep arc's bulge just above the lowest vertex, taken below it when the arc's end moves out
+  // while its ends and centre stay inside the range.
+  std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+  for (int k = 0; k < 12; ++k) {
+    auto at = [&](double x, double y) { return Archi_point(x + jitter(rng), y + jitter(rng), 0); };
+    outlines.emplace_back(from({pp(at(0.03, 0.01), 2.5), pp(at(4.1, -0.02)), pp(at(11.3, -1.61)),
+                                pp(at(12.2, 5.3)), pp(at(0.1, 8.2))}),
+                          10.0);
+  }
+  for (auto& [p, scale] : outlines) {
+    const Archi_polygon original = p;
+    compare(original);
+    for (int order = 0; order < 4; ++order) {
+      for (const move& m : moves) {
+        SCOPED_TRACE(std::string(m.name) + ", asked first " + std::to_string(order));
+        // On the outline as made, twice with one measure asked between.
+        Archi_polygon fresh = original;
+        m.apply(fresh, rng, scale);
+        ask(fresh, order);
+        m.apply(fresh, rng, scale);
+        ask(fresh, order);
+        compare(fresh);
+        // On the outline as the moves before left it.
+        ask(p, order);
+        Archi_polygon shared = p, before = p;
+        m.apply(p, rng, scale);
+        ask(p, order);
+        compare(p);
+        compare(shared);
+        m.apply(shared, rng, scale);
+        ask(shared, order);
+        compare(shared);
+        // A height not a number is left there: the outline goes on from the one before.
+        for (int32_t k = 0; k < p.vertex_count(); ++k)
+          if (std::isnan(p.contour().point(k).y())) p = before;
+      }
     }
   }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "framework/geometry/point.h"
 #include "framework/geometry/polar.h"
 #include "geometry_test_util.h"
@@ -34,6 +38,19 @@ TEST(Polar, AnglesGrowClockwiseWithToleranceBands) {
     EXPECT_DOUBLE_EQ(p.angle, c.angle) << c.x << ", " << c.y;
   }
   EXPECT_NEAR(Archi_polar(Archi_point(0.000004, 0.000004, 0)).length, 0.0000056569, 1e-10);
+}
+
+TEST(Polar, OnTheXAxisAsTheArcTangentGivesIt) {
+  // Either zero for y, either sign and size of x beyond the vertical band: the angle to the bit
+  // of the arc tangent form (+0 or -0 along +x, pi along -x).
+  for (double x : {1.0, -1.0, 0.00002, -0.00002, 1e-3, -7.5, 1e300, -1e300, 1e308})
+    for (double y : {0.0, -0.0}) {
+      double angle = std::atan(-y / x);
+      if (x < 0.0) angle += pi;
+      if (angle < 0.0) angle += 2 * pi;
+      const Archi_polar p(Archi_point(x, y, 0));
+      EXPECT_EQ(std::bit_cast<uint64_t>(p.angle), std::bit_cast<uint64_t>(angle)) << x << ", " << y;
+    }
 }
 
 TEST(Polar, HostCoordHasNoHeight) {
