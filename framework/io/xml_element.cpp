@@ -15,6 +15,13 @@ T* find_by_lower_name(const xml_list<T>& list, const std::u16string& name) {
   return nullptr;
 }
 
+// A node's end: where it lives is read before it goes.
+template <class T>
+void end_node(T* node, bool on_heap) noexcept {
+  node->~T();
+  if (on_heap) xml_node_heap_give_back(node);
+}
+
 template <class T>
 T* at_index(const xml_list<T>& list, int32_t index) {
   if (index < 0 || uint64_t(index) >= list.size()) return nullptr;
@@ -55,10 +62,7 @@ Archi_xml_attribute::~Archi_xml_attribute() {
 
 void Archi_xml_attribute::operator delete(Archi_xml_attribute* attribute,
                                           std::destroying_delete_t) noexcept {
-  if (!attribute) return;
-  const bool on_heap = attribute->on_heap();
-  attribute->~Archi_xml_attribute();
-  if (on_heap) xml_node_heap_give_back(attribute);
+  if (attribute) end_node(attribute, attribute->on_heap());
 }
 
 void Archi_xml_attribute::set_value(const std::string& value) {
@@ -90,10 +94,7 @@ Archi_xml_element::~Archi_xml_element() {
 
 void Archi_xml_element::operator delete(Archi_xml_element* element,
                                         std::destroying_delete_t) noexcept {
-  if (!element) return;
-  const bool on_heap = element->on_heap();
-  element->~Archi_xml_element();
-  if (on_heap) xml_node_heap_give_back(element);
+  if (element) end_node(element, element->on_heap());
 }
 
 void Archi_xml_element::set_text(const std::string& text) {

@@ -170,6 +170,11 @@ class xml_document_memory_test : public iotest::io_fixture {
     files::put_file("X:\\doc.xml", bytes);
     return Archi_xml_reader().load_file(u"X:\\doc.xml");
   }
+  std::unique_ptr<Archi_xml_element> read(const written& w) {
+    std::string bytes;
+    document_maker::write(w, bytes);
+    return read(bytes);
+  }
 };
 
 TEST_F(xml_document_memory_test, read_trees_match_trees_built_by_hand_before_and_after_edits) {
@@ -229,9 +234,7 @@ TEST_F(xml_document_memory_test, names_and_values_across_the_edges_of_blocks_rea
     w.children.push_back(std::move(e));
     w.pieces.push_back(u"");
   }
-  std::string bytes;
-  document_maker::write(w, bytes);
-  auto got = read(bytes);
+  auto got = read(w);
   ASSERT_NE(got, nullptr);
   expect_same(*got, *built(w), nullptr, "edges");
 }
@@ -276,9 +279,7 @@ TEST_F(xml_document_memory_test, elements_written_whole_or_the_long_way_read_the
     w.children.push_back(std::move(e));
     w.pieces.push_back(u"");
   }
-  std::string bytes;
-  document_maker::write(w, bytes);
-  auto got = read(bytes);
+  auto got = read(w);
   ASSERT_NE(got, nullptr);
   auto want = built(w);
   expect_same(*got, *want, nullptr, "whole or not");
