@@ -94,9 +94,11 @@ class xml_chars {
   // UTF-8 bytes, converted as wide_from_utf8 converts them. A run of ASCII (most character runs
   // of a document) goes over here, unit for unit.
   void append_utf8(std::string_view bytes, xml_memory* memory) {
-    if (!capacity_ && memory && first_ascii_in_room(bytes, *memory)) return;
-    char16_t* const to =
-        bytes.size() <= std::size_t(capacity_ - size_) ? data_ + size_ : room(bytes.size(), memory);
+    char16_t* to = data_ + size_;
+    if (bytes.size() > std::size_t(capacity_ - size_)) {
+      if (!capacity_ && memory && first_ascii_in_room(bytes, *memory)) return;
+      to = room(bytes.size(), memory);
+    }
     std::size_t i = 0;
     for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
       to[i] = char16_t(static_cast<unsigned char>(bytes[i]));
