@@ -15,6 +15,13 @@ T* find_by_lower_name(const xml_list<T>& list, const std::u16string& name) {
   return nullptr;
 }
 
+// A node's end: where it lives is read before it goes.
+template <class T>
+void end_node(T* node, bool on_heap) noexcept {
+  node->~T();
+  if (on_heap) xml_node_heap_give_back(node);
+}
+
 template <class T>
 T* at_index(const xml_list<T>& list, int32_t index) {
   if (index < 0 || uint64_t(index) >= list.size()) return nullptr;
@@ -53,6 +60,11 @@ Archi_xml_attribute::~Archi_xml_attribute() {
   value_.release(memory_);
 }
 
+void Archi_xml_attribute::operator delete(Archi_xml_attribute* attribute,
+                                          std::destroying_delete_t) noexcept {
+  if (attribute) end_node(attribute, attribute->on_heap());
+}
+
 void Archi_xml_attribute::set_value(const std::string& value) {
   value_.assign(widen(value), memory_);
 }
@@ -80,6 +92,11 @@ Archi_xml_element::~Archi_xml_element() {
   if (owns_memory_) delete memory_;
 }
 
+void Archi_xml_element::operator delete(Archi_xml_element* element,
+                                        std::destroying_delete_t) noexcept {
+  if (element) end_node(element, element->on_heap());
+}
+
 void Archi_xml_element::set_text(const std::string& text) {
   text_.assign(widen(text), memory_);
   kind_ = 2;
@@ -92,14 +109,14 @@ void Archi_xml_element::append_text(const std::u16string& run) {
 
 void Archi_xml_element::add_attribute(Archi_xml_attribute* attribute) {
   std::unique_ptr<Archi_xml_attribute> owned(attribute);
-  if (memory_ && xml_node_on_heap(attribute)) memory_->note_heap_node();
+  if (memory_ && attribute->on_heap()) memory_->note_heap_node();
   attributes_.push_back(attribute, memory_);
   owned.release();
 }
 
 void Archi_xml_element::add_child(Archi_xml_element* child) {
   std::unique_ptr<Archi_xml_element> owned(child);
-  if (memory_ && xml_node_on_heap(child)) memory_->note_heap_node();
+  if (memory_ && child->on_heap()) memory_->note_heap_node();
   children_.push_back(child, memory_);
   owned.release();
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,7 @@
 
 namespace Archi_frame {
 
-class Archi_xml_attribute : public xml_node_storage {
+class Archi_xml_attribute {
  public:
   Archi_xml_attribute(const std::string& name, const std::string& value);
   Archi_xml_attribute(std::u16string name, std::u16string value);
@@ -20,6 +21,13 @@ class Archi_xml_attribute : public xml_node_storage {
   Archi_xml_attribute(const Archi_xml_attribute& other);
   Archi_xml_attribute& operator=(const Archi_xml_attribute& other);
   ~Archi_xml_attribute();
+  // With new on the heap, through xml_memory.cpp (seeing the heap's own new inlined, the compiler
+  // takes it for a mismatch with the destroying delete). The plain delete is for a constructor
+  // that throws: a destroying delete is never used for it. Deleting an attribute ends it, and
+  // gives its storage back when it came from the heap.
+  static void* operator new(std::size_t size) { return xml_node_heap_take(size); }
+  static void operator delete(void* storage) noexcept { xml_node_heap_give_back(storage); }
+  static void operator delete(Archi_xml_attribute* attribute, std::destroying_delete_t) noexcept;
 
   std::u16string name() const { return std::u16string(name_.view()); }
   std::u16string value() const { return std::u16string(value_.view()); }
@@ -29,18 +37,32 @@ class Archi_xml_attribute : public xml_node_storage {
 
  private:
   friend class Archi_xml_reader;
+  friend class Archi_xml_element;
   // One the reader makes in the document's memory, from the parser's NUL-terminated UTF-8 texts.
   Archi_xml_attribute(xml_memory& memory, const char* name, const char* value) : memory_(&memory) {
     name_.assign_utf8_terminated(name, memory);
     value_.assign_utf8_terminated(value, memory);
   }
+  // One the reader wrote whole in the memory's room: its texts already there.
+  Archi_xml_attribute(xml_memory& memory, char16_t* name, std::size_t name_units, char16_t* value,
+                      std::size_t value_units)
+      : memory_(&memory) {
+    name_.set_written(name, name_units);
+    value_.set_written(value, value_units);
+  }
+  // Only the reader makes attributes with a memory, and it makes them in it.
+  bool on_heap() const { return !memory_; }
+  static void* operator new(std::size_t size, xml_memory& memory) {
+    return xml_node_take(size, memory);
+  }
+  static void operator delete(void*, xml_memory&) noexcept {}
 
-  xml_memory* memory_ = nullptr;  // where the texts live; null: the heap
+  xml_memory* memory_ = nullptr;  // where the node and its texts live; null: the heap
   xml_chars name_;
   xml_chars value_;
 };
 
-class Archi_xml_element : public xml_node_storage {
+class Archi_xml_element {
  public:
   // Kinds: 0 new or still being read, 1 without text of its own, 2 with text set.
   explicit Archi_xml_element(const std::string& name);
@@ -49,6 +71,10 @@ class Archi_xml_element : public xml_node_storage {
   Archi_xml_element(const Archi_xml_element&) = delete;
   Archi_xml_element& operator=(const Archi_xml_element&) = delete;
   ~Archi_xml_element();
+  // As for attributes; deleting one ends what it owns too.
+  static void* operator new(std::size_t size) { return xml_node_heap_take(size); }
+  static void operator delete(void* storage) noexcept { xml_node_heap_give_back(storage); }
+  static void operator delete(Archi_xml_element* element, std::destroying_delete_t) noexcept;
 
   uint32_t kind() const { return kind_; }
   void set_kind(uint32_t kind) { kind_ = kind; }
@@ -98,11 +124,24 @@ class Archi_xml_element : public xml_node_storage {
       : memory_(&memory), owns_memory_(owns_memory) {
     name_.assign_utf8_terminated(name, memory);
   }
+  // One the reader wrote whole in the memory's room, its name and list of attributes already there.
+  Archi_xml_element(xml_memory& memory, Archi_xml_element* parent, uint32_t kind, char16_t* name,
+                    std::size_t name_units, Archi_xml_attribute** attributes, std::size_t count)
+      : memory_(&memory), kind_(kind), parent_(parent) {
+    name_.set_written(name, name_units);
+    if (count) attributes_.set_written(attributes, count);
+  }
   // A child or attribute the reader made in this element's memory.
   void add_read_attribute(Archi_xml_attribute* attribute) {
     attributes_.push_back(attribute, memory_);
   }
   void add_read_child(Archi_xml_element* child) { children_.push_back(child, memory_); }
+  // Only the reader makes elements with a memory: the root on the heap, the others in it.
+  bool on_heap() const { return !memory_ || owns_memory_; }
+  static void* operator new(std::size_t size, xml_memory& memory) {
+    return xml_node_take(size, memory);
+  }
+  static void operator delete(void*, xml_memory&) noexcept {}
 
   xml_memory* memory_ = nullptr;  // where the texts and lists live; null: the heap
   uint32_t kind_ = 0;

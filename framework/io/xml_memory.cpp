@@ -128,17 +128,9 @@ void xml_storage_give_back(xml_memory* memory, void* piece, std::size_t bytes) n
     ::operator delete(piece);
 }
 
-void* xml_node_take(std::size_t bytes, xml_memory* memory) {
-  if (memory) return xml_node_take_in(bytes, *memory);
-  void* storage = ::operator new(bytes + xml_node_mark_bytes);
-  *static_cast<uint64_t*>(storage) = xml_node_on_heap_mark;
-  return static_cast<std::byte*>(storage) + xml_node_mark_bytes;
-}
+void* xml_node_heap_take(std::size_t bytes) { return ::operator new(bytes); }
 
-void xml_node_give_back(void* node) noexcept {
-  if (node && xml_node_on_heap(node))
-    ::operator delete(static_cast<std::byte*>(node) - xml_node_mark_bytes);
-}
+void xml_node_heap_give_back(void* node) noexcept { ::operator delete(node); }
 
 void xml_storage_too_long() { throw std::length_error("XML text or list too long"); }
 

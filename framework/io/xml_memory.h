@@ -43,10 +43,14 @@ class xml_memory {
   // found while it is written can go before it is taken with taken_to.
   char16_t* units_left(std::size_t& units) const {
     const std::uintptr_t at = (next_ + 1) & ~std::uintptr_t(1);
-    units = at < end_ ? std::min<std::size_t>((end_ - at) / 2, piece_bytes / 2) : 0;
+    const std::size_t room = at < end_ ? (end_ - at) / 2 : 0;
+    units = room < piece_bytes / 2 ? room : piece_bytes / 2;
     return reinterpret_cast<char16_t*>(at);
   }
-  void taken_to(const char16_t* end) { next_ = reinterpret_cast<std::uintptr_t>(end); }
+  void taken_to(const void* end) { next_ = reinterpret_cast<std::uintptr_t>(end); }
+  // The whole room of the current block, for pieces written before they are taken with taken_to.
+  std::uintptr_t room_begin() const { return next_; }
+  std::uintptr_t room_end() const { return end_; }
 
   // A node from the heap added to a tree in this memory has to be deleted on its own; without
   // one, nothing in the memory needs ending before the memory goes.
@@ -68,35 +72,13 @@ class xml_memory {
 void* xml_storage_take(xml_memory* memory, std::size_t bytes, std::size_t alignment);
 void xml_storage_give_back(xml_memory* memory, void* piece, std::size_t bytes) noexcept;
 
-// Storage for one element or attribute, marked with where it lives so that deleting it gives the
-// storage back to the heap or leaves it to the document's memory. The mark stands before the node.
-inline constexpr std::size_t xml_node_mark_bytes = sizeof(uint64_t);
-enum xml_node_mark : uint64_t {
-  xml_node_on_heap_mark = 0x68656170,
-  xml_node_in_memory_mark = 0x6d656d6f
-};
-void* xml_node_take(std::size_t bytes, xml_memory* memory);
-inline void* xml_node_take_in(std::size_t bytes, xml_memory& memory) {
-  void* storage = memory.take(bytes + xml_node_mark_bytes, alignof(uint64_t));
-  *static_cast<uint64_t*>(storage) = xml_node_in_memory_mark;
-  return static_cast<std::byte*>(storage) + xml_node_mark_bytes;
+// Storage for an element or attribute: the reader's in a document's memory, the others' on the
+// heap (out of line, so that no caller sees the heap's allocation itself).
+inline void* xml_node_take(std::size_t bytes, xml_memory& memory) {
+  return memory.take(bytes, alignof(std::uint64_t));
 }
-void xml_node_give_back(void* node) noexcept;
-inline bool xml_node_on_heap(const void* node) {
-  return *reinterpret_cast<const uint64_t*>(static_cast<const std::byte*>(node) -
-                                            xml_node_mark_bytes) == xml_node_on_heap_mark;
-}
-
-// The allocation of elements and attributes: with new on the heap, with new (memory) in a
-// document's memory, where deleting one only ends it.
-struct xml_node_storage {
-  static void* operator new(std::size_t size) { return xml_node_take(size, nullptr); }
-  static void* operator new(std::size_t size, xml_memory& memory) {
-    return xml_node_take_in(size, memory);
-  }
-  static void operator delete(void* storage) noexcept { xml_node_give_back(storage); }
-  static void operator delete(void* storage, xml_memory&) noexcept { xml_node_give_back(storage); }
-};
+void* xml_node_heap_take(std::size_t bytes);
+void xml_node_heap_give_back(void* node) noexcept;
 
 // An element's or attribute's UTF-16 text; the owner passes its memory to every call.
 class xml_chars {
@@ -112,8 +94,11 @@ class xml_chars {
   // UTF-8 bytes, converted as wide_from_utf8 converts them. A run of ASCII (most character runs
   // of a document) goes over here, unit for unit.
   void append_utf8(std::string_view bytes, xml_memory* memory) {
-    char16_t* const to =
-        bytes.size() <= std::size_t(capacity_ - size_) ? data_ + size_ : room(bytes.size(), memory);
+    char16_t* to = data_ + size_;
+    if (bytes.size() > std::size_t(capacity_ - size_)) {
+      if (!capacity_ && memory && first_ascii_in_room(bytes, *memory)) return;
+      to = room(bytes.size(), memory);
+    }
     std::size_t i = 0;
     for (; i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80; ++i)
       to[i] = char16_t(static_cast<unsigned char>(bytes[i]));
@@ -141,8 +126,28 @@ class xml_chars {
     append_utf8(bytes, &memory);
   }
   void release(xml_memory* memory) noexcept;
+  // An empty text set to size units already written at data, in the owner's memory.
+  void set_written(char16_t* data, std::size_t size) {
+    data_ = size ? data : nullptr;
+    size_ = capacity_ = uint32_t(size);
+  }
 
  private:
+  // A first text of ASCII that fits the block's room goes there, taking just its units.
+  bool first_ascii_in_room(std::string_view bytes, xml_memory& memory) {
+    std::size_t units = 0;
+    char16_t* const to = memory.units_left(units);
+    if (bytes.empty() || bytes.size() > units) return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (c >= 0x80) return false;
+      to[i] = char16_t(c);
+    }
+    memory.taken_to(to + bytes.size());
+    data_ = to;
+    size_ = capacity_ = uint32_t(bytes.size());
+    return true;
+  }
   // Room for more units after the text; where they go.
   char16_t* room(std::size_t more, xml_memory* memory);
   // The units of bytes, which hold more than ASCII, written at to.
@@ -172,6 +177,11 @@ class xml_list {
   void push_back(T* item, xml_memory* memory) {
     if (size_ == capacity_) grow_to(capacity_ < 4 ? 4 : std::size_t(capacity_) * 2, memory);
     data_[size_++] = item;
+  }
+  // An empty list set to size items already written at data, in the owner's memory.
+  void set_written(T** data, std::size_t size) {
+    data_ = data;
+    size_ = capacity_ = uint32_t(size);
   }
   void release(xml_memory* memory) noexcept {
     if (data_) xml_storage_give_back(memory, data_, std::size_t(capacity_) * sizeof(T*));

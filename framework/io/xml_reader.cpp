@@ -40,6 +40,13 @@ bool replace_spelled_reference(std::u16string& run) {
   return false;
 }
 
+// Out of line, so that the handler's common path stays short.
+[[gnu::noinline]] void append_spelled_run(Archi_xml_element& element, std::string_view bytes) {
+  std::u16string text = wide_from_utf8(bytes);
+  replace_spelled_reference(text);
+  element.append_text(text);
+}
+
 }  // namespace
 
 Archi_xml_reader::~Archi_xml_reader() { discard_partial_tree(); }
@@ -69,7 +76,65 @@ void xml_on_start_element(void* user, const char* name, const char** attributes)
     return;
   }
   ++reader.depth_;
+  if (reader.current_)
+    if (Archi_xml_element* element = reader.element_in_room(name, attributes)) {
+      reader.parent_ = reader.current_;
+      reader.current_ = element;
+      return;
+    }
   reader.open_element(name, attributes);
+}
+
+namespace {
+
+// A NUL-terminated run of ASCII copied unit for unit to `to`, ending before `limit`: where the
+// copy ends, or null when a byte beyond ASCII or the limit comes first.
+char16_t* copied_ascii(const char* from, char16_t* to, const char16_t* limit) {
+  for (;; ++from, ++to) {
+    const auto c = static_cast<unsigned char>(*from);
+    if (c == 0) return to;
+    if (c >= 0x80 || to == limit) return nullptr;
+    *to = char16_t(c);
+  }
+}
+
+}  // namespace
+
+Archi_xml_element* Archi_xml_reader::element_in_room(const char* name, const char** attributes) {
+  std::size_t count = 0;
+  if (attributes)
+    while (attributes[2 * count] && attributes[2 * count + 1]) ++count;
+  // The element, its list of attributes and the attributes, then every text.
+  constexpr std::size_t node_alignment = alignof(std::uint64_t);
+  static_assert(sizeof(Archi_xml_element) % node_alignment == 0 &&
+                sizeof(Archi_xml_attribute) % node_alignment == 0);
+  const std::uintptr_t at =
+      (memory_->room_begin() + node_alignment - 1) & ~std::uintptr_t(node_alignment - 1);
+  const std::uintptr_t end = memory_->room_end();
+  const std::size_t nodes = sizeof(Archi_xml_element) +
+                            count * (sizeof(Archi_xml_attribute*) + sizeof(Archi_xml_attribute));
+  if (at > end || end - at <= nodes) return nullptr;
+  auto* const list = reinterpret_cast<Archi_xml_attribute**>(at + sizeof(Archi_xml_element));
+  auto* const attribute_at = reinterpret_cast<std::byte*>(list + count);
+  auto* const limit = reinterpret_cast<const char16_t*>(end & ~std::uintptr_t(1));
+  char16_t* const name_units = reinterpret_cast<char16_t*>(at + nodes);
+  char16_t* to = copied_ascii(name, name_units, limit);
+  if (!to) return nullptr;
+  const std::size_t name_size = std::size_t(to - name_units);
+  for (std::size_t i = 0; i < count; ++i) {
+    char16_t* const a_name = to;
+    to = copied_ascii(attributes[2 * i], a_name, limit);
+    if (!to) return nullptr;
+    char16_t* const a_value = to;
+    to = copied_ascii(attributes[2 * i + 1], a_value, limit);
+    if (!to) return nullptr;
+    list[i] = ::new (attribute_at + i * sizeof(Archi_xml_attribute)) Archi_xml_attribute(
+        *memory_, a_name, std::size_t(a_value - a_name), a_value, std::size_t(to - a_value));
+  }
+  memory_->taken_to(to);
+  const uint32_t kind = attributes && attributes[0] ? 1 : 0;
+  return ::new (reinterpret_cast<void*>(at))
+      Archi_xml_element(*memory_, current_, kind, name_units, name_size, list, count);
 }
 
 void Archi_xml_reader::open_element(const char* name, const char** attributes) {
@@ -122,9 +187,7 @@ void xml_on_characters(void* user, const char* run, int length) {
     reader.current_->append_utf8_text(bytes);
     return;
   }
-  std::u16string text = wide_from_utf8(bytes);
-  replace_spelled_reference(text);
-  reader.current_->append_text(text);
+  append_spelled_run(*reader.current_, bytes);
 }
 
 void xml_on_entity_declaration(void* user, const char*, int, const char*, int, const char*,

@@ -47,8 +47,11 @@ class Archi_xml_reader {
   void discard_partial_tree();
   void stop();
   // The element a start tag opens, in the document's memory (the root makes it), with its
-  // attributes; it becomes the current one.
+  // attributes; it becomes the current one. The long way, when element_in_room gives none.
   void open_element(const char* name, const char** attributes);
+  // The same element written whole in the room of the memory's current block, when its names
+  // and values are ASCII and it fits there; null, with nothing taken, otherwise.
+  Archi_xml_element* element_in_room(const char* name, const char** attributes);
   // The current element, ended inside another, becomes the other's last child.
   void close_element();
 

@@ -170,6 +170,11 @@ class xml_document_memory_test : public iotest::io_fixture {
     files::put_file("X:\\doc.xml", bytes);
     return Archi_xml_reader().load_file(u"X:\\doc.xml");
   }
+  std::unique_ptr<Archi_xml_element> read(const written& w) {
+    std::string bytes;
+    document_maker::write(w, bytes);
+    return read(bytes);
+  }
 };
 
 TEST_F(xml_document_memory_test, read_trees_match_trees_built_by_hand_before_and_after_edits) {
@@ -229,11 +234,60 @@ TEST_F(xml_document_memory_test, names_and_values_across_the_edges_of_blocks_rea
     w.children.push_back(std::move(e));
     w.pieces.push_back(u"");
   }
-  std::string bytes;
-  document_maker::write(w, bytes);
-  auto got = read(bytes);
+  auto got = read(w);
   ASSERT_NE(got, nullptr);
   expect_same(*got, *built(w), nullptr, "edges");
+}
+
+// Elements of 0 to 40 attributes (and one of 3,000, past a block), whose names, values and texts
+// are ASCII or hold a character beyond it at the start, inside or at the end, in the first, a
+// middle or the last attribute, and texts in several runs (escapes, references): an element
+// written whole in a block's room and one that goes the long way after part of it was written
+// read as the tree built by hand.
+TEST_F(xml_document_memory_test, elements_written_whole_or_the_long_way_read_the_same) {
+  std::mt19937_64 rng(59);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  const int counts[] = {0, 1, 2, 5, 17, 40};
+  const std::u16string beyond[] = {u"\u00e9", u"\u4e2d", u"\U0001d11e"};
+  // ASCII of 0 to `longest` units, now and then with one character beyond it placed anywhere.
+  auto ascii_or_not = [&](const std::u16string& first, int longest, bool names) {
+    std::u16string s = first + std::u16string(std::size_t(pick(0, longest)), u'q');
+    if (pick(0, 5) == 0) {
+      const std::u16string& c = beyond[std::size_t(pick(0, names ? 1 : 2))];
+      s.insert(std::size_t(pick(int(first.size()), int(s.size()))), c);
+    }
+    return s;
+  };
+  written w;
+  w.name = u"r";
+  w.pieces.push_back(u"");
+  for (int i = 0; i < 6000; ++i) {
+    written e;
+    e.name = ascii_or_not(u"e", 20, true);
+    const int count = i == 2999 ? 3000 : counts[std::size_t(pick(0, 5))];
+    for (int a = 0; a < count; ++a)
+      e.attributes.emplace_back(ascii_or_not(u"a", 12, true) + u"_" +
+                                    std::u16string(1, u'A' + a % 26) +
+                                    std::u16string(std::size_t(a / 26), u'z'),
+                                ascii_or_not(u"", 30, false));
+    std::u16string text;
+    for (int run = pick(0, 4); run > 0; --run) {
+      const std::u16string pieces[] = {u"&", u"<", u"\"", u"\u00e9", u"x", u" y"};
+      text += ascii_or_not(u"", 9, false) + pieces[std::size_t(pick(0, 5))];
+    }
+    e.pieces.push_back(text);
+    w.children.push_back(std::move(e));
+    w.pieces.push_back(u"");
+  }
+  auto got = read(w);
+  ASSERT_NE(got, nullptr);
+  auto want = built(w);
+  expect_same(*got, *want, nullptr, "whole or not");
+  // Edits on the read tree, nodes from the heap among them, go as on the tree built by hand.
+  int got_count = 0, want_count = 0;
+  edit(*got, got_count);
+  edit(*want, want_count);
+  expect_same(*got, *want, nullptr, "whole or not, edited");
 }
 
 // Each way a node from the heap joins a read tree, alone: the tree writes as the tree built by
