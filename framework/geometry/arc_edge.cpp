@@ -114,33 +114,38 @@ void Archi_arc_edge::measure(Archi_rect& box, double& length, double& segment_ar
   box = measure_shape(length, segment_area, c, r) ? box_about(c, r) : Archi_rect(start_, end_);
 }
 
-bool Archi_arc_edge::measure_shape(double& length, double& segment_area, Archi_point& centre,
-                                   double& radius) const {
-  if (is_straight()) {
+Archi_arc_edge::sweep_terms Archi_arc_edge::terms_of(double angle) {
+  sweep_terms t{};
+  // A sweep of 0 is straight without reducing it.
+  t.straight = angle == 0.0 || r6(std::fmod(angle, 2 * pi)) == 0.0;
+  if (t.straight) return t;
+  t.sweep = std::fabs(angle);
+  t.sin_half = std::sin(t.sweep / 2);
+  t.half_turns = r6(std::fmod(angle, pi)) == 0.0;
+  t.half_turn = rounded_to_digits(t.sweep, 4) == rounded_to_digits(pi, 4);
+  if (!(t.half_turns && t.half_turn)) t.tan_half = std::tan(angle / 2);
+  return t;
+}
+
+bool Archi_arc_edge::measure_shape(const sweep_terms& t, double& length, double& segment_area,
+                                   Archi_point& centre, double& radius) const {
+  if (t.straight || start_.equal_2d(end_, 6)) {
     length = chord_length();
     segment_area = 0.0;
     return false;
   }
-  const double half = chord_length() / 2, sweep = std::fabs(angle_);
-  const double r = half / std::sin(sweep / 2);
+  const double half = chord_length() / 2, sweep = t.sweep;
+  const double r = half / t.sin_half;
   length = r * sweep;
-  double tan_half = 0.0;
-  bool tan_known = false;
-  auto half_tangent = [&] {
-    if (!tan_known) tan_half = std::tan(angle_ / 2);
-    tan_known = true;
-    return tan_half;
-  };
   const double sector = r * r * sweep / 2;
-  if (r6(std::fmod(angle_, pi)) == 0.0) {
+  if (t.half_turns) {
     segment_area = sector;
   } else {
-    double h = half / std::fabs(half_tangent());
+    double h = half / std::fabs(t.tan_half);
     segment_area = sweep > pi ? sector + half * h : sector - half * h;
   }
   Archi_point c = midpoint();
-  if (rounded_to_digits(sweep, 4) != rounded_to_digits(pi, 4))
-    c = c - chord_normal() * (half / half_tangent());
+  if (!t.half_turn) c = c - chord_normal() * (half / t.tan_half);
   centre = c;
   radius = r;
   return true;

@@ -53,10 +53,28 @@ class Archi_arc_edge : public Archi_segment {
   // bounding_box, length and segment_area at once, each to the bit, with the chord, the radius,
   // the centre and the tangent of the half sweep worked out once for the three.
   void measure(Archi_rect& box, double& length, double& segment_area) const;
+  // What measure_shape takes from the sweep alone, so that edges of one sweep work it out once.
+  struct sweep_terms {
+    // The sweep rounds to 0 modulo 2pi: straight, whatever the ends.
+    bool straight;
+    // The sweep rounds to a multiple of pi: the segment is the sector.
+    bool half_turns;
+    // |sweep| is pi at 4 digits: the centre is the chord's midpoint.
+    bool half_turn;
+    double sweep;     // |sweep|
+    double sin_half;  // sin(|sweep| / 2), of a sweep not straight
+    double tan_half;  // tan(sweep / 2), where the segment or the centre takes it
+  };
+  static sweep_terms terms_of(double angle);
   // measure without the box: false for a straight edge (length the chord's, no segment); else the
   // centre and radius the box is found from (box_about).
   bool measure_shape(double& length, double& segment_area, Archi_point& centre,
-                     double& radius) const;
+                     double& radius) const {
+    return measure_shape(terms_of(angle_), length, segment_area, centre, radius);
+  }
+  // The same with the terms of this edge's sweep (terms_of(angle()), to the bit).
+  bool measure_shape(const sweep_terms& terms, double& length, double& segment_area,
+                     Archi_point& centre, double& radius) const;
   // The box of a curved edge from the centre and radius measure_shape gave.
   Archi_rect box_about(const Archi_point& centre, double radius) const;
 

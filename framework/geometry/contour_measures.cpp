@@ -98,11 +98,14 @@ bool contour_measures::range_stays(const Archi_path& contour, int32_t from, int3
 }
 
 void contour_measures::measure_arc(arc& m, const double (&of)[7]) {
+  // A new entry's sweep is 0, which no edge it is measured for has: its terms are worked out.
+  if (std::bit_cast<uint64_t>(m.of[6]) != std::bit_cast<uint64_t>(of[6]))
+    m.terms = Archi_arc_edge::terms_of(of[6]);
   std::copy(of, of + 7, m.of);
   Archi_arc_edge e({of[0], of[1], of[2]}, {of[3], of[4], of[5]}, of[6]);
   double length = 0.0, segment = 0.0, r = 0.0;
   Archi_point c;
-  m.curved = e.measure_shape(length, segment, c, r);
+  m.curved = e.measure_shape(m.terms, length, segment, c, r);
   m.length = length;
   m.segment_term = e.angle() > 0.0 ? -segment : segment;
   m.boxed = !m.curved;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/geometry/arc_edge.h"
 #include "framework/geometry/path.h"
 
 namespace Archi_frame {
@@ -42,6 +43,8 @@ class contour_measures {
     double reach_low, reach_high;
     // The edge it was measured on: start, end (x, y, z each) and sweep, to the bit.
     double of[7];
+    // Of the sweep of[6]: kept while an edge's ends move and its sweep stays.
+    Archi_arc_edge::sweep_terms terms;
   };
 
   // Of a closed contour. The measures of `earlier` (another revision, or none) are kept where

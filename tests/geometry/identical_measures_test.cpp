@@ -391,6 +391,44 @@ TEST(identical_measures, measures_after_moves_asked_in_any_order) {
          Archi_path_point& v = p.get_vertex(first_with_sweep(p, true));
          v.set_angle(v.angle() * 0.9);
        }},
+      // An arc's terms of its sweep alone are kept while the sweep stays: each of these changes
+      // the sweep (applied twice, some come back to the one before) with or without its ends.
+      {"a sweep turned the other way",
+       [](Archi_polygon& p, std::mt19937_64&, double) {
+         Archi_path_point& v = p.get_vertex(first_with_sweep(p, true));
+         v.set_angle(-v.angle());
+       }},
+      {"a sweep changed and its end moved",
+       [](Archi_polygon& p, std::mt19937_64& rng, double scale) {
+         std::uniform_real_distribution<double> off(-1e-3, 1e-3);
+         const int32_t i = first_with_sweep(p, true);
+         Archi_path_point& v = p.get_vertex(i);
+         v.set_angle(v.angle() + off(rng));
+         p.get_vertex(i + 1).y() += scale * off(rng);
+       }},
+      {"a sweep taken to a half turn and about it",
+       [](Archi_polygon& p, std::mt19937_64& rng, double) {
+         std::uniform_int_distribution<int32_t> pick(0, 3);
+         const double sweeps[] = {plain::pi, -plain::pi, plain::pi + 3e-5, plain::pi - 4e-7};
+         p.get_vertex(first_with_sweep(p, true)).set_angle(sweeps[pick(rng)]);
+       }},
+      {"a sweep taken below the rounding or to a whole turn",
+       [](Archi_polygon& p, std::mt19937_64& rng, double) {
+         std::uniform_int_distribution<int32_t> pick(0, 2);
+         const double sweeps[] = {4e-7, -2 * plain::pi + 3e-7, 1.5 * plain::pi};
+         p.get_vertex(first_with_sweep(p, true)).set_angle(sweeps[pick(rng)]);
+       }},
+      {"two arcs' sweeps swapped",
+       [](Archi_polygon& p, std::mt19937_64&, double) {
+         const int32_t i = first_with_sweep(p, true);
+         for (int32_t j = i + 1; j < p.vertex_count(); ++j) {
+           const double a = p.get_vertex(i).angle(), b = p.get_vertex(j).angle();
+           if (b == 0.0 || b == a) continue;
+           p.get_vertex(i).set_angle(b);
+           p.get_vertex(j).set_angle(a);
+           return;
+         }
+       }},
       {"an arc's end moved along",
        [](Archi_polygon& p, std::mt19937_64&, double scale) {
          p.get_vertex(first_with_sweep(p, true) + 1).x() += 2e-3 * scale;
@@ -458,6 +496,44 @@ TEST(identical_measures, measures_after_moves_asked_in_any_order) {
         for (int32_t k = 0; k < p.vertex_count(); ++k)
           if (std::isnan(p.contour().point(k).y())) p = before;
       }
+    }
+  }
+}
+
+TEST(identical_measures, terms_of_a_sweep_serve_every_edge_of_that_sweep) {
+  // The terms worked out on one edge, used on others of the same sweep (moved, shrunk to a point,
+  // far off), give each edge's own length, segment, centre and radius to the bit.
+  const double sweeps[] = {0.5,
+                           -0.5,
+                           plain::pi,
+                           -plain::pi,
+                           plain::pi + 3e-5,
+                           4.0,
+                           -3.0,
+                           4e-7,
+                           2 * plain::pi - 3e-7,
+                           1e-6,
+                           1.5 * plain::pi,
+                           std::nan("")};
+  std::mt19937_64 rng(590);
+  std::uniform_real_distribution<double> at(-50.0, 50.0);
+  for (double sweep : sweeps) {
+    SCOPED_TRACE("sweep " + std::to_string(sweep));
+    const Archi_arc_edge::sweep_terms terms = Archi_arc_edge::terms_of(sweep);
+    for (int k = 0; k < 40; ++k) {
+      const Archi_point a(at(rng), at(rng), 0.0);
+      const double far = k % 4 == 3 ? 1e7 : 1.0;
+      const Archi_point b = k % 5 == 4 ? a : Archi_point(at(rng) * far, at(rng), 1.0);
+      const Archi_arc_edge e(a, b, sweep);
+      double length = -1.0, segment = -1.0, radius = -1.0;
+      Archi_point centre;
+      const bool curved = e.measure_shape(terms, length, segment, centre, radius);
+      ASSERT_EQ(curved, e.is_curved()) << k;
+      ASSERT_EQ(plain::bits(length), plain::bits(e.length())) << k;
+      ASSERT_EQ(plain::bits(segment), plain::bits(e.segment_area())) << k;
+      if (!curved) continue;
+      ASSERT_TRUE(plain::same_point(centre, e.centre())) << k;
+      ASSERT_EQ(plain::bits(radius), plain::bits(e.radius())) << k;
     }
   }
 }
