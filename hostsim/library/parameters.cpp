@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "hostsim/core/memory.h"
 #include "hostsim/records/layouts.h"
@@ -21,6 +22,23 @@ bool array_record(const unsigned char* r) {
 std::size_t handle_size(HostHandle h) {
   const int32_t size = h ? BMGetHandleSize(h) : 0;
   return size > 0 ? static_cast<std::size_t>(size) : 0;
+}
+
+// A filled list cut to its first `bytes`. Where the cut takes a handle of its own (under the
+// address sanitizer) and that cannot be had, the list goes, and with it the values its kept
+// records name: nothing handed out for it is left behind.
+HostHandle cut_parameter_list(HostHandle filled, int64_t bytes) {
+  std::vector<HostHandle> named;
+  if (bytes < static_cast<int64_t>(handle_size(filled)))
+    for (int64_t at = 0; at + static_cast<int64_t>(hp::size) <= bytes; at += hp::size) {
+      const auto* r = reinterpret_cast<const unsigned char*>(*filled) + at;
+      if (array_record(r))
+        if (HostHandle values = host::read<hp::array>(r)) named.push_back(values);
+    }
+  HostHandle cut = memory::cut_short(filled, static_cast<int32_t>(bytes));
+  if (!cut)
+    for (HostHandle values : named) BMKillHandle(&values);
+  return cut;
 }
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -109,7 +127,7 @@ HostHandle hand_out_parameter_list(const parameter_list& list, int32_t short_by)
     }
     std::memcpy(*h + at, r.data(), hp::size);
   }
-  return memory::cut_short(h, static_cast<int32_t>(bytes));
+  return cut_parameter_list(h, bytes);
 }
 
 void dispose_parameter_list(HostHandle& list) {
@@ -254,7 +272,7 @@ HostHandle hand_out_kept_parameters(const memo_parts& parts, int32_t short_by) {
     if (size) std::memcpy(*block, data, size);
     host::write<hp::array>(r, block);
   }
-  return memory::cut_short(h, static_cast<int32_t>(bytes));
+  return cut_parameter_list(h, bytes);
 }
 
 }  // namespace hostsim
