@@ -40,6 +40,7 @@ inline contour_index::box chord_box(const Archi_point& s, const Archi_point& f) 
   return b;
 }
 
+// reach_of of the straight edge from s to f.
 [[gnu::always_inline]] inline contour_index::box chord_reach(const Archi_point& s,
                                                              const Archi_point& f) {
   return widened_by_slack(chord_box(s, f), 0);
@@ -59,10 +60,6 @@ contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
     m = 1e-4 * e.radius(true);
   }
   return widened_by_slack(b, m);
-}
-
-contour_index::box contour_index::reach_of_chord(const Archi_point& s, const Archi_point& f) {
-  return chord_reach(s, f);
 }
 
 contour_index::box contour_index::reach_of(const Archi_polygon& p) {

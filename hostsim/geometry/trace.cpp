@@ -144,6 +144,19 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
   }
 }
 
+namespace {
+
+// The box of every point that starts an edge the piece holds: a finite piece's start within tol of
+// its line and within tol beyond its ends, so within 2 tol of its box, rounding included; an
+// offset piece's widened by its reach as well.
+box_grid::box reach_of(const piece& s, const trace& t, uint32_t id) {
+  const double w = s.infinite ? t.tol() + t.reach : 2 * t.tol();
+  return {std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w, std::max(s.a.x, s.b.x) + w,
+          std::max(s.a.y, s.b.y) + w, id};
+}
+
+}  // namespace
+
 piece_index::piece_index(const trace& t) : lines_(t.scale) {
   scratch<box_grid::box> held;
   std::vector<box_grid::box>& finite = *held;
@@ -154,11 +167,7 @@ piece_index::piece_index(const trace& t) : lines_(t.scale) {
   for (std::size_t i = 0; i < t.pieces.size(); ++i) {
     const piece& s = t.pieces[i];
     lengths_->push_back(length(s.b - s.a));
-    // A finite piece that holds an edge has the edge's start within tol of its line and within
-    // tol beyond its ends: within 2 tol of its box, rounding included.
-    double w = s.infinite ? t.tol() + t.reach : 2 * t.tol();
-    box_grid::box b{std::min(s.a.x, s.b.x) - w, std::min(s.a.y, s.b.y) - w,
-                    std::max(s.a.x, s.b.x) + w, std::max(s.a.y, s.b.y) + w, uint32_t(i)};
+    const box_grid::box b = reach_of(s, t, uint32_t(i));
     if (s.infinite) {
       lines_.file(s.a, s.b, int(i));
       boxes.push_back({bbox(bpt(b.x0, b.y0), bpt(b.x1, b.y1)), i});
@@ -178,15 +187,14 @@ int classify(vec p, vec q, const trace& t, const piece_index& index) {
   // A piece a result edge runs along has both its ends within the tolerance of its line: a finite
   // piece's box holds p; an offset piece is near that line, else its box meets the edge's. The
   // first that holds the edge wins.
-  double w = 2 * t.tol();
   auto test = [&](std::size_t i) {
     if (i > found) return;
     const piece& s = t.pieces[i];
-    // A finite piece that holds the edge has p within its box as the index widens it (the
-    // grid's cells are coarser than that box).
-    if (!s.infinite && (p.x < std::min(s.a.x, s.b.x) - w || p.y < std::min(s.a.y, s.b.y) - w ||
-                        p.x > std::max(s.a.x, s.b.x) + w || p.y > std::max(s.a.y, s.b.y) + w))
-      return;
+    // A finite piece that holds the edge has p within its reach (the grid's cells are coarser).
+    if (!s.infinite) {
+      const box_grid::box r = reach_of(s, t, 0);
+      if (p.x < r.x0 || p.y < r.y0 || p.x > r.x1 || p.y > r.y1) return;
+    }
     vec d = s.b - s.a;
     double l = index.length_of(i);
     if (l == 0) return;
