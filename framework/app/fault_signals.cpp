@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/ucontext.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +13,17 @@
 #include <mutex>
 
 #include "framework/app/fault.h"
+
+// The unwinder's own lookup of the frame description that covers an address; it gives the
+// function's start too.
+extern "C" {
+struct dwarf_eh_bases {
+  void* tbase;
+  void* dbase;
+  void* func;
+};
+const void* _Unwind_Find_FDE(void* pc, dwarf_eh_bases* bases);
+}
 
 namespace Archi_frame {
 namespace {
@@ -157,6 +169,54 @@ void take_alternate_stack(thread_faults& t) {
   t.alternate_stack = nullptr;
 }
 
+#if defined(__x86_64__)
+// The instructions a prologue starts with: endbr64, push of a register, mov %rsp,%rbp. Returns
+// the instruction's length, 0 for any other.
+std::size_t prologue_step(const unsigned char* p, bool& push, bool& pushes_rbp, bool& sets_rbp) {
+  push = pushes_rbp = sets_rbp = false;
+  if (p[0] == 0xF3 && p[1] == 0x0F && p[2] == 0x1E && p[3] == 0xFA) return 4;
+  if (p[0] >= 0x50 && p[0] <= 0x57) {
+    push = true;
+    pushes_rbp = p[0] == 0x55;
+    return 1;
+  }
+  if (p[0] == 0x41 && p[1] >= 0x50 && p[1] <= 0x57) return push = true, 2;
+  if (p[0] == 0x48 && ((p[1] == 0x89 && p[2] == 0xE5) || (p[1] == 0x8B && p[2] == 0xEC)))
+    return sets_rbp = true, 3;
+  return 0;
+}
+
+// An overflow may fault on a push of a function's prologue. No call-site entry covers a
+// prologue, so the C++ unwinder would end the process there; yet such a frame has saved
+// registers and done nothing else. The fault is moved to the call that made the frame: the
+// caller's state at its call instruction, the saved frame pointer put back.
+void fault_at_the_call(void* context) {
+  greg_t* r = static_cast<ucontext_t*>(context)->uc_mcontext.gregs;
+  auto* ip = reinterpret_cast<const unsigned char*>(r[REG_RIP]);
+  dwarf_eh_bases bases{};
+  if (!_Unwind_Find_FDE(const_cast<unsigned char*>(ip), &bases) || !bases.func) return;
+  std::size_t pushes = 0, rbp_slot = 0;
+  bool rbp_pushed = false, rbp_set = false, push = false, pushes_rbp = false, sets_rbp = false;
+  const auto* p = static_cast<const unsigned char*>(bases.func);
+  while (p < ip) {
+    std::size_t length = prologue_step(p, push, pushes_rbp, sets_rbp);
+    if (length == 0 || (sets_rbp && !rbp_pushed)) return;
+    if (pushes_rbp) rbp_pushed = true, rbp_slot = pushes;
+    if (push) ++pushes;
+    rbp_set = rbp_set || sets_rbp;
+    p += length;
+  }
+  if (p != ip || prologue_step(ip, push, pushes_rbp, sets_rbp) == 0 || !push) return;
+  const auto entry_sp = static_cast<uintptr_t>(r[REG_RSP]) + 8 * pushes;  // the return address
+  if (rbp_set) r[REG_RBP] = *reinterpret_cast<const greg_t*>(entry_sp - 8 * (rbp_slot + 1));
+  // Inside the call instruction: an unwinder takes a signal frame's address as it stands.
+  r[REG_RIP] = *reinterpret_cast<const greg_t*>(entry_sp) - 1;
+  r[REG_RSP] = static_cast<greg_t>(entry_sp + 8);
+}
+#else
+void fault_at_the_call(void*) {}
+#endif
+
 std::size_t index_of(int signal) {
   for (std::size_t i = 0; i < signal_count; ++i)
     if (fault_signals[i] == signal) return i;
@@ -185,7 +245,10 @@ void on_fault(int signal, siginfo_t* info, void* context) {
   }
   if (code == 0) return pass_on(signal, info, context);
   t.fault_seen = true;
-  if (code == stack_overflow_code) borrow_room(t);
+  if (code == stack_overflow_code) {
+    borrow_room(t);
+    fault_at_the_call(context);
+  }
   if (fault_translator translate = installed_fault_translator()) translate(code, context);
   throw untranslated_fault{code};
 }

@@ -13,6 +13,8 @@
 #include <setjmp.h>
 #include <signal.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,9 +55,13 @@ struct frame_mark {
   ~frame_mark() { ++g_frames_left; }
 };
 
+// Where the pads of the first two frames lie, so the test knows a frame's length.
+uintptr_t g_pad_at[2] = {};
+
 __attribute__((noipa)) int descend(int depth) {
   frame_mark mark;
   volatile char pad[256];
+  if (depth < 2) g_pad_at[depth] = reinterpret_cast<uintptr_t>(&pad[0]);
   pad[depth % 256] = char(depth);
   if (depth == g_never) return 0;
   return descend(depth + 1) + pad[0];
@@ -266,6 +272,49 @@ TEST_F(real_faults_base, a_stack_overflow_on_a_thread_of_the_host_s_own) {
   EXPECT_EQ(r.results[1].details, "");
   EXPECT_EQ(r.results[2].details, overflow);
   for (const auto& o : r.results) EXPECT_EQ(o.undo, step_closed);
+}
+
+// Wherever the stack's end falls in a frame, the overflow is caught: in the frame's body, at the
+// call that makes it, or among the pushes of its prologue, which no unwinding entry covers. Each
+// run starts the descent 16 bytes lower than the last, over a frame's length.
+TEST_F(real_faults_base, a_stack_overflow_is_caught_wherever_the_stack_ends_in_a_frame) {
+  install(real_fault::stack_overflow);
+  struct run {
+    real_faults_base* test;
+    std::size_t lower;
+    outcome results[2];
+  };
+  const std::string overflow = "A stack overflow error has occurred in the Faulting Probe tool.";
+  std::size_t frame = 16;
+  for (std::size_t lower = 0; lower < frame; lower += 16) {
+    g_frames_entered = g_frames_left = 0;
+    run r{this, lower, {}};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 5 << 18);  // room for the stack's reserve and little more
+    pthread_t host_thread;
+    ASSERT_EQ(pthread_create(
+                  &host_thread, &attr,
+                  [](void* p) -> void* {
+                    auto* r = static_cast<run*>(p);
+                    auto* room = static_cast<volatile char*>(__builtin_alloca(r->lower + 1));
+                    room[0] = 0;
+                    for (auto& o : r->results) o = r->test->command();
+                    return room[0] == 0 ? nullptr : p;
+                  },
+                  &r),
+              0);
+    pthread_join(host_thread, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(r.results[0].details, overflow) << "descent " << lower << " bytes lower";
+    EXPECT_EQ(r.results[0].undo, step_closed) << "descent " << lower << " bytes lower";
+    EXPECT_EQ(g_frames_left, g_frames_entered) << "descent " << lower << " bytes lower";
+    EXPECT_EQ(r.results[1].details, "") << "descent " << lower << " bytes lower";
+    if (lower == 0) {
+      frame = g_pad_at[0] - g_pad_at[1];
+      ASSERT_TRUE(frame >= 16 && frame <= 4096) << frame;
+    }
+  }
 }
 
 // A fault of another thread while the command runs, and one of the host's thread after it, go to
