@@ -34,11 +34,14 @@ void box_grid::build(const std::vector<box>& boxes, double cell) {
     if (!(size > 0) || !std::isfinite(1 / size) || !std::isfinite(w / size + h / size)) {
       inv_ = 0;
       nx_ = ny_ = 1;
+      x_cells_ = y_cells_ = 1;
       return;
     }
     inv_ = 1 / size;
     nx_ = int(std::min(w * inv_, cells)) + 1;
     ny_ = int(std::min(h * inv_, cells)) + 1;
+    x_cells_ = double(nx_);
+    y_cells_ = double(ny_);
   };
   // Each box's cells, worked out once for both the counts and the filing.
   scratch<span> held;
@@ -49,7 +52,9 @@ void box_grid::build(const std::vector<box>& boxes, double cell) {
     double total = 0;
     for (const box& b : boxes) {
       if (!all_finite && !finite(b.x0, b.y0, b.x1, b.y1)) continue;
-      span c{column(b.x0), column(b.x1), row(b.y0), row(b.y1), b.id};
+      // A point's column and row once: they are its far corner's too.
+      const int x0 = column(b.x0), y0 = row(b.y0);
+      span c{x0, b.x1 == b.x0 ? x0 : column(b.x1), y0, b.y1 == b.y0 ? y0 : row(b.y1), b.id};
       total += double(c.x1 - c.x0 + 1) * double(c.y1 - c.y0 + 1);
       spans.push_back(c);
     }
@@ -66,14 +71,26 @@ void box_grid::build(const std::vector<box>& boxes, double cell) {
   // cell c begins; filing moves that on to where it ends, which is where cell c + 1 begins.
   start_.room(count + 2).assign(count + 2, 0);
   auto cell_at = [&](int x, int y) { return std::size_t(y) * std::size_t(nx_) + std::size_t(x); };
-  for (const span& c : spans)
+  // Most boxes lie in one cell.
+  auto single = [](const span& c) { return c.x0 == c.x1 && c.y0 == c.y1; };
+  for (const span& c : spans) {
+    if (single(c)) {
+      ++start[cell_at(c.x0, c.y0) + 2];
+      continue;
+    }
     for (int y = c.y0; y <= c.y1; ++y)
       for (int x = c.x0; x <= c.x1; ++x) ++start[cell_at(x, y) + 2];
+  }
   for (std::size_t c = 2; c <= count + 1; ++c) start[c] += start[c - 1];
   ids_.room(start[count + 1]).resize(start[count + 1]);
-  for (const span& c : spans)
+  for (const span& c : spans) {
+    if (single(c)) {
+      ids[start[cell_at(c.x0, c.y0) + 1]++] = c.id;
+      continue;
+    }
     for (int y = c.y0; y <= c.y1; ++y)
       for (int x = c.x0; x <= c.x1; ++x) ids[start[cell_at(x, y) + 1]++] = c.id;
+  }
   start.pop_back();
 }
 

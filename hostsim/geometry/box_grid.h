@@ -50,16 +50,18 @@ class box_grid {
     uint32_t id;
   };
   // Monotone in the coordinate, clamped to the grid: a box that holds a point covers its cell.
-  int column(double x) const { return clamp((x - ox_) * inv_, nx_); }
-  int row(double y) const { return clamp((y - oy_) * inv_, ny_); }
-  static int clamp(double v, int n) {
+  int column(double x) const { return clamp((x - ox_) * inv_, nx_, x_cells_); }
+  int row(double y) const { return clamp((y - oy_) * inv_, ny_, y_cells_); }
+  // nd is n as a double.
+  static int clamp(double v, int n, double nd) {
     if (!(v >= 0)) return 0;
-    if (v >= double(n)) return n - 1;
+    if (v >= nd) return n - 1;
     return int(v);
   }
   double ox_ = 0, oy_ = 0, inv_ = 0;
   int nx_ = 0, ny_ = 0;
-  scratch<uint32_t> start_;  // cell c holds ids_[start_[c]] to ids_[start_[c + 1] - 1]
+  double x_cells_ = 0, y_cells_ = 0;  // nx_ and ny_
+  scratch<uint32_t> start_;           // cell c holds ids_[start_[c]] to ids_[start_[c + 1] - 1]
   scratch<uint32_t> ids_;
   scratch<uint32_t> odd_;  // boxes that are not finite numbers: met by every search
 };

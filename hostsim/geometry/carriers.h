@@ -238,7 +238,9 @@ inline bool window_of(vec p, vec q, double t, line_window& w) {
   double l = norm(q - p);
   if (!(l > 4 * t) || !std::isfinite(l + p.x + p.y)) return false;
   double slack = 1e-12 * (1 + std::fabs(p.x) + std::fabs(p.y) + std::fabs(q.x) + std::fabs(q.y));
-  w.turn_by = std::asin(2 * t / l) * 1.01 + 4e-15;
+  // For small ratios asin(x) < 1.00002 x: a bound without the arc sine, never below its own.
+  const double x = 2 * t / l;
+  w.turn_by = (x <= 1e-3 ? x * 1.0101 : std::asin(x) * 1.01) + 4e-15;
   w.reach = (t + w.turn_by * norm(p)) * 1.01 + slack;
   line_key(p, q, l, w.angle, w.offset);
   return true;

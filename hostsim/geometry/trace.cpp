@@ -43,7 +43,9 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
   first_known.assign(m, -2);
   // (line, an earlier line given here equal to it)
   std::vector<std::pair<int, int>> earlier;
-  for (const sorted_lines::entry& e : own.entries()) {
+  const std::vector<sorted_lines::entry>& order = own.entries();
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const sorted_lines::entry& e = order[at];
     std::size_t j = std::size_t(e.id);
     const carrier& k = ks[j];
     double t = tols[j];
@@ -58,7 +60,12 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
       if (std::size_t(i) < j && carrier_lookup::equal(ks[std::size_t(i)], k, t))
         earlier.push_back({int(j), i});
     };
-    if (!sorted_.near(w, known) || !own.near(w, given)) {
+    // A line whose window holds no other direction of this contour (and wraps around neither end
+    // of the range) would meet only itself among them.
+    const double a0 = w.angle - w.turn_by, a1 = w.angle + w.turn_by;
+    const bool alone = a0 >= 0 && a1 <= key_turn && (at == 0 || order[at - 1].angle < a0) &&
+                       (at + 1 == order.size() || order[at + 1].angle > a1);
+    if (!sorted_.near(w, known) || (!alone && !own.near(w, given))) {
       earlier.resize(had);
       continue;
     }
@@ -163,11 +170,13 @@ piece_index::piece_index(const trace& t) : lines_(t.scale) {
   std::vector<std::pair<bbox, std::size_t>> boxes;
   held.room(t.pieces.size());
   lengths_.room(t.pieces.size());
+  reaches_.room(t.pieces.size());
   double extent = 0;
   for (std::size_t i = 0; i < t.pieces.size(); ++i) {
     const piece& s = t.pieces[i];
     lengths_->push_back(length(s.b - s.a));
     const box_grid::box b = reach_of(s, t, uint32_t(i));
+    reaches_->push_back(b);
     if (s.infinite) {
       lines_.file(s.a, s.b, int(i));
       boxes.push_back({bbox(bpt(b.x0, b.y0), bpt(b.x1, b.y1)), i});
@@ -187,14 +196,13 @@ int classify(vec p, vec q, const trace& t, const piece_index& index) {
   // A piece a result edge runs along has both its ends within the tolerance of its line: a finite
   // piece's box holds p; an offset piece is near that line, else its box meets the edge's. The
   // first that holds the edge wins.
-  auto test = [&](std::size_t i) {
-    if (i > found) return;
+  // A finite piece that holds the edge has p within its reach (the grid's cells are coarser).
+  auto outside_reach = [&](std::size_t i) {
+    const box_grid::box& r = index.reach(i);
+    return p.x < r.x0 || p.y < r.y0 || p.x > r.x1 || p.y > r.y1;
+  };
+  auto along = [&](std::size_t i) {
     const piece& s = t.pieces[i];
-    // A finite piece that holds the edge has p within its reach (the grid's cells are coarser).
-    if (!s.infinite) {
-      const box_grid::box r = reach_of(s, t, 0);
-      if (p.x < r.x0 || p.y < r.y0 || p.x > r.x1 || p.y > r.y1) return;
-    }
     vec d = s.b - s.a;
     double l = index.length_of(i);
     if (l == 0) return;
@@ -204,7 +212,15 @@ int classify(vec p, vec q, const trace& t, const piece_index& index) {
     if (tp < -ext || tp > l + ext || tq < -ext || tq > l + ext) return;
     found = i;
   };
-  index.finite_near(p, test);
+  auto test = [&](std::size_t i) {
+    if (i > found || (!t.pieces[i].infinite && outside_reach(i))) return;
+    along(i);
+  };
+  // The grid holds only finite pieces: their reach is tested before the piece is read.
+  index.finite_near(p, [&](std::size_t i) {
+    if (i > found || outside_reach(i)) return;
+    along(i);
+  });
   if (index.has_offsets() && !index.lines().near(p, q, tol, [&](int i) { test(std::size_t(i)); }))
     index.near(p, q, test);
   return found < t.pieces.size() ? t.pieces[found].carrier : -1;

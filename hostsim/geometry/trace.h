@@ -113,6 +113,8 @@ class piece_index {
   void finite_near(vec p, F&& f) const {
     grid_.near(p.x, p.y, p.x, p.y, [&](uint32_t i) { f(std::size_t(i)); });
   }
+  // The box of every point that starts an edge piece i holds, as filed.
+  const box_grid::box& reach(std::size_t i) const { return (*reaches_)[i]; }
   // Whether there are offset pieces.
   bool has_offsets() const { return offsets_; }
   // Every offset piece whose box meets the box of p and q.
@@ -129,6 +131,7 @@ class piece_index {
   bgi::rtree<std::pair<bbox, std::size_t>, bgi::quadratic<16>> tree_;
   line_index lines_;
   scratch<double> lengths_;
+  scratch<box_grid::box> reaches_;
 };
 
 // The carrier a result edge p -> q runs along, or -1. Of several, the first piece wins.

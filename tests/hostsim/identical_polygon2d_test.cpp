@@ -191,10 +191,23 @@ TEST(identical_polygon2d, long_slanted_edges_against_fine_chords_read_back_as_th
 // many edges; staircases whose steps lie along the same few directions (many lines of one
 // direction, shared between the two when one is moved by whole steps, a tolerance apart when
 // moved by less); and combs whose teeth turn by a hair each, so that many directions fall in one
-// search and the search goes to the cells.
+// search and the search goes to the cells; and waves, long runs of unit edges whose vertices stray
+// from one line by up to about a tolerance, so that neighbouring directions fall just inside or
+// just outside one another's windows and some edges share a carrier within the tolerance (level,
+// about the ends of the direction range, or slanted).
 p::contour large_outline(int kind, int n, std::mt19937_64& rng, double dx, double dy) {
   std::uniform_real_distribution<double> unit(0, 1);
   p::contour c;
+  if (kind == 5 || kind == 6) {
+    const double slope = kind == 5 ? 0 : 0.5, stray = 2e-9 * n;
+    for (int i = 0; i <= n; ++i) {
+      double off = stray * (unit(rng) - 0.5);
+      c.push_back({dx + i - slope * off, dy + slope * i + off, 0});
+    }
+    c.push_back({dx + n, dy - 5, 0});
+    c.push_back({dx, dy - 5, 0});
+    return c;
+  }
   if (kind == 0) {
     for (int i = 0; i < n; ++i) {
       double a = 2 * pi * i / n, r = 3 * (1 + 1e-3 * (unit(rng) - 0.5) / n);
@@ -260,6 +273,10 @@ TEST(identical_polygon2d, large_outlines_share_carriers_as_the_plain_forms) {
       {"saws rising and falling a hair, a hair apart", 3, 300, 1e-10, 1e-10, 4},
       {"saws rising and falling a hair, a tooth apart", 3, 300, 2, 0, 4},
       {"saws falling and rising a hair, level", 4, 300, 0, 0, 3},
+      {"level waves a hair apart", 5, 1200, 1e-10, 3e-10},
+      {"level waves half a unit apart", 5, 1200, 0.5, 1e-9},
+      {"slanted waves a hair apart", 6, 1200, 1e-10, -2e-10},
+      {"slanted waves crossing a level one", 6, 1200, 0, 300, 5},
   };
   for (const pair_case& k : cases) {
     SCOPED_TRACE(k.what);
