@@ -171,7 +171,7 @@ TEST_F(wall_joins_host, refusals_and_short_answers) {
 // The lists as the grid answers them (each neighbour's line as the grid keeps it) against the
 // same lists read wall by wall from the store, over seeded plans of straight, trapezoid and curved
 // walls on a 1 m lattice (so ends meet, stand on and cross one another) that are added, seeded
-// into the store, moved, turned into arcs and deleted by the add-on.
+// into the store, moved, turned into arcs, deleted by the add-on and removed from the store.
 TEST_F(wall_joins_host, identical_relations_from_the_grid_and_the_store) {
   namespace wj = hostsim::wall_joins;
   auto text = [&](const wj::relations& r) {
@@ -219,6 +219,11 @@ TEST_F(wall_joins_host, identical_relations_from_the_grid_and_the_store) {
         mask.set<wl::end_y>(-1.0);
         mask.set<wl::arc_angle>(-1.0);
         host_element_change(moved.data(), mask.data(), nullptr, 0, false);
+      } else if (op == 9) {
+        // Removed from the store as a test may, with no word to the graph.
+        const std::size_t i = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng);
+        store().remove(*store().find(live[i]));
+        live.erase(live.begin() + std::ptrdiff_t(i));
       } else {
         const std::size_t i = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng);
         host::element_header_record h;
