@@ -214,6 +214,12 @@ stored_element* element_store::find(uint32_t type, int32_t index) {
   return last_found_;
 }
 
+bool element_store::holds(uint32_t type, int32_t index) const {
+  if (!known_type(type) || index < 1) return false;
+  const auto& slots = by_index_[type];
+  return std::size_t(index) <= slots.size() && slots[index - 1] != hole;
+}
+
 stored_element* element_store::find_header(const void* header) {
   if (!header) return nullptr;
   const host::guid g = host::read<eh::guid>(header);

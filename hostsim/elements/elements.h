@@ -115,6 +115,8 @@ class element_store {
   // ---- Elements. Lookups answer live elements only; all are O(1).
   stored_element* find(const host::guid& guid);
   stored_element* find(uint32_t type, int32_t index);
+  // Whether find(type, index) answers an element, without reading it.
+  bool holds(uint32_t type, int32_t index) const;
   // By a header or record: its GUID when not null, else its type and index.
   stored_element* find_header(const void* header);
   // The highest index given for the type; 0 for a type the host does not know.

@@ -118,12 +118,20 @@ box box_of(const line& l) {
           cell_of(y1 + tolerance)};
 }
 
+// A wall in the grid with its line and GUID as last stored: a question reads its neighbours
+// here, not through the store (every wall store and change comes by wall_changed).
+struct placed_wall {
+  box b;
+  line l;
+  host::guid id;
+};
+
 struct graph {
   std::unordered_map<uint64_t, std::vector<int32_t>> cells;
   std::set<int32_t> oversize;
-  std::unordered_map<int32_t, box> placed;  // by wall index
-  std::set<int32_t> leaving;                // deleted walls whose batch is under way
-  int32_t known = 0;                        // walls 1 .. known have been seen
+  std::unordered_map<int32_t, placed_wall> placed;  // by wall index
+  std::set<int32_t> leaving;                        // deleted walls whose batch is under way
+  int32_t known = 0;                                // walls 1 .. known have been seen
   std::size_t candidates = 0;
 };
 
@@ -135,7 +143,7 @@ graph& g() {
 void take_out(int32_t index) {
   auto it = g().placed.find(index);
   if (it == g().placed.end()) return;
-  const box b = it->second;
+  const box b = it->second.b;
   if (b.cells() > most_cells) {
     g().oversize.erase(index);
   } else {
@@ -153,8 +161,9 @@ void put_in(const stored_element& w) {
   const int32_t index = w.index();
   take_out(index);
   if (!joins(w) || g().leaving.count(index)) return;
-  const box b = box_of(line_of(w));
-  g().placed[index] = b;
+  const line l = line_of(w);
+  const box b = box_of(l);
+  g().placed[index] = {b, l, w.guid()};
   if (b.cells() > most_cells) {
     g().oversize.insert(index);
     return;
@@ -180,11 +189,31 @@ void wall_changed(element_store& store, const stored_element& wall) {
   put_in(wall);
 }
 
-relations relations_of(element_store& store, const stored_element& wall) {
-  catch_up(store);
-  relations out;
-  if (!joins(wall)) return out;
-  const line w = line_of(wall);
+namespace {
+
+// A neighbour's place in the lists, if any.
+void classify(const line& w, const line& o, const host::guid& id, relations& out) {
+  bool met = false;
+  if (near(w.b, o.b) || near(w.b, o.e)) {
+    out.at_begin.push_back({id, uint8_t(near(w.b, o.b) ? 1 : 0)});
+    met = true;
+  }
+  if (near(w.e, o.b) || near(w.e, o.e)) {
+    out.at_end.push_back({id, uint8_t(near(w.e, o.b) ? 1 : 0)});
+    met = true;
+  }
+  if (met) return;
+  if (inside(o, w.b) || inside(o, w.e)) {
+    out.stands_on.push_back({id, 0});
+  } else if (inside(w, o.b) || inside(w, o.e)) {
+    out.standing.push_back({id, uint8_t(inside(w, o.b) ? 1 : 0)});
+  } else if (crosses(w, o)) {
+    out.crossing.push_back({id, 0});
+  }
+}
+
+// The walls whose cells the wall's box meets, in store order, each once, the wall left out.
+std::vector<int32_t> near_walls_of(const stored_element& wall, const line& w) {
   const box b = box_of(w);
   std::vector<int32_t> near_walls(g().oversize.begin(), g().oversize.end());
   if (b.cells() <= most_cells) {
@@ -198,33 +227,39 @@ relations relations_of(element_store& store, const stored_element& wall) {
     // A wall over the whole plan: every wall is its neighbour.
     for (const auto& [index, placed] : g().placed) near_walls.push_back(index);
   }
-  // Store order, each wall once, the asked one left out.
   std::sort(near_walls.begin(), near_walls.end());
   near_walls.erase(std::unique(near_walls.begin(), near_walls.end()), near_walls.end());
   std::erase(near_walls, wall.index());
   g().candidates = near_walls.size();
-  for (int32_t index : near_walls) {
+  return near_walls;
+}
+
+}  // namespace
+
+relations relations_of(element_store& store, const stored_element& wall) {
+  catch_up(store);
+  relations out;
+  if (!joins(wall)) return out;
+  const line w = line_of(wall);
+  for (int32_t index : near_walls_of(wall, w)) {
+    // A wall the store deleted without a batch (an add-on's delete) stays in the grid.
+    if (g().leaving.count(index) || !store.holds(host::wall::type, index)) continue;
+    const auto it = g().placed.find(index);
+    if (it == g().placed.end()) continue;
+    classify(w, it->second.l, it->second.id, out);
+  }
+  return out;
+}
+
+relations relations_read_from_store(element_store& store, const stored_element& wall) {
+  catch_up(store);
+  relations out;
+  if (!joins(wall)) return out;
+  const line w = line_of(wall);
+  for (int32_t index : near_walls_of(wall, w)) {
     const stored_element* other = store.find(host::wall::type, index);
     if (!other || !joins(*other) || g().leaving.count(index)) continue;
-    const line o = line_of(*other);
-    const host::guid id = other->guid();
-    bool met = false;
-    if (near(w.b, o.b) || near(w.b, o.e)) {
-      out.at_begin.push_back({id, uint8_t(near(w.b, o.b) ? 1 : 0)});
-      met = true;
-    }
-    if (near(w.e, o.b) || near(w.e, o.e)) {
-      out.at_end.push_back({id, uint8_t(near(w.e, o.b) ? 1 : 0)});
-      met = true;
-    }
-    if (met) continue;
-    if (inside(o, w.b) || inside(o, w.e)) {
-      out.stands_on.push_back({id, 0});
-    } else if (inside(w, o.b) || inside(w, o.e)) {
-      out.standing.push_back({id, uint8_t(inside(w, o.b) ? 1 : 0)});
-    } else if (crosses(w, o)) {
-      out.crossing.push_back({id, 0});
-    }
+    classify(w, line_of(*other), other->guid(), out);
   }
   return out;
 }

@@ -33,6 +33,9 @@ struct relations {
 void wall_changed(element_store& store, const stored_element& wall);
 // The joins of a live straight, trapezoid or curved wall, in store order within each list.
 relations relations_of(element_store& store, const stored_element& wall);
+// The same lists with every neighbour read through the store (the reference the tests hold
+// relations_of to).
+relations relations_read_from_store(element_store& store, const stored_element& wall);
 // The connection polygon the wall's relation record hands out: coordinates from index 1, the
 // first repeated at the end (the band, mitred where an end joins exactly one straight wall).
 std::vector<unsigned char> connection_outline(element_store& store, const stored_element& wall);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,83 @@ TEST_F(wall_joins_host, refusals_and_short_answers) {
   EXPECT_EQ(r.get<wr::at_end_count>(), 1);
   EXPECT_EQ(BMGetHandleSize(r.get<wr::at_end>()), 0);
   host_dispose_element_relations(r.data());
+}
+
+// The lists as the grid answers them (each neighbour's line as the grid keeps it) against the
+// same lists read wall by wall from the store, over seeded plans of straight, trapezoid and curved
+// walls on a 1 m lattice (so ends meet, stand on and cross one another) that are added, seeded
+// into the store, moved, turned into arcs, deleted by the add-on and removed from the store.
+TEST_F(wall_joins_host, identical_relations_from_the_grid_and_the_store) {
+  namespace wj = hostsim::wall_joins;
+  auto text = [&](const wj::relations& r) {
+    std::vector<std::string> out;
+    for (const auto* list : {&r.at_begin, &r.at_end, &r.stands_on, &r.standing, &r.crossing}) {
+      std::string s;
+      for (const auto& j : *list) s += name(j.wall) + "/" + std::to_string(j.flag) + " ";
+      out.push_back(s);
+    }
+    return out;
+  };
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    std::mt19937 rng(seed);
+    auto at = [&] { return double(std::uniform_int_distribution<int>(0, 8)(rng)); };
+    auto arc = [&] {
+      const int pick = std::uniform_int_distribution<int>(0, 5)(rng);
+      return pick == 0 ? M_PI / 2 : pick == 1 ? -M_PI / 3 : 0.0;
+    };
+    std::vector<host::guid> live;
+    for (int step = 0; step < 60; ++step) {
+      const int op = std::uniform_int_distribution<int>(0, 9)(rng);
+      if (op < 4 || live.size() < 3) {
+        double x1 = at(), y1 = at(), x2 = at(), y2 = at();
+        if (x1 == x2 && y1 == y2) x2 += 1;
+        live.push_back(wall(x1, y1, x2, y2, arc()));
+      } else if (op == 4) {
+        host::element_record r;
+        r.set<eh::type>(wl::type);
+        r.set<wl::kind>(wl::trapezoid);
+        r.set<wl::begin_x>(at());
+        r.set<wl::begin_y>(at());
+        r.set<wl::end_x>(at() + 0.5);
+        r.set<wl::end_y>(at());
+        live.push_back(store().add(r, {}).guid());
+        names_.push_back(live.back());
+      } else if (op < 8) {
+        const host::guid g =
+            live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng)];
+        host::element_record moved, mask;
+        moved.set<eh::guid>(g);
+        moved.set<wl::begin_x>(at());
+        moved.set<wl::end_y>(at());
+        moved.set<wl::arc_angle>(arc());
+        mask.set<wl::begin_x>(-1.0);
+        mask.set<wl::end_y>(-1.0);
+        mask.set<wl::arc_angle>(-1.0);
+        host_element_change(moved.data(), mask.data(), nullptr, 0, false);
+      } else if (op == 9) {
+        // Removed from the store as a test may, with no word to the graph.
+        const std::size_t i = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng);
+        store().remove(*store().find(live[i]));
+        live.erase(live.begin() + std::ptrdiff_t(i));
+      } else {
+        const std::size_t i = std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng);
+        host::element_header_record h;
+        h.set<eh::guid>(live[i]);
+        HostHandle one = BMAllocateHandle(int32_t(h.size), 0, 0);
+        std::memcpy(*one, h.data(), h.size);
+        ASSERT_EQ(host_element_delete(one, 1), host::no_error);
+        BMKillHandle(&one);
+        live.erase(live.begin() + std::ptrdiff_t(i));
+      }
+      for (const host::guid& g : live) {
+        const hostsim::stored_element* e = store().find(g);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(text(wj::relations_of(store(), *e)),
+                  text(wj::relations_read_from_store(store(), *e)))
+            << "seed " << seed << " step " << step << " wall " << name(g);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Src/coverings/wall/model_cache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/codes.h"
@@ -10,12 +11,20 @@ namespace {
 
 namespace c3 = host::component_3d;
 
+constexpr std::size_t kept_capacity = std::size_t(1) << 20;
+constexpr std::size_t kept_slots = std::size_t(1) << 14;
+
 bool& cache_on() {
   static bool on = true;
   return on;
 }
 
 }  // namespace
+
+// The product's high half depends on every bit of the key; its low bits on the index alone.
+std::size_t model_cache::first_place(const key& k, std::size_t mask) {
+  return (key_hash{}(k) >> 32) & mask;
+}
 
 std::size_t model_cache::key_hash::operator()(const key& k) const noexcept {
   const uint64_t a =
@@ -27,9 +36,18 @@ void model_cache::set_enabled(bool on) { cache_on() = on; }
 bool model_cache::enabled() { return cache_on(); }
 
 void model_cache::clear() {
-  index_.clear();
+  // The places and the storage stay for the next rebuild (warm, no new allocation) unless one
+  // outsized wall grew them.
+  if (slots_.size() > kept_slots) {
+    slots_.clear();
+    slots_.shrink_to_fit();
+  } else if (++generation_ == 0) {
+    for (slot& s : slots_) s.generation = 0;
+    generation_ = 1;
+  }
+  count_ = 0;
   bytes_.clear();
-  bytes_.shrink_to_fit();
+  if (bytes_.capacity() > kept_capacity) bytes_.shrink_to_fit();
   body_ = 0;
   host_body_ = 0;
   host_reads_ = 0;
@@ -40,11 +58,38 @@ int32_t model_cache::ask_host(void* component) {
   return host_model3d_get_component(component);
 }
 
+const model_cache::answer* model_cache::find(const key& k) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = first_place(k, mask);; i = (i + 1) & mask) {
+    const slot& s = slots_[i];
+    if (s.generation != generation_) return nullptr;
+    if (s.k == k) return &s.a;
+  }
+}
+
+void model_cache::grow() {
+  std::vector<slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const slot& s : old) {
+    if (s.generation != generation_) continue;
+    std::size_t i = first_place(s.k, mask);
+    while (slots_[i].generation == generation_) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
 void model_cache::keep(const key& k, int32_t code, const void* component, std::size_t size) {
   const std::size_t at = bytes_.size();
   const auto* p = static_cast<const unsigned char*>(component);
   bytes_.insert(bytes_.end(), p, p + size);
-  index_.emplace(k, answer{code, at, size});
+  if (2 * (count_ + 1) > slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = first_place(k, mask);
+  while (slots_[i].generation == generation_) i = (i + 1) & mask;
+  slots_[i] = {k, answer{code, at, size}, generation_};
+  ++count_;
 }
 
 int32_t model_cache::get(void* component) {
@@ -56,10 +101,10 @@ int32_t model_cache::get(void* component) {
   // Parts asked before any body depend on what the host read before the rebuild: not kept.
   if (!body && body_ == 0) return ask_host(component);
   const key k{body ? index : body_, kind, index};
-  if (auto it = index_.find(k); it != index_.end()) {
-    std::memcpy(component, bytes_.data() + it->second.offset, it->second.size);
-    if (body && it->second.code == host::no_error) body_ = index;
-    return it->second.code;
+  if (const answer* a = find(k)) {
+    std::memcpy(component, bytes_.data() + a->offset, a->size);
+    if (body && a->code == host::no_error) body_ = index;
+    return a->code;
   }
   if (!body && host_body_ != body_) {
     host::component_3d_record again;

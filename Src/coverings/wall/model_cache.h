@@ -4,7 +4,6 @@
 // last, the kind and the index. The host sees fewer read-only calls and no other difference.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "host/model3d_records.h"
@@ -24,7 +23,7 @@ class model_cache {
   // Host calls made through the cache since the last clear.
   uint64_t host_reads() const { return host_reads_; }
   // Answers kept since the last clear.
-  std::size_t size() const { return index_.size(); }
+  std::size_t size() const { return count_; }
 
   // A test switch: with it off every read goes to the host (the reference the cache must equal).
   static void set_enabled(bool on);
@@ -48,10 +47,23 @@ class model_cache {
     std::size_t size;
   };
 
-  int32_t ask_host(void* component);
-  void keep(const key& k, int32_t code, const void* component, std::size_t size);
+  // One place of the open-addressed index; it holds an answer while its generation is the
+  // cache's, so a clear forgets every answer without touching the places.
+  struct slot {
+    key k{};
+    answer a{};
+    uint32_t generation = 0;
+  };
 
-  std::unordered_map<key, answer, key_hash> index_;
+  int32_t ask_host(void* component);
+  static std::size_t first_place(const key& k, std::size_t mask);
+  const answer* find(const key& k) const;
+  void keep(const key& k, int32_t code, const void* component, std::size_t size);
+  void grow();
+
+  std::vector<slot> slots_;  // a power of two, at most half of them used
+  std::size_t count_ = 0;
+  uint32_t generation_ = 1;
   std::vector<unsigned char> bytes_;
   int32_t body_ = 0;       // the body the caller asked for last (0: none yet)
   int32_t host_body_ = 0;  // the body the host read last through the cache

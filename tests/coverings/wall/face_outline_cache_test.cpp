@@ -2,7 +2,10 @@
 // of the host at most once, and the outline is the one traced with every read going to the host.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <map>
+#include <random>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -30,6 +33,24 @@ int32_t spy_component(host::module_token t, void* component) {
   if (kind == c3::body && code == 0) g_body = index;
   ++g_asked[{kind == c3::body ? index : g_body, kind, index}];
   return code;
+}
+
+// A scripted host: a body answers unless its index is a multiple of 13; a part answers from the
+// body read last (bytes made of the body, kind and index, within the part's fields) unless its
+// index is a multiple of 17.
+int32_t g_scripted_body = 0;
+int32_t scripted_component(host::module_token, void* component) {
+  const uint32_t kind = host::read<c3::kind>(component);
+  const int32_t index = host::read<c3::index>(component);
+  const bool body = kind == c3::body;
+  if (body ? index % 13 == 0 : index % 17 == 0) return host::err_deleted;
+  if (body) g_scripted_body = index;
+  const std::size_t end = body ? c3::size : model_cache::part_bytes;
+  auto* bytes = static_cast<unsigned char*>(component);
+  for (std::size_t i = 8; i < end; ++i)
+    bytes[i] = static_cast<unsigned char>(uint32_t(g_scripted_body) * 31u + kind * 7u +
+                                          uint32_t(index) * 3u + uint32_t(i));
+  return host::no_error;
 }
 
 class face_outline_cache_test : public testkit::element_fixture {
@@ -142,6 +163,59 @@ TEST_F(face_outline_cache_test, parts_follow_the_body_asked_last_and_failures_re
   EXPECT_EQ(cache.host_reads(), reads);
   cache.clear();
   EXPECT_EQ(cache.size(), 0u);
+}
+
+// Seeded runs of reads over many bodies and parts (enough for the index to grow, and in some
+// rounds past what a clear keeps), with clears between rounds: each answer, code and bytes, is
+// the scripted host's, and the cache keeps one answer per body, kind and index.
+TEST_F(face_outline_cache_test, identical_answers_with_and_without_the_cache) {
+  redirect(host::slot::model3d_get_component, reinterpret_cast<void*>(&scripted_component));
+  model_cache& cache = rebuild_model_cache();
+  std::mt19937 rng(4711);
+  const uint32_t kinds[] = {c3::body, c3::vertex, 2, 3, 5};
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const int32_t bodies = 1 + int32_t(rng() % (round % 7 == 6 ? 400 : 12));
+    const int32_t indices = 1 + int32_t(rng() % (round % 7 == 6 ? 120 : 40));
+    const int reads = round % 7 == 6 ? 25000 : 1 + int(rng() % 3000);
+    std::vector<std::pair<uint32_t, int32_t>> asked;
+    for (int i = 0; i < reads; ++i) {
+      const uint32_t kind = rng() % 3 == 0 ? c3::body : kinds[rng() % std::size(kinds)];
+      asked.emplace_back(kind, 1 + int32_t(rng() % uint32_t(kind == c3::body ? bodies : indices)));
+    }
+    auto run = [&](bool cached) {
+      model_cache::set_enabled(cached);
+      cache.clear();
+      g_scripted_body = 0;
+      std::vector<unsigned char> out;
+      for (const auto& [kind, index] : asked) {
+        host::component_3d_record c;
+        c.set<c3::kind>(kind);
+        c.set<c3::index>(index);
+        const int32_t code = cache.get(c.data());
+        out.push_back(static_cast<unsigned char>(code));
+        out.insert(out.end(), c.data(), c.data() + c3::size);
+      }
+      return out;
+    };
+    const std::vector<unsigned char> plain = run(false);
+    const std::vector<unsigned char> cached = run(true);
+    ASSERT_EQ(cached, plain);
+    std::set<std::tuple<int32_t, uint32_t, int32_t>> keys;
+    int32_t body = 0;
+    uint64_t before_any_body = 0;  // asked of the host each time
+    for (const auto& [kind, index] : asked)
+      if (kind == c3::body) {
+        keys.insert({index, kind, index});
+        if (index % 13 != 0) body = index;
+      } else if (body != 0) {
+        keys.insert({body, kind, index});
+      } else {
+        ++before_any_body;
+      }
+    EXPECT_EQ(cache.size(), keys.size());
+    EXPECT_LE(cache.host_reads(), 2 * keys.size() + before_any_body);
+  }
 }
 
 }  // namespace
