@@ -13,17 +13,66 @@ namespace {
 constexpr double pi = std::numbers::pi;
 double r6(double v) { return rounded_to_digits(v, 6); }
 
+// The quadrant, 0 to 3 as the polar angle grows clockwise from +x, that the polar angle of (x, y)
+// lies in, off both axes by more than atan(1e-3) (so its 5-digit rounding compares with each
+// axis's as the angle does) and outside the zero and vertical bands; -1 where that is not certain
+// or a value is not a number, and for sizes whose products below could overflow (|y| is below
+// 1e3 |x|).
+int clear_quadrant(double x, double y) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  if (!(ax > 2e-5 && ax < 1e150 && ay > 1e-3 * ax && ax > 1e-3 * ay)) return -1;
+  if (y < 0.0) return x > 0.0 ? 0 : 1;
+  return x < 0.0 ? 2 : 3;
+}
+
+// include_extremes' verdicts where they are certain without the polar angles, for the axes in its
+// order: false where the polar form has to tell. The axes' own angles are exactly 0, pi, 3pi/2 and
+// pi/2 (quadrant boundaries 0, 2, 3 and 1) for a centre of finite size below 1e15, where
+// (c + u) - c keeps the axis's sign and leaves the other coordinate 0. Ends in two quadrants are
+// ordered by them, ends in one by the cross product where their angles stand over 5e-10 apart
+// (far beyond the angles' rounding), and each rounded comparison with an axis goes as the
+// quadrants do.
+bool clear_extremes(const Archi_point& first, const Archi_point& second, const Archi_point& c,
+                    bool (&in)[4]) {
+  if (!(std::fabs(c.x()) < 1e15 && std::fabs(c.y()) < 1e15)) return false;
+  const int q1 = clear_quadrant(first.x(), first.y()), q2 = clear_quadrant(second.x(), second.y());
+  if (q1 < 0 || q2 < 0) return false;
+  bool wraps = q1 > q2;
+  if (q1 == q2) {
+    const double cross = second.x() * first.y() - second.y() * first.x();
+    const double size = (std::fabs(first.x()) + std::fabs(first.y())) *
+                        (std::fabs(second.x()) + std::fabs(second.y()));
+    if (!(std::fabs(cross) > 1e-9 * size)) return false;
+    // The first's angle is the larger when it lies clockwise of the second.
+    wraps = cross < 0.0;
+  }
+  const int boundaries[] = {0, 2, 3, 1};
+  for (int k = 0; k < 4; ++k) {
+    const int b = boundaries[k];
+    // Archi_polar::angle_between with t >= a1 as b > q1, t > a2 as b > q2, a2 >= t as q2 >= b.
+    in[k] = wraps ? (b > q2 ? b > q1 : true) : b > q1 && q2 >= b;
+  }
+  return true;
+}
+
 // The points of the arc's circle (centre c, radius r) furthest along each axis that lie in its
-// sweep, taken into the box: the sweep test of each, with the limits worked out once.
+// sweep, taken into the box: the sweep test of each, with the limits worked out once, from the
+// polar angles where the quadrants cannot tell.
 void include_extremes(Archi_rect& box, const Archi_point& start, const Archi_point& end,
                       double sweep, const Archi_point& c, double r) {
-  Archi_polar s(start - c), e(end - c);
   const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-  for (const Archi_point& u : axes) {
-    Archi_polar q((c + u) - c);
-    bool in = sweep > 0.0 ? q.angle_between(e, s) : q.angle_between(s, e);
-    if (in) box.include(c + u * r);
+  const Archi_point s = start - c, e = end - c;
+  bool in[4];
+  // Polar angles grow clockwise, so a counterclockwise sweep runs from end to start.
+  if (!(sweep > 0.0 ? clear_extremes(e, s, c, in) : clear_extremes(s, e, c, in))) {
+    Archi_polar ps(s), pe(e);
+    for (int k = 0; k < 4; ++k) {
+      Archi_polar q((c + axes[k]) - c);
+      in[k] = sweep > 0.0 ? q.angle_between(pe, ps) : q.angle_between(ps, pe);
+    }
   }
+  for (int k = 0; k < 4; ++k)
+    if (in[k]) box.include(c + axes[k] * r);
 }
 
 }  // namespace
