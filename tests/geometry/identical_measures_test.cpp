@@ -155,9 +155,10 @@ TEST(identical_measures, arc_boxes_about_the_axes) {
   std::uniform_real_distribution<double> any(0.0, 2 * pi), jiggle(-2e-3, 2e-3);
   auto edge_of = [](const circle& c, double from, double sweep) {
     // A positive sweep turns counterclockwise about the centre.
-    const Archi_point s(c.cx + c.r * std::cos(from), c.cy + c.r * std::sin(from), 0);
+    // Ends at two heights: the box takes the centre's, halfway.
+    const Archi_point s(c.cx + c.r * std::cos(from), c.cy + c.r * std::sin(from), 2.0);
     const Archi_point e(c.cx + c.r * std::cos(from + sweep), c.cy + c.r * std::sin(from + sweep),
-                        0);
+                        -1.0);
     return Archi_arc_edge(s, e, sweep);
   };
   auto same_box = [](const Archi_rect& a, const Archi_rect& b) {
@@ -195,6 +196,22 @@ TEST(identical_measures, arc_boxes_about_the_axes) {
               compare(p);
             }
           }
+  // An end at an infinite height or at one that is not a number: the centre's height and, through
+  // the chord's normal, its plan position are not numbers either.
+  for (double z : {inf, -inf, nan, 1e308})
+    for (double sweep : {1.0, -2.5, pi, -5.5})
+      for (int flip = 0; flip < 2; ++flip) {
+        Archi_arc_edge arc({0.5, -0.25, 0}, {3, 1.75, z}, sweep);
+        if (flip) arc.reverse();
+        SCOPED_TRACE(::testing::Message() << "height " << z << " sweep " << sweep << " " << flip);
+        ASSERT_TRUE(same_box(arc.bounding_box(), plain::edge_box(arc)));
+        Archi_rect box;
+        double length = 0.0, segment = 0.0;
+        arc.measure(box, length, segment);
+        ASSERT_TRUE(same_box(box, plain::edge_box(arc)));
+        ASSERT_EQ(plain::bits(length), plain::bits(arc.length()));
+        ASSERT_EQ(plain::bits(segment), plain::bits(arc.segment_area()));
+      }
   // Ends a few units in the last place apart in angle from a far centre: sweeps a few steps of
   // a double short of a whole turn over chords of a few millionths.
   for (int k = 1; k <= 6; ++k)
