@@ -13,17 +13,72 @@ namespace {
 constexpr double pi = std::numbers::pi;
 double r6(double v) { return rounded_to_digits(v, 6); }
 
+// The quadrant, 0 to 3 as the polar angle grows clockwise from +x, that the polar angle of (x, y)
+// lies in, off both axes by more than atan(1e-3) (so its 5-digit rounding compares with each
+// axis's as the angle does) and outside the zero and vertical bands; -1 where that is not certain
+// or a value is not a number, and for sizes whose products below could overflow (|y| is below
+// 1e3 |x|).
+int clear_quadrant(double x, double y) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  if (!(ax > 2e-5 && ax < 1e150 && ay > 1e-3 * ax && ax > 1e-3 * ay)) return -1;
+  if (y < 0.0) return x > 0.0 ? 0 : 1;
+  return x < 0.0 ? 2 : 3;
+}
+
+// include_extremes' verdicts where they are certain without the polar angles, of the ends
+// (x1, y1) and (x2, y2) from the centre in the order angle_between takes them: bit b of the mask
+// for the axis at quadrant boundary b (+x, -y, -x and +y at 0, pi/2, pi and 3pi/2), -1 where the
+// polar form has to tell. The axes' own angles are exactly those for a centre of finite size
+// below 1e15, where (c + u) - c keeps the axis's sign and leaves the other coordinate 0. Ends in
+// two quadrants are ordered by them, ends in one by the cross product where their angles stand
+// over 5e-10 apart (far beyond the angles' rounding), and each rounded comparison with an axis
+// goes as the quadrants do.
+inline int clear_extremes(double x1, double y1, double x2, double y2, const Archi_point& c) {
+  if (!(std::fabs(c.x()) < 1e15 && std::fabs(c.y()) < 1e15)) return -1;
+  const int q1 = clear_quadrant(x1, y1), q2 = clear_quadrant(x2, y2);
+  if (q1 < 0 || q2 < 0) return -1;
+  bool wraps = q1 > q2;
+  if (q1 == q2) {
+    const double cross = x2 * y1 - y2 * x1;
+    const double size = (std::fabs(x1) + std::fabs(y1)) * (std::fabs(x2) + std::fabs(y2));
+    if (!(std::fabs(cross) > 1e-9 * size)) return -1;
+    // The first's angle is the larger when it lies clockwise of the second.
+    wraps = cross < 0.0;
+  }
+  // Archi_polar::angle_between with t >= a1 as b > q1, t > a2 as b > q2 and a2 >= t as q2 >= b:
+  // b in (q1, q2], or when the sweep wraps through 0, b up to q2 or beyond q1.
+  const int up_to_q2 = (2 << q2) - 1, beyond_q1 = 15 & ~((2 << q1) - 1);
+  return wraps ? up_to_q2 | beyond_q1 : up_to_q2 & beyond_q1;
+}
+
+// The axes in the order the box takes them in, each with its quadrant boundary.
+const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+constexpr int boundary[] = {0, 2, 3, 1};
+
+// The same mask from the polar angles: the sweep test of each axis's direction.
+[[gnu::noinline]] int polar_extremes(const Archi_point& start, const Archi_point& end, double sweep,
+                                     const Archi_point& c) {
+  Archi_polar s(start - c), e(end - c);
+  int mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    Archi_polar q((c + axes[k]) - c);
+    // Polar angles grow clockwise, so a counterclockwise sweep runs from end to start.
+    if (sweep > 0.0 ? q.angle_between(e, s) : q.angle_between(s, e)) mask |= 1 << boundary[k];
+  }
+  return mask;
+}
+
 // The points of the arc's circle (centre c, radius r) furthest along each axis that lie in its
-// sweep, taken into the box: the sweep test of each, with the limits worked out once.
+// sweep, taken into the box, with the limits worked out once.
 void include_extremes(Archi_rect& box, const Archi_point& start, const Archi_point& end,
                       double sweep, const Archi_point& c, double r) {
-  Archi_polar s(start - c), e(end - c);
-  const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-  for (const Archi_point& u : axes) {
-    Archi_polar q((c + u) - c);
-    bool in = sweep > 0.0 ? q.angle_between(e, s) : q.angle_between(s, e);
-    if (in) box.include(c + u * r);
-  }
+  const double sx = start.x() - c.x(), sy = start.y() - c.y();
+  const double ex = end.x() - c.x(), ey = end.y() - c.y();
+  int mask = sweep > 0.0 ? clear_extremes(ex, ey, sx, sy, c) : clear_extremes(sx, sy, ex, ey, c);
+  if (mask < 0) mask = polar_extremes(start, end, sweep, c);
+  if (mask == 0) return;
+  for (int k = 0; k < 4; ++k)
+    if (mask >> boundary[k] & 1) box.include(c + axes[k] * r);
 }
 
 }  // namespace
@@ -129,12 +184,17 @@ Archi_arc_edge::sweep_terms Archi_arc_edge::terms_of(double angle) {
 
 bool Archi_arc_edge::measure_shape(const sweep_terms& t, double& length, double& segment_area,
                                    Archi_point& centre, double& radius) const {
-  if (t.straight || start_.equal_2d(end_, 6)) {
-    length = chord_length();
+  // The chord's length, midpoint and normal as chord_length, midpoint and chord_normal work them
+  // out, term by term (the matrix's zero terms too, which keep a value that is not a number).
+  const double dx = end_.x() - start_.x(), dy = end_.y() - start_.y(), dz = end_.z() - start_.z();
+  const double chord = std::sqrt(dx * dx + dy * dy);
+  if (t.straight ||
+      (equal_to_digits(start_.x(), end_.x(), 6) && equal_to_digits(start_.y(), end_.y(), 6))) {
+    length = chord;
     segment_area = 0.0;
     return false;
   }
-  const double half = chord_length() / 2, sweep = t.sweep;
+  const double half = chord / 2, sweep = t.sweep;
   const double r = half / t.sin_half;
   length = r * sweep;
   const double sector = r * r * sweep / 2;
@@ -144,9 +204,16 @@ bool Archi_arc_edge::measure_shape(const sweep_terms& t, double& length, double&
     double h = half / std::fabs(t.tan_half);
     segment_area = sweep > pi ? sector + half * h : sector - half * h;
   }
-  Archi_point c = midpoint();
-  if (!t.half_turn) c = c - chord_normal() * (half / t.tan_half);
-  centre = c;
+  double cx = dx / 2 + start_.x(), cy = dy / 2 + start_.y(), cz = dz / 2 + start_.z();
+  if (!t.half_turn) {
+    const double ux = dx / chord, uy = dy / chord, uz = dz / chord;
+    const double nx = 0.0 * ux + 1.0 * uy + 0.0 * uz, ny = -1.0 * ux + 0.0 * uy + 0.0 * uz;
+    const double k = half / t.tan_half;
+    cx = cx - nx * k;
+    cy = cy - ny * k;
+    cz = cz - 0.0 * k;
+  }
+  centre = Archi_point(cx, cy, cz);
   radius = r;
   return true;
 }

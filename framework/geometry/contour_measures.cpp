@@ -192,8 +192,12 @@ int contour_measures::measure_moved_arcs(const Archi_path& contour, int32_t from
     const int32_t i = j < 0 ? j + n : j;
     const Archi_path_point& a = contour.point(i);
     if (a.angle() == 0.0) continue;
-    auto at = std::lower_bound(arcs_.begin(), arcs_.end(), i,
-                               [](const arc& m, int32_t edge) { return m.edge < edge; });
+    // Where every point has a sweep, arc i is edge i's.
+    const std::size_t guess = static_cast<std::size_t>(i);
+    auto at = guess < arcs_.size() && arcs_[guess].edge == i
+                  ? arcs_.begin() + i
+                  : std::lower_bound(arcs_.begin(), arcs_.end(), i,
+                                     [](const arc& m, int32_t edge) { return m.edge < edge; });
     if (at == arcs_.end() || at->edge != i) return 0;
     arc& m = *at;
     const Archi_path_point& b = contour.point(i + 1 < n ? i + 1 : 0);

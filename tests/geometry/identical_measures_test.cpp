@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -110,6 +111,121 @@ TEST(identical_measures, short_and_degenerate_outlines) {
     SCOPED_TRACE("case " + std::to_string(i));
     compare(from(cases[i]));
   }
+}
+
+// An arc's box takes the points of its circle furthest along the axes whose directions lie in
+// its sweep: the polar form's verdicts, to the bit, for ends at and about the axes' directions
+// from the centre (inside and outside the thousandth of a radian where the angles decide), for
+// sweeps to and past the axes, sweeps just short of a whole turn whose ends nearly meet, ends in
+// the zero and vertical bands, centres and radii far off, not numbers or infinite. Each arc also
+// makes an outline whose highest or lowest point is its bulge, measured as made and after its
+// start moved by small steps.
+TEST(identical_measures, arc_boxes_about_the_axes) {
+  const double pi = plain::pi;
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const double offsets[] = {0.0,        1e-13,  -1e-13,  1e-9,  -1e-9, 4e-6,  -4e-6,
+                            1e-5,       -1e-5,  9e-4,    -9e-4, 1e-3,  -1e-3, 1.0001e-3,
+                            -1.0001e-3, 1.1e-3, -1.1e-3, 0.3,   -0.3};
+  const double sweeps[] = {pi / 2,
+                           -pi / 2,
+                           pi,
+                           -pi,
+                           1e-3,
+                           -1e-3,
+                           2.0,
+                           -2.0,
+                           5.0,
+                           -5.0,
+                           7.0,
+                           -7.0,
+                           2 * pi - 1e-9,
+                           -(2 * pi - 1e-9),
+                           2 * pi - 1e-8,
+                           -(2 * pi - 1e-8),
+                           2 * pi - 3e-10,
+                           -(2 * pi - 3e-10)};
+  struct circle {
+    double cx, cy, r;
+  };
+  const circle circles[] = {{0, 0, 1},      {123.4, -56.7, 10}, {0.25, 0.75, 3e-5}, {-2, 3, 1.5e-5},
+                            {5, 5, 1e6},    {9.99e14, -3, 20},  {-1.2e15, 2, 5},    {3, 2e15, 7},
+                            {1e16, 0, 1e3}, {0, 0, 1e151},      {1, 1, 1e149},      {nan, 0, 1},
+                            {0, 0, inf},    {2, -7, 4e13}};
+  std::mt19937_64 rng(5905);
+  std::uniform_real_distribution<double> any(0.0, 2 * pi), jiggle(-2e-3, 2e-3);
+  auto edge_of = [](const circle& c, double from, double sweep) {
+    // A positive sweep turns counterclockwise about the centre.
+    // Ends at two heights: the box takes the centre's, halfway.
+    const Archi_point s(c.cx + c.r * std::cos(from), c.cy + c.r * std::sin(from), 2.0);
+    const Archi_point e(c.cx + c.r * std::cos(from + sweep), c.cy + c.r * std::sin(from + sweep),
+                        -1.0);
+    return Archi_arc_edge(s, e, sweep);
+  };
+  auto same_box = [](const Archi_rect& a, const Archi_rect& b) {
+    return plain::same_point(a.min_corner(), b.min_corner()) &&
+           plain::same_point(a.max_corner(), b.max_corner());
+  };
+  for (const circle& c : circles)
+    for (double sweep : sweeps)
+      for (int axis = 0; axis < 4; ++axis)
+        for (double off : offsets)
+          for (int end = 0; end < 3; ++end) {
+            // The start, the end or (end 2) neither near the axis.
+            double start_at = axis * pi / 2 + off;
+            if (end == 1) start_at -= sweep;
+            if (end == 2) start_at = any(rng);
+            const Archi_arc_edge e = edge_of(c, start_at, sweep);
+            SCOPED_TRACE(::testing::Message() << "centre " << c.cx << ", " << c.cy << " radius "
+                                              << c.r << " sweep " << sweep << " from " << start_at);
+            ASSERT_TRUE(same_box(e.bounding_box(), plain::edge_box(e)));
+            Archi_rect box;
+            double length = 0.0, segment = 0.0;
+            e.measure(box, length, segment);
+            ASSERT_TRUE(same_box(box, plain::edge_box(e)));
+            if (!(std::isfinite(c.cx) && std::isfinite(c.r) && c.r < 1e9 && c.r > 1e-3)) continue;
+            // Below or above the arc, so that its bulge is the outline's lowest or highest point
+            // when it bulges across an axis.
+            const double below = c.cy - 3 * c.r * (axis == 1 ? -1 : 1);
+            Archi_polygon p = from({Archi_path_point(e.start(), sweep), Archi_path_point(e.end()),
+                                    Archi_path_point({c.cx, below, 0})});
+            compare(p);
+            for (int step = 0; step < 4; ++step) {
+              Archi_path_point& v = p.get_vertex(0);
+              v.y() += c.r * jiggle(rng);
+              if (step == 3) v.x() += c.r * jiggle(rng);
+              compare(p);
+            }
+          }
+  // An end at an infinite height or at one that is not a number: the centre's height and, through
+  // the chord's normal, its plan position are not numbers either.
+  for (double z : {inf, -inf, nan, 1e308})
+    for (double sweep : {1.0, -2.5, pi, -5.5})
+      for (int flip = 0; flip < 2; ++flip) {
+        Archi_arc_edge arc({0.5, -0.25, 0}, {3, 1.75, z}, sweep);
+        if (flip) arc.reverse();
+        SCOPED_TRACE(::testing::Message() << "height " << z << " sweep " << sweep << " " << flip);
+        ASSERT_TRUE(same_box(arc.bounding_box(), plain::edge_box(arc)));
+        Archi_rect box;
+        double length = 0.0, segment = 0.0;
+        arc.measure(box, length, segment);
+        ASSERT_TRUE(same_box(box, plain::edge_box(arc)));
+        ASSERT_EQ(plain::bits(length), plain::bits(arc.length()));
+        ASSERT_EQ(plain::bits(segment), plain::bits(arc.segment_area()));
+      }
+  // Ends a few units in the last place apart in angle from a far centre: sweeps a few steps of
+  // a double short of a whole turn over chords of a few millionths.
+  for (int k = 1; k <= 6; ++k)
+    for (double sign : {1.0, -1.0})
+      for (int dir = 0; dir < 8; ++dir) {
+        double sweep = 2 * pi;
+        for (int j = 0; j < k; ++j) sweep = std::nextafter(sweep, 0.0);
+        const double a = dir * pi / 4 + 0.1, chord = 1.5e-6 * k;
+        const Archi_point s(3.5, -2.25, 0),
+            e(3.5 + chord * std::cos(a), -2.25 + chord * std::sin(a), 0);
+        const Archi_arc_edge arc(s, e, sign * sweep);
+        SCOPED_TRACE(::testing::Message() << "steps " << k << " sign " << sign << " dir " << dir);
+        ASSERT_TRUE(same_box(arc.bounding_box(), plain::edge_box(arc)));
+      }
 }
 
 // Outlines walked by turns about the edges of the clean-up's parallel band (0, 9e-5, pi less

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "framework/geometry/implicit_line.h"
+#include "framework/geometry/polar.h"
 #include "framework/geometry/polygon.h"
 #include "framework/geometry/rect.h"
 #include "geometry/plain/segments.h"
@@ -15,11 +16,28 @@ namespace plain {
 
 using namespace Archi_frame;
 
+// An edge's box: its ends, and of a curved edge each point of its circle furthest along an axis
+// whose polar angle from the centre lies in the sweep's.
+inline Archi_rect edge_box(const Archi_arc_edge& e) {
+  Archi_rect box(e.start(), e.end());
+  if (e.is_straight()) return box;
+  const Archi_point c = e.centre();
+  const double r = e.radius(true);
+  Archi_polar s(e.start() - c), t(e.end() - c);
+  const Archi_point axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+  for (const Archi_point& u : axes) {
+    Archi_polar q((c + u) - c);
+    // Polar angles grow clockwise, so a counterclockwise sweep runs from end to start.
+    if (e.angle() > 0.0 ? q.angle_between(t, s) : q.angle_between(s, t)) box.include(c + u * r);
+  }
+  return box;
+}
+
 inline Archi_rect bounding_box(const Archi_polygon& p) {
   const Archi_path& c = p.contour();
   if (c.point_count() < 2) return {};
-  Archi_rect box = c.get_edge(0).bounding_box();
-  for (int32_t i = 1; i < c.edge_count(); ++i) box.include(c.get_edge(i).bounding_box());
+  Archi_rect box = edge_box(c.get_edge(0));
+  for (int32_t i = 1; i < c.edge_count(); ++i) box.include(edge_box(c.get_edge(i)));
   for (int32_t k = 1; k <= p.hole_count(); ++k) box.include(bounding_box(p.get_hole(k)));
   return box;
 }
@@ -71,7 +89,7 @@ inline bool find_top(const Archi_polygon& p, Archi_point& top, bool& at_vertex, 
   int32_t best = 0;
   double best_y = 0.0;
   for (int32_t i = 0; i < n; ++i) {
-    double y = c.get_edge(i).bounding_box().max(1);
+    double y = edge_box(c.get_edge(i)).max(1);
     if (i == 0 || y > best_y) {
       best = i;
       best_y = y;
