@@ -82,14 +82,18 @@ contour_index::box contour_index::reach_of(const Archi_polygon& p) {
 contour_index::contour_index(const Archi_path& contour, bool orientation_fails)
     : revision_(contour.revision()), orientation_fails_(orientation_fails) {
   int32_t n = contour.edge_count();
-  boxes_.reserve(static_cast<size_t>(n));
+  // Written through a plain pointer, with no growth to check for: the running extent then stays
+  // in registers.
+  boxes_.resize(static_cast<size_t>(n));
+  box* boxes = boxes_.data();
+  const int32_t points = contour.point_count();
   double x0 = infinity, y0 = infinity, x1 = -infinity, y1 = -infinity;
   for (int32_t i = 0; i < n; ++i) {
     // A straight edge's box comes from its two points, without building the edge.
     const Archi_path_point& s = contour.point(i);
-    const Archi_path_point& f = contour.point(i + 1 == contour.point_count() ? 0 : i + 1);
+    const Archi_path_point& f = contour.point(i + 1 == points ? 0 : i + 1);
     box b = s.angle() == 0.0 ? chord_reach(s, f) : reach_of(contour.get_edge(i));
-    boxes_.push_back(b);
+    boxes[i] = b;
     x0 = lower(x0, b.x0);
     y0 = lower(y0, b.y0);
     x1 = higher(x1, b.x1);
@@ -149,11 +153,21 @@ bool contour_index::region_holds(const Archi_path& contour, const Archi_point& p
   if (outside(p)) return false;
   int32_t k = band_of(p.y());
   int32_t crossings = 0;
+  const int32_t points = contour.point_count();
   for (int32_t j = first_[k]; j < first_[k + 1]; ++j) {
     int32_t i = entries_[j];
     const box& b = boxes_[i];
-    if (p.x() <= b.x1 && p.y() >= b.y0 && p.y() <= b.y1)
+    if (!(p.x() <= b.x1 && p.y() >= b.y0 && p.y() <= b.y1)) continue;
+    const Archi_path_point& s = contour.point(i);
+    if (s.angle() != 0.0) {
       crossings += ray_crossings(contour.get_edge(i), p);
+      continue;
+    }
+    // ray_crossings of a straight edge, read from its two points without building the edge.
+    const Archi_path_point& f = contour.point(i + 1 == points ? 0 : i + 1);
+    if ((s.y() > p.y()) == (f.y() > p.y())) continue;
+    double x = s.x() + (p.y() - s.y()) * (f.x() - s.x()) / (f.y() - s.y());
+    if (x > p.x()) ++crossings;
   }
   return crossings % 2 == 1;
 }

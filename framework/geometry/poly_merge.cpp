@@ -315,7 +315,8 @@ bool Archi_poly_merge::start_outside(Archi_polygon& p, Archi_polygon q) {
   return true;
 }
 
-int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_polygon& q) {
+int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_polygon& q,
+                                        const Archi_point* beyond) {
   // Of p's vertices that are neither q's nor inside it, the one furthest left (then lowest, then
   // first): nothing of either outline lies beyond it, so the trace starts on the outer border.
   // The first such vertex in p's order may lie on a hole between the two, and the trace would
@@ -356,14 +357,21 @@ int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_poly
   auto later = [](const place& a, const place& b) {
     return a.x > b.x || (a.x == b.x && (a.y > b.y || (a.y == b.y && a.k > b.k)));
   };
+  // The vertices further out than `beyond` come first in that order: the search ends at the
+  // first that is not.
+  auto tried = [&](const place& v) {
+    return !beyond || further_out(p.contour().point(v.k), *beyond);
+  };
   // Mostly the furthest out is outside already: found by one pass, without the heap.
   if (n == 0) return -1;
   auto first = std::min_element(order.begin(), order.end(),
                                 [&](const place& a, const place& b) { return later(b, a); });
+  if (!tried(*first)) return -1;
   if (outside(first->k)) return first->k;
   std::make_heap(order.begin(), order.end(), later);
   for (auto end = order.end(); end != order.begin(); --end) {
     std::pop_heap(order.begin(), end, later);
+    if (!tried(*(end - 1))) return -1;
     if (outside((end - 1)->k)) return (end - 1)->k;
   }
   return -1;
@@ -372,12 +380,15 @@ int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_poly
 bool Archi_poly_merge::trace(Archi_polygon a, Archi_polygon b) {
   holes_.clear();
   outline_found_ = false;
-  int32_t a_start = outside_start(a, b), b_start = outside_start(b, a);
-  bool a_out = a_start != -1, b_out = b_start != -1;
-  // The start lies on the outer border only when it is the further out of the two.
   // Read through const: a point handed out for writing would count as a change of the outline
   // and cost it its index.
   const Archi_polygon &ca = a, &cb = b;
+  // The start lies on the outer border only when it is the further out of the two: past a's,
+  // b's vertices need no test (the first outside of those is b's start, as the whole search
+  // finds it, and without one a's start is the further out).
+  int32_t a_start = outside_start(a, b);
+  int32_t b_start = outside_start(b, a, a_start != -1 ? &ca.get_vertex(a_start) : nullptr);
+  bool a_out = a_start != -1, b_out = b_start != -1;
   bool from_b =
       !(a_out && (!b_out || !further_out(cb.get_vertex(b_start), ca.get_vertex(a_start)))) && b_out;
   const Archi_polygon &p = from_b ? cb : ca, &q = from_b ? ca : cb;

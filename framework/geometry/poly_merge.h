@@ -79,8 +79,11 @@ class Archi_poly_merge {
   // The loops left once the outline is walked.
   void trace_hole();
   piece next_piece(const piece& in) const;
-  // The vertex of p that start_outside makes vertex 0, or -1 when there is none.
-  static int32_t outside_start(const Archi_polygon& p, const Archi_polygon& q);
+  // The vertex of p that start_outside makes vertex 0, or -1 when there is none. With `beyond`,
+  // only vertices further out than it are tried, unless q's tests throw, where all are: -1 then
+  // also when none of those is outside.
+  static int32_t outside_start(const Archi_polygon& p, const Archi_polygon& q,
+                               const Archi_point* beyond = nullptr);
   // Edge i of a traced outline, counted from the vertex its walk starts at.
   Archi_arc_edge edge_at(int32_t side, int32_t i) const {
     return sides_[side]->get_edge(i + first_[side]);

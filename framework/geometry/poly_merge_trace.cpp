@@ -58,15 +58,20 @@ void Archi_poly_merge::classify() {
     // Edge i ends at vertex i + 1, back to 0 after the last (vertex_index without its division).
     const int32_t points = own.point_count();
     for (int32_t i = 0; i < own.edge_count(); ++i) {
-      Archi_arc_edge e = edge_at(s, i);
-      Archi_point mid = halfway(e);
+      // A straight edge's halfway point comes from its two points, without building the edge.
+      int32_t from = i + first_[s] < points ? i + first_[s] : i + first_[s] - points;
+      const Archi_path_point& u = own.point(from);
+      const Archi_path_point& w = own.point(from + 1 < points ? from + 1 : 0);
+      Archi_point mid = u.angle() == 0.0
+                            ? Archi_point((w.x() - u.x()) / 2 + u.x(), (w.y() - u.y()) / 2 + u.y(),
+                                          (w.z() - u.z()) / 2 + u.z())
+                            : halfway(edge_at(s, i));
       // An edge both outlines have, run the same way, is on the border once (the first's);
       // run opposite ways, the two interiors meet along it and it is not.
       int32_t k = shared[static_cast<size_t>(i)];
       if (k != -1) {
         Archi_arc_edge f = edge_at(1 - s, k);
-        if (same_place(f.end_ref(), e.end_ref()) &&
-            halfway(f).distance_2d(mid) <= same_edge_reach) {
+        if (same_place(f.end_ref(), w) && halfway(f).distance_2d(mid) <= same_edge_reach) {
           border_[s][i] = s == 0;
           overlap_ = true;
           continue;
@@ -75,9 +80,7 @@ void Archi_poly_merge::classify() {
       k = shared[static_cast<size_t>(i + 1 < points ? i + 1 : 0)];
       if (k != -1) {
         Archi_arc_edge f = edge_at(1 - s, k);
-        if (same_place(f.end_ref(), e.start_ref()) &&
-            halfway(f).distance_2d(mid) <= same_edge_reach)
-          continue;
+        if (same_place(f.end_ref(), u) && halfway(f).distance_2d(mid) <= same_edge_reach) continue;
       }
       // Split at every meeting point, an edge lies wholly inside or outside the other.
       if (!index) index = &region.index();

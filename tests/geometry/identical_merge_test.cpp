@@ -185,6 +185,38 @@ TEST(identical_merge, many_sided_outlines_crossing_touching_and_overlapping) {
   EXPECT_GT(merged, 8);
 }
 
+// A star about (cx, cy) of n vertices at seeded radii, on the whole-number grid: outlines whose
+// furthest-left vertices often lie level, on each other's border or inside each other.
+Archi_polygon grid_star(std::mt19937_64& rng, int n, double cx, double cy) {
+  std::uniform_real_distribution<double> radius(1, 5);
+  Archi_polygon p;
+  for (int i = 0; i < n; ++i) {
+    double a = -2 * plain::pi * i / n, r = radius(rng);
+    p.add_path_point(Archi_path_point(
+        Archi_point(std::round(cx + r * std::cos(a)), std::round(cy + r * std::sin(a)), 0)));
+  }
+  return p;
+}
+
+// Which outline the walk starts on, where the furthest-out vertex of one or both lies inside the
+// other or level with the other's: seeded pairs, each both ways round and from a turned start.
+TEST(identical_merge, starts_level_with_or_inside_the_other) {
+  std::mt19937_64 rng(5907);
+  std::uniform_int_distribution<int> sides(3, 9), shift(-3, 3);
+  int merged = 0;
+  for (int i = 0; i < 150; ++i) {
+    SCOPED_TRACE("pair " + std::to_string(i));
+    Archi_polygon a = grid_star(rng, sides(rng), 0, 0);
+    Archi_polygon b = grid_star(rng, sides(rng), shift(rng), shift(rng));
+    compare_pair(a, b, merged);
+    compare_pair(b, a, merged);
+    Archi_polygon turned = b;
+    turned.rotate_start(1);
+    compare_pair(a, turned, merged);
+  }
+  EXPECT_GT(merged, 100);
+}
+
 void compare_list(const std::vector<Archi_polygon>& list) {
   Archi_poly_merge fast;
   plain::poly_merge slow;
