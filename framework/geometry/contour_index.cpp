@@ -62,6 +62,10 @@ contour_index::box contour_index::reach_of(const Archi_arc_edge& e) {
   return widened_by_slack(b, m);
 }
 
+contour_index::box contour_index::chord_reach_of(const Archi_point& s, const Archi_point& f) {
+  return chord_reach(s, f);
+}
+
 contour_index::box contour_index::reach_of(const Archi_polygon& p) {
   box b = p.index().extent();
   if (p.edge_count() == 0) {

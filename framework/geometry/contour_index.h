@@ -27,6 +27,8 @@ class contour_index {
   // The box of every point the edge's on-edge test, its ray crossings and its meeting points
   // with other edges can reach.
   static box reach_of(const Archi_arc_edge& e);
+  // reach_of of the straight edge from s to f, without building it.
+  static box chord_reach_of(const Archi_point& s, const Archi_point& f);
   // The box beyond which no point of another polygon can lie in or on p's outer contour, nor
   // meet it: its edges' boxes (a contour without edges, its vertices), widened by 1e-3.
   static box reach_of(const Archi_polygon& p);

@@ -126,14 +126,15 @@ struct meeting_scratch {
 
 // The points where b's outline meets edge e of a: crossings with b's edges, arcs as arcs, and
 // b's vertices that lie on e, each once. Only b's edges whose boxes meet e's can meet it or
-// start at a vertex near it; they come in the contour's order.
+// start at a vertex near it; they come in the contour's order. With `near_given`, work.near
+// holds them already.
 void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e, std::vector<Archi_point>& pts,
-                    meeting_scratch& work) {
+                    meeting_scratch& work, bool near_given = false) {
   std::vector<Archi_point>& scratch = work.found;
   std::vector<int32_t>& near = work.near;
   std::vector<int32_t>& around = work.around;
   scratch.clear();
-  near.clear();
+  if (!near_given) near.clear();
   auto add = [&](const Archi_point& q) {
     if (std::find(pts.begin(), pts.end(), q) == pts.end()) pts.push_back(q);
   };
@@ -142,7 +143,8 @@ void meeting_points(const Archi_polygon& b, const Archi_arc_edge& e, std::vector
       if (distance_to_edge(e, b.get_vertex(j)) <= grid_reach) add(b.get_vertex(j));
     return;
   }
-  work.index->edges_near(widened(contour_index::reach_of(e), 2 * grid_reach), near);
+  if (!near_given)
+    work.index->edges_near(widened(contour_index::reach_of(e), 2 * grid_reach), near);
   for (int32_t j : near) {
     Archi_arc_edge f = b.get_edge(j);
     e.intersections(f, scratch, false);
@@ -268,10 +270,29 @@ void Archi_poly_merge::insert_crossings(Archi_polygon& a, const Archi_polygon& b
   Archi_point last_end;
   // b stays as it is while a's edges are searched: its index is read once.
   if (a.edge_count() > 0 && b.edge_count() >= 2) work.index = &b.index();
+  const Archi_path& own = a.contour();
   for (int32_t i = 0, edges = a.edge_count(); i < edges; ++i) {
+    // A straight edge near none of b's edges meets nothing and stays whole: told from its two
+    // points, without building the edge.
+    bool near_given = false;
+    if (work.index && own.point(i).angle() == 0.0) {
+      const Archi_path_point& u = own.point(i);
+      const Archi_path_point& v = own.point(i + 1 < own.point_count() ? i + 1 : 0);
+      work.near.clear();
+      work.index->edges_near(widened(contour_index::chord_reach_of(u, v), 2 * grid_reach),
+                             work.near);
+      if (work.near.empty()) {
+        // No vertex of b is near enough to snap either end to.
+        Archi_point start = i > 0 ? last_end : Archi_point(u);
+        last_end = v;
+        w.add_path_point(Archi_path_point(on_grid(start), 0.0, 0));
+        continue;
+      }
+      near_given = true;
+    }
     Archi_arc_edge e = a.get_edge(i);
     pts.clear();
-    meeting_points(b, e, pts, work);
+    meeting_points(b, e, pts, work, near_given);
     // A vertex of a within reach of a vertex of b becomes that vertex, as the crossings near it
     // do: the two outlines then share it exactly. The edges near e hold those near its ends, so
     // the edge before, ending where e starts, found the same vertex for it.

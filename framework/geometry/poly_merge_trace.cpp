@@ -19,7 +19,15 @@ bool same_place(const Archi_point& a, const Archi_point& b) { return a.equal_2d(
 // Twice the signed area of the loop, arcs as arcs: positive when it turns counterclockwise.
 double turning(const Archi_path& loop) {
   double sum = 0.0;
+  const int32_t points = loop.point_count();
   for (int32_t i = 0; i < loop.edge_count(); ++i) {
+    // A straight edge adds its two points' cross product only, read without building the edge.
+    const Archi_path_point& u = loop.point(i);
+    if (u.angle() == 0.0) {
+      const Archi_path_point& v = loop.point(i + 1 < points ? i + 1 : 0);
+      sum += u.x() * v.y() - v.x() * u.y();
+      continue;
+    }
     Archi_arc_edge e = loop.get_edge(i);
     const Archi_point &a = e.start_ref(), &b = e.end_ref();
     sum += a.x() * b.y() - b.x() * a.y();

@@ -87,9 +87,10 @@ TEST(identical_merge, grid_rectangles_and_their_steps) {
 TEST(identical_merge, edges_nearly_parallel_and_arcs_on_one_circle) {
   int merged = 0;
   const double pi = plain::pi;
-  // Edges that part at 3 and at 5 digits of angle, and T-junctions a 6-digit step off an edge.
+  // Edges that part at 3 and at 5 digits of angle, T-junctions a 6-digit step off an edge, and
+  // outlines at the grid's reach and about where their edges' boxes stop meeting.
   for (double lean : {0.0, 4e-6, 6e-6, 4e-4, 6e-4, 2e-3})
-    for (double step : {0.0, 4e-7, 6e-7, 4e-6, 1e-5}) {
+    for (double step : {0.0, 4e-7, 6e-7, 4e-6, 1e-5, 1.1e-5, 2.1e-4, 2.2e-4, 2.3e-4}) {
       SCOPED_TRACE("lean " + std::to_string(lean) + " step " + std::to_string(step));
       compare_pair(rect(0, 0, 4, 2),
                    polygon({{1, 2 + step}, {1, 5}, {3, 5}, {3, 2 + step + 2 * lean}}), merged);
