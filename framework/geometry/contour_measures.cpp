@@ -24,7 +24,18 @@ double chord_sum(const Archi_path& c, double y0) {
   const Archi_path_point& first = c.point(0);
   double ax = first.x(), ay = first.y();
   double sum = 0.0;
-  for (int32_t i = 1; i < n; ++i) {
+  int32_t i = 1;
+  // Two edges a step, in order: the second starts at the first's end, which stays where it is.
+  for (; i + 1 < n; i += 2) {
+    const Archi_path_point& b = c.point(i);
+    const Archi_path_point& d = c.point(i + 1);
+    const double bx = b.x(), by = b.y();
+    add_trapezoid(sum, ax, ay, bx, by, y0);
+    ax = d.x();
+    ay = d.y();
+    add_trapezoid(sum, bx, by, ax, ay, y0);
+  }
+  if (i < n) {
     const Archi_path_point& b = c.point(i);
     add_trapezoid(sum, ax, ay, b.x(), b.y(), y0);
     ax = b.x();
@@ -314,17 +325,7 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
         revision_ = contour.revision();
         return;
       }
-      // A straight point moved within the height range, before and after: only the sum goes.
-      const double y = p.y(), y_was = std::bit_cast<double>(was.xy[1]);
-      if (arcs_.empty() && n >= 2 && p.angle() == 0.0 && low_y_ < y_was && y_was < high_y_ &&
-          low_y_ < y && y < high_y_) {
-        revision_ = contour.revision();
-        orientation_ = 3;
-        was = now;
-        sum_known_ = for_area && sum_known_;
-        if (sum_known_) sum_ = chord_sum(contour, sum_y0_);
-        return;
-      }
+      if (moved_within(contour, lo, now, for_area)) return;
       changed = lo;
     } else {
       changed = lo + first_change(contour, lo, hi + 1, points_.data());
@@ -370,6 +371,22 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
   measure_arcs(contour);
   if (n < 2) return;
   run_range(contour);
+}
+
+bool contour_measures::moved_within(const Archi_path& contour, int32_t k, const point_bits& now,
+                                    bool for_area) {
+  const Archi_path_point& p = contour.point(k);
+  point_bits& was = points_[static_cast<std::size_t>(k)];
+  const double y = p.y(), y_was = std::bit_cast<double>(was.xy[1]);
+  if (!(arcs_.empty() && contour.point_count() >= 2 && p.angle() == 0.0 && low_y_ < y_was &&
+        y_was < high_y_ && low_y_ < y && y < high_y_))
+    return false;
+  revision_ = contour.revision();
+  orientation_ = 3;
+  was = now;
+  sum_known_ = for_area && sum_known_;
+  if (sum_known_) sum_ = chord_sum(contour, sum_y0_);
+  return true;
 }
 
 double contour_measures::new_area_sum(const Archi_path& contour, double y0) const {

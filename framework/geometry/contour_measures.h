@@ -56,15 +56,19 @@ class contour_measures {
   void update(const Archi_path& contour, bool for_area);
 
   uint64_t revision() const { return revision_; }
-  // Whether these measures, of another revision, stand for the contour as it now is because only
-  // one point was handed out since and it stands as last measured, to the bit: then they are
-  // brought up to the contour's revision. For measures no other polygon shares.
-  bool stand_after_hand_out(const Archi_path& contour) {
+  // Whether these measures, of another revision, are brought up to the contour as it now is
+  // because only one point was handed out since: it stands as last measured, to the bit (every
+  // measure is kept), or it is a straight point that moved within the height range, before and
+  // after (only the sum goes, worked out again with for_area). For measures no other polygon
+  // shares; false leaves them as they were, for update.
+  bool stand_after_hand_out(const Archi_path& contour, bool for_area) {
     int32_t lo = 0, hi = 0;
     if (!contour.handed_out_since(revision_, lo, hi) || lo != hi ||
-        points_.size() != static_cast<std::size_t>(contour.point_count()) ||
-        differs(bits_of(contour.point(lo)), points_[static_cast<std::size_t>(lo)]))
+        points_.size() != static_cast<std::size_t>(contour.point_count()))
       return false;
+    const point_bits now = bits_of(contour.point(lo));
+    point_bits& was = points_[static_cast<std::size_t>(lo)];
+    if (differs(now, was)) return moved_within(contour, lo, now, for_area);
     revision_ = contour.revision();
     return true;
   }
@@ -108,6 +112,10 @@ class contour_measures {
   };
 
   double new_area_sum(const Archi_path& contour, double y0) const;
+  // Of point k, handed out alone since and now `now`, which differs from points_[k]: when the
+  // contour has no sweeps and the point none, and its height lies strictly inside the range
+  // before and after, the range and top stay and only the sum goes; false, leaving all, else.
+  bool moved_within(const Archi_path& contour, int32_t k, const point_bits& now, bool for_area);
   static point_bits bits_of(const Archi_path_point& p) {
     auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
     return {bits_pair{bits(p.x()), bits(p.y())}, bits_pair{bits(p.z()), bits(p.angle())}};

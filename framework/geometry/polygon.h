@@ -238,11 +238,12 @@ class Archi_polygon {
   // What the measures take from the outer contour, worked out once per revision of it
   // (contour_measures.h); at least two points. for_area: the area asks, and its sum is worked
   // out with the rest where it can be.
-  // A hand-out of one point left as it was keeps them, checked here without a call.
+  // A hand-out of one point left as it was keeps them, checked here without a call; one moved
+  // within the range takes one call.
   const contour_measures& measures(bool for_area = false) const {
     contour_measures* m = measures_.get();
     if (m && (m->revision() == contour_.revision() ||
-              (measures_.use_count() == 1 && m->stand_after_hand_out(contour_))))
+              (measures_.use_count() == 1 && m->stand_after_hand_out(contour_, for_area))))
       return *m;
     return new_measures(for_area);
   }

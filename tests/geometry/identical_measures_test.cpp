@@ -616,6 +616,54 @@ TEST(identical_measures, measures_after_moves_asked_in_any_order) {
   }
 }
 
+TEST(identical_measures, area_after_each_of_many_small_moves_of_one_point) {
+  // A straight outline of every count from 2 to 13 (the chords are summed two a step, an odd
+  // count leaving one over), one point moved again and again by a little, the area asked first
+  // after each move as an editor would ask it; now and then another measure is asked first, or a
+  // copy taken before shares the measures, or the point moves to the range's end or beyond.
+  std::mt19937_64 rng(5907);
+  std::uniform_real_distribution<double> jitter(-0.2, 0.2), step(-1e-3, 1e-3), pick(0.0, 1.0);
+  for (int32_t n = 2; n <= 13; ++n) {
+    SCOPED_TRACE("points " + std::to_string(n));
+    std::vector<Archi_path_point> pts;
+    for (int32_t i = 0; i < n; ++i) {
+      const double a = 2 * plain::pi * i / n;
+      pts.emplace_back(
+          Archi_point(10 * std::cos(a) + jitter(rng), 7 * std::sin(a) + jitter(rng), 0));
+    }
+    Archi_polygon p = from(pts);
+    std::uniform_int_distribution<int32_t> at(0, n - 1);
+    for (int round = 0; round < 60; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      const double r = pick(rng);
+      const Archi_polygon shared = p;
+      Archi_path_point& v = p.get_vertex(at(rng));
+      if (r < 0.05)
+        v.y() += 20;  // above the top
+      else
+        v.y() += step(rng);
+      v.x() += step(rng);
+      if (r > 0.9) ask(p, 1 + round % 3);
+      ASSERT_EQ(plain::bits(p.area()), plain::bits(plain::area(p)));
+      ASSERT_EQ(plain::bits(shared.area()), plain::bits(plain::area(shared)));
+      if (r > 0.95) compare(p);
+    }
+    compare(p);
+  }
+  // A point beside the top moved across the top's other edge, its height inside the range: the
+  // sense turns, whichever measure is asked first after the move.
+  for (int order = 0; order < 4; ++order) {
+    SCOPED_TRACE("across, asked first " + std::to_string(order));
+    Archi_polygon kite = from({Archi_path_point({0, 0, 0}), Archi_path_point({4, 5, 0}),
+                               Archi_path_point({0, 10, 0}), Archi_path_point({-4, 5, 0})});
+    const uint32_t before = kite.orientation();
+    kite.get_vertex(1).x() = -8;
+    ask(kite, order);
+    ASSERT_NE(plain::orientation(kite), before);
+    compare(kite);
+  }
+}
+
 TEST(identical_measures, terms_of_a_sweep_serve_every_edge_of_that_sweep) {
   // The terms worked out on one edge, used on others of the same sweep (moved, shrunk to a point,
   // far off), give each edge's own length, segment, centre and radius to the bit.
