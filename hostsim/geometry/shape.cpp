@@ -114,26 +114,31 @@ std::optional<shape> read(const Polygon2DData& rec) {
     ends[c] = element<int32_t>(eh, c);
     if (ends[c] < ends[c - 1] + 2 || ends[c] > nv) return std::nullopt;
   }
-  // The sweep of each edge by its begin index.
-  std::vector<double> sweep(std::size_t(nv) + 1, 0.0);
-  for (int32_t k = 1; k <= na; ++k) {
-    unsigned char raw[pa::size];
-    std::memcpy(raw, *ah + std::size_t(k) * pa::size, pa::size);
-    int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
-    if (b < 1 || e != b + 1 || e > nv) return std::nullopt;
-    // The ends rise, so a search halves them.
-    if (std::binary_search(ends.begin() + 1, ends.end(), b)) return std::nullopt;
-    sweep[b] = host::read<pa::angle>(raw);
-  }
   s.contours.reserve(std::size_t(nc));
   for (int32_t c = 1; c <= nc; ++c) {
     contour k;
     k.reserve(std::size_t(ends[c] - ends[c - 1] - 1));
     for (int32_t i = ends[c - 1] + 1; i < ends[c]; ++i) {
       host_coord p = element<host_coord>(vh, i);
-      k.push_back({p.x(), p.y(), sweep[i]});
+      k.push_back({p.x(), p.y(), 0.0});
     }
     s.contours.push_back(std::move(k));
+  }
+  // Each arc's sweep goes to the edge its begin index starts, in its contour: no array of a
+  // sweep for every vertex to clear.
+  for (int32_t k = 1; k <= na; ++k) {
+    unsigned char raw[pa::size];
+    std::memcpy(raw, *ah + std::size_t(k) * pa::size, pa::size);
+    int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
+    if (b < 1 || e != b + 1 || e > nv) return std::nullopt;
+    // The ends rise, so a search halves them: the first end at or past b closes its contour.
+    auto at = std::lower_bound(ends.begin() + 1, ends.end(), b);
+    if (at != ends.end() && *at == b) return std::nullopt;
+    // A vertex past the last end lies in no contour: its sweep is read and dropped.
+    if (at == ends.end()) continue;
+    const int32_t c = int32_t(at - ends.begin());
+    s.contours[std::size_t(c - 1)][std::size_t(b - ends[c - 1] - 1)].sweep =
+        host::read<pa::angle>(raw);
   }
   return s;
 }

@@ -98,11 +98,11 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
 
 void trace_contour(const contour& c, const flat_contour& f, trace& t) {
   scratch<carrier> held_ks;
+  // Each carrier made whole and appended: the array is not cleared first.
   std::vector<carrier>& ks = held_ks.room(c.size());
-  ks.resize(c.size());
   for (std::size_t i = 0; i < c.size(); ++i) {
     vec a = c[i].at(), b = c[(i + 1) % c.size()].at();
-    carrier& k = ks[i];
+    carrier& k = ks.emplace_back();
     if (curved(c[i].sweep)) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);
@@ -121,11 +121,11 @@ void trace_contour(const contour& c, const flat_contour& f, trace& t) {
 
 void trace_offset_contour(const contour& c, const flat_contour& f, double d, trace& t) {
   scratch<carrier> held_ks;
+  // Each carrier made whole and appended: the array is not cleared first.
   std::vector<carrier>& ks = held_ks.room(c.size());
-  ks.resize(c.size());
   for (std::size_t i = 0; i < c.size(); ++i) {
     vec a = c[i].at(), b = c[(i + 1) % c.size()].at();
-    carrier& k = ks[i];
+    carrier& k = ks.emplace_back();
     if (curved(c[i].sweep)) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);

@@ -151,6 +151,11 @@ void write_arc_end(Polygon2DData& r, int32_t value) {
   auto* a = reinterpret_cast<unsigned char*>(*r.get<host::polygon2d::arcs>()) + 16;
   host::write<host::polygon2d_arc::end>(a, value);
 }
+void write_arc(Polygon2DData& r, int32_t begin) {
+  auto* a = reinterpret_cast<unsigned char*>(*r.get<host::polygon2d::arcs>()) + 16;
+  host::write<host::polygon2d_arc::begin>(a, begin);
+  host::write<host::polygon2d_arc::end>(a, begin + 1);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     cases, polygon2d_malformed,
@@ -161,10 +166,35 @@ INSTANTIATE_TEST_SUITE_P(
         malformed_case{"vertex_count_beyond_the_array",
                        [](Polygon2DData& r) { r.set<host::polygon2d::vertex_count>(40); }},
         malformed_case{"arc_that_is_no_edge", [](Polygon2DData& r) { write_arc_end(r, 3); }},
+        // The contour closes on vertex 4; the arc would start on that repeat.
+        malformed_case{"arc_from_the_closing_repeat",
+                       [](Polygon2DData& r) {
+                         write_end(r, 1, 4);
+                         write_arc(r, 4);
+                       }},
         malformed_case{"arc_count_beyond_the_array",
                        [](Polygon2DData& r) { r.set<host::polygon2d::arc_count>(5); }},
         malformed_case{"negative_count",
                        [](Polygon2DData& r) { r.set<host::polygon2d::contour_count>(-1); }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Vertices past the last contour end lie in no contour: an arc there is read and dropped, and the
+// record answers as it does without it.
+TEST_F(polygon2d_record, an_arc_past_the_last_contour_is_dropped) {
+  // Both close their contour on vertex 4: the triangle of the first three; 5 and 6 lie past it.
+  owned with({{{0, 0}, {2, 0}, {2, 2, 0.5}, {0, 2}, {-1, 1}}}),
+      without({{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {-1, 1}}});
+  for (owned* r : {&with, &without}) write_end(r->rec, 1, 4);
+  write_arc(with.rec, 5);
+  Box2DData a, b;
+  GetPolygon2DDataBoundBox(with.get(), &a);
+  GetPolygon2DDataBoundBox(without.get(), &b);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.get<host::box2d::y_max>(), 2);
+  EXPECT_EQ(OrientPolygon2DData(with.get(), nullptr, nullptr, nullptr), 0);
+  VAArray<Polygon2DData> results(50);
+  EXPECT_EQ(UnifyPolygon2DData(with.get(), without.get(), &results), 0);
+  EXPECT_EQ(results.count(), 1);
+}
 
 }  // namespace
