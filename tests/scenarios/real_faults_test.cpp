@@ -58,13 +58,16 @@ struct frame_mark {
 // Where the pads of the first two frames lie, so the test knows a frame's length.
 uintptr_t g_pad_at[2] = {};
 
+// Values read before the call and used after it stay in registers the callee must keep, so every
+// build's frame begins by pushing them, where the overflow can meet it.
 __attribute__((noipa)) int descend(int depth) {
   frame_mark mark;
   volatile char pad[256];
   if (depth < 2) g_pad_at[depth] = reinterpret_cast<uintptr_t>(&pad[0]);
   pad[depth % 256] = char(depth);
   if (depth == g_never) return 0;
-  return descend(depth + 1) + pad[0];
+  const int a = pad[1], b = pad[2], c = pad[3], d = pad[4], e = pad[5];
+  return descend(depth + 1) + pad[0] + a * b + c * d + e;
 }
 
 // Kept opaque, so the compiler cannot tell that it never returns and never throws.
