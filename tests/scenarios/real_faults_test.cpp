@@ -188,6 +188,20 @@ class real_faults_base : public testkit::hostsim_fixture {
 
 const std::vector<std::string> step_closed = {"undo: open: Faulting Step",
                                               "undo: close: Faulting Step"};
+const std::string overflow_text = "A stack overflow error has occurred in the Faulting Probe tool.";
+
+// Runs body(arg) on a thread of its own with a stack of that many bytes, as a host's thread;
+// false when the thread cannot be made.
+bool on_host_thread(std::size_t stack, void* arg, void* (*body)(void*)) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, stack);
+  pthread_t thread;
+  const bool made = pthread_create(&thread, &attr, body, arg) == 0;
+  if (made) pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  return made;
+}
 
 struct fault_case {
   const char* label;
@@ -233,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "An illegal instruction error has occurred in the Faulting Probe tool."},
         fault_case{"float_divide_by_zero", real_fault::float_divide,
                    "A float divide by zero error has occurred in the Faulting Probe tool."},
-        fault_case{"stack_overflow", real_fault::stack_overflow,
-                   "A stack overflow error has occurred in the Faulting Probe tool."}),
+        fault_case{"stack_overflow", real_fault::stack_overflow, overflow_text}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The host's thread need not be the process's first: there the stack ends at a fixed guard, and
@@ -246,34 +259,23 @@ TEST_F(real_faults_base, a_stack_overflow_on_a_thread_of_the_host_s_own) {
     outcome results[3];
     volatile char lowest_byte = 0;
   } r{this, {}, 0};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 8 << 20);
-  pthread_t host_thread;
-  ASSERT_EQ(pthread_create(
-                &host_thread, &attr,
-                [](void* p) -> void* {
-                  auto* r = static_cast<run*>(p);
-                  for (auto& o : r->results) o = r->test->command();
-                  // The whole stack is the thread's again: its lowest byte can be read.
-                  pthread_attr_t own;
-                  void* low = nullptr;
-                  std::size_t size = 0;
-                  pthread_getattr_np(pthread_self(), &own);
-                  pthread_attr_getstack(&own, &low, &size);
-                  pthread_attr_destroy(&own);
-                  r->lowest_byte = *static_cast<volatile char*>(low);
-                  return nullptr;
-                },
-                &r),
-            0);
-  pthread_join(host_thread, nullptr);
-  pthread_attr_destroy(&attr);
-  const std::string overflow = "A stack overflow error has occurred in the Faulting Probe tool.";
+  ASSERT_TRUE(on_host_thread(8 << 20, &r, [](void* p) -> void* {
+    auto* r = static_cast<run*>(p);
+    for (auto& o : r->results) o = r->test->command();
+    // The whole stack is the thread's again: its lowest byte can be read.
+    pthread_attr_t own;
+    void* low = nullptr;
+    std::size_t size = 0;
+    pthread_getattr_np(pthread_self(), &own);
+    pthread_attr_getstack(&own, &low, &size);
+    pthread_attr_destroy(&own);
+    r->lowest_byte = *static_cast<volatile char*>(low);
+    return nullptr;
+  }));
   EXPECT_EQ(r.results[0].answer, 0);
-  EXPECT_EQ(r.results[0].details, overflow);
+  EXPECT_EQ(r.results[0].details, overflow_text);
   EXPECT_EQ(r.results[1].details, "");
-  EXPECT_EQ(r.results[2].details, overflow);
+  EXPECT_EQ(r.results[2].details, overflow_text);
   for (const auto& o : r.results) EXPECT_EQ(o.undo, step_closed);
 }
 
@@ -287,29 +289,19 @@ TEST_F(real_faults_base, a_stack_overflow_is_caught_wherever_the_stack_ends_in_a
     std::size_t lower;
     outcome results[2];
   };
-  const std::string overflow = "A stack overflow error has occurred in the Faulting Probe tool.";
   std::size_t frame = 16;
   for (std::size_t lower = 0; lower < frame; lower += 16) {
     g_frames_entered = g_frames_left = 0;
     run r{this, lower, {}};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, 5 << 18);  // room for the stack's reserve and little more
-    pthread_t host_thread;
-    ASSERT_EQ(pthread_create(
-                  &host_thread, &attr,
-                  [](void* p) -> void* {
-                    auto* r = static_cast<run*>(p);
-                    auto* room = static_cast<volatile char*>(__builtin_alloca(r->lower + 1));
-                    room[0] = 0;
-                    for (auto& o : r->results) o = r->test->command();
-                    return room[0] == 0 ? nullptr : p;
-                  },
-                  &r),
-              0);
-    pthread_join(host_thread, nullptr);
-    pthread_attr_destroy(&attr);
-    EXPECT_EQ(r.results[0].details, overflow) << "descent " << lower << " bytes lower";
+    // Room for the stack's reserve and little more.
+    ASSERT_TRUE(on_host_thread(5 << 18, &r, [](void* p) -> void* {
+      auto* r = static_cast<run*>(p);
+      auto* room = static_cast<volatile char*>(__builtin_alloca(r->lower + 1));
+      room[0] = 0;
+      for (auto& o : r->results) o = r->test->command();
+      return room[0] == 0 ? nullptr : p;
+    }));
+    EXPECT_EQ(r.results[0].details, overflow_text) << "descent " << lower << " bytes lower";
     EXPECT_EQ(r.results[0].undo, step_closed) << "descent " << lower << " bytes lower";
     EXPECT_EQ(g_frames_left, g_frames_entered) << "descent " << lower << " bytes lower";
     EXPECT_EQ(r.results[1].details, "") << "descent " << lower << " bytes lower";
