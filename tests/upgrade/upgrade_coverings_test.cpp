@@ -212,6 +212,17 @@ const finding_case finding_cases[] = {
      },
      {},
      0},
+    {"two_identical_roofs",
+     [](host_match& t, host::guid& o, host::guid& e, uint32_t& type) {
+       auto& k = static_cast<host_match_finding&>(t);
+       k.roof_at(20, 20);
+       e = k.roof_at(1, 1);
+       k.roof_at(1, 1);
+       o = k.roof_object(1, 1);
+       type = 9;
+     },
+     {"More than 1 host Roof found"},
+     0},
     {"roof_reversed_ref_coords",
      [](host_match& t, host::guid& o, host::guid& e, uint32_t& type) {
        auto& k = static_cast<host_match_finding&>(t);
