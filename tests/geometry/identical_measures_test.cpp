@@ -664,6 +664,70 @@ TEST(identical_measures, area_after_each_of_many_small_moves_of_one_point) {
   }
 }
 
+TEST(identical_measures, area_after_each_of_many_moves_of_arcs_ends) {
+  // Outlines of every count from 2 to 13 with arcs on every point or every other one, outward
+  // and inward, shallow and up to nearly a half turn (whose bulges make the box's ends), points
+  // moved again and again: one a little, two side by side, the lowest lowered (the sum's height
+  // changes), one pushed out, one above the top; the area or another measure asked first after each
+  // move, a copy taken before sharing the measures.
+  struct outline {
+    const char* name;
+    double sweep;
+    int every;  // the points with a sweep: every one or every other
+  };
+  const outline outlines[] = {
+      {"shallow outward arcs on every point", 0.3, 1},
+      {"shallow inward arcs on every other point", -0.4, 2},
+      {"deep outward arcs on every point", 2.95, 1},
+      {"deep inward arcs on every other point", -2.9, 2},
+      {"arcs past a half turn on every other point", 3.3, 2},
+  };
+  std::mt19937_64 rng(5911);
+  std::uniform_real_distribution<double> jitter(-0.2, 0.2), step(-1e-3, 1e-3), pick(0.0, 1.0);
+  for (const outline& o : outlines) {
+    for (int32_t n = 2; n <= 13; ++n) {
+      SCOPED_TRACE(std::string(o.name) + ", points " + std::to_string(n));
+      std::vector<Archi_path_point> pts;
+      for (int32_t i = 0; i < n; ++i) {
+        const double a = 2 * plain::pi * i / n;
+        pts.emplace_back(
+            Archi_point(10 * std::cos(a) + jitter(rng), 7 * std::sin(a) + jitter(rng), 0),
+            i % o.every == 0 ? o.sweep : 0.0);
+      }
+      Archi_polygon p = from(pts);
+      std::uniform_int_distribution<int32_t> at(0, n - 1);
+      for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const double r = pick(rng);
+        const Archi_polygon shared = p;
+        const int32_t k = at(rng);
+        if (r < 0.05) {
+          p.get_vertex(k).y() += 20;
+        } else if (r < 0.1) {
+          p.get_vertex(lowest(p)).y() -= 1e-2;
+        } else if (r < 0.18) {
+          // Its arcs' bulges out, maybe past the range's end, its own height staying inside.
+          Archi_path_point& v = p.get_vertex(k);
+          v.x() *= 1.3;
+          v.y() *= 1.3;
+        } else if (r < 0.3) {
+          p.get_vertex(k).x() += step(rng);
+          p.get_vertex(k + 1).y() += step(rng);
+        } else {
+          Archi_path_point& v = p.get_vertex(k);
+          v.y() += step(rng);
+          v.x() += step(rng);
+        }
+        if (r > 0.85) ask(p, 1 + round % 3);
+        ASSERT_EQ(plain::bits(p.area()), plain::bits(plain::area(p)));
+        ASSERT_EQ(plain::bits(shared.area()), plain::bits(plain::area(shared)));
+        if (r > 0.7 || round % 8 == 0) compare(p);
+      }
+      compare(p);
+    }
+  }
+}
+
 TEST(identical_measures, terms_of_a_sweep_serve_every_edge_of_that_sweep) {
   // The terms worked out on one edge, used on others of the same sweep (moved, shrunk to a point,
   // far off), give each edge's own length, segment, centre and radius to the bit.
