@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 #include "framework/geometry/arc_edge.h"
@@ -104,8 +105,22 @@ void contour_measures::measure_arc(arc& m, const double (&of)[7]) {
   m.centre[1] = c.y();
   m.centre[2] = c.z();
   m.radius = r;
-  // Every height the box takes in is one of these (the points left and right of the centre are
-  // at its height).
+  // An arc of a sweep from 0.01 to short of a half turn lies over its chord within its height
+  // r (1 - cos(sweep / 2)), under r sweep^2 / 8, of it. Its box reaches no further from its ends
+  // than that and what its corners take from the axes' verdicts in their bands (a polar angle
+  // off by up to 1e-5 puts a corner at most 1e-5 r from the arc's end) and from the rounding of
+  // the centre and radius, for a centre not far beyond the radius (its ends' angles then stand
+  // in their true order). A value that is not a number makes both heights not numbers.
+  const double sweep = m.terms.sweep;
+  if (sweep >= 0.01 && sweep < 3.0 && std::fabs(c.x()) + std::fabs(c.y()) < 1e6 * r) {
+    const double rise = r * sweep * sweep / 8 + 2e-5 * r + 1e-9 * std::fabs(c.y());
+    const double any_nan = (of[1] - of[1]) + (of[4] - of[4]) + (rise - rise);
+    m.reach_low = std::min(of[1], of[4]) - rise + any_nan;
+    m.reach_high = std::max(of[1], of[4]) + rise + any_nan;
+    return;
+  }
+  // Else every height the box takes in is one of these (the points left and right of the
+  // centre are at its height).
   const double ys[5] = {of[1], of[4], c.y(), c.y() - r, c.y() + r};
   double lo = ys[0], hi = ys[0], any_nan = 0.0;
   for (double y : ys) {
