@@ -616,22 +616,29 @@ TEST(identical_measures, measures_after_moves_asked_in_any_order) {
   }
 }
 
+// n points about an ellipse of half-axes 10 and 7, each off by up to 0.2 either way; every
+// `every` one from point 0 with the sweep given.
+Archi_polygon about_an_ellipse(int32_t n, std::mt19937_64& rng, double sweep, int every) {
+  std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+  std::vector<Archi_path_point> pts;
+  for (int32_t i = 0; i < n; ++i) {
+    const double a = 2 * plain::pi * i / n;
+    pts.emplace_back(Archi_point(10 * std::cos(a) + jitter(rng), 7 * std::sin(a) + jitter(rng), 0),
+                     i % every == 0 ? sweep : 0.0);
+  }
+  return from(pts);
+}
+
 TEST(identical_measures, area_after_each_of_many_small_moves_of_one_point) {
   // A straight outline of every count from 2 to 13 (the chords are summed two a step, an odd
   // count leaving one over), one point moved again and again by a little, the area asked first
   // after each move as an editor would ask it; now and then another measure is asked first, or a
   // copy taken before shares the measures, or the point moves to the range's end or beyond.
   std::mt19937_64 rng(5907);
-  std::uniform_real_distribution<double> jitter(-0.2, 0.2), step(-1e-3, 1e-3), pick(0.0, 1.0);
+  std::uniform_real_distribution<double> step(-1e-3, 1e-3), pick(0.0, 1.0);
   for (int32_t n = 2; n <= 13; ++n) {
     SCOPED_TRACE("points " + std::to_string(n));
-    std::vector<Archi_path_point> pts;
-    for (int32_t i = 0; i < n; ++i) {
-      const double a = 2 * plain::pi * i / n;
-      pts.emplace_back(
-          Archi_point(10 * std::cos(a) + jitter(rng), 7 * std::sin(a) + jitter(rng), 0));
-    }
-    Archi_polygon p = from(pts);
+    Archi_polygon p = about_an_ellipse(n, rng, 0.0, 1);
     std::uniform_int_distribution<int32_t> at(0, n - 1);
     for (int round = 0; round < 60; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
@@ -683,18 +690,11 @@ TEST(identical_measures, area_after_each_of_many_moves_of_arcs_ends) {
       {"arcs past a half turn on every other point", 3.3, 2},
   };
   std::mt19937_64 rng(5911);
-  std::uniform_real_distribution<double> jitter(-0.2, 0.2), step(-1e-3, 1e-3), pick(0.0, 1.0);
+  std::uniform_real_distribution<double> step(-1e-3, 1e-3), pick(0.0, 1.0);
   for (const outline& o : outlines) {
     for (int32_t n = 2; n <= 13; ++n) {
       SCOPED_TRACE(std::string(o.name) + ", points " + std::to_string(n));
-      std::vector<Archi_path_point> pts;
-      for (int32_t i = 0; i < n; ++i) {
-        const double a = 2 * plain::pi * i / n;
-        pts.emplace_back(
-            Archi_point(10 * std::cos(a) + jitter(rng), 7 * std::sin(a) + jitter(rng), 0),
-            i % o.every == 0 ? o.sweep : 0.0);
-      }
-      Archi_polygon p = from(pts);
+      Archi_polygon p = about_an_ellipse(n, rng, o.sweep, o.every);
       std::uniform_int_distribution<int32_t> at(0, n - 1);
       for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
