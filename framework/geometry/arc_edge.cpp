@@ -188,8 +188,12 @@ bool Archi_arc_edge::measure_shape(const sweep_terms& t, double& length, double&
   // out, term by term (the matrix's zero terms too, which keep a value that is not a number).
   const double dx = end_.x() - start_.x(), dy = end_.y() - start_.y(), dz = end_.z() - start_.z();
   const double chord = std::sqrt(dx * dx + dy * dy);
-  if (t.straight ||
-      (equal_to_digits(start_.x(), end_.x(), 6) && equal_to_digits(start_.y(), end_.y(), 6))) {
+  // Ends over 1e-5 apart in x, both below 1e9, lie over ten steps apart at 6 digits, whatever the
+  // rounding of their scaled values: not the same point.
+  const bool apart =
+      std::fabs(dx) > 1e-5 && std::fabs(start_.x()) < 1e9 && std::fabs(end_.x()) < 1e9;
+  if (t.straight || (!apart && equal_to_digits(start_.x(), end_.x(), 6) &&
+                     equal_to_digits(start_.y(), end_.y(), 6))) {
     length = chord;
     segment_area = 0.0;
     return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 
 #include "framework/geometry/arc_edge.h"
@@ -15,34 +16,6 @@ namespace {
 // The trapezoid of the chord from (ax, ay) to (bx, by) down to y0, added to the sum.
 inline void add_trapezoid(double& sum, double ax, double ay, double bx, double by, double y0) {
   sum += (bx - ax) * ((ay + by) / 2 - y0);
-}
-
-// The chords' trapezoids down to y0, edge by edge from edge 0, of a closed contour of at least
-// two points.
-double chord_sum(const Archi_path& c, double y0) {
-  const int32_t n = c.point_count();
-  const Archi_path_point& first = c.point(0);
-  double ax = first.x(), ay = first.y();
-  double sum = 0.0;
-  int32_t i = 1;
-  // Two edges a step, in order: the second starts at the first's end, which stays where it is.
-  for (; i + 1 < n; i += 2) {
-    const Archi_path_point& b = c.point(i);
-    const Archi_path_point& d = c.point(i + 1);
-    const double bx = b.x(), by = b.y();
-    add_trapezoid(sum, ax, ay, bx, by, y0);
-    ax = d.x();
-    ay = d.y();
-    add_trapezoid(sum, bx, by, ax, ay, y0);
-  }
-  if (i < n) {
-    const Archi_path_point& b = c.point(i);
-    add_trapezoid(sum, ax, ay, b.x(), b.y(), y0);
-    ax = b.x();
-    ay = b.y();
-  }
-  add_trapezoid(sum, ax, ay, first.x(), first.y(), y0);
-  return sum;
 }
 
 // The box's corners as the edge's bounding_box stores them.
@@ -132,8 +105,22 @@ void contour_measures::measure_arc(arc& m, const double (&of)[7]) {
   m.centre[1] = c.y();
   m.centre[2] = c.z();
   m.radius = r;
-  // Every height the box takes in is one of these (the points left and right of the centre are
-  // at its height).
+  // An arc of a sweep from 0.01 to short of a half turn lies over its chord within its height
+  // r (1 - cos(sweep / 2)), under r sweep^2 / 8, of it. Its box reaches no further from its ends
+  // than that and what its corners take from the axes' verdicts in their bands (a polar angle
+  // off by up to 1e-5 puts a corner at most 1e-5 r from the arc's end) and from the rounding of
+  // the centre and radius, for a centre not far beyond the radius (its ends' angles then stand
+  // in their true order). A value that is not a number makes both heights not numbers.
+  const double sweep = m.terms.sweep;
+  if (sweep >= 0.01 && sweep < 3.0 && std::fabs(c.x()) + std::fabs(c.y()) < 1e6 * r) {
+    const double rise = r * sweep * sweep / 8 + 2e-5 * r + 1e-9 * std::fabs(c.y());
+    const double any_nan = (of[1] - of[1]) + (of[4] - of[4]) + (rise - rise);
+    m.reach_low = std::min(of[1], of[4]) - rise + any_nan;
+    m.reach_high = std::max(of[1], of[4]) + rise + any_nan;
+    return;
+  }
+  // Else every height the box takes in is one of these (the points left and right of the
+  // centre are at its height).
   const double ys[5] = {of[1], of[4], c.y(), c.y() - r, c.y() + r};
   double lo = ys[0], hi = ys[0], any_nan = 0.0;
   for (double y : ys) {
@@ -178,6 +165,9 @@ void contour_measures::measure_arcs(const Archi_path& contour) {
     all_boxed_ &= m.boxed;
   }
   arcs_.resize(k);
+  segment_terms_.resize(k);
+  for (std::size_t j = 0; j < k; ++j)
+    segment_terms_[j] = arcs_[j].curved ? arcs_[j].segment_term : -0.0;
 }
 
 int contour_measures::measure_moved_arcs(const Archi_path& contour, int32_t from, int32_t to) {
@@ -204,13 +194,14 @@ int contour_measures::measure_moved_arcs(const Archi_path& contour, int32_t from
     const Archi_path_point& a = contour.point(i);
     if (a.angle() == 0.0) continue;
     // Where every point has a sweep, arc i is edge i's.
-    const std::size_t guess = static_cast<std::size_t>(i);
-    auto at = guess < arcs_.size() && arcs_[guess].edge == i
-                  ? arcs_.begin() + i
-                  : std::lower_bound(arcs_.begin(), arcs_.end(), i,
-                                     [](const arc& m, int32_t edge) { return m.edge < edge; });
-    if (at == arcs_.end() || at->edge != i) return 0;
-    arc& m = *at;
+    std::size_t at = static_cast<std::size_t>(i);
+    if (!(at < arcs_.size() && arcs_[at].edge == i))
+      at = static_cast<std::size_t>(
+          std::lower_bound(arcs_.begin(), arcs_.end(), i,
+                           [](const arc& m, int32_t edge) { return m.edge < edge; }) -
+          arcs_.begin());
+    if (at == arcs_.size() || arcs_[at].edge != i) return 0;
+    arc& m = arcs_[at];
     const Archi_path_point& b = contour.point(i + 1 < n ? i + 1 : 0);
     const double of[7] = {a.x(), a.y(), a.z(), b.x(), b.y(), b.z(), a.angle()};
     uint64_t differ = 0;
@@ -219,6 +210,7 @@ int contour_measures::measure_moved_arcs(const Archi_path& contour, int32_t from
     if (differ == 0) continue;
     inside &= within(m);
     measure_arc(m, of);
+    segment_terms_[at] = m.curved ? m.segment_term : -0.0;
     // The box only when the heights it can take reach the range's ends.
     if (inside && !within(m)) box_arc(m);
     inside &= within(m);
@@ -297,6 +289,7 @@ bool contour_measures::straight_pass(const Archi_path& contour, double y0) {
     y.take(p0.y());
   if (with_sum) add_trapezoid(sum, ax, ay, p0.x(), p0.y(), y0);
   arcs_.clear();
+  segment_terms_.clear();
   all_boxed_ = true;
   top_ = top;
   low_y_ = y.lo;
@@ -346,8 +339,7 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
     // Straight points moved within the height range: only the sum is worked out again, and only
     // when the area asks.
     take_points(contour, changed, end);
-    sum_known_ = with_sum;
-    if (with_sum) sum_ = chord_sum(contour, y0);
+    sum_after_move(contour, changed, end, with_sum, y0);
     return;
   }
   if (same_count && n >= 2 && !arcs_.empty()) {
@@ -355,14 +347,13 @@ void contour_measures::update(const Archi_path& contour, bool for_area) {
     // measured again, and the range run again only when one of them reaches its ends.
     if (const int kept = measure_moved_arcs(contour, changed, end)) {
       take_points(contour, changed, end);
-      sum_known_ = false;
       if (kept == 1) run_range(contour);
-      if (with_sum) new_area_sum(contour, y0);
+      sum_after_move(contour, changed, end, with_sum, y0);
       return;
     }
   }
   take_points(contour, changed, end);
-  sum_known_ = false;
+  sum_known_ = terms_known_ = false;
   low_y_ = high_y_ = 0;
   if (n >= 2 && arcs_.empty() &&
       (with_sum ? straight_pass<true>(contour, y0) : straight_pass<false>(contour, y0)))
@@ -384,15 +375,60 @@ bool contour_measures::moved_within(const Archi_path& contour, int32_t k, const 
   revision_ = contour.revision();
   orientation_ = 3;
   was = now;
-  sum_known_ = for_area && sum_known_;
-  if (sum_known_) sum_ = chord_sum(contour, sum_y0_);
+  sum_after_move(contour, k, k + 1, for_area && sum_known_, sum_y0_);
   return true;
 }
 
-double contour_measures::new_area_sum(const Archi_path& contour, double y0) const {
-  double sum = chord_sum(contour, y0);
-  for (const arc& a : arcs_)
-    if (a.curved) sum += a.segment_term;
+double contour_measures::sum_of_terms(const Archi_path& contour, double y0, int32_t from,
+                                      int32_t to) const {
+  const int32_t n = contour.point_count();
+  const auto count = static_cast<std::size_t>(n);
+  // Edge e's trapezoid down to y0, as it is added.
+  auto chord_term = [&contour, n, y0](int32_t e) {
+    const Archi_path_point& a = contour.point(e);
+    const Archi_path_point& b = contour.point(e + 1 < n ? e + 1 : 0);
+    return (b.x() - a.x()) * ((a.y() + b.y()) / 2 - y0);
+  };
+  double* terms = chord_terms_.data();
+  if (terms_known_ && std::bit_cast<uint64_t>(y0) == std::bit_cast<uint64_t>(terms_y0_) &&
+      chord_terms_.size() == count && to - from + 1 < n) {
+    // The edges on the moved points are from - 1 to to - 1.
+    if (to == from + 1) {
+      terms[from == 0 ? n - 1 : from - 1] = chord_term(from == 0 ? n - 1 : from - 1);
+      terms[from] = chord_term(from);
+    } else {
+      for (int32_t j = from < to ? from - 1 : to; j < to; ++j) {
+        const int32_t e = j < 0 ? j + n : j;
+        terms[e] = chord_term(e);
+      }
+    }
+  } else {
+    chord_terms_.resize(count);
+    terms = chord_terms_.data();
+    for (int32_t e = 0; e < n; ++e) terms[e] = chord_term(e);
+    terms_known_ = true;
+    terms_y0_ = y0;
+  }
+  // Edge by edge from edge 0, then the arcs' segments in order.
+  double sum = 0.0;
+  std::size_t e = 0;
+  // Four a step, in order.
+  for (; e + 4 <= count; e += 4) {
+    sum += terms[e];
+    sum += terms[e + 1];
+    sum += terms[e + 2];
+    sum += terms[e + 3];
+  }
+  for (; e < count; ++e) sum += terms[e];
+  const double* segments = segment_terms_.data();
+  const std::size_t arcs = segment_terms_.size();
+  for (e = 0; e + 4 <= arcs; e += 4) {
+    sum += segments[e];
+    sum += segments[e + 1];
+    sum += segments[e + 2];
+    sum += segments[e + 3];
+  }
+  for (; e < arcs; ++e) sum += segments[e];
   sum_known_ = true;
   sum_y0_ = y0;
   sum_ = sum;

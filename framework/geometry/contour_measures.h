@@ -111,7 +111,23 @@ class contour_measures {
     bits_pair xy, zs;
   };
 
-  double new_area_sum(const Archi_path& contour, double y0) const;
+  double new_area_sum(const Archi_path& contour, double y0) const {
+    return sum_of_terms(contour, y0, 0, 0);
+  }
+  // The area's sum down to y0 from the kept terms, kept as the sum: the chords' terms of the
+  // edges on the points from `from` to before `to` (moved since the terms were worked out) worked
+  // out again, every chord's when the terms are of another height or not kept.
+  double sum_of_terms(const Archi_path& contour, double y0, int32_t from, int32_t to) const;
+  // After the points from `from` to before `to` moved: with with_sum the sum down to y0 from
+  // the terms brought up to them, else neither kept.
+  void sum_after_move(const Archi_path& contour, int32_t from, int32_t to, bool with_sum,
+                      double y0) {
+    if (with_sum) {
+      sum_of_terms(contour, y0, from, to);
+      return;
+    }
+    sum_known_ = terms_known_ = false;
+  }
   // Of point k, handed out alone since and now `now`, which differs from points_[k]: when the
   // contour has no sweeps and the point none, and its height lies strictly inside the range
   // before and after, the range and top stay and only the sum goes; false, leaving all, else.
@@ -161,6 +177,14 @@ class contour_measures {
   double low_y_ = 0, high_y_ = 0;
   mutable bool sum_known_ = false;
   mutable double sum_y0_ = 0, sum_ = 0;
+  // The sum's terms in the order it adds them: each edge's chord trapezoid down to terms_y0_, of
+  // the points as points_ holds them (while terms_known_), then each arc's segment term in step
+  // with arcs_, -0.0 for an edge left straight (x + -0.0 is x, to the bit, for every x). A move
+  // of a point works out two chords' terms again, and the sum runs over values side by side.
+  mutable std::vector<double> chord_terms_;
+  mutable bool terms_known_ = false;
+  mutable double terms_y0_ = 0;
+  std::vector<double> segment_terms_;
   int32_t top_ = -1;
   mutable uint32_t orientation_ = 3;
 };

@@ -616,22 +616,29 @@ TEST(identical_measures, measures_after_moves_asked_in_any_order) {
   }
 }
 
+// n points about an ellipse of half-axes 10 and 7, each off by up to 0.2 either way; every
+// `every` one from point 0 with the sweep given.
+Archi_polygon about_an_ellipse(int32_t n, std::mt19937_64& rng, double sweep, int every) {
+  std::uniform_real_distribution<double> jitter(-0.2, 0.2);
+  std::vector<Archi_path_point> pts;
+  for (int32_t i = 0; i < n; ++i) {
+    const double a = 2 * plain::pi * i / n;
+    pts.emplace_back(Archi_point(10 * std::cos(a) + jitter(rng), 7 * std::sin(a) + jitter(rng), 0),
+                     i % every == 0 ? sweep : 0.0);
+  }
+  return from(pts);
+}
+
 TEST(identical_measures, area_after_each_of_many_small_moves_of_one_point) {
   // A straight outline of every count from 2 to 13 (the chords are summed two a step, an odd
   // count leaving one over), one point moved again and again by a little, the area asked first
   // after each move as an editor would ask it; now and then another measure is asked first, or a
   // copy taken before shares the measures, or the point moves to the range's end or beyond.
   std::mt19937_64 rng(5907);
-  std::uniform_real_distribution<double> jitter(-0.2, 0.2), step(-1e-3, 1e-3), pick(0.0, 1.0);
+  std::uniform_real_distribution<double> step(-1e-3, 1e-3), pick(0.0, 1.0);
   for (int32_t n = 2; n <= 13; ++n) {
     SCOPED_TRACE("points " + std::to_string(n));
-    std::vector<Archi_path_point> pts;
-    for (int32_t i = 0; i < n; ++i) {
-      const double a = 2 * plain::pi * i / n;
-      pts.emplace_back(
-          Archi_point(10 * std::cos(a) + jitter(rng), 7 * std::sin(a) + jitter(rng), 0));
-    }
-    Archi_polygon p = from(pts);
+    Archi_polygon p = about_an_ellipse(n, rng, 0.0, 1);
     std::uniform_int_distribution<int32_t> at(0, n - 1);
     for (int round = 0; round < 60; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
@@ -664,6 +671,63 @@ TEST(identical_measures, area_after_each_of_many_small_moves_of_one_point) {
   }
 }
 
+TEST(identical_measures, area_after_each_of_many_moves_of_arcs_ends) {
+  // Outlines of every count from 2 to 13 with arcs on every point or every other one, outward
+  // and inward, shallow and up to nearly a half turn (whose bulges make the box's ends), points
+  // moved again and again: one a little, two side by side, the lowest lowered (the sum's height
+  // changes), one pushed out, one above the top; the area or another measure asked first after each
+  // move, a copy taken before sharing the measures.
+  struct outline {
+    const char* name;
+    double sweep;
+    int every;  // the points with a sweep: every one or every other
+  };
+  const outline outlines[] = {
+      {"shallow outward arcs on every point", 0.3, 1},
+      {"shallow inward arcs on every other point", -0.4, 2},
+      {"deep outward arcs on every point", 2.95, 1},
+      {"deep inward arcs on every other point", -2.9, 2},
+      {"arcs past a half turn on every other point", 3.3, 2},
+  };
+  std::mt19937_64 rng(5911);
+  std::uniform_real_distribution<double> step(-1e-3, 1e-3), pick(0.0, 1.0);
+  for (const outline& o : outlines) {
+    for (int32_t n = 2; n <= 13; ++n) {
+      SCOPED_TRACE(std::string(o.name) + ", points " + std::to_string(n));
+      Archi_polygon p = about_an_ellipse(n, rng, o.sweep, o.every);
+      std::uniform_int_distribution<int32_t> at(0, n - 1);
+      for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const double r = pick(rng);
+        const Archi_polygon shared = p;
+        const int32_t k = at(rng);
+        if (r < 0.05) {
+          p.get_vertex(k).y() += 20;
+        } else if (r < 0.1) {
+          p.get_vertex(lowest(p)).y() -= 1e-2;
+        } else if (r < 0.18) {
+          // Its arcs' bulges out, maybe past the range's end, its own height staying inside.
+          Archi_path_point& v = p.get_vertex(k);
+          v.x() *= 1.3;
+          v.y() *= 1.3;
+        } else if (r < 0.3) {
+          p.get_vertex(k).x() += step(rng);
+          p.get_vertex(k + 1).y() += step(rng);
+        } else {
+          Archi_path_point& v = p.get_vertex(k);
+          v.y() += step(rng);
+          v.x() += step(rng);
+        }
+        if (r > 0.85) ask(p, 1 + round % 3);
+        ASSERT_EQ(plain::bits(p.area()), plain::bits(plain::area(p)));
+        ASSERT_EQ(plain::bits(shared.area()), plain::bits(plain::area(shared)));
+        if (r > 0.7 || round % 8 == 0) compare(p);
+      }
+      compare(p);
+    }
+  }
+}
+
 TEST(identical_measures, terms_of_a_sweep_serve_every_edge_of_that_sweep) {
   // The terms worked out on one edge, used on others of the same sweep (moved, shrunk to a point,
   // far off), give each edge's own length, segment, centre and radius to the bit.
@@ -684,11 +748,23 @@ TEST(identical_measures, terms_of_a_sweep_serve_every_edge_of_that_sweep) {
   for (double sweep : sweeps) {
     SCOPED_TRACE("sweep " + std::to_string(sweep));
     const Archi_arc_edge::sweep_terms terms = Archi_arc_edge::terms_of(sweep);
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < 60; ++k) {
       const Archi_point a(at(rng), at(rng), 0.0);
+      Archi_point a_far;
       const double far = k % 4 == 3 ? 1e7 : 1.0;
-      const Archi_point b = k % 5 == 4 ? a : Archi_point(at(rng) * far, at(rng), 1.0);
-      const Archi_arc_edge e(a, b, sweep);
+      Archi_point b = k % 5 == 4 ? a : Archi_point(at(rng) * far, at(rng), 1.0);
+      // Ends about the least x apart that tells them apart at once, one row also beyond where
+      // the scaled values stay whole, the heights the same or apart.
+      const double dx[] = {1.01e-5, 0.99e-5, -1.01e-5, 4e-7};
+      const double dy = k % 2 ? 0.0 : 3e-7;
+      const bool near = k >= 40 && k % 3 == 1, beyond = k >= 40 && k % 3 == 2;
+      if (near) b = Archi_point(a.x() + dx[k % 4], a.y() + dy, 0.0);
+      if (beyond) {
+        const double x = k % 4 < 2 ? 0.9999999e9 : 4.2e9;
+        b = Archi_point(x + dx[k % 4] * (k % 4 < 2 ? 1.0 : 500.0), a.y() + dy, 0.0);
+        a_far = Archi_point(x, a.y(), 0.0);
+      }
+      const Archi_arc_edge e(beyond ? a_far : a, b, sweep);
       double length = -1.0, segment = -1.0, radius = -1.0;
       Archi_point centre;
       const bool curved = e.measure_shape(terms, length, segment, centre, radius);
