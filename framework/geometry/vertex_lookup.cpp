@@ -29,7 +29,8 @@ uint64_t vertex_lookup::hash(const key& k) {
   return h ^ (h >> 31);
 }
 
-size_t vertex_lookup::place(const key& k, uint64_t h) const {
+// Inlined: called once a look-up, its loop is a few instructions.
+[[gnu::always_inline]] inline size_t vertex_lookup::place(const key& k, uint64_t h) const {
   size_t mask = slots_.size() - 1;
   uint32_t tag = tag_of(h);
   for (size_t i = h & mask;; i = (i + 1) & mask) {
