@@ -129,14 +129,16 @@ contour_index::contour_index(const Archi_path& contour, bool orientation_fails)
   // places again.
   int32_t* first = first_.data();
   const int32_t *from = bands_of_.data(), *to = last.data();
+  // Each band's count, then its end; filled from the last edge back, each band's entries come out
+  // ascending and its end comes down to its start, with no list of places of its own.
   for (int32_t i = 0; i < n; ++i)
-    for (int32_t k = from[i], high = to[i]; k <= high; ++k) ++first[k + 1];
-  for (int32_t k = 0; k < bands_; ++k) first[k + 1] += first[k];
+    for (int32_t k = from[i], high = to[i]; k <= high; ++k) ++first[k];
+  for (int32_t k = 1; k < bands_; ++k) first[k] += first[k - 1];
+  first[bands_] = first[bands_ - 1];
   entries_.resize(static_cast<size_t>(first[bands_]));
-  std::vector<int32_t> fill(first_.begin(), first_.end() - 1);
-  int32_t *next = fill.data(), *entries = entries_.data();
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t k = from[i], high = to[i]; k <= high; ++k) entries[next[k]++] = i;
+  int32_t* entries = entries_.data();
+  for (int32_t i = n - 1; i >= 0; --i)
+    for (int32_t k = from[i], high = to[i]; k <= high; ++k) entries[--first[k]] = i;
 }
 
 bool contour_index::on_contour(const Archi_path& contour, const Archi_point& p) const {

@@ -347,14 +347,20 @@ int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_poly
     int32_t k;
   };
   int32_t n = p.vertex_count();
-  std::vector<place> order;
-  order.reserve(static_cast<size_t>(n));
-  // Where q's tests throw, the order they are asked in decides where: then p's order.
+  // Tried from the furthest out: the first outside is the one the scan in p's order keeps.
+  auto later = [](const place& a, const place& b) {
+    return a.x > b.x || (a.x == b.x && (a.y > b.y || (a.y == b.y && a.k > b.k)));
+  };
+  // Where q's tests throw, the order they are asked in decides where: then p's order. The pass
+  // that looks for a coordinate that is not a number also finds the furthest out, which mostly is
+  // outside already: the list of all the vertices is made only when it is not.
   bool in_order = q.index().orientation_fails();
+  place first{0, 0, -1};
   for (int32_t k = 0; k < n; ++k) {
     const Archi_point& v = p.contour().point(k);
     in_order = in_order || std::isnan(v.x()) || std::isnan(v.y());
-    order.push_back({v.x(), v.y(), k});
+    place here{v.x(), v.y(), k};
+    if (k == 0 || later(first, here)) first = here;
   }
   // With edges, a vertex of q's lies on the edge it starts, and q's point test holds it; without,
   // q is looked up.
@@ -374,21 +380,20 @@ int32_t Archi_poly_merge::outside_start(const Archi_polygon& p, const Archi_poly
       if (outside(k) && (best == -1 || further_out(p.get_vertex(k), p.get_vertex(best)))) best = k;
     return best;
   }
-  // Tried from the furthest out: the first outside is the one the scan in p's order keeps.
-  auto later = [](const place& a, const place& b) {
-    return a.x > b.x || (a.x == b.x && (a.y > b.y || (a.y == b.y && a.k > b.k)));
-  };
   // The vertices further out than `beyond` come first in that order: the search ends at the
   // first that is not.
   auto tried = [&](const place& v) {
     return !beyond || further_out(p.contour().point(v.k), *beyond);
   };
-  // Mostly the furthest out is outside already: found by one pass, without the heap.
   if (n == 0) return -1;
-  auto first = std::min_element(order.begin(), order.end(),
-                                [&](const place& a, const place& b) { return later(b, a); });
-  if (!tried(*first)) return -1;
-  if (outside(first->k)) return first->k;
+  if (!tried(first)) return -1;
+  if (outside(first.k)) return first.k;
+  std::vector<place> order;
+  order.reserve(static_cast<size_t>(n));
+  for (int32_t k = 0; k < n; ++k) {
+    const Archi_point& v = p.contour().point(k);
+    order.push_back({v.x(), v.y(), k});
+  }
   std::make_heap(order.begin(), order.end(), later);
   for (auto end = order.end(); end != order.begin(); --end) {
     std::pop_heap(order.begin(), end, later);

@@ -9,8 +9,7 @@ namespace Archi_frame {
 vertex_lookup::vertex_lookup(const Archi_path& path, bool plan) : plan_(plan) {
   int32_t n = path.point_count();
   slots_.assign(std::bit_ceil(2 * static_cast<size_t>(n) + 16), slot{0, -1});
-  keys_.reserve(static_cast<size_t>(n));
-  indices_.reserve(static_cast<size_t>(n));
+  reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) insert(path.point(i), i);
 }
 
@@ -30,19 +29,21 @@ uint64_t vertex_lookup::hash(const key& k) {
   return h ^ (h >> 31);
 }
 
-size_t vertex_lookup::place(const key& k, uint64_t h) const {
+// Inlined: called once a look-up, its loop is a few instructions.
+[[gnu::always_inline]] inline size_t vertex_lookup::place(const key& k, uint64_t h) const {
   size_t mask = slots_.size() - 1;
   uint32_t tag = tag_of(h);
   for (size_t i = h & mask;; i = (i + 1) & mask) {
     const slot& s = slots_[i];
-    if (s.entry < 0 || (s.tag == tag && keys_[static_cast<size_t>(s.entry)] == k)) return i;
+    if (s.entry < 0 || (s.tag == tag && holds_at(static_cast<size_t>(s.entry), k))) return i;
   }
 }
 
 void vertex_lookup::grow() { rehash(slots_.empty() ? 16 : 2 * slots_.size()); }
 
 void vertex_lookup::reserve(size_t n) {
-  keys_.reserve(n);
+  spots_.reserve(n);
+  if (!plan_) heights_.reserve(n);
   indices_.reserve(n);
   size_t want = std::bit_ceil(2 * n + 16);
   if (want > slots_.size()) rehash(want);
@@ -50,9 +51,10 @@ void vertex_lookup::reserve(size_t n) {
 
 void vertex_lookup::rehash(size_t size) {
   slots_.assign(size, slot{0, -1});
-  for (size_t e = 0; e < keys_.size(); ++e) {
-    uint64_t h = hash(keys_[e]);
-    slots_[place(keys_[e], h)] = slot{tag_of(h), static_cast<int32_t>(e)};
+  for (size_t e = 0; e < spots_.size(); ++e) {
+    key k = held(e);
+    uint64_t h = hash(k);
+    slots_[place(k, h)] = slot{tag_of(h), static_cast<int32_t>(e)};
   }
 }
 
@@ -68,7 +70,7 @@ int32_t vertex_lookup::find(const Archi_point& p) const {
 }
 
 int32_t vertex_lookup::insert_entry(const Archi_point& p, int32_t index) {
-  if (2 * (keys_.size() + 1) > slots_.size()) grow();
+  if (2 * (spots_.size() + 1) > slots_.size()) grow();
   key k = key_of(p);
   uint64_t h = hash(k);
   slot& s = slots_[place(k, h)];
@@ -77,16 +79,17 @@ int32_t vertex_lookup::insert_entry(const Archi_point& p, int32_t index) {
     if (index < held) held = index;
     return s.entry;
   }
-  s = slot{tag_of(h), static_cast<int32_t>(keys_.size())};
-  keys_.push_back(k);
+  s = slot{tag_of(h), static_cast<int32_t>(spots_.size())};
+  spots_.push_back({k.x, k.y});
+  if (!plan_) heights_.push_back(k.z);
   indices_.push_back(index);
   return s.entry;
 }
 
 bool vertex_lookup::insert(const Archi_point& p, int32_t index) {
-  size_t before = keys_.size();
+  size_t before = spots_.size();
   insert_entry(p, index);
-  return keys_.size() > before;
+  return spots_.size() > before;
 }
 
 void vertex_lookup::match(const Archi_path& a, int32_t a_first, const Archi_path& b,
@@ -94,15 +97,13 @@ void vertex_lookup::match(const Archi_path& a, int32_t a_first, const Archi_path
                           std::vector<int32_t>& b_in_a) {
   int32_t na = a.point_count(), nb = b.point_count();
   vertex_lookup table(true);
-  table.slots_.assign(std::bit_ceil(2 * static_cast<size_t>(nb) + 16), slot{0, -1});
-  table.keys_.reserve(static_cast<size_t>(nb));
-  table.indices_.reserve(static_cast<size_t>(nb));
-  // Per point of b, its entry: b's points at one place share it.
-  std::vector<int32_t> entry_of(static_cast<size_t>(nb));
+  table.reserve(static_cast<size_t>(nb));
+  // Per point of b, its entry (b's points at one place share it), held where b's answers go.
+  b_in_a.resize(static_cast<size_t>(nb));
   for (int32_t j = 0, k = b_first; j < nb; ++j, k = k + 1 < nb ? k + 1 : 0)
-    entry_of[static_cast<size_t>(j)] = table.insert_entry(b.point(k), j);
+    b_in_a[static_cast<size_t>(j)] = table.insert_entry(b.point(k), j);
   // Per entry, the first of a's points at its place.
-  std::vector<int32_t> first_of(table.keys_.size(), -1);
+  std::vector<int32_t> first_of(table.spots_.size(), -1);
   a_in_b.assign(static_cast<size_t>(na), -1);
   for (int32_t i = 0, k = a_first; i < na; ++i, k = k + 1 < na ? k + 1 : 0) {
     int32_t e = table.find_entry(a.point(k));
@@ -110,10 +111,7 @@ void vertex_lookup::match(const Archi_path& a, int32_t a_first, const Archi_path
     a_in_b[static_cast<size_t>(i)] = table.indices_[static_cast<size_t>(e)];
     if (first_of[static_cast<size_t>(e)] < 0) first_of[static_cast<size_t>(e)] = i;
   }
-  b_in_a.resize(static_cast<size_t>(nb));
-  for (int32_t j = 0; j < nb; ++j)
-    b_in_a[static_cast<size_t>(j)] =
-        first_of[static_cast<size_t>(entry_of[static_cast<size_t>(j)])];
+  for (int32_t& e : b_in_a) e = first_of[static_cast<size_t>(e)];
 }
 
 }  // namespace Archi_frame

@@ -35,7 +35,10 @@ class vertex_lookup {
  private:
   struct key {
     double x, y, z;
-    bool operator==(const key& o) const { return x == o.x && y == o.y && z == o.z; }
+  };
+  // A key as held: x and y, with z in a list of its own that a plan lookup leaves empty.
+  struct spot {
+    double x, y;
   };
   // A slot names an entry and keeps bits of its key's hash that the slot's place does not, so
   // that a probe rarely reads a key it does not want; eight bytes a slot keep the table small.
@@ -44,6 +47,12 @@ class vertex_lookup {
     int32_t entry;  // -1 for an empty slot
   };
   key key_of(const Archi_point& p) const;
+  key held(size_t entry) const {
+    return {spots_[entry].x, spots_[entry].y, plan_ ? 0.0 : heights_[entry]};
+  }
+  bool holds_at(size_t entry, const key& k) const {
+    return spots_[entry].x == k.x && spots_[entry].y == k.y && (plan_ || heights_[entry] == k.z);
+  }
   static uint64_t hash(const key& k);
   static uint32_t tag_of(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
   // The slot holding k (of hash h), or the empty one where it would go.
@@ -57,7 +66,8 @@ class vertex_lookup {
   bool plan_;
   std::vector<slot> slots_;  // open addressing, a power of two in size
   // Per entry, in the order held: its key and the lowest index held at it.
-  std::vector<key> keys_;
+  std::vector<spot> spots_;
+  std::vector<double> heights_;
   std::vector<int32_t> indices_;
 };
 

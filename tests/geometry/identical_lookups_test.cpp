@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,43 @@ TEST(identical_lookups, the_lookup_answers_the_lowest_index_or_none) {
   full.insert({1, 2, 3}, 0);
   EXPECT_EQ(full.find({1, 2, 3.0000004}), 0);
   EXPECT_EQ(full.find({1, 2, 0}), -1);
+}
+
+// Points a few places apart in plan, at heights and offsets inside and beside the 6-digit step,
+// held one by one (the table grows on the way): each find answers the scan's lowest index, the
+// plan lookup over x and y, the full one over z too.
+TEST(identical_lookups, grown_lookups_answer_the_scan_in_plan_and_in_height) {
+  std::mt19937_64 rng(2027);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const std::vector<double>& steps = plain::band_offsets();
+  auto near_step = [&] { return steps[static_cast<size_t>(unit(rng) * steps.size())]; };
+  for (bool plan : {true, false}) {
+    SCOPED_TRACE(plan ? "plan" : "full");
+    vertex_lookup lookup(plan);
+    std::vector<Archi_point> held;
+    int found = 0;
+    for (int i = 0; i < 600; ++i) {
+      Archi_point p(std::floor(unit(rng) * 4) + near_step(), std::floor(unit(rng) * 3),
+                    std::floor(unit(rng) * 3) + near_step());
+      auto scan = [&](const Archi_point& q) {
+        for (size_t k = 0; k < held.size(); ++k)
+          if (plan ? held[k].equal_2d(q, 6) : held[k] == q) return static_cast<int32_t>(k);
+        return -1;
+      };
+      int32_t before = scan(p);
+      ASSERT_EQ(lookup.find(p), before) << "point " << i;
+      ASSERT_EQ(lookup.insert(p, static_cast<int32_t>(held.size())), before == -1);
+      found += before != -1;
+      held.push_back(p);
+    }
+    for (const Archi_point& q : held) {
+      int32_t k = lookup.find(q);
+      ASSERT_NE(k, -1);
+      ASSERT_TRUE(plan ? held[static_cast<size_t>(k)].equal_2d(q, 6)
+                       : held[static_cast<size_t>(k)] == q);
+    }
+    EXPECT_GT(found, 50);
+  }
 }
 
 class identical_host_lookups : public testkit::bare_host_fixture {};
