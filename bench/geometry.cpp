@@ -20,6 +20,7 @@
 #include <boost/geometry/geometries/segment.hpp>
 #pragma GCC diagnostic pop
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -185,6 +186,72 @@ void Boost_point_segment_distance(benchmark::State& state) {
   }
 }
 BENCHMARK(Boost_point_segment_distance);
+
+// The same pairs sorted by where the point lies: beyond an end, or beside the span (where the
+// distance is to the foot). The random mix above is about half and half.
+struct Distance_inputs {
+  std::vector<Archi_segment> segments;
+  std::vector<Archi_point> points;
+  std::vector<bsegment> bsegments;
+  std::vector<bpoint> bpoints;
+};
+
+const Distance_inputs& distance_inputs(bool beyond) {
+  static const auto sorted = [] {
+    std::array<Distance_inputs, 2> r;
+    const Segment_inputs& in = segment_inputs();
+    for (size_t i = 0; i < in.points.size(); ++i) {
+      const Archi_point s = in.random_first[i].start(), e = in.random_first[i].end(),
+                        p = in.points[i], d = e - s;
+      const double at_start = (p.x() - s.x()) * d.x() + (p.y() - s.y()) * d.y();
+      const double at_end = (p.x() - e.x()) * d.x() + (p.y() - e.y()) * d.y();
+      Distance_inputs& to = r[(at_start > 0) == (at_end > 0)];
+      to.segments.push_back(in.random_first[i]);
+      to.points.push_back(p);
+      to.bsegments.push_back(in.brandom_first[i]);
+      to.bpoints.push_back(in.bpoints[i]);
+    }
+    return r;
+  }();
+  return sorted[beyond];
+}
+
+template <bool beyond>
+void Framework_point_segment_distance_sorted(benchmark::State& state) {
+  const Distance_inputs& in = distance_inputs(beyond);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(in.segments[i].distance(in.points[i]));
+    if (++i == in.points.size()) i = 0;
+  }
+}
+
+template <bool beyond>
+void Boost_point_segment_distance_sorted(benchmark::State& state) {
+  const Distance_inputs& in = distance_inputs(beyond);
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bg::distance(in.bpoints[i], in.bsegments[i]));
+    if (++i == in.points.size()) i = 0;
+  }
+}
+
+void Framework_point_segment_distance_beside(benchmark::State& state) {
+  Framework_point_segment_distance_sorted<false>(state);
+}
+BENCHMARK(Framework_point_segment_distance_beside);
+void Boost_point_segment_distance_beside(benchmark::State& state) {
+  Boost_point_segment_distance_sorted<false>(state);
+}
+BENCHMARK(Boost_point_segment_distance_beside);
+void Framework_point_segment_distance_beyond(benchmark::State& state) {
+  Framework_point_segment_distance_sorted<true>(state);
+}
+BENCHMARK(Framework_point_segment_distance_beyond);
+void Boost_point_segment_distance_beyond(benchmark::State& state) {
+  Boost_point_segment_distance_sorted<true>(state);
+}
+BENCHMARK(Boost_point_segment_distance_beyond);
 
 // ---- polygons: a regular n-gon of radius 100 with a little radial noise (convex),
 // counterclockwise; its twin with every edge an arc bulging out; query points inside it,

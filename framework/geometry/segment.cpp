@@ -236,16 +236,19 @@ double Archi_segment::distance(const Archi_point& p) const {
   const double magnitude = sum[0] + sum[1];
   const pair ad = abs(d);
   const double aux = ad[0], auy = ad[1];
-  if (magnitude < 1e7 && aux > 1e-7 && auy > 1e-7) {
-    const double common = 1.1e-8 * aux + 1e-13 * magnitude * (aux + auy);
-    const double band = common + 7e-9 * magnitude;
+  // Past the first test both differences are numbers, so the smaller tells for both.
+  if (magnitude < 1e7 && std::min(aux, auy) > 1e-7) {
+    // The band is 1.1e-8 dx + 1e-13 m (dx + dy) + 7e-9 m at most, m the magnitude; with both
+    // differences below m (to a few units in the last place) that is less than this.
+    const double band = magnitude * (2e-8 + 2e-13 * magnitude);
     const pair at_start = (start_xy - p_xy) * d, at_end = (end_xy - p_xy) * d, length = d * d;
     const double f_start = at_start[0] + at_start[1], f_end = at_end[0] + at_end[1];
-    if (length[0] + length[1] > band && std::fabs(f_start) > band && std::fabs(f_end) > band) {
+    if (length[0] + length[1] > band && std::min(std::fabs(f_start), std::fabs(f_end)) > band) {
       // Beyond one end, p.distance of it (the end when p lies past the end's perpendicular);
       // inside the span, the plan distance to the foot on the general line (both differences
-      // stay above 1e-7 on the grid).
-      if ((f_start > 0.0) == (f_end > 0.0)) {
+      // stay above 1e-7 on the grid). Past the band both f lie between 1e-15 and 1e15 from 0, so
+      // their product's sign is exact: p is beyond an end where they agree.
+      if (f_start * f_end > 0.0) {
         // Both ends' sums of squares, the one that applies chosen: no load waits for the choice.
         const pair to_start = p_xy - start_xy, to_end = p_xy - end_xy;
         const pair squares_start = to_start * to_start, squares_end = to_end * to_end;
@@ -257,8 +260,8 @@ double Archi_segment::distance(const Archi_point& p) const {
       // The line's coefficients as define works them out, 1 / rounded_to_digits(u, 8) for both
       // differences (below 2e7, so their steps below 2^51), each division done for the pair.
       const double sx = start_xy[0], sy = start_xy[1], px = p_xy[0], py = p_xy[1];
-      const pair u = {d[0], -d[1]};
-      const pair ab = 1.0 / (floor_below_2_51(u * 1e8 + 0.500001) / 1e8);
+      // u = (dx, -dy) scaled to the grid in one product: fl(dy * -1e8) is -fl(dy * 1e8).
+      const pair ab = 1.0 / (floor_below_2_51(d * pair{1e8, -1e8} + 0.500001) / 1e8);
       const double a = ab[0], b = ab[1];
       const double c = -sx * a - sy * b, c_p = -b * px + a * py;
       const double y = (a * c_p - c * b) / (b * b - a * -a);

@@ -210,6 +210,67 @@ TEST(identical_segments, point_distance_answers_as_the_lines) {
   EXPECT_GT(bad, 100);
 }
 
+// Points walked across each end's perpendicular in steps from 1e-16 to 1e-2 of the segment's
+// length, either way and at several distances from the line, for segments from small to near
+// the quick form's reach (1e7) and past it, steep, shallow, axis-parallel and at the 1e-7 grid
+// step: wherever the side test's band lies, both forms give the same bits. Then points that are
+// not numbers or lie far out, and segments of no length.
+TEST(identical_segments, point_distance_across_the_perpendiculars_answers_as_the_lines) {
+  const double nan = std::nan(""), inf = INFINITY;
+  const struct {
+    const char* name;
+    Archi_segment s;
+  } segments[] = {
+      {"oblique", Archi_segment({1, 2, 0.5}, {4, -3, 2})},
+      {"short", Archi_segment({0.25, 0.5}, {0.25 + 3e-6, 0.5 + 4e-6})},
+      {"differences at the grid step", Archi_segment({3, 3}, {3 + 1.01e-7, 3 - 1.01e-7})},
+      {"differences under the grid step", Archi_segment({3, 3}, {3 + 0.99e-7, 3 - 2e-7})},
+      {"a difference under half the grid step", Archi_segment({3, 3}, {3 + 4e-9, 5})},
+      {"steep", Archi_segment({-5, -40}, {-5.001, 60})},
+      {"shallow", Archi_segment({-40, 7}, {60, 7.0001})},
+      {"along x", Archi_segment({-2, 1}, {6, 1})},
+      {"along y", Archi_segment({-2, 1}, {-2, -6})},
+      {"far from the origin", Archi_segment({1e6, -2e6, 3}, {1.003e6, -1.996e6, -3})},
+      {"at the quick form's reach", Archi_segment({1.6e6, 1.6e6}, {1.62e6, 1.61e6})},
+      {"past the quick form's reach", Archi_segment({1.7e6, 1.7e6}, {1.71e6, 1.69e6})},
+      {"long, far past the reach", Archi_segment({-1.5e7, 0.3}, {1.5e7 + 0.123456789, 7e6})},
+      {"long and steep, far past the reach", Archi_segment({0.7, -1.5e7}, {2e6, 1.5e7 + 0.37})},
+  };
+  for (const auto& [name, s] : segments) {
+    const Archi_point a = s.start(), b = s.end(), d = b - a, n(-d.y(), d.x(), 0);
+    std::vector<Archi_point> pts;
+    for (const Archi_point& end : {a, b}) {
+      for (double along = 1e-16; along < 2e-2; along *= 1.7782794100389228) {  // 10^(1/4)
+        for (double sign : {-1.0, 1.0}) {
+          for (double aside : {0.0, 0.3, -2.0, 250.0}) {
+            pts.push_back(end + d * (sign * along) + n * aside + Archi_point(0, 0, aside));
+          }
+        }
+      }
+      pts.push_back(end);
+    }
+    pts.push_back(a + d * 0.5);
+    for (const Archi_point& p : std::vector<Archi_point>{
+             {nan, 0}, {0, nan}, {0, 0, nan}, {inf, 1}, {1, -inf}, {1e120, 3}, {-3, 1e300}}) {
+      pts.push_back(p);
+    }
+    for (const Archi_point& p : pts) {
+      SCOPED_TRACE(::testing::Message() << name << " / " << p.x() << "," << p.y() << "," << p.z());
+      ASSERT_EQ(distance_of([&] { return s.distance(p); }),
+                distance_of([&] { return plain::distance(s, p); }));
+    }
+  }
+  // No length, or none on the grid: the lines throw, and so does the quick form.
+  for (const Archi_segment& s :
+       {Archi_segment({1, 1}, {1, 1}), Archi_segment({1, 1}, {1 + 4e-9, 1})}) {
+    EXPECT_EQ(distance_of([&] { return s.distance({2, 3}); }), std::make_pair(1, uint64_t{0}));
+    EXPECT_EQ(distance_of([&] {
+                return plain::distance(s, {2, 3});
+              }),
+              std::make_pair(1, uint64_t{0}));
+  }
+}
+
 // The parallel test told from two steps gives the polar angles' answer: at the edges of the
 // 3-digit band (where the angles' difference taken modulo pi wraps through 0 or not), in the
 // polar form's zero and vertical bands, for huge, infinite and not-a-number steps, and for
