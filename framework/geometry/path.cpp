@@ -41,7 +41,7 @@ Archi_path::Archi_path(Archi_path&& other) noexcept
 
 Archi_path& Archi_path::operator=(Archi_path&& other) noexcept {
   if (this == &other) return *this;
-  for (Archi_path_point* p : points_) store_.destroy(p);
+  for (Archi_path_point* p : points_) path_point_store::end(p);
   points_ = std::move(other.points_);
   store_ = std::move(other.store_);
   closed_ = other.closed_;
@@ -164,7 +164,7 @@ void Archi_path::keep_flagged(const std::vector<char>& keep) {
 
 void Archi_path::clear() {
   touch();
-  for (Archi_path_point* p : points_) store_.destroy(p);
+  for (Archi_path_point* p : points_) path_point_store::end(p);
   points_.clear();
   store_.reset();
   closed_ = false;

@@ -52,8 +52,11 @@ class path_point_store {
     free_ = s;
     poison(s);
   }
-  // Once every point made here is destroyed: keeps only the largest block, to be filled again
-  // from its start.
+  // Ends a point made here whose place only the store's reset or end takes back: a path ending
+  // all its points at once files none of them for reuse.
+  static void end(Archi_path_point* p) noexcept { p->Archi_path_point::~Archi_path_point(); }
+  // Once every point made here is destroyed or ended: keeps only the largest block, to be filled
+  // again from its start.
   void reset() noexcept;
 
  private:
