@@ -99,17 +99,34 @@ TEST_F(wall_joins_host, curved_walls_join_at_their_ends_and_stand_on_their_arcs)
   EXPECT_THAT(lists(arc), ::testing::ElementsAre("", "w2/1", "", "w3/1", ""));
 }
 
-TEST_F(wall_joins_host, a_corner_of_two_walls_is_mitred) {
-  const host::guid w1 = wall(0, 0, 4, 0);
-  wall(4, 0, 4, 3);
-  const auto p = polygon(w1);
-  ASSERT_EQ(p.size(), 5u);
-  // The begin as the band has it; at the end each side line runs on to the other wall's side.
-  const std::vector<std::pair<double, double>> expected = {
-      {0, 0.1}, {3.9, 0.1}, {4.1, -0.1}, {0, -0.1}, {0, 0.1}};
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(p[i].first, expected[i].first, 1e-12) << i;
-    EXPECT_NEAR(p[i].second, expected[i].second, 1e-12) << i;
+// Each side line of the wall runs on to the other wall's side line, whichever end of either
+// wall the corner is at; the wall's far end keeps its band.
+TEST_F(wall_joins_host, a_corner_of_two_walls_is_mitred_whichever_ends_meet) {
+  using points = std::vector<std::pair<double, double>>;
+  const points at_end = {{0, 0.1}, {3.9, 0.1}, {4.1, -0.1}, {0, -0.1}, {0, 0.1}};
+  const points at_begin = {{0.1, 0.1}, {4, 0.1}, {4, -0.1}, {-0.1, -0.1}, {0.1, 0.1}};
+  const struct {
+    const char* name;
+    double x1, y1, x2, y2;  // the other wall
+    const points& expected;
+  } cases[] = {
+      {"other begins at the wall's end", 4, 0, 4, 3, at_end},
+      {"other ends at the wall's end", 4, 3, 4, 0, at_end},
+      {"other begins at the wall's begin", 0, 0, 0, 3, at_begin},
+      {"other ends at the wall's begin", 0, 3, 0, 0, at_begin},
+  };
+  double y = 0;  // each corner well apart from the others
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const host::guid w1 = wall(0, y, 4, y);
+    wall(c.x1, c.y1 + y, c.x2, c.y2 + y);
+    const auto p = polygon(w1);
+    ASSERT_EQ(p.size(), c.expected.size());
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      EXPECT_NEAR(p[i].first, c.expected[i].first, 1e-12) << i;
+      EXPECT_NEAR(p[i].second, c.expected[i].second + y, 1e-12) << i;
+    }
+    y += 100;
   }
 }
 
