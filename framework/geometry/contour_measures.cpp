@@ -396,8 +396,8 @@ double contour_measures::sum_of_terms(const Archi_path& contour, double y0, int3
     if (to == from + 1) {
       terms[from == 0 ? n - 1 : from - 1] = chord_term(from == 0 ? n - 1 : from - 1);
       terms[from] = chord_term(from);
-    } else {
-      for (int32_t j = from < to ? from - 1 : to; j < to; ++j) {
+    } else if (from < to) {
+      for (int32_t j = from - 1; j < to; ++j) {
         const int32_t e = j < 0 ? j + n : j;
         terms[e] = chord_term(e);
       }
