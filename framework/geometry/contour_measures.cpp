@@ -18,6 +18,18 @@ inline void add_trapezoid(double& sum, double ax, double ay, double bx, double b
   sum += (bx - ax) * ((ay + by) / 2 - y0);
 }
 
+// Adds the n values to the sum one after another, four a step.
+inline void add_in_order(double& sum, const double* v, std::size_t n) {
+  std::size_t e = 0;
+  for (; e + 4 <= n; e += 4) {
+    sum += v[e];
+    sum += v[e + 1];
+    sum += v[e + 2];
+    sum += v[e + 3];
+  }
+  for (; e < n; ++e) sum += v[e];
+}
+
 // The box's corners as the edge's bounding_box stores them.
 void take_box(contour_measures::arc& m, const Archi_rect& box) {
   const Archi_point low = box.min_corner(), high = box.max_corner();
@@ -411,24 +423,8 @@ double contour_measures::sum_of_terms(const Archi_path& contour, double y0, int3
   }
   // Edge by edge from edge 0, then the arcs' segments in order.
   double sum = 0.0;
-  std::size_t e = 0;
-  // Four a step, in order.
-  for (; e + 4 <= count; e += 4) {
-    sum += terms[e];
-    sum += terms[e + 1];
-    sum += terms[e + 2];
-    sum += terms[e + 3];
-  }
-  for (; e < count; ++e) sum += terms[e];
-  const double* segments = segment_terms_.data();
-  const std::size_t arcs = segment_terms_.size();
-  for (e = 0; e + 4 <= arcs; e += 4) {
-    sum += segments[e];
-    sum += segments[e + 1];
-    sum += segments[e + 2];
-    sum += segments[e + 3];
-  }
-  for (; e < arcs; ++e) sum += segments[e];
+  add_in_order(sum, terms, count);
+  add_in_order(sum, segment_terms_.data(), segment_terms_.size());
   sum_known_ = true;
   sum_y0_ = y0;
   sum_ = sum;

@@ -749,8 +749,7 @@ TEST(identical_measures, terms_of_a_sweep_serve_every_edge_of_that_sweep) {
     SCOPED_TRACE("sweep " + std::to_string(sweep));
     const Archi_arc_edge::sweep_terms terms = Archi_arc_edge::terms_of(sweep);
     for (int k = 0; k < 60; ++k) {
-      const Archi_point a(at(rng), at(rng), 0.0);
-      Archi_point a_far;
+      Archi_point a(at(rng), at(rng), 0.0);
       const double far = k % 4 == 3 ? 1e7 : 1.0;
       Archi_point b = k % 5 == 4 ? a : Archi_point(at(rng) * far, at(rng), 1.0);
       // Ends about the least x apart that tells them apart at once, one row also beyond where
@@ -762,9 +761,9 @@ TEST(identical_measures, terms_of_a_sweep_serve_every_edge_of_that_sweep) {
       if (beyond) {
         const double x = k % 4 < 2 ? 0.9999999e9 : 4.2e9;
         b = Archi_point(x + dx[k % 4] * (k % 4 < 2 ? 1.0 : 500.0), a.y() + dy, 0.0);
-        a_far = Archi_point(x, a.y(), 0.0);
+        a = Archi_point(x, a.y(), 0.0);
       }
-      const Archi_arc_edge e(beyond ? a_far : a, b, sweep);
+      const Archi_arc_edge e(a, b, sweep);
       double length = -1.0, segment = -1.0, radius = -1.0;
       Archi_point centre;
       const bool curved = e.measure_shape(terms, length, segment, centre, radius);
