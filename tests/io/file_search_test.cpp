@@ -100,9 +100,10 @@ TEST_F(file_search_test, file_names_split_at_a_dot_with_at_most_three_characters
     const char* name;
     const char* base;
     const char* extension;
-  } cases[] = {{"Part.LPO", "Part", "LPO"}, {"archive.backup", "archive.backup", ""},
-               {"a.b.txt", "a.b", "txt"},   {"ends.", "ends", ""},
-               {".lpo", "", "lpo"},         {"plain", "plain", ""}};
+  } cases[] = {{"Part.LPO", "Part", "LPO"},   {"archive.backup", "archive.backup", ""},
+               {"a.b.txt", "a.b", "txt"},     {"ends.", "ends", ""},
+               {".lpo", "", "lpo"},           {"plain", "plain", ""},
+               {"page.html", "page.html", ""}};
   for (auto& c : cases) {
     std::string base, extension;
     extension_dot(c.name, base, extension);
