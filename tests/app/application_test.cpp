@@ -7,6 +7,7 @@
 #include "framework/io/language_file.h"
 #include "simulated_host.h"
 #include "hostsim/core/memory.h"
+#include "hostsim/geometry/geometry_lib.h"
 #include "probe_task.h"
 
 using namespace Archi_frame;
@@ -197,8 +198,11 @@ TEST(application_lifecycle, init_starts_the_memory_manager_and_stores_the_identi
   Archi_application basic;
   basic.init_basic();
   EXPECT_TRUE(hostsim::memory::manager_started());
+  EXPECT_EQ(hostsim::geometry::starts(), 1) << "the basic start starts the geometry library";
   EXPECT_EQ(basic.release(), 0u);
   basic.exit();
+  EXPECT_EQ(hostsim::geometry::starts(), 0);
+  EXPECT_FALSE(hostsim::memory::manager_started());
 }
 
 TEST(application_lifecycle, destruction_deletes_each_listed_task_once_in_order_but_not_the_active) {
