@@ -94,16 +94,18 @@ void remove_in_one_pass(Archi_path& c, Goes goes) {
   int32_t n = c.point_count();
   if (n < 2) return;
   std::vector<char> keep(static_cast<size_t>(n), 1);
-  std::vector<int32_t> kept;
-  kept.reserve(static_cast<size_t>(n));
+  // Of the vertices kept so far only the first, the last and their count are read.
+  int32_t kept = 0, first_kept = -1, last_kept = -1;
   for (int32_t j = 0; j < n; ++j) {
-    if (static_cast<int32_t>(kept.size()) + n - j < 2) break;
-    const Archi_path_point& prev = c.point(kept.empty() ? n - 1 : kept.back());
-    const Archi_path_point& next = c.point(j + 1 < n ? j + 1 : kept.front());
-    if (goes(prev, c.point(j), next))
+    if (kept + n - j < 2) break;
+    const Archi_path_point& prev = c.point(kept == 0 ? n - 1 : last_kept);
+    const Archi_path_point& next = c.point(j + 1 < n ? j + 1 : first_kept);
+    if (goes(prev, c.point(j), next)) {
       keep[static_cast<size_t>(j)] = 0;
-    else
-      kept.push_back(j);
+    } else {
+      if (kept++ == 0) first_kept = j;
+      last_kept = j;
+    }
   }
   c.keep_flagged(keep);
 }
