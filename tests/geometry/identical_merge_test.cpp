@@ -21,10 +21,10 @@ using namespace Archi_frame;
 
 namespace {
 
-// Both merges on the same pair, from a result that already holds something.
-void compare_pair(const Archi_polygon& a, const Archi_polygon& b, int& merged) {
-  Archi_poly_merge fast;
-  plain::poly_merge slow;
+// Both merges on the same pair, from a result that already holds something; the two merge
+// objects may have merged the same pairs before.
+void compare_pair(Archi_poly_merge& fast, plain::poly_merge& slow, const Archi_polygon& a,
+                  const Archi_polygon& b, int& merged) {
   Archi_polygon fast_result = a, slow_result = a;
   // A zero-length edge at the topmost vertex makes both throw.
   int answer = plain::outcome([&] { return fast.merge(a, b, fast_result); });
@@ -35,6 +35,12 @@ void compare_pair(const Archi_polygon& a, const Archi_polygon& b, int& merged) {
   for (size_t k = 0; k < fast.holes().size(); ++k)
     ASSERT_TRUE(plain::same_polygon(fast.holes()[k], slow.holes()[k]));
   merged += answer == 1;
+}
+
+void compare_pair(const Archi_polygon& a, const Archi_polygon& b, int& merged) {
+  Archi_poly_merge fast;
+  plain::poly_merge slow;
+  compare_pair(fast, slow, a, b, merged);
 }
 
 Archi_polygon polygon(const std::vector<std::pair<double, double>>& pts, double sweep = 0) {
@@ -151,6 +157,38 @@ Archi_polygon ngon(int n, double cx, double cy, double r, uint64_t seed, double 
         Archi_path_point(Archi_point(cx + ri * std::cos(a), cy + ri * std::sin(a), 0)));
   }
   return p;
+}
+
+// One merge object through a run of pairs: a few vertices, a thousand, a few again, and pairs
+// whose merge throws on the way (zero-length edges) between them; each answers as the plain
+// merge object given the same run does, so nothing one merge leaves behind but what the merge
+// keeps (its last traced outline and holes) reaches the next.
+TEST(identical_merge, one_merge_object_through_pairs_of_every_size_and_throws) {
+  Archi_poly_merge fast;
+  plain::poly_merge slow;
+  std::mt19937_64 rng(5911);
+  std::uniform_real_distribution<double> place(-0.8, 0.8);
+  const std::vector<plain::outline_kind> kinds = plain::outline_kinds();
+  int merged = 0, thrown = 0;
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE("pair " + std::to_string(i));
+    if (i % 10 == 4) {
+      // Large between the small ones: its lists are longer than any before or after.
+      const int n = i % 20 == 4 ? 1000 : 300;
+      compare_pair(fast, slow, ngon(n, 0, 0, 100, uint64_t(n) + 2),
+                   ngon(n, 50, 30, 90, uint64_t(n) + 3), merged);
+      continue;
+    }
+    const plain::outline_kind& kind = kinds[static_cast<size_t>(i) % kinds.size()];
+    Archi_polygon a = plain::random_outline(rng, kind);
+    Archi_polygon b =
+        plain::random_outline(rng, kind, kind.scale * place(rng), kind.scale * place(rng));
+    Archi_polygon probe = a;
+    thrown += plain::outcome([&] { return Archi_poly_merge().merge(a, b, probe); }) == 2;
+    compare_pair(fast, slow, a, b, merged);
+  }
+  EXPECT_GT(merged, 20);
+  EXPECT_GT(thrown, 0);
 }
 
 // Outlines of many vertices: whichever outline's furthest-left vertex lies inside the other, with
