@@ -3,6 +3,7 @@
 
 #include "host/codes.h"
 #include "host/lib/memory.h"
+#include "hostsim/core/faults.h"
 #include "hostsim/core/memory.h"
 #include "kit/hostsim_fixture.h"
 
@@ -131,13 +132,33 @@ TEST(hostsim_memory, injected_allocation_failure) {
   }
   hostsim::memory::fail_allocation(1);
   EXPECT_EQ(BMAllocateHandle(8, 0, 0), nullptr);
-  EXPECT_NE(BMError(), 0);
+  EXPECT_EQ(BMError(), host::err_memory_full);
   HostHandle h = BMAllocateHandle(8, 2, 0);  // only the chosen allocation fails
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(BMError(), 0);
   EXPECT_EQ((*h)[7], 0);
   BMKillHandle(&h);
   HostMemFree(first);
+}
+
+// A failed allocation leaves the code its fault answers with; one that fails as memory running
+// out leaves memory full, whatever code its fault names.
+TEST(hostsim_memory, a_failed_allocation_leaves_its_fault_s_code_as_the_last_error) {
+  hostsim::Host host;
+  const struct {
+    hostsim::fault_answer kind;
+    int32_t answer;
+    int32_t last_error;
+  } cases[] = {{hostsim::fault_answer::code, host::err_generic, host::err_generic},
+               {hostsim::fault_answer::code, host::err_bad_parameter, host::err_bad_parameter},
+               {hostsim::fault_answer::out_of_memory, host::err_generic, host::err_memory_full}};
+  for (const auto& c : cases) {
+    hostsim::faults::arm(
+        {std::string(hostsim::allocation_calls), std::nullopt, 1, c.answer, c.kind});
+    EXPECT_EQ(BMAllocateHandle(8, 0, 0), nullptr);
+    EXPECT_EQ(BMError(), c.last_error) << c.answer;
+  }
+  EXPECT_THAT(hostsim::memory::live(), IsEmpty());
 }
 
 TEST(hostsim_memory, a_fresh_host_forgets_earlier_blocks) {
