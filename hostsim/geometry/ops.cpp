@@ -45,10 +45,9 @@ void GetPolygon2DDataBoundBox(const Polygon2DData* poly, Box2DData* out) {
   if (!out) return;
   out->clear();
   if (!poly) return;
-  auto s = read(*poly);
-  if (!s) return;
-  box b = bounds(*s);
-  if (b.empty) return;
+  std::optional<box> found = record_bounds(*poly);
+  if (!found || found->empty) return;
+  const box& b = *found;
   out->set<hostsim::layout::box2d::x_min>(b.x_min);
   out->set<hostsim::layout::box2d::y_min>(b.y_min);
   out->set<hostsim::layout::box2d::x_max>(b.x_max);
@@ -63,27 +62,33 @@ int16_t OrientPolygon2DData(Polygon2DData* poly, bool* reversed, int32_t* revers
   if (old_indices) *old_indices = nullptr;
   if (call.failed()) return faulted_status(call);
   if (!poly) return bad_record;
-  auto s = read(*poly);
-  if (!s) return bad_record;
+  // The areas are read in place: a record already oriented, as the framework's are, is not copied.
+  std::optional<std::vector<double>> areas = record_areas(*poly);
+  if (!areas) return bad_record;
+  auto turned = [&](std::size_t c) { return c == 0 ? (*areas)[c] < 0 : (*areas)[c] > 0; };
   int32_t nv = poly->get<hostsim::layout::polygon2d::vertex_count>();
   // The old indices only when asked for: the framework orients every record it converts.
   std::vector<int32_t> old(old_indices ? std::size_t(nv) + 1 : 0, 0);
   for (int32_t i = 1; i <= nv && old_indices; ++i) old[i] = i;
-  int32_t count = 0, first = 1;
-  for (std::size_t c = 0; c < s->contours.size(); ++c) {
-    contour& k = s->contours[c];
-    int32_t n = int32_t(k.size());
-    double area = signed_area(k);
-    if (c == 0 ? area < 0 : area > 0) {
-      reverse(k);
-      ++count;
-      // The first vertex stays; vertex v moves to (n - v) mod n; the repeat follows the first.
-      if (old_indices)
-        for (int32_t v = 1; v < n; ++v) old[first + (n - v)] = first + v;
+  int32_t count = 0;
+  for (std::size_t c = 0; c < areas->size(); ++c) count += turned(c) ? 1 : 0;
+  if (count) {
+    auto s = read(*poly);
+    if (!s || s->contours.size() != areas->size()) return bad_record;
+    int32_t first = 1;
+    for (std::size_t c = 0; c < s->contours.size(); ++c) {
+      contour& k = s->contours[c];
+      int32_t n = int32_t(k.size());
+      if (turned(c)) {
+        reverse(k);
+        // The first vertex stays; vertex v moves to (n - v) mod n; the repeat follows the first.
+        if (old_indices)
+          for (int32_t v = 1; v < n; ++v) old[first + (n - v)] = first + v;
+      }
+      first += n + 1;
     }
-    first += n + 1;
+    if (!rewrite(*s, *poly)) return bad_record;
   }
-  if (count && !rewrite(*s, *poly)) return bad_record;
   if (reversed) *reversed = count > 0;
   if (reversed_count) *reversed_count = count;
   if (old_indices) {

@@ -48,17 +48,35 @@ circle arc_circle(vec a, vec b, double sweep) {
   return {mid + left * (l / 2 / std::tan(h)), l / 2 / std::fabs(std::sin(h))};
 }
 
+namespace {
+
+// The edge p -> q's share of its contour's signed area, added to a term by term.
+void add_area(double& a, vec p, vec q, double sweep) {
+  a += cross(p, q) / 2;
+  if (curved(sweep)) {
+    double r = arc_circle(p, q, sweep).radius;
+    a += r * r / 2 * (sweep - std::sin(sweep));
+  }
+}
+
+// The edge p -> q's start and the axis points its bulge passes, into b.
+void include_edge(box& b, vec p, vec q, double sweep) {
+  b.include(p);
+  if (!curved(sweep)) return;
+  circle k = arc_circle(p, q, sweep);
+  double from = std::atan2(p.y - k.centre.y, p.x - k.centre.x);
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    double a = quarter * std::numbers::pi / 2;
+    if (on_sweep(a, from, sweep)) b.include(k.centre + vec{std::cos(a), std::sin(a)} * k.radius);
+  }
+}
+
+}  // namespace
+
 double signed_area(const contour& c) {
   double a = 0;
   std::size_t n = c.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    vec p = c[i].at(), q = c[(i + 1) % n].at();
-    a += cross(p, q) / 2;
-    if (curved(c[i].sweep)) {
-      double r = arc_circle(p, q, c[i].sweep).radius;
-      a += r * r / 2 * (c[i].sweep - std::sin(c[i].sweep));
-    }
-  }
+  for (std::size_t i = 0; i < n; ++i) add_area(a, c[i].at(), c[(i + 1) % n].at(), c[i].sweep);
   return a;
 }
 
@@ -79,18 +97,7 @@ box bounds(const shape& s) {
   box b;
   for (const auto& c : s.contours) {
     std::size_t n = c.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      vec p = c[i].at(), q = c[(i + 1) % n].at();
-      b.include(p);
-      if (!curved(c[i].sweep)) continue;
-      circle k = arc_circle(p, q, c[i].sweep);
-      double from = std::atan2(p.y - k.centre.y, p.x - k.centre.x);
-      for (int quarter = 0; quarter < 4; ++quarter) {
-        double a = quarter * std::numbers::pi / 2;
-        if (on_sweep(a, from, c[i].sweep))
-          b.include(k.centre + vec{std::cos(a), std::sin(a)} * k.radius);
-      }
-    }
+    for (std::size_t i = 0; i < n; ++i) include_edge(b, c[i].at(), c[(i + 1) % n].at(), c[i].sweep);
   }
   return b;
 }
@@ -141,6 +148,113 @@ std::optional<shape> read(const Polygon2DData& rec) {
         host::read<pa::angle>(raw);
   }
   return s;
+}
+
+namespace {
+
+enum class walked { refused, done, arcs_unordered };
+
+// Calls edge(c, p, q, sweep) for every edge of the record's contours in order (c counted from
+// 0), each vertex read where it lies: read's checks and edges without a copy of the contours.
+// The sweeps are found by walking the arcs along, so arcs whose begin indexes do not rise are
+// left to read (arcs_unordered, before any edge).
+template <class F>
+walked walk(const Polygon2DData& rec, F&& edge) {
+  namespace pd = hostsim::layout::polygon2d;
+  namespace pa = hostsim::layout::polygon2d_arc;
+  int32_t nv = rec.get<pd::vertex_count>(), na = rec.get<pd::arc_count>(),
+          nc = rec.get<pd::contour_count>();
+  if (nv < 0 || na < 0 || nc < 0) return walked::refused;
+  if (nc == 0) return walked::done;
+  HostHandle vh = rec.get<pd::vertices>(), ah = rec.get<pd::arcs>(),
+             eh = rec.get<pd::contour_ends>();
+  if (!holds(vh, nv, sizeof(host_coord)) || !holds(eh, nc, sizeof(int32_t)) ||
+      (na > 0 && !holds(ah, na, pa::size)))
+    return walked::refused;
+  std::vector<int32_t> ends(std::size_t(nc) + 1, 0);
+  for (int32_t c = 1; c <= nc; ++c) {
+    ends[c] = element<int32_t>(eh, c);
+    if (ends[c] < ends[c - 1] + 2 || ends[c] > nv) return walked::refused;
+  }
+  // Every arc passes read's checks, whatever their order.
+  bool rising = true;
+  for (int32_t k = 1, last = 0; k <= na; ++k) {
+    unsigned char raw[pa::size];
+    std::memcpy(raw, *ah + std::size_t(k) * pa::size, pa::size);
+    int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
+    if (b < 1 || e != b + 1 || e > nv) return walked::refused;
+    auto at = std::lower_bound(ends.begin() + 1, ends.end(), b);
+    if (at != ends.end() && *at == b) return walked::refused;
+    rising = rising && b > last;
+    last = b;
+  }
+  if (!rising) return walked::arcs_unordered;
+  int32_t next_arc = 1;
+  // The sweep of the edge starting at vertex i; the vertices are asked in rising order.
+  auto sweep_at = [&](int32_t i) {
+    for (; next_arc <= na; ++next_arc) {
+      unsigned char raw[pa::size];
+      std::memcpy(raw, *ah + std::size_t(next_arc) * pa::size, pa::size);
+      int32_t b = host::read<pa::begin>(raw);
+      if (b > i) break;
+      if (b == i) return host::read<pa::angle>(raw);
+    }
+    return 0.0;
+  };
+  auto at = [&](int32_t i) {
+    host_coord p = element<host_coord>(vh, i);
+    return vec{p.x(), p.y()};
+  };
+  for (int32_t c = 1; c <= nc; ++c) {
+    const int32_t first = ends[c - 1] + 1, last = ends[c] - 1;
+    vec p = at(first);
+    for (int32_t i = first; i <= last; ++i) {
+      vec q = i < last ? at(i + 1) : at(first);
+      edge(std::size_t(c - 1), p, q, sweep_at(i));
+      p = q;
+    }
+  }
+  return walked::done;
+}
+
+}  // namespace
+
+std::optional<box> record_bounds(const Polygon2DData& rec) {
+  box b;
+  switch (
+      walk(rec, [&](std::size_t, vec p, vec q, double sweep) { include_edge(b, p, q, sweep); })) {
+    case walked::refused:
+      return std::nullopt;
+    case walked::done:
+      return b;
+    case walked::arcs_unordered:
+      break;
+  }
+  auto s = read(rec);
+  if (!s) return std::nullopt;
+  return bounds(*s);
+}
+
+std::optional<std::vector<double>> record_areas(const Polygon2DData& rec) {
+  std::vector<double> areas;
+  // Every contour has an edge: the first one of each opens its sum.
+  auto edge = [&](std::size_t c, vec p, vec q, double sweep) {
+    if (c == areas.size()) areas.push_back(0.0);
+    add_area(areas[c], p, q, sweep);
+  };
+  switch (walk(rec, edge)) {
+    case walked::refused:
+      return std::nullopt;
+    case walked::done:
+      return areas;
+    case walked::arcs_unordered:
+      break;
+  }
+  auto s = read(rec);
+  if (!s) return std::nullopt;
+  areas.clear();
+  for (const contour& k : s->contours) areas.push_back(signed_area(k));
+  return areas;
 }
 
 namespace {

@@ -75,6 +75,10 @@ std::optional<shape> read(const Polygon2DData& rec);
 // A fresh record for the shape, arrays allocated from host memory, box filled and status bit 1
 // set. False when memory fails; the record then holds nothing.
 bool write(const shape& s, Polygon2DData& rec);
+// bounds(*read(rec)) and the signed_area of each of read(rec)'s contours, read where the record
+// holds them rather than from a copy; nothing for a record read refuses.
+std::optional<box> record_bounds(const Polygon2DData& rec);
+std::optional<std::vector<double>> record_areas(const Polygon2DData& rec);
 // Writes the shape into the record's own arrays; false (nothing written) when its counts differ.
 bool rewrite(const shape& s, Polygon2DData& rec);
 
