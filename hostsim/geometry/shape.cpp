@@ -59,16 +59,20 @@ void add_area(double& a, vec p, vec q, double sweep) {
   }
 }
 
-// The edge p -> q's start and the axis points its bulge passes, into b.
-void include_edge(box& b, vec p, vec q, double sweep) {
-  b.include(p);
-  if (!curved(sweep)) return;
+// The axis points that the bulge of the arc p -> q passes, into b.
+[[gnu::noinline]] void include_bulge(box& b, vec p, vec q, double sweep) {
   circle k = arc_circle(p, q, sweep);
   double from = std::atan2(p.y - k.centre.y, p.x - k.centre.x);
   for (int quarter = 0; quarter < 4; ++quarter) {
     double a = quarter * std::numbers::pi / 2;
     if (on_sweep(a, from, sweep)) b.include(k.centre + vec{std::cos(a), std::sin(a)} * k.radius);
   }
+}
+
+// The edge p -> q's start and its bulge, into b; inline for the straight edges of long outlines.
+inline void include_edge(box& b, vec p, vec q, double sweep) {
+  b.include(p);
+  if (curved(sweep)) include_bulge(b, p, q, sweep);
 }
 
 }  // namespace
