@@ -106,25 +106,51 @@ box bounds(const shape& s) {
   return b;
 }
 
-std::optional<shape> read(const Polygon2DData& rec) {
+namespace {
+
+// A record's counts, arrays and contour ends (ends[0] = 0), as every reader checks them: arrays
+// that hold the counts, ends that rise by two at least and stay within the vertices. The arrays
+// of a record without contours are not looked at.
+struct opened {
+  int32_t nv = 0, na = 0, nc = 0;
+  HostHandle vh = nullptr, ah = nullptr, eh = nullptr;
+  std::vector<int32_t> ends;
+};
+
+std::optional<opened> open(const Polygon2DData& rec) {
   namespace pd = hostsim::layout::polygon2d;
   namespace pa = hostsim::layout::polygon2d_arc;
-  int32_t nv = rec.get<pd::vertex_count>(), na = rec.get<pd::arc_count>(),
-          nc = rec.get<pd::contour_count>();
-  if (nv < 0 || na < 0 || nc < 0) return std::nullopt;
-  shape s;
-  if (nc == 0) return s;
-  HostHandle vh = rec.get<pd::vertices>(), ah = rec.get<pd::arcs>(),
-             eh = rec.get<pd::contour_ends>();
-  if (!holds(vh, nv, sizeof(host_coord)) || !holds(eh, nc, sizeof(int32_t)) ||
-      (na > 0 && !holds(ah, na, pa::size)))
+  opened o;
+  o.nv = rec.get<pd::vertex_count>();
+  o.na = rec.get<pd::arc_count>();
+  o.nc = rec.get<pd::contour_count>();
+  if (o.nv < 0 || o.na < 0 || o.nc < 0) return std::nullopt;
+  if (o.nc == 0) return o;
+  o.vh = rec.get<pd::vertices>();
+  o.ah = rec.get<pd::arcs>();
+  o.eh = rec.get<pd::contour_ends>();
+  if (!holds(o.vh, o.nv, sizeof(host_coord)) || !holds(o.eh, o.nc, sizeof(int32_t)) ||
+      (o.na > 0 && !holds(o.ah, o.na, pa::size)))
     return std::nullopt;
-
-  std::vector<int32_t> ends(std::size_t(nc) + 1, 0);
-  for (int32_t c = 1; c <= nc; ++c) {
-    ends[c] = element<int32_t>(eh, c);
-    if (ends[c] < ends[c - 1] + 2 || ends[c] > nv) return std::nullopt;
+  o.ends.assign(std::size_t(o.nc) + 1, 0);
+  for (int32_t c = 1; c <= o.nc; ++c) {
+    o.ends[c] = element<int32_t>(o.eh, c);
+    if (o.ends[c] < o.ends[c - 1] + 2 || o.ends[c] > o.nv) return std::nullopt;
   }
+  return o;
+}
+
+}  // namespace
+
+std::optional<shape> read(const Polygon2DData& rec) {
+  namespace pa = hostsim::layout::polygon2d_arc;
+  std::optional<opened> o = open(rec);
+  if (!o) return std::nullopt;
+  shape s;
+  if (o->nc == 0) return s;
+  const int32_t nv = o->nv, na = o->na, nc = o->nc;
+  const HostHandle vh = o->vh, ah = o->ah;
+  const std::vector<int32_t>& ends = o->ends;
   s.contours.reserve(std::size_t(nc));
   for (int32_t c = 1; c <= nc; ++c) {
     contour k;
@@ -164,22 +190,13 @@ enum class walked { refused, done, arcs_unordered };
 // left to read (arcs_unordered, before any edge).
 template <class F>
 walked walk(const Polygon2DData& rec, F&& edge) {
-  namespace pd = hostsim::layout::polygon2d;
   namespace pa = hostsim::layout::polygon2d_arc;
-  int32_t nv = rec.get<pd::vertex_count>(), na = rec.get<pd::arc_count>(),
-          nc = rec.get<pd::contour_count>();
-  if (nv < 0 || na < 0 || nc < 0) return walked::refused;
-  if (nc == 0) return walked::done;
-  HostHandle vh = rec.get<pd::vertices>(), ah = rec.get<pd::arcs>(),
-             eh = rec.get<pd::contour_ends>();
-  if (!holds(vh, nv, sizeof(host_coord)) || !holds(eh, nc, sizeof(int32_t)) ||
-      (na > 0 && !holds(ah, na, pa::size)))
-    return walked::refused;
-  std::vector<int32_t> ends(std::size_t(nc) + 1, 0);
-  for (int32_t c = 1; c <= nc; ++c) {
-    ends[c] = element<int32_t>(eh, c);
-    if (ends[c] < ends[c - 1] + 2 || ends[c] > nv) return walked::refused;
-  }
+  std::optional<opened> o = open(rec);
+  if (!o) return walked::refused;
+  if (o->nc == 0) return walked::done;
+  const int32_t nv = o->nv, na = o->na, nc = o->nc;
+  const HostHandle vh = o->vh, ah = o->ah;
+  const std::vector<int32_t>& ends = o->ends;
   // Every arc passes read's checks, whatever their order.
   bool rising = true;
   for (int32_t k = 1, last = 0; k <= na; ++k) {
