@@ -165,10 +165,11 @@ box_grid::box reach_of(const piece& s, const trace& t, uint32_t id) {
 }  // namespace
 
 piece_index::piece_index(const trace& t) : lines_(t.scale) {
+  // The grid files the finite pieces' reaches: while every piece is finite, those are all the
+  // reaches, and no copy of them is written.
   scratch<box_grid::box> held;
   std::vector<box_grid::box>& finite = *held;
   std::vector<std::pair<bbox, std::size_t>> boxes;
-  held.room(t.pieces.size());
   lengths_.room(t.pieces.size());
   reaches_.room(t.pieces.size());
   double extent = 0;
@@ -178,15 +179,20 @@ piece_index::piece_index(const trace& t) : lines_(t.scale) {
     const box_grid::box b = reach_of(s, t, uint32_t(i));
     reaches_->push_back(b);
     if (s.infinite) {
+      if (!offsets_) {
+        held.room(t.pieces.size());
+        finite.assign(reaches_->begin(), reaches_->end() - 1);
+      }
       lines_.file(s.a, s.b, int(i));
       boxes.push_back({bbox(bpt(b.x0, b.y0), bpt(b.x1, b.y1)), i});
       offsets_ = true;
     } else {
-      finite.push_back(b);
+      if (offsets_) finite.push_back(b);
       if (std::isfinite(b.x1 - b.x0 + b.y1 - b.y0)) extent += std::max(b.x1 - b.x0, b.y1 - b.y0);
     }
   }
-  grid_.build(finite, finite.empty() ? 0 : 2 * extent / double(finite.size()));
+  const std::vector<box_grid::box>& filed = offsets_ ? finite : *reaches_;
+  grid_.build(filed, filed.empty() ? 0 : 2 * extent / double(filed.size()));
   tree_ = decltype(tree_)(boxes.begin(), boxes.end());
 }
 

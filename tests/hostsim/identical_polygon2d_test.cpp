@@ -291,37 +291,58 @@ TEST(identical_polygon2d, large_outlines_share_carriers_as_the_plain_forms) {
 
 TEST(identical_polygon2d, grown_contours_read_back_as_the_plain_forms) {
   namespace sb = p::bg::strategy::buffer;
-  std::mt19937_64 rng(1606);
-  std::uniform_real_distribution<double> unit(0, 1);
-  int compared = 0;
-  for (int i = 0; i < 60; ++i) {
-    // Few arcs: the plain form compares every result edge with every chord near it.
-    p::contour c = outline(rng, 0, 0, 0.1);
-    if (p::signed_area(c) < 0) p::reverse(c);
-    double d = (unit(rng) - 0.3) * 0.5;
-    p::flat_contour f = p::flatten(c);
-    p::bpoly poly;
-    poly.outer() = p::ring_of(f);
-    p::bg::unique(poly.outer());
-    if (poly.outer().size() < 4 || p::bg::area(poly.outer()) == 0) continue;
-    p::bg::correct(poly);
-    p::trace fast, slow;
-    for (p::trace* t : {&fast, &slow}) {
-      for (const p::vertex& v : c) t->see(v.at());
-      t->scale += std::fabs(d);
-      t->reach = p::miter_limit * std::fabs(d);
+  // Alone, and traced after an outline kept as it is (as a contour resize keeps the others), so
+  // that the index holds finite pieces before the offset ones.
+  for (bool beside : {false, true}) {
+    SCOPED_TRACE(beside ? "beside a kept outline" : "alone");
+    std::mt19937_64 rng(1606);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int compared = 0;
+    for (int i = 0; i < 60; ++i) {
+      // Few arcs: the plain form compares every result edge with every chord near it.
+      p::contour c = outline(rng, 0, 0, 0.1);
+      if (p::signed_area(c) < 0) p::reverse(c);
+      double d = (unit(rng) - 0.3) * 0.5;
+      p::flat_contour f = p::flatten(c);
+      p::bpoly poly;
+      poly.outer() = p::ring_of(f);
+      p::bg::unique(poly.outer());
+      if (poly.outer().size() < 4 || p::bg::area(poly.outer()) == 0) continue;
+      p::bg::correct(poly);
+      // Far enough off that the two never meet.
+      p::contour kept = beside ? outline(rng, 10, 10, 0.1) : p::contour{};
+      p::flat_contour kept_flat = p::flatten(kept);
+      p::trace fast, slow;
+      for (p::trace* t : {&fast, &slow}) {
+        for (const p::vertex& v : c) t->see(v.at());
+        if (beside)
+          for (const p::vertex& v : kept) t->see(v.at());
+        t->scale += std::fabs(d);
+        t->reach = p::miter_limit * std::fabs(d);
+      }
+      if (beside) {
+        p::trace_contour(kept, kept_flat, fast);
+        plain::trace_contour(kept, kept_flat, slow);
+      }
+      p::trace_offset_contour(c, f, d, fast);
+      plain::trace_offset_contour(c, f, d, slow);
+      SCOPED_TRACE("contour " + std::to_string(i));
+      ASSERT_TRUE(same(fast, slow));
+      p::bmulti out;
+      p::bg::buffer(poly, out, p::exact_distance(d), sb::side_straight(),
+                    sb::join_miter(p::miter_limit), sb::end_flat(), sb::point_square());
+      if (beside) {
+        p::bpoly other;
+        other.outer() = p::ring_of(kept_flat);
+        p::bg::unique(other.outer());
+        p::bg::correct(other);
+        out.push_back(other);
+      }
+      ASSERT_TRUE(same(p::read_back(out, fast), plain::read_back(out, slow)));
+      ++compared;
     }
-    p::trace_offset_contour(c, f, d, fast);
-    plain::trace_offset_contour(c, f, d, slow);
-    SCOPED_TRACE("contour " + std::to_string(i));
-    ASSERT_TRUE(same(fast, slow));
-    p::bmulti out;
-    p::bg::buffer(poly, out, p::exact_distance(d), sb::side_straight(),
-                  sb::join_miter(p::miter_limit), sb::end_flat(), sb::point_square());
-    ASSERT_TRUE(same(p::read_back(out, fast), plain::read_back(out, slow)));
-    ++compared;
+    EXPECT_GT(compared, 40);
   }
-  EXPECT_GT(compared, 40);
 }
 
 }  // namespace
