@@ -8,9 +8,9 @@ namespace hostsim::polygon2d {
 namespace {
 
 double line_distance(const carrier& l, vec p) {
-  vec d = l.b - l.a;
+  vec d = l.line.b - l.line.a;
   double n = length(d);
-  return n == 0 ? length(p - l.a) : std::fabs(cross(d, p - l.a)) / n;
+  return n == 0 ? length(p - l.line.a) : std::fabs(cross(d, p - l.line.a)) / n;
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ bool carrier_lookup::equal(const carrier& o, const carrier& k, double t) {
   if (o.is_circle != k.is_circle) return false;
   if (k.is_circle)
     return length(o.c.centre - k.c.centre) <= t && std::fabs(o.c.radius - k.c.radius) <= t;
-  return line_distance(o, k.a) <= t && line_distance(o, k.b) <= t;
+  return line_distance(o, k.line.a) <= t && line_distance(o, k.line.b) <= t;
 }
 
 int carrier_lookup::scan(const std::vector<carrier>& known, const carrier& k, double t) {
@@ -170,8 +170,9 @@ int carrier_lookup::scan(const std::vector<carrier>& known, const carrier& k, do
 void carrier_lookup::file(const std::vector<carrier>& known, int index) {
   const carrier& k = known[std::size_t(index)];
   if (length_width_ == 0) {
-    double size = k.is_circle ? std::fabs(k.c.centre.x) + std::fabs(k.c.centre.y) + k.c.radius
-                              : std::fabs(k.a.x) + std::fabs(k.a.y) + length(k.b - k.a);
+    double size = k.is_circle
+                      ? std::fabs(k.c.centre.x) + std::fabs(k.c.centre.y) + k.c.radius
+                      : std::fabs(k.line.a.x) + std::fabs(k.line.a.y) + length(k.line.b - k.line.a);
     length_width_ = std::max(1e-6 * size, 1e-12);
     lines_ = line_index(size);
     lines_.reserve(expected_lines_);
@@ -182,7 +183,7 @@ void carrier_lookup::file(const std::vector<carrier>& known, int index) {
                   cell_of(k.c.radius, length_width_)},
                  index);
   } else {
-    lines_.file(k.a, k.b, index);
+    lines_.file(k.line.a, k.line.b, index);
   }
 }
 
@@ -217,7 +218,7 @@ int carrier_lookup::find(const std::vector<carrier>& known, const carrier& k, do
     return best;
   }
   // A known line equal to k passes within t of both of k's ends.
-  if (!lines_.near(k.a, k.b, t, consider)) return scan(known, k, t);
+  if (!lines_.near(k.line.a, k.line.b, t, consider)) return scan(known, k, t);
   return best;
 }
 

@@ -18,8 +18,8 @@ carrier carrier_of(vec a, vec b, double sweep) {
     k.is_circle = true;
     k.c = arc_circle(a, b, sweep);
   } else {
-    k.a = a;
-    k.b = b;
+    k.line.a = a;
+    k.line.b = b;
   }
   return k;
 }
@@ -68,8 +68,8 @@ std::optional<shape> offset_edge(const shape& s, edge_ref e, double d) {
     double l = length(t);
     if (l == 0) return std::nullopt;
     vec shift = vec{-t.y / l, t.x / l} * (material_left ? d : -d);
-    pm = moved.a = p + shift;
-    qm = moved.b = q + shift;
+    pm = moved.line.a = p + shift;
+    qm = moved.line.b = q + shift;
   }
 
   carrier before = carrier_of(k[h].at(), p, k[h].sweep);

@@ -368,20 +368,20 @@ bool rewrite(const shape& s, Polygon2DData& rec) {
 std::vector<vec> crossings(const carrier& p, const carrier& q) {
   std::vector<vec> out;
   if (!p.is_circle && !q.is_circle) {
-    vec d1 = p.b - p.a, d2 = q.b - q.a;
+    vec d1 = p.line.b - p.line.a, d2 = q.line.b - q.line.a;
     double den = cross(d1, d2);
     if (den == 0) return out;
-    double t = cross(q.a - p.a, d2) / den;
-    out.push_back(p.a + d1 * t);
+    double t = cross(q.line.a - p.line.a, d2) / den;
+    out.push_back(p.line.a + d1 * t);
     return out;
   }
   if (p.is_circle && !q.is_circle) return crossings(q, p);
   if (!p.is_circle) {  // a line and a circle
-    vec d = p.b - p.a;
+    vec d = p.line.b - p.line.a;
     double l = length(d);
     if (l == 0) return out;
     vec u = d * (1 / l);
-    vec foot = p.a + u * dot(q.c.centre - p.a, u);
+    vec foot = p.line.a + u * dot(q.c.centre - p.line.a, u);
     double h = length(q.c.centre - foot);
     double r = q.c.radius;
     if (h > r) {

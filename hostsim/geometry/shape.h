@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "host/lib/geometry.h"
@@ -82,12 +83,20 @@ std::optional<std::vector<double>> record_areas(const Polygon2DData& rec);
 // Writes the shape into the record's own arrays; false (nothing written) when its counts differ.
 bool rewrite(const shape& s, Polygon2DData& rec);
 
-// A line through a and b, or a circle: what an edge of a result lies on.
-struct carrier {
-  bool is_circle = false;
+// A line through a and b, or a circle: what an edge of a result lies on. Only the one is_circle
+// names is set and read: the two share their room, which keeps the arrays of carriers small.
+struct line_ends {
   vec a, b;
-  circle c;
 };
+struct carrier {
+  carrier() : line{} {}
+  bool is_circle = false;
+  union {
+    line_ends line;
+    circle c;
+  };
+};
+static_assert(sizeof(carrier) <= 40 && std::is_trivially_copyable_v<carrier>);
 // The crossing points of two carriers (none for parallel lines or circles that miss).
 std::vector<vec> crossings(const carrier& p, const carrier& q);
 

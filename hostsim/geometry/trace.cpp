@@ -26,11 +26,11 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
     const carrier& k = ks[j];
     if (k.is_circle) continue;
     line_window& w = windows[j];
-    if (window_of(k.a, k.b, tols[j], w)) {
+    if (window_of(k.line.a, k.line.b, tols[j], w)) {
       own.add({w.angle, w.offset, int(j)});
     } else {
       w.turn_by = -1;
-      own.add(k.a, k.b, int(j));
+      own.add(k.line.a, k.line.b, int(j));
     }
   }
   own.sort();
@@ -107,8 +107,8 @@ void trace_contour(const contour& c, const flat_contour& f, trace& t) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);
     } else {
-      k.a = a;
-      k.b = b;
+      k.line.a = a;
+      k.line.b = b;
     }
     t.vertices.push_back(a);
   }
@@ -135,8 +135,8 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
       vec e = b - a;
       double l = length(e);
       vec out = l > 0 ? vec{e.y / l, -e.x / l} : vec{};
-      k.a = a + out * d;
-      k.b = b + out * d;
+      k.line.a = a + out * d;
+      k.line.b = b + out * d;
     }
   }
   scratch<int> held_ids;

@@ -53,6 +53,18 @@ uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
   for (size_t i = 0; i < a.pieces.size(); ++i)
     if (a.pieces[i].carrier != b.pieces[i].carrier)
       return ::testing::AssertionFailure() << "piece " << i;
+  // Each carrier kept is the first of those it stands for, as given.
+  for (size_t i = 0; i < a.carriers.size(); ++i) {
+    const p::carrier &x = a.carriers[i], &y = b.carriers[i];
+    if (x.is_circle != y.is_circle) return ::testing::AssertionFailure() << "carrier " << i;
+    const bool differ =
+        x.is_circle
+            ? bits(x.c.centre.x) != bits(y.c.centre.x) ||
+                  bits(x.c.centre.y) != bits(y.c.centre.y) || bits(x.c.radius) != bits(y.c.radius)
+            : bits(x.line.a.x) != bits(y.line.a.x) || bits(x.line.a.y) != bits(y.line.a.y) ||
+                  bits(x.line.b.x) != bits(y.line.b.x) || bits(x.line.b.y) != bits(y.line.b.y);
+    if (differ) return ::testing::AssertionFailure() << "carrier " << i << " differs";
+  }
   return ::testing::AssertionSuccess();
 }
 

@@ -18,9 +18,9 @@ namespace plain {
 using namespace hostsim::polygon2d;
 
 inline double line_distance(const carrier& l, vec p) {
-  vec d = l.b - l.a;
+  vec d = l.line.b - l.line.a;
   double n = length(d);
-  return n == 0 ? length(p - l.a) : std::fabs(cross(d, p - l.a)) / n;
+  return n == 0 ? length(p - l.line.a) : std::fabs(cross(d, p - l.line.a)) / n;
 }
 
 inline int add(trace& tr, const carrier& k) {
@@ -31,7 +31,7 @@ inline int add(trace& tr, const carrier& k) {
     if (k.is_circle) {
       if (length(o.c.centre - k.c.centre) <= t && std::fabs(o.c.radius - k.c.radius) <= t)
         return int(i);
-    } else if (line_distance(o, k.a) <= t && line_distance(o, k.b) <= t) {
+    } else if (line_distance(o, k.line.a) <= t && line_distance(o, k.line.b) <= t) {
       return int(i);
     }
   }
@@ -48,8 +48,8 @@ inline void trace_contour(const contour& c, const flat_contour& f, trace& t) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);
     } else {
-      k.a = a;
-      k.b = b;
+      k.line.a = a;
+      k.line.b = b;
     }
     ids[i] = plain::add(t, k);
     t.vertices.push_back(a);
@@ -72,8 +72,8 @@ inline void trace_offset_contour(const contour& c, const flat_contour& f, double
       vec e = b - a;
       double l = length(e);
       vec out = l > 0 ? vec{e.y / l, -e.x / l} : vec{};
-      k.a = a + out * d;
-      k.b = b + out * d;
+      k.line.a = a + out * d;
+      k.line.b = b + out * d;
     }
     ids[i] = plain::add(t, k);
   }
