@@ -12,26 +12,19 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
   // pass in order below decides). A search whose window is too wide is left to the cells.
   std::size_t m = ks.size();
   ids.assign(m, -1);
-  scratch<double> held_tol;
-  std::vector<double>& tols = held_tol.room(m);
-  for (const carrier& k : ks) tols.push_back(tol_of(k));
-  // Each line's window, and its key from the window's lengths (a line too short to narrow the
-  // search down is keyed on its own).
-  scratch<line_window> held_windows;
-  std::vector<line_window>& windows = held_windows.room(m);
-  windows.resize(m);
+  // Each line's key from its window's lengths (a line too short to narrow the search down is
+  // keyed on its own). The windows and tolerances are worked out again where they are needed:
+  // that costs less than arrays of them written here and read back out of order.
   sorted_lines own;
   own.reserve(m);
   for (std::size_t j = 0; j < m; ++j) {
     const carrier& k = ks[j];
     if (k.is_circle) continue;
-    line_window& w = windows[j];
-    if (window_of(k.line.a, k.line.b, tols[j], w)) {
+    line_window w;
+    if (window_of(k.line.a, k.line.b, tol_of(k), w))
       own.add({w.angle, w.offset, int(j)});
-    } else {
-      w.turn_by = -1;
+    else
       own.add(k.line.a, k.line.b, int(j));
-    }
   }
   own.sort();
   sorted_.reserve(carriers.size() + m);
@@ -48,9 +41,9 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
     const sorted_lines::entry& e = order[at];
     std::size_t j = std::size_t(e.id);
     const carrier& k = ks[j];
-    double t = tols[j];
-    const line_window& w = windows[j];
-    if (w.turn_by < 0) continue;
+    const double t = tol_of(k);
+    line_window w;
+    if (!window_of(k.line.a, k.line.b, t, w)) continue;
     int best = -1;
     auto known = [&](int i) {
       if ((best < 0 || i < best) && carrier_lookup::equal(carriers[std::size_t(i)], k, t)) best = i;
@@ -81,7 +74,7 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
     int id = -1;
     if (k.is_circle || first_known[j] == -2) {
       if (!k.is_circle) file_lines();
-      id = lookup.find(carriers, k, tols[j]);
+      id = lookup.find(carriers, k, tol_of(k));
     } else {
       id = first_known[j];
     }
