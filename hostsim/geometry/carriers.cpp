@@ -161,7 +161,7 @@ bool carrier_lookup::equal(const carrier& o, const carrier& k, double t) {
   return line_distance(o, k.line.a) <= t && line_distance(o, k.line.b) <= t;
 }
 
-int carrier_lookup::scan(const std::vector<carrier>& known, const carrier& k, double t) {
+int carrier_lookup::scan(std::span<const carrier> known, const carrier& k, double t) {
   for (std::size_t i = 0; i < known.size(); ++i)
     if (equal(known[i], k, t)) return int(i);
   return -1;
@@ -195,7 +195,7 @@ void carrier_lookup::reserve(std::size_t lines, std::size_t circles) {
   circles_.reserve(expected_circles_);
 }
 
-int carrier_lookup::find(const std::vector<carrier>& known, const carrier& k, double t) const {
+int carrier_lookup::find(std::span<const carrier> known, const carrier& k, double t) const {
   if (known.empty()) return -1;
   if (!(length_width_ > 0) || !std::isfinite(t)) return scan(known, k, t);
   int best = -1;

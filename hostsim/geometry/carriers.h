@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "hostsim/geometry/scratch.h"
@@ -164,8 +165,8 @@ class line_index {
 
 class carrier_lookup {
  public:
-  // The index of the first of `known` equal to k within t, or -1.
-  int find(const std::vector<carrier>& known, const carrier& k, double t) const;
+  // The index of the first of `known` equal to k within t, or -1 (every one filed is in known).
+  int find(std::span<const carrier> known, const carrier& k, double t) const;
   // Files known[index].
   void file(const std::vector<carrier>& known, int index);
   // Room for this many lines and circles in all.
@@ -175,7 +176,7 @@ class carrier_lookup {
   static bool equal(const carrier& o, const carrier& k, double t);
 
  private:
-  static int scan(const std::vector<carrier>& known, const carrier& k, double t);
+  static int scan(std::span<const carrier> known, const carrier& k, double t);
 
   double length_width_ = 0;  // set with the first carrier filed
   std::size_t expected_lines_ = 0, expected_circles_ = 0;

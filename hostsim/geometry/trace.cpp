@@ -5,12 +5,14 @@
 
 namespace hostsim::polygon2d {
 
-void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
+void trace::add_all(std::size_t from, std::vector<int>& ids) {
   // The lines are searched all at once, in the order of their keys, so that the searches walk
   // the sorted arrays rather than hash cells at random: each among the lines kept before (all
   // known already) and among the lines given before it here (known once it is kept, which the
   // pass in order below decides). A search whose window is too wide is left to the cells.
-  std::size_t m = ks.size();
+  // The carriers given, read before the pass that keeps them writes anything over them.
+  const carrier* ks = carriers.data() + from;
+  std::size_t m = carriers.size() - from;
   ids.assign(m, -1);
   // Each line's key from its window's lengths (a line too short to narrow the search down is
   // keyed on its own). The windows and tolerances are worked out again where they are needed:
@@ -27,7 +29,7 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
       own.add(k.line.a, k.line.b, int(j));
   }
   own.sort();
-  sorted_.reserve(carriers.size() + m);
+  sorted_.reserve(from + m);
   sorted_.sort();
   // For each line: the first known line equal to it, -1 for none, -2 when the cells are to
   // search (lines whose keys are not finite numbers are in no sorted array).
@@ -68,13 +70,15 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
 
   std::vector<int>& kept = held_kept.room(m);  // the carrier a line given here became
   kept.assign(m, -1);
-  std::size_t next = 0;  // into earlier
+  std::size_t next = 0;    // into earlier
+  std::size_t end = from;  // the carriers known so far
   for (std::size_t j = 0; j < m; ++j) {
-    const carrier& k = ks[j];
+    // A copy: keeping it may write it where it is read (end never passes from + j).
+    const carrier k = ks[j];
     int id = -1;
     if (k.is_circle || first_known[j] == -2) {
-      if (!k.is_circle) file_lines();
-      id = lookup.find(carriers, k, tol_of(k));
+      if (!k.is_circle) file_lines(end);
+      id = lookup.find(std::span<const carrier>(carriers.data(), end), k, tol_of(k));
     } else {
       id = first_known[j];
     }
@@ -82,20 +86,20 @@ void trace::add_all(const std::vector<carrier>& ks, std::vector<int>& ids) {
     // index, and every one above the known lines').
     for (; next < earlier.size() && earlier[next].first == int(j); ++next)
       if (id < 0) id = kept[std::size_t(earlier[next].second)];
-    if (id < 0) id = kept[j] = keep(k);
+    if (id < 0) id = kept[j] = keep(k, end++);
     ids[j] = id;
   }
+  carriers.resize(end);
   for (const sorted_lines::entry& e : own.entries())
     if (kept[std::size_t(e.id)] >= 0) sorted_.add({e.angle, e.offset, kept[std::size_t(e.id)]});
 }
 
 void trace_contour(const contour& c, const flat_contour& f, trace& t) {
-  scratch<carrier> held_ks;
-  // Each carrier made whole and appended: the array is not cleared first.
-  std::vector<carrier>& ks = held_ks.room(c.size());
+  // Each carrier made whole and appended where add_all keeps it.
+  const std::size_t from = t.carriers.size();
   for (std::size_t i = 0; i < c.size(); ++i) {
     vec a = c[i].at(), b = c[(i + 1) % c.size()].at();
-    carrier& k = ks.emplace_back();
+    carrier& k = t.carriers.emplace_back();
     if (curved(c[i].sweep)) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);
@@ -107,18 +111,17 @@ void trace_contour(const contour& c, const flat_contour& f, trace& t) {
   }
   scratch<int> held_ids;
   std::vector<int>& ids = *held_ids;
-  t.add_all(ks, ids);
+  t.add_all(from, ids);
   for (std::size_t i = 0; i < f.pts.size(); ++i)
     t.pieces.push_back({f.pts[i], f.pts[(i + 1) % f.pts.size()], ids[f.edge[i]], false});
 }
 
 void trace_offset_contour(const contour& c, const flat_contour& f, double d, trace& t) {
-  scratch<carrier> held_ks;
-  // Each carrier made whole and appended: the array is not cleared first.
-  std::vector<carrier>& ks = held_ks.room(c.size());
+  // Each carrier made whole and appended where add_all keeps it.
+  const std::size_t from = t.carriers.size();
   for (std::size_t i = 0; i < c.size(); ++i) {
     vec a = c[i].at(), b = c[(i + 1) % c.size()].at();
-    carrier& k = ks.emplace_back();
+    carrier& k = t.carriers.emplace_back();
     if (curved(c[i].sweep)) {
       k.is_circle = true;
       k.c = arc_circle(a, b, c[i].sweep);
@@ -134,7 +137,7 @@ void trace_offset_contour(const contour& c, const flat_contour& f, double d, tra
   }
   scratch<int> held_ids;
   std::vector<int>& ids = *held_ids;
-  t.add_all(ks, ids);
+  t.add_all(from, ids);
   for (std::size_t i = 0; i < f.pts.size(); ++i) {
     vec a = f.pts[i], b = f.pts[(i + 1) % f.pts.size()];
     vec e = b - a;

@@ -34,9 +34,11 @@ struct trace {
 
   void see(vec p) { scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)}); }
 
-  // The carriers' indexes, given one after the other: an equal carrier already known (or given
-  // before) is shared, the first of them.
-  void add_all(const std::vector<carrier>& ks, std::vector<int>& ids);
+  // The indexes of carriers[from, end), given one after the other: an equal carrier already
+  // known (or given before) is shared, the first of them. The carriers given are appended where
+  // they are kept, so that the ones kept need no copy: those not shared move down over the
+  // shared, and the rest go.
+  void add_all(std::size_t from, std::vector<int>& ids);
 
   trace() = default;
   trace(const trace&) = default;
@@ -66,17 +68,18 @@ struct trace {
   double tol_of(const carrier& k) const {
     return 1e-9 * std::max(scale, k.is_circle ? k.c.radius : 0.0);
   }
-  int keep(const carrier& k) {
-    carriers.push_back(k);
-    int id = int(carriers.size() - 1);
+  // Keeps k as carriers[at], at or below where it was given.
+  int keep(const carrier& k, std::size_t at) {
+    carriers[at] = k;
+    int id = int(at);
     // Lines go into the cells only when a search needs them (file_lines); they are searched
     // in sorted_ first.
     if (k.is_circle) lookup.file(carriers, id);
     return id;
   }
-  // Files the lines kept since the last time into lookup.
-  void file_lines() {
-    for (; lines_filed_ < carriers.size(); ++lines_filed_)
+  // Files the lines kept since the last time, below end, into lookup.
+  void file_lines(std::size_t end) {
+    for (; lines_filed_ < end; ++lines_filed_)
       if (!carriers[lines_filed_].is_circle) lookup.file(carriers, int(lines_filed_));
   }
   sorted_lines sorted_;  // the lines kept by add_all, by their keys
