@@ -170,6 +170,12 @@ void Archi_path::clear() {
   closed_ = false;
 }
 
+void Archi_path::reserve(size_t n) {
+  if (n <= points_.size()) return;
+  points_.reserve(n);
+  store_.reserve(n - points_.size());
+}
+
 void Archi_path::rotate_start(int32_t k) {
   touch();
   if (points_.empty()) return;

@@ -100,6 +100,8 @@ class Archi_path {
   void keep_flagged(const std::vector<char>& keep);
   // Destroys every point and opens the path.
   void clear();
+  // Room for n points in all without growing the list or the store.
+  void reserve(size_t n);
   // Point j of the result is the point that stood at the cyclic index j + k.
   void rotate_start(int32_t k);
   // Reverses the order so that every edge keeps its shape (sweeps moved and negated).

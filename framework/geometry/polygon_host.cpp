@@ -139,17 +139,22 @@ Archi_polygon::Archi_polygon(const Polygon2DData& data) : contour_(5, true) {
       arcs(data.get<pd::arcs>(), pa::size), ends(data.get<pd::contour_ends>(), sizeof(int32_t));
   const int64_t arc_count = data.get<pd::arc_count>(),
                 contour_count = data.get<pd::contour_count>();
+  // The unique flag refuses a vertex equal to one already read in its contour: looked up by
+  // place. Every vertex read has height 0, so the plan's key is the whole key. One lookup serves
+  // every contour, emptied between them.
+  vertex_lookup read(true);
   int64_t run = 1, previous_end = 0;
   for (int64_t c = 1; c <= contour_count; ++c) {
     int32_t end;
     if (!ends.copy(c, &end)) break;
     auto hole = c == 1 ? nullptr : std::make_unique<Archi_polygon>(true, 5);
     Archi_polygon& target = c == 1 ? *this : *hole;
-    // The unique flag refuses a vertex equal to one already read: looked up by place.
-    vertex_lookup read(false);
     // As many as the contour's count names, as far as the vertex array holds them.
-    read.reserve(size_t(std::clamp<int64_t>(int64_t(end) - previous_end - 1, 0,
-                                            std::max<int64_t>(vertices.entries(), 0))));
+    const size_t named = size_t(std::clamp<int64_t>(int64_t(end) - previous_end - 1, 0,
+                                                    std::max<int64_t>(vertices.entries(), 0)));
+    if (c > 1) read.clear();
+    read.reserve(named);
+    target.contour_.reserve(named);
     for (int64_t k = previous_end + 1; k < end; ++k) {
       host_coord at;
       if (!vertices.copy(k, at.bytes)) break;
@@ -160,8 +165,8 @@ Archi_polygon::Archi_polygon(const Polygon2DData& data) : contour_(5, true) {
         ++run;
       }
       Archi_point place(at.x(), at.y(), 0.0);
-      if (read.insert(place, target.vertex_count()))
-        target.add_path_point(Archi_path_point(place, sweep, 0), -1, false);
+      if (read.insert(place, target.contour_.point_count()))
+        target.contour_.add_path_point(Archi_path_point(place, sweep, 0), -1, false);
     }
     target.contour_.set_closed(true);
     if (hole) add_hole(std::move(hole));

@@ -1,5 +1,6 @@
 #include "framework/geometry/vertex_lookup.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "framework/geometry/rounding.h"
@@ -47,6 +48,24 @@ void vertex_lookup::reserve(size_t n) {
   indices_.reserve(n);
   size_t want = std::bit_ceil(2 * n + 16);
   if (want > slots_.size()) rehash(want);
+}
+
+void vertex_lookup::clear() {
+  // A few entries in a large table: their own slots are emptied, each found from its home slot
+  // (emptied slots before it on the way do not stop the walk, as its entry is looked for).
+  if (4 * spots_.size() < slots_.size()) {
+    size_t mask = slots_.size() - 1;
+    for (size_t e = 0; e < spots_.size(); ++e) {
+      size_t i = hash(held(e)) & mask;
+      while (slots_[i].entry != static_cast<int32_t>(e)) i = (i + 1) & mask;
+      slots_[i] = slot{0, -1};
+    }
+  } else {
+    std::fill(slots_.begin(), slots_.end(), slot{0, -1});
+  }
+  spots_.clear();
+  heights_.clear();
+  indices_.clear();
 }
 
 void vertex_lookup::rehash(size_t size) {

@@ -25,6 +25,8 @@ class vertex_lookup {
   bool insert(const Archi_point& p, int32_t index);
   // Room for n points in all without growing.
   void reserve(size_t n);
+  // Holds nothing again, keeping its room: a lookup used for one path after another.
+  void clear();
 
   // The two paths' points matched in plan both ways, each path numbered from its point `first` on
   // (cyclically): a_in_b[i], the lowest index of b's points at a's point i, or -1; b_in_a the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -146,6 +147,36 @@ TEST(identical_lookups, grown_lookups_answer_the_scan_in_plan_and_in_height) {
   }
 }
 
+// A lookup emptied, whether it held a few points in a large table or filled it, answers as a new
+// one: nothing held before is found, and points held anew answer their new indices.
+TEST(identical_lookups, a_cleared_lookup_answers_as_a_new_one) {
+  std::mt19937_64 rng(164);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (size_t before : {3u, 40u, 700u}) {
+    SCOPED_TRACE("points before " + std::to_string(before));
+    vertex_lookup lookup(true);
+    lookup.reserve(700);
+    std::vector<Archi_point> old;
+    for (size_t i = 0; i < before; ++i) {
+      old.emplace_back(std::floor(unit(rng) * 30), std::floor(unit(rng) * 30), 0.0);
+      lookup.insert(old.back(), static_cast<int32_t>(i));
+    }
+    lookup.clear();
+    for (const Archi_point& q : old) ASSERT_EQ(lookup.find(q), -1);
+    std::vector<Archi_point> held;
+    for (int i = 0; i < 300; ++i) {
+      Archi_point p(std::floor(unit(rng) * 20) + (unit(rng) < 0.3 ? 4e-7 : 0.0),
+                    std::floor(unit(rng) * 20), 0.0);
+      int32_t scan = -1;
+      for (size_t k = 0; k < held.size() && scan < 0; ++k)
+        if (held[k].equal_2d(p, 6)) scan = static_cast<int32_t>(k);
+      ASSERT_EQ(lookup.insert(p, static_cast<int32_t>(held.size())), scan == -1) << "point " << i;
+      ASSERT_EQ(lookup.find(p), scan == -1 ? static_cast<int32_t>(held.size()) : scan);
+      held.push_back(p);
+    }
+  }
+}
+
 class identical_host_lookups : public testkit::bare_host_fixture {};
 
 // Records of polygons with repeated vertices (at and beside the 6-digit step) and holes, read
@@ -164,6 +195,59 @@ TEST_F(identical_host_lookups, reading_back_a_record) {
     }
     Polygon2DData data = p.to_polygon_data();
     SCOPED_TRACE("polygon " + std::to_string(i));
+    Archi_polygon fast(data), slow = plain::read_polygon(data);
+    FreePolygon2DData(&data);
+    ASSERT_TRUE(plain::same_polygon(fast, slow));
+  }
+}
+
+HostHandle handle_of(const void* bytes, std::size_t size) {
+  HostHandle h = BMAllocateHandle(static_cast<int32_t>(size), 2, 0);
+  std::memcpy(*h, bytes, size);
+  return h;
+}
+
+// Records written as a host writes them: several contours whose vertices come from a small pool
+// (repeats in a contour, and the same places in other contours, which the reading keeps), some a
+// 6-digit step off, arcs on some edges; both forms read them back alike.
+TEST_F(identical_host_lookups, reading_back_records_of_many_contours) {
+  namespace pd = host::polygon2d;
+  namespace pa = host::polygon2d_arc;
+  std::mt19937_64 rng(165);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const std::vector<double>& steps = plain::band_offsets();
+  for (int i = 0; i < 150; ++i) {
+    std::vector<host_coord> vertices(1);
+    std::vector<int32_t> ends(1, 0);
+    std::vector<unsigned char> arcs(pa::size, 0);
+    int32_t contours = 1 + static_cast<int32_t>(unit(rng) * 5);
+    double pool = 3 + std::floor(unit(rng) * 40);
+    for (int32_t c = 0; c < contours; ++c) {
+      int32_t n = 1 + static_cast<int32_t>(unit(rng) * 60), first = int32_t(vertices.size());
+      for (int32_t k = 0; k < n; ++k) {
+        double step = steps[static_cast<size_t>(unit(rng) * steps.size())];
+        vertices.emplace_back(std::floor(unit(rng) * pool) + (unit(rng) < 0.3 ? step : 0.0),
+                              std::floor(unit(rng) * 4) * 1e3 - (unit(rng) < 0.2 ? step : 0.0));
+        if (unit(rng) < 0.2) {
+          unsigned char r[pa::size] = {};
+          host::write<pa::begin>(r, int32_t(vertices.size() - 1));
+          host::write<pa::end>(r, int32_t(vertices.size()));
+          host::write<pa::angle>(r, unit(rng) - 0.5);
+          arcs.insert(arcs.end(), r, r + pa::size);
+        }
+      }
+      vertices.push_back(vertices[static_cast<size_t>(first)]);
+      ends.push_back(int32_t(vertices.size() - 1));
+    }
+    Polygon2DData data;
+    InitPolygon2DData(&data);
+    data.set<pd::vertex_count>(int32_t(vertices.size() - 1));
+    data.set<pd::vertices>(handle_of(vertices.data(), vertices.size() * sizeof(host_coord)));
+    data.set<pd::contour_count>(contours);
+    data.set<pd::contour_ends>(handle_of(ends.data(), ends.size() * sizeof(int32_t)));
+    data.set<pd::arc_count>(int32_t(arcs.size() / pa::size - 1));
+    data.set<pd::arcs>(handle_of(arcs.data(), arcs.size()));
+    SCOPED_TRACE("record " + std::to_string(i));
     Archi_polygon fast(data), slow = plain::read_polygon(data);
     FreePolygon2DData(&data);
     ASSERT_TRUE(plain::same_polygon(fast, slow));
