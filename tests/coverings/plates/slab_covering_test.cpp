@@ -121,6 +121,8 @@ TEST_F(slab_covering, a_rectangular_slab_through_the_menu) {
   const host::guid s = slab();
   select({s});
   side(1);
+  // A debug switch left on in the settings is turned off in the covering.
+  find(next_settings().params, "ac_accessory_debug")->value = 1;
   EXPECT_TRUE(menu(3));
   const auto made = coverings_now();
   ASSERT_EQ(made.size(), 1u);
