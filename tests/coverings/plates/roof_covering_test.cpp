@@ -67,6 +67,7 @@ class roof_covering : public roof_project, public ::testing::WithParamInterface<
 TEST_P(roof_covering, parameters_from_the_roof) {
   const roof_case& c = GetParam();
   find(next_settings().params, "ac_special_2d_symbol")->value = c.symbol;
+  find(next_settings().params, "ac_accessory_debug")->value = 1;  // turned off in the covering
   const double pitch = c.pitch_degrees * pi / 180;
   const host::guid r = roof(pitch, c.height, c.thickness, c.slope, c.display, c.projection);
   select({r});
@@ -82,6 +83,7 @@ TEST_P(roof_covering, parameters_from_the_roof) {
   EXPECT_EQ(value(cov, "ac_symb_display_option"), c.expect_display);
   EXPECT_EQ(value(cov, "ac_symb_show_projection_to"), c.expect_projection);
   EXPECT_THAT(cells(cov, "ac_ref_coords"), ElementsAre(1, 1, 1, 6));
+  EXPECT_EQ(value(cov, "ac_accessory_debug"), 0);
   EXPECT_EQ(value(cov, "ac_ref_height"), c.height);
   EXPECT_EQ(value(cov, "ac_thickness"), c.thickness);
   EXPECT_EQ(value(cov, "ac_roof_pen"), 31);
