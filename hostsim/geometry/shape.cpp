@@ -240,20 +240,32 @@ walked walk(const Polygon2DData& rec, F&& edge) {
 
 }  // namespace
 
-std::optional<box> record_bounds(const Polygon2DData& rec) {
-  box b;
-  switch (
-      walk(rec, [&](std::size_t, vec p, vec q, double sweep) { include_edge(b, p, q, sweep); })) {
+namespace {
+
+// What a walk of the record gathered in `gathered`, or, where its arcs are out of order, what
+// whole(read(rec)) gives.
+template <class T, class Edge, class Whole>
+std::optional<T> walked_or_read(const Polygon2DData& rec, T& gathered, Edge&& edge, Whole&& whole) {
+  switch (walk(rec, edge)) {
     case walked::refused:
       return std::nullopt;
     case walked::done:
-      return b;
+      return std::move(gathered);
     case walked::arcs_unordered:
       break;
   }
   auto s = read(rec);
   if (!s) return std::nullopt;
-  return bounds(*s);
+  return whole(*s);
+}
+
+}  // namespace
+
+std::optional<box> record_bounds(const Polygon2DData& rec) {
+  box b;
+  return walked_or_read(
+      rec, b, [&](std::size_t, vec p, vec q, double sweep) { include_edge(b, p, q, sweep); },
+      [](const shape& s) { return bounds(s); });
 }
 
 std::optional<std::vector<double>> record_areas(const Polygon2DData& rec) {
@@ -263,19 +275,11 @@ std::optional<std::vector<double>> record_areas(const Polygon2DData& rec) {
     if (c == areas.size()) areas.push_back(0.0);
     add_area(areas[c], p, q, sweep);
   };
-  switch (walk(rec, edge)) {
-    case walked::refused:
-      return std::nullopt;
-    case walked::done:
-      return areas;
-    case walked::arcs_unordered:
-      break;
-  }
-  auto s = read(rec);
-  if (!s) return std::nullopt;
-  areas.clear();
-  for (const contour& k : s->contours) areas.push_back(signed_area(k));
-  return areas;
+  return walked_or_read(rec, areas, edge, [](const shape& s) {
+    std::vector<double> whole;
+    for (const contour& k : s.contours) whole.push_back(signed_area(k));
+    return whole;
+  });
 }
 
 namespace {
