@@ -140,16 +140,36 @@ std::optional<opened> open(const Polygon2DData& rec) {
   return o;
 }
 
+// Arc k of an opened record, as every reader checks it: its begin and end a vertex apart, within
+// the vertices, the begin closing no contour; contour 0 when the begin lies past the last end
+// (in no contour). Nothing for an arc that is refused.
+struct arc_at {
+  int32_t begin = 0, contour = 0;
+  double sweep = 0;
+};
+
+std::optional<arc_at> arc_of(const opened& o, int32_t k) {
+  namespace pa = hostsim::layout::polygon2d_arc;
+  unsigned char raw[pa::size];
+  std::memcpy(raw, *o.ah + std::size_t(k) * pa::size, pa::size);
+  const int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
+  if (b < 1 || e != b + 1 || e > o.nv) return std::nullopt;
+  // The ends rise, so a search halves them: the first end at or past b closes its contour.
+  auto at = std::lower_bound(o.ends.begin() + 1, o.ends.end(), b);
+  if (at != o.ends.end() && *at == b) return std::nullopt;
+  return arc_at{b, at == o.ends.end() ? 0 : int32_t(at - o.ends.begin()),
+                host::read<pa::angle>(raw)};
+}
+
 }  // namespace
 
 std::optional<shape> read(const Polygon2DData& rec) {
-  namespace pa = hostsim::layout::polygon2d_arc;
   std::optional<opened> o = open(rec);
   if (!o) return std::nullopt;
   shape s;
   if (o->nc == 0) return s;
-  const int32_t nv = o->nv, na = o->na, nc = o->nc;
-  const HostHandle vh = o->vh, ah = o->ah;
+  const int32_t na = o->na, nc = o->nc;
+  const HostHandle vh = o->vh;
   const std::vector<int32_t>& ends = o->ends;
   s.contours.reserve(std::size_t(nc));
   for (int32_t c = 1; c <= nc; ++c) {
@@ -164,18 +184,12 @@ std::optional<shape> read(const Polygon2DData& rec) {
   // Each arc's sweep goes to the edge its begin index starts, in its contour: no array of a
   // sweep for every vertex to clear.
   for (int32_t k = 1; k <= na; ++k) {
-    unsigned char raw[pa::size];
-    std::memcpy(raw, *ah + std::size_t(k) * pa::size, pa::size);
-    int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
-    if (b < 1 || e != b + 1 || e > nv) return std::nullopt;
-    // The ends rise, so a search halves them: the first end at or past b closes its contour.
-    auto at = std::lower_bound(ends.begin() + 1, ends.end(), b);
-    if (at != ends.end() && *at == b) return std::nullopt;
+    const std::optional<arc_at> a = arc_of(*o, k);
+    if (!a) return std::nullopt;
     // A vertex past the last end lies in no contour: its sweep is read and dropped.
-    if (at == ends.end()) continue;
-    const int32_t c = int32_t(at - ends.begin());
-    s.contours[std::size_t(c - 1)][std::size_t(b - ends[c - 1] - 1)].sweep =
-        host::read<pa::angle>(raw);
+    if (a->contour == 0) continue;
+    s.contours[std::size_t(a->contour - 1)][std::size_t(a->begin - ends[a->contour - 1] - 1)]
+        .sweep = a->sweep;
   }
   return s;
 }
@@ -194,20 +208,16 @@ walked walk(const Polygon2DData& rec, F&& edge) {
   std::optional<opened> o = open(rec);
   if (!o) return walked::refused;
   if (o->nc == 0) return walked::done;
-  const int32_t nv = o->nv, na = o->na, nc = o->nc;
+  const int32_t na = o->na, nc = o->nc;
   const HostHandle vh = o->vh, ah = o->ah;
   const std::vector<int32_t>& ends = o->ends;
   // Every arc passes read's checks, whatever their order.
   bool rising = true;
   for (int32_t k = 1, last = 0; k <= na; ++k) {
-    unsigned char raw[pa::size];
-    std::memcpy(raw, *ah + std::size_t(k) * pa::size, pa::size);
-    int32_t b = host::read<pa::begin>(raw), e = host::read<pa::end>(raw);
-    if (b < 1 || e != b + 1 || e > nv) return walked::refused;
-    auto at = std::lower_bound(ends.begin() + 1, ends.end(), b);
-    if (at != ends.end() && *at == b) return walked::refused;
-    rising = rising && b > last;
-    last = b;
+    const std::optional<arc_at> a = arc_of(*o, k);
+    if (!a) return walked::refused;
+    rising = rising && a->begin > last;
+    last = a->begin;
   }
   if (!rising) return walked::arcs_unordered;
   int32_t next_arc = 1;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,9 +15,11 @@
 #include "geometry/plain/compare.h"
 #include "geometry/plain/inputs.h"
 #include "geometry/plain/paths.h"
+#include "kit/handle_of.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;
+using testkit::handle_of;
 
 namespace {
 
@@ -199,12 +200,6 @@ TEST_F(identical_host_lookups, reading_back_a_record) {
     FreePolygon2DData(&data);
     ASSERT_TRUE(plain::same_polygon(fast, slow));
   }
-}
-
-HostHandle handle_of(const void* bytes, std::size_t size) {
-  HostHandle h = BMAllocateHandle(static_cast<int32_t>(size), 2, 0);
-  std::memcpy(*h, bytes, size);
-  return h;
 }
 
 // Records written as a host writes them: several contours whose vertices come from a small pool

@@ -2,26 +2,21 @@
 // from it holds what the arrays hold, and nothing past them is read (the sanitizer run shows it).
 #include <gmock/gmock.h>
 
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "framework/geometry/polygon_host.h"
 #include "hostsim/core/memory.h"
+#include "kit/handle_of.h"
 #include "kit/hostsim_fixture.h"
 
 using namespace Archi_frame;
+using testkit::handle_of;
 
 namespace {
 
 constexpr int32_t int_max = std::numeric_limits<int32_t>::max();
 namespace pd = host::polygon2d;
-
-HostHandle handle_of(const void* bytes, std::size_t size) {
-  HostHandle h = BMAllocateHandle(int32_t(size), 2, 0);
-  std::memcpy(*h, bytes, size);
-  return h;
-}
 
 struct record_case {
   const char* label;
