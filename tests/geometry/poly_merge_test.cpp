@@ -376,6 +376,27 @@ TEST(poly_merge_all, first_and_third_overlapping_leave_two) {
   EXPECT_DOUBLE_EQ(result.area(), 7);
 }
 
+TEST(poly_merge_all, a_large_outline_takes_in_many_small_ones_in_either_order) {
+  // Eighty tiles inside one slab whose box spans nearly the whole list's: the slab takes them
+  // all in, first in the list or last.
+  std::vector<Archi_polygon> tiles;
+  for (int i = 0; i < 80; ++i) tiles.push_back(square(2 * (i % 9) + 0.5, 2 * (i / 9) + 0.5, 1));
+  const struct {
+    const char* name;
+    bool slab_first;
+  } cases[] = {{"slab first", true}, {"slab last", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Archi_polygon> list = tiles;
+    list.insert(c.slab_first ? list.begin() : list.end(), square(0, 0, 20));
+    Archi_poly_merge m;
+    Archi_polygon result;
+    ASSERT_TRUE(m.merge_all(list, result));
+    EXPECT_DOUBLE_EQ(result.area(), 400);
+    EXPECT_EQ(xy(result), xy(square(0, 0, 20)));
+  }
+}
+
 TEST(poly_merge_all, short_lists) {
   Archi_poly_merge m;
   Archi_polygon result = square(9, 9, 1);
