@@ -51,6 +51,12 @@ TEST(Polygon, NewPolygonIsEmptyAndClosed) {
   Archi_polygon from_path(Archi_path(std::vector<Archi_point>{{0, 0, 0}, {1, 0, 0}}, false));
   EXPECT_TRUE(from_path.contour().is_closed());
   EXPECT_EQ(from_path.edge_count(), 2);
+  // Copied from a path that stays open, too: the closing edge counts in the perimeter.
+  const Archi_path open(std::vector<Archi_point>{{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, false);
+  Archi_polygon copied(open);
+  EXPECT_TRUE(copied.contour().is_closed());
+  EXPECT_DOUBLE_EQ(copied.perimeter(), 12);
+  EXPECT_FALSE(open.is_closed());
 }
 
 TEST(Polygon, BoxPolygonsRefuseRepeatedCorners) {
