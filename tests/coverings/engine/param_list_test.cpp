@@ -381,10 +381,12 @@ TEST_F(param_list, a_list_the_host_will_not_release_is_released_handle_by_handle
 
 // Within a parameter_names scope every writer and reader finds the record the scan finds: the
 // first of equal names, past records of type 12 and arrays where a single value is wanted, names
-// that differ only in case or fill their whole field, and a list that moves while the scope
-// holds it (then found by the scan again).
+// that differ only in case or fill their whole field (a single value's or an array's, whose row
+// count follows the name unterminated), and a list that moves while the scope holds it (then
+// found by the scan again).
 TEST_F(param_list, a_scope_finds_the_records_the_scan_finds) {
   const std::string full(hp::name_capacity, 'q');
+  const std::string full_array(hp::name_capacity, 'r');
   const std::vector<param> params = {
       {.type = text_type, .name = "ac_coords", .value = 7},
       {.name = "AC_COORDS", .value = 3},
@@ -393,9 +395,10 @@ TEST_F(param_list, a_scope_finds_the_records_the_scan_finds) {
       {.name = "ac_width", .value = 2},
       {.name = full, .value = 4},
       {.name = "ac_rows", .array = true, .rows = 1, .columns = 2, .cells = {0, 0}},
-      {.name = "ac_rows", .array = true, .rows = 1, .columns = 2, .cells = {0, 0}}};
-  const char* names[] = {"ac_coords",  "AC_COORDS", "Ac_Coords",  "ac_width",
-                         "ac_missing", "ac_rows",   full.c_str(), ""};
+      {.name = "ac_rows", .array = true, .rows = 1, .columns = 2, .cells = {0, 0}},
+      {.name = full_array, .array = true, .rows = 1, .columns = 1, .cells = {5}}};
+  const char* names[] = {"ac_coords", "AC_COORDS",  "Ac_Coords", "ac_width",        "ac_missing",
+                         "ac_rows",   full.c_str(), "",          full_array.c_str()};
   // The list's records and values after every operation on every name; moved: the list is made
   // anew in another place halfway.
   auto run = [&](bool scoped, bool moved) -> std::vector<std::vector<double>> {

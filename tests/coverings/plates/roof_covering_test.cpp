@@ -244,6 +244,17 @@ TEST_F(roof_covering_drawn, a_pivot_line_of_no_length_ends_before_any_element) {
   EXPECT_EQ(script.requests().size(), 2u);
 }
 
+// A pivot line as long as the tolerance is a line: it is shown and the slope is asked for.
+TEST_F(roof_covering_drawn, a_pivot_line_as_long_as_the_tolerance_is_drawn) {
+  hostsim::input_script script(host());
+  script.point(0, 0);
+  script.line_end(1e-5, 0);
+  script.cancel();
+  EXPECT_TRUE(menu(2));
+  EXPECT_THAT(element_lines(), ElementsAre("created type 19 #1", "deleted type 19 #1"));
+  EXPECT_EQ(script.requests().size(), 3u);
+}
+
 TEST_F(roof_covering_drawn, the_roof_type_chooses_the_slot_and_an_edit_rebuilds) {
   const host::guid r = roof(0.5, 3, 0.2, true);
   select({r});

@@ -24,6 +24,7 @@ struct covering_row {
   double bega, enda;  // degrees
   double refside;
   double radius;
+  double angle;  // degrees: the direction it runs from its position
 };
 
 struct free_case {
@@ -42,7 +43,7 @@ const free_case free_cases[] = {
      {{{0, 0}, {4, 0}}, {}, true},
      {2, 1},
      true,
-     {{0, 0, 90, 90, 0, 0}},
+     {{0, 0, 90, 90, 0, 0, 0}},
      false,
      1,
      0},
@@ -50,7 +51,7 @@ const free_case free_cases[] = {
      {{{0, 0}, {4, 0}, {0, 0}}, {}, false},
      {2, 1},
      true,
-     {{0, 0, 90, 90, 0, 0}},
+     {{0, 0, 90, 90, 0, 0, 0}},
      false,
      1,
      0},
@@ -58,9 +59,9 @@ const free_case free_cases[] = {
      {{{0, 0}, {4, 0}, {4, 3}, {0, 0}}, {}, false},
      {3, 1},
      true,
-     {{0, 0, 18.434948822922, 135, 0, 0},
-      {4, 0, 45, 153.434948822922, 0, 0},
-      {4, 3, 26.565051177078, 161.565051177078, 0, 0}},
+     {{0, 0, 18.434948822922, 135, 0, 0, 0},
+      {4, 0, 45, 153.434948822922, 0, 0, 90},
+      {4, 3, 26.565051177078, 161.565051177078, 0, 0, -143.130102354156}},
      true,
      3,
      0},
@@ -68,7 +69,7 @@ const free_case free_cases[] = {
      {{{0, 0}, {4, 0}, {8, 0}}, {{2, -M_PI / 2}}, true},
      {6, 3},
      false,
-     {{0, 0, 90, 112.5, 0, 0}, {8, 0, 90, 112.5, 1, 2 * std::sqrt(2.0)}},
+     {{0, 0, 90, 112.5, 0, 0, 0}, {8, 0, 90, 112.5, 1, 2 * std::sqrt(2.0), 135}},
      false,
      1,
      1},
@@ -76,7 +77,7 @@ const free_case free_cases[] = {
      {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {}, true},
      {2, 1},
      false,
-     {{0, 0, 90, 135, 0, 0}, {4, 0, 45, 135, 0, 0}, {4, 3, 45, 90, 0, 0}},
+     {{0, 0, 90, 135, 0, 0, 0}, {4, 0, 45, 135, 0, 0, 90}, {4, 3, 45, 90, 0, 0, 180}},
      false,
      3,
      0},
@@ -84,7 +85,7 @@ const free_case free_cases[] = {
      {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {}, true},
      {2, 1},
      true,
-     {{0, 0, 90, 135, 0, 0}, {4, 0, 45, 135, 0, 0}, {4, 3, 45, 90, 0, 0}},
+     {{0, 0, 90, 135, 0, 0, 0}, {4, 0, 45, 135, 0, 0, 90}, {4, 3, 45, 90, 0, 0, 180}},
      false,
      3,
      0,
@@ -130,6 +131,7 @@ TEST_P(free_wall, places_one_covering_per_segment) {
     EXPECT_NEAR(param(e, "ENDA"), r.enda * deg, 1e-9);
     EXPECT_EQ(param(e, "ac_refside"), r.refside);
     EXPECT_NEAR(param(e, "ac_wall_radius"), r.radius, 1e-9);
+    EXPECT_NEAR(e.record.get<host::object::angle>(), r.angle * deg, 1e-9);
     const std::vector<double> angles = cells(e, "ac_angles");
     ASSERT_EQ(angles.size(), 2u);
     EXPECT_NEAR(angles[0], r.bega * deg, 1e-9);

@@ -250,63 +250,68 @@ TEST_F(wall_openings_test, a_reveal_on_the_far_side_draws_the_rectangle_in) {
 }
 
 // A window on a curved face traced from the face edges in its window: the chains close into
-// its outline, which is not flagged. An edge block the host will not give fails the trace whole:
-// the window's rectangle stands in, not an outline traced from the bodies read after it.
+// its outline, which is not flagged, the same on a wall standing higher up. An edge block the
+// host will not give fails the trace whole: the window's rectangle stands in, not an outline
+// traced from the bodies read after it.
 TEST_F(wall_openings_test, a_curved_wall_traces_the_window_from_its_face_edges) {
   constexpr double radius = 5;
-  // The wall's face, then the window's own slab standing in it, as a separate body.
-  std::vector<testkit::outline_corner> face;
-  for (int32_t i = 0; i <= 12; ++i) face.push_back({0.25 * i, 0});
-  for (int32_t i = 12; i >= 0; --i) face.push_back({0.25 * i, 3});
-  const std::vector<testkit::outline_corner> pane{{1.0, 1.0}, {1.5, 1.0}, {2.0, 1.0},
-                                                  {2.0, 2.0}, {1.5, 2.0}, {1.0, 2.0}};
   const auto& w = wall();
-  m3::seed(w.guid(), {testkit::extruded_face(face, testkit::curved_place(radius)),
-                      testkit::extruded_face(pane, testkit::curved_place(radius))});
-  host::element_record o;
-  o.set<eh::type>(op::window_type);
-  o.set<op::width>(2 * radius * std::sin(0.5 / radius));
-  o.set<op::location>(1.5);
-  o.set<op::sill>(1.0);
-  o.set<op::height>(1.0);
-  host::info_3d_record info;
-  ASSERT_EQ(host_element_get_3d_info(1, w.index(), info.data()), host::no_error);
-  const double sweep = 0.6;
-  for (const bool edges_refused : {false, true}) {
-    SCOPED_TRACE(edges_refused ? "the edge block refused" : "the edges held");
-    coverings::opening_model model(info.data(),
-                                   {radius * std::cos(sweep), radius * std::sin(sweep), 0},
-                                   {radius, 0, 0}, {0, 0, 0}, radius, 0.0);
-    coverings::opening_table scratch;
-    ASSERT_TRUE(scratch.create() && scratch.grow_to(4));
-    coverings::opening_window win;
-    bool rectangle = true;
-    int32_t count = 0;
-    if (edges_refused)
-      hostsim::faults::arm(
-          {"BMAllocateHandle", std::nullopt, 1, 0, hostsim::fault_answer::out_of_memory});
-    const int32_t answer = coverings::opening_outline(o, true, 0, radius, 1.0, 0.3, win, rectangle,
-                                                      count, scratch, model);
-    hostsim::faults::disarm();
-    EXPECT_EQ(answer, 0);
-    EXPECT_EQ(rectangle, edges_refused);
-    ASSERT_EQ(count, 1);
-    const coverings::opening_polygon& p = *scratch.at(1);
-    std::vector<sz> got;
-    for (int32_t i = 1; i <= p.count; ++i) got.push_back({p.points[i].s, p.points[i].z});
-    if (edges_refused) {
-      EXPECT_THAT(got, ::testing::ElementsAre(sz{win.left, 1}, sz{win.right, 1}, sz{win.right, 2},
-                                              sz{win.left, 2}));
-    } else {
-      EXPECT_EQ(got.size(), 6u);
-      for (const sz& q : got) {
-        EXPECT_TRUE(q.s > 1.0 - 1e-6 && q.s < 2.0 + 1e-6 && q.z > 1.0 - 1e-6 && q.z < 2.0 + 1e-6)
-            << q.s << ", " << q.z;
+  for (const double base : {0.0, 2.0}) {
+    SCOPED_TRACE(base);
+    // The wall's face, then the window's own slab standing in it, as a separate body.
+    std::vector<testkit::outline_corner> face;
+    for (int32_t i = 0; i <= 12; ++i) face.push_back({0.25 * i, base});
+    for (int32_t i = 12; i >= 0; --i) face.push_back({0.25 * i, base + 3});
+    const std::vector<testkit::outline_corner> pane{{1.0, base + 1}, {1.5, base + 1},
+                                                    {2.0, base + 1}, {2.0, base + 2},
+                                                    {1.5, base + 2}, {1.0, base + 2}};
+    m3::seed(w.guid(), {testkit::extruded_face(face, testkit::curved_place(radius)),
+                        testkit::extruded_face(pane, testkit::curved_place(radius))});
+    host::element_record o;
+    o.set<eh::type>(op::window_type);
+    o.set<op::width>(2 * radius * std::sin(0.5 / radius));
+    o.set<op::location>(1.5);
+    o.set<op::sill>(1.0);
+    o.set<op::height>(1.0);
+    host::info_3d_record info;
+    ASSERT_EQ(host_element_get_3d_info(1, w.index(), info.data()), host::no_error);
+    const double sweep = 0.6;
+    for (const bool edges_refused : {false, true}) {
+      SCOPED_TRACE(edges_refused ? "the edge block refused" : "the edges held");
+      coverings::opening_model model(info.data(),
+                                     {radius * std::cos(sweep), radius * std::sin(sweep), 0},
+                                     {radius, 0, 0}, {0, 0, 0}, radius, base);
+      coverings::opening_table scratch;
+      ASSERT_TRUE(scratch.create() && scratch.grow_to(4));
+      coverings::opening_window win;
+      bool rectangle = true;
+      int32_t count = 0;
+      if (edges_refused)
+        hostsim::faults::arm(
+            {"BMAllocateHandle", std::nullopt, 1, 0, hostsim::fault_answer::out_of_memory});
+      const int32_t answer = coverings::opening_outline(o, true, 0, radius, 1.0, 0.3, win,
+                                                        rectangle, count, scratch, model);
+      hostsim::faults::disarm();
+      EXPECT_EQ(answer, 0);
+      EXPECT_EQ(rectangle, edges_refused);
+      ASSERT_EQ(count, 1);
+      const coverings::opening_polygon& p = *scratch.at(1);
+      std::vector<sz> got;
+      for (int32_t i = 1; i <= p.count; ++i) got.push_back({p.points[i].s, p.points[i].z});
+      if (edges_refused) {
+        EXPECT_THAT(got, ::testing::ElementsAre(sz{win.left, 1}, sz{win.right, 1}, sz{win.right, 2},
+                                                sz{win.left, 2}));
+      } else {
+        EXPECT_EQ(got.size(), 6u);
+        for (const sz& q : got) {
+          EXPECT_TRUE(q.s > 1.0 - 1e-6 && q.s < 2.0 + 1e-6 && q.z > 1.0 - 1e-6 && q.z < 2.0 + 1e-6)
+              << q.s << ", " << q.z;
+        }
       }
+      model.release();
+      scratch.release();
+      coverings::rebuild_model_cache().clear();
     }
-    model.release();
-    scratch.release();
-    coverings::rebuild_model_cache().clear();
   }
 }
 
