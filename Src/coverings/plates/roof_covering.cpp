@@ -73,8 +73,8 @@ class temporary_line {
     return shown_;
   }
   // Deletes the line through a one-entry header list, asking twice when the list cannot be had
-  // or the host refuses once: a pivot line left behind would stay in the user's project. Item 11
-  // when the list cannot be had either time.
+  // or the host refuses once: a pivot line left behind would stay in the user's project. Memory
+  // is reported short when the list cannot be had either time.
   void remove() {
     if (!shown_) return;
     shown_ = false;
