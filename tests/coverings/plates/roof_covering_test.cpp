@@ -235,25 +235,38 @@ INSTANTIATE_TEST_SUITE_P(
                       cancel_case{"outline", 4, {"created type 19 #1", "deleted type 19 #1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(roof_covering_drawn, a_pivot_line_of_no_length_ends_before_any_element) {
-  hostsim::input_script script(host());
-  script.point(2, 2);
-  script.line_end(2.000001, 2.000001);
-  EXPECT_TRUE(menu(2));
-  EXPECT_THAT(element_lines(), IsEmpty());
-  EXPECT_EQ(script.requests().size(), 2u);
-}
+// A pivot line shorter than the tolerance ends the command before any element; one as long as
+// the tolerance is a line: it is shown and the slope is asked for.
+struct pivot_case {
+  const char* name;
+  double x0, y0, x1, y1;
+  std::vector<std::string> elements;
+  std::size_t requests;
+};
 
-// A pivot line as long as the tolerance is a line: it is shown and the slope is asked for.
-TEST_F(roof_covering_drawn, a_pivot_line_as_long_as_the_tolerance_is_drawn) {
+class roof_covering_pivot : public roof_covering_drawn,
+                            public ::testing::WithParamInterface<pivot_case> {};
+
+TEST_P(roof_covering_pivot, a_pivot_line_is_drawn_from_the_tolerance_up) {
+  const pivot_case& c = GetParam();
   hostsim::input_script script(host());
-  script.point(0, 0);
-  script.line_end(1e-5, 0);
+  script.point(c.x0, c.y0);
+  script.line_end(c.x1, c.y1);
   script.cancel();
   EXPECT_TRUE(menu(2));
-  EXPECT_THAT(element_lines(), ElementsAre("created type 19 #1", "deleted type 19 #1"));
-  EXPECT_EQ(script.requests().size(), 3u);
+  EXPECT_THAT(element_lines(), ::testing::ElementsAreArray(c.elements));
+  EXPECT_EQ(script.requests().size(), c.requests);
 }
+INSTANTIATE_TEST_SUITE_P(lengths, roof_covering_pivot,
+                         ::testing::Values(pivot_case{"no_length", 2, 2, 2.000001, 2.000001, {}, 2},
+                                           pivot_case{"as_long_as_the_tolerance",
+                                                      0,
+                                                      0,
+                                                      1e-5,
+                                                      0,
+                                                      {"created type 19 #1", "deleted type 19 #1"},
+                                                      3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(roof_covering_drawn, the_roof_type_chooses_the_slot_and_an_edit_rebuilds) {
   const host::guid r = roof(0.5, 3, 0.2, true);
