@@ -194,11 +194,21 @@ INSTANTIATE_TEST_SUITE_P(
             {"[flag 1] Coverings: not enough memory to finish updating the coverings."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(roof_covering_drawn, right_of_the_pivot_line_the_pitch_turns) {
+// Only a slope point strictly left of the pivot line keeps the pitch: one on the line counts as
+// right of it.
+struct slope_point_case {
+  const char* name;
+  double x, y;
+};
+void PrintTo(const slope_point_case& c, std::ostream* out) { *out << c.name; }
+class roof_slope_point : public roof_covering_drawn,
+                         public ::testing::WithParamInterface<slope_point_case> {};
+
+TEST_P(roof_slope_point, right_of_the_pivot_line_the_pitch_turns) {
   hostsim::input_script script(host());
   script.point(0, 0);
   script.line_end(4, 0);
-  script.point(1, -2);
+  script.point(GetParam().x, GetParam().y);
   script.point(0, 0);
   script.polygon({{4, 0}, {4, -3}, {0, -3}});
   menu(2);
@@ -206,6 +216,11 @@ TEST_F(roof_covering_drawn, right_of_the_pivot_line_the_pitch_turns) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_LT(value(made[0], "ac_pitch"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(sides, roof_slope_point,
+                         ::testing::Values(slope_point_case{"right", 1, -2},
+                                           slope_point_case{"on_the_line", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct cancel_case {
   const char* name;
