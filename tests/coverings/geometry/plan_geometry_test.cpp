@@ -89,6 +89,11 @@ TEST(plan_geometry, point_tests_use_their_tolerances) {
   EXPECT_FALSE(is_redundant_point({0, 0}, {1, 1.0001}, {2, 2}, false));
   EXPECT_TRUE(is_redundant_point({0, 0}, {1, 1.0001}, {2, 2}, true));
   EXPECT_FALSE(is_redundant_point({0, 0}, {1, 1.001}, {2, 2}, true));
+  // Off the origin, along a shallow line and a steep one.
+  EXPECT_TRUE(is_redundant_point({1, 3}, {3, 4.0001}, {5, 5}, true));
+  EXPECT_FALSE(is_redundant_point({1, 3}, {3, 4.001}, {5, 5}, true));
+  EXPECT_TRUE(is_redundant_point({3, 1}, {4.0001, 3}, {5, 5}, true));
+  EXPECT_FALSE(is_redundant_point({3, 1}, {4.001, 3}, {5, 5}, true));
   EXPECT_TRUE(is_redundant_point({0, 0}, {0, 3}, {0, 5}, true));
   EXPECT_TRUE(is_redundant_point({0, 0}, {0.0001, 3}, {0, 5}, true));
 }
