@@ -133,6 +133,15 @@ TEST_F(drawing_walk_test, go_to_restricts_later_steps_to_the_elements_type) {
   EXPECT_EQ(plan.position(), 1u);
 }
 
+TEST_F(drawing_walk_test, go_to_without_a_type_finds_nothing_before_the_walk_has_one) {
+  Archi_plan plan(nullptr, 0, true);
+  ASSERT_EQ(plan.current_type(), 0u);
+  EXPECT_FALSE(plan.go_to(1, 0)) << "no type to look the index up in";
+  EXPECT_FALSE(plan.go_to_guid(l1, 0));
+  EXPECT_EQ(plan.current_record().get<eh::guid>(), host::guid()) << "the cursor stands nowhere";
+  EXPECT_EQ(plan.filter_type(), 0u);
+}
+
 // A filter object: accepts lines longer than a length; counts what it was asked.
 class longer_than : public Screen_elem {
  public:
