@@ -88,6 +88,8 @@ TEST_F(list_box_host, cells_are_bounded_by_the_rows_and_the_tab_fields) {
   EXPECT_EQ(DGListGetTabItemText(id_, 1, 1, 2, nullptr, 0), 6);
   EXPECT_EQ(DGListGetTabItemText(id_, 1, 1, 2, buffer, 3), 3);
   EXPECT_EQ(std::string(buffer), "sec");
+  EXPECT_EQ(DGListGetTabItemText(id_, 1, 1, 2, buffer, -1), 0) << "a negative size copies nothing";
+  EXPECT_EQ(std::string(buffer), "sec");
   DGListSetTabFieldCount(id_, 1, 1);
   EXPECT_EQ(DGListGetTabItemText(id_, 1, 1, 2, nullptr, 0), 0);
   // Calls on an item of another kind change nothing.

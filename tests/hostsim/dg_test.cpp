@@ -144,6 +144,8 @@ TEST_F(dg_test, modeless_and_palette_dialogs_open_show_and_close) {
   DGShowModelessDialog(m, 0);
   EXPECT_EQ(DGIsModelessDialogVisible(m), 1);
   EXPECT_EQ(dg::send(m, 4, 3), 0);
+  DGSetModelessDialogStatus(m, 2);
+  EXPECT_EQ(DGGetModelessDialogStatus(m), 2);
   const DGPaletteId palette{};
   const int16_t p = DGCreateDockablePalette(0, callback, user(l), &palette);
   ASSERT_NE(p, 0);
@@ -159,6 +161,7 @@ TEST_F(dg_test, modeless_and_palette_dialogs_open_show_and_close) {
             (std::vector<std::string>{"1 " + ms + " 0 0", "4 " + ms + " 3 0", "1 " + ps + " 0 0",
                                       "3 " + ms + " 0 0", "3 " + ps + " 0 0"}));
   EXPECT_TRUE(dg::open_dialogs().empty());
+  EXPECT_EQ(DGGetModelessDialogStatus(m), 0) << "a closed dialog has no status";
   hostsim::faults::arm({"DGModelessInit", std::nullopt, 0, 0});
   EXPECT_EQ(DGModelessInit(0, callback, user(l), 1), 0);
 }

@@ -112,6 +112,14 @@ TEST_F(edit_engine_test, drag_rotate_mirror_and_elevate_each_kind) {
        {1, 0, 1, 1, 0, 0},
        0,
        0.5},
+      {"rotz_about_an_origin_off_both_axes",
+       params('ROTZ', {1, 0, 0}, {2, 1, 0}, 1, 1),
+       {2, 1, 0, 0, pi / 2, 0},
+       {2, 1, 0, 0, pi / 2, 0},
+       {2, 1, 2, 2, 0, 0},
+       {2, 1, 2, 2, 0, 0},
+       0,
+       0.5},
       {"mirr_about_the_y_axis",
        params('MIRR', {0, 0, 0}, {0, 1, 0}),
        {-1, 0, 0, 0, pi, 0},
@@ -158,7 +166,7 @@ TEST_F(edit_engine_test, drag_rotate_mirror_and_elevate_each_kind) {
     EXPECT_NEAR(r.get<host::wall::base_level>(), c.wall.height, 1e-12);
     EXPECT_EQ(r.get<host::wall::arc_angle>(), c.arc) << "a mirrored arc turns the other way";
   }
-  ASSERT_EQ(store().edits.size(), 5u);
+  ASSERT_EQ(store().edits.size(), std::size(cases)) << "one recorded edit each";
   EXPECT_EQ(store().edits[0].code, host::fourcc('DRAG'));
   EXPECT_EQ(store().edits[0].flag, 1) << "the flag byte is recorded";
   EXPECT_EQ(store().edits[0].elements.size(), 4u);

@@ -1,6 +1,8 @@
 // The host's order of calls, registrations, handlers and requests, driven through the probe add-on.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "host/forwarders.h"
 #include "hostsim/core/memory.h"
 #include "hostsim/core/resources.h"
@@ -115,6 +117,32 @@ TEST_F(probe_test, an_escaped_exception_and_an_open_step_are_problems) {
       host().take_problems(),
       ElementsAre(HasSubstr("an exception escaped menu handler"),
                   HasSubstr("the menu handler returned with the undo step \"Probe Step\" open")));
+}
+
+TEST_F(probe_test, each_callback_left_with_its_step_open_is_a_problem_the_host_closes) {
+  struct callback_case {
+    const char* name;
+    std::function<std::optional<int32_t>(hostsim::Host&)> call;
+  };
+  const callback_case cases[] = {
+      {"the menu handler", [](hostsim::Host& h) { return h.menu_command(32500, 2); }},
+      {"the module command handler",
+       [](hostsim::Host& h) { return h.module_command('UPAC', 1, nullptr, nullptr, false); }},
+      {"the element event handler",
+       [](hostsim::Host& h) {
+         host::notification_record event;
+         event.set<host::notification::event_code>(7);
+         return h.element_event(event);
+       }},
+  };
+  for (const callback_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.call(host()).has_value());
+    EXPECT_FALSE(host().undo_step_open()) << "later steps are not refused";
+    EXPECT_THAT(host().take_problems(),
+                ElementsAre(HasSubstr(std::string(c.name) +
+                                      " returned with the undo step \"Probe Step\" open")));
+  }
 }
 
 TEST_F(probe_test, a_handle_the_add_on_keeps_past_unload_is_a_leak) {

@@ -6,6 +6,7 @@
 #include "host/outline_records.h"
 #include "host/slab_roof_records.h"
 #include "hostsim/elements/outlines.h"
+#include "hostsim/records/layouts.h"
 #include "kit/element_fixture.h"
 #include "kit/outline_memo.h"
 
@@ -102,6 +103,7 @@ TEST_F(slab_element_simulated_host, defaults_carry_plausible_fields) {
   EXPECT_NE(roof.get<host::roof::end_x>(), roof.get<host::roof::begin_x>()) << "a pivot line";
   for (const auto* r : {&slab, &roof}) {
     EXPECT_EQ(r->get<host::plate::pen_1>(), 1);
+    EXPECT_EQ(r->get<hostsim::layout::slab::line_type>(), 1) << "the solid line";
     EXPECT_EQ(r->get<host::plate::fill>(), 1);
     EXPECT_EQ(r->get<host::plate::material_3>(), 1);
     EXPECT_EQ(r->get<eh::layer>(), 1);

@@ -12,6 +12,7 @@ namespace {
 
 namespace sc = hostsim::scenario;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct step_case {
   const char* name;
@@ -49,6 +50,18 @@ TEST(hostsim_scenario_drawn_input, steps_and_what_they_tell) {
     EXPECT_EQ(code, c.exit_code) << out.str();
     EXPECT_THAT(out.str(), HasSubstr(c.output));
   }
+}
+
+// Input one scenario scripted and never used does not answer for the next one played.
+TEST(hostsim_scenario_drawn_input, a_fresh_host_forgets_the_input_scripted_before) {
+  std::ostringstream first, second;
+  EXPECT_EQ(sc::play_text(testkit::probe_module,
+                          "<scenario><load/><input-point x='1' y='2'/></scenario>", first),
+            sc::check_failed)
+      << first.str();
+  EXPECT_EQ(sc::play_text(testkit::probe_module, "<scenario><load/></scenario>", second), 0)
+      << second.str();
+  EXPECT_THAT(second.str(), Not(HasSubstr("never asked for")));
 }
 
 // The user is asked for a point nobody scripted: the request is cancelled, the command ends, and

@@ -39,6 +39,7 @@ int32_t menu_handler(const void* params) {
 int32_t element_handler(const void* rec) {
   auto code = host::read<host::notification::event_code>(rec);
   std::string line = "event " + std::to_string(code);
+  if (code == 7) host_undo_open(u"Probe Step");  // left open
   if (code == 4) {
     host::transform_record t;
     int32_t r = host_notify_get_transform(t.data());
@@ -49,7 +50,12 @@ int32_t element_handler(const void* rec) {
   return code;
 }
 
+// Without a result to fill, the command opens a step and leaves it open.
 int32_t command_handler(host::handle params, void* result, bool silent) {
+  if (!result) {
+    host_undo_open(u"Probe Step");
+    return 3;
+  }
   int32_t value = params ? BMGetHandleSize(params) : -1;
   if (result) std::memcpy(result, &value, sizeof value);
   return silent ? 1 : 2;
