@@ -14,6 +14,7 @@ namespace {
 using namespace link_engine_kit;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+namespace po = host::placed_object;
 
 class covering_store : public project {
  protected:
@@ -118,6 +119,31 @@ TEST_F(covering_store, a_change_in_place_is_framed_by_the_change_flag) {
   EXPECT_EQ(index, 1u);
   EXPECT_THAT(hostsim::covering_services::change_flags(), ElementsAre(1, 0));
   EXPECT_EQ(record_of(c).get<host::covering_object::change_a>(), 0);
+}
+
+// A covering moved in place is dragged and turned into its new placement by the host's edits
+// before its record is changed: with the change refused, it still stands where they put it.
+TEST_F(covering_store, a_move_in_place_edits_the_covering_into_its_new_placement) {
+  const host::guid s = slab(3, 4);
+  const host::guid c = attach(s, true);
+  host::element_record r = record_of(c);
+  host::element_memo_record memo;
+  const coverings::placement before = coverings::placement_of(r);
+  coverings::placement now = before;
+  now.x += 2;
+  now.y -= 1;
+  now.angle += 0.75;
+  const coverings::store_request request{r, memo, s, now, before, false, true};
+  host::guid out;
+  uint32_t index = 0;
+  hostsim::faults::arm({"element_change_several", std::nullopt, 1, host::err_generic});
+  EXPECT_NE(coverings::store_covering(request, out, index), 0);
+  hostsim::faults::disarm();
+  ASSERT_FALSE(out.is_null());
+  const host::element_record placed = record_of(out);
+  EXPECT_NEAR(placed.get<po::x>(), now.x, 1e-9);
+  EXPECT_NEAR(placed.get<po::y>(), now.y, 1e-9);
+  EXPECT_NEAR(placed.get<po::angle>(), now.angle, 1e-9);
 }
 
 TEST_F(covering_store, a_refused_creation_moves_no_label) {
