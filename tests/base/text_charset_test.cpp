@@ -32,7 +32,12 @@ TEST(Charset, HighControlRangeMapsToItsCharacters) {
 
 TEST(Charset, UnitsOutsideTheCodePageBecomeQuestionMarks) {
   EXPECT_EQ(narrow(u"a\u0080b\u4E2Dc"), "a?b?c");
-  EXPECT_EQ(narrow(u"x\U0001F600y"), "x?y");  // one mark for the pair
+  // One mark for a pair, from the first code point past the 16-bit range to the last one.
+  const std::u16string pairs[] = {u"x\U00010000y", u"x\U0001F600y", u"x\U0010FFFFy"};
+  for (const std::u16string& text : pairs) {
+    SCOPED_TRACE(int(text[1]));
+    EXPECT_EQ(narrow(text), "x?y");
+  }
   EXPECT_EQ(narrow(std::u16string{u'x', char16_t(0xDC00), u'y'}), "x?y");
 }
 
