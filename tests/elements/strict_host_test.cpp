@@ -12,6 +12,7 @@
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "host/construction_records.h"
+#include "host/view_records.h"
 #include "kit/element_fixture.h"
 
 namespace {
@@ -168,6 +169,9 @@ TEST_F(strict_host, a_class_keeping_too_few_bytes_of_its_record_is_reported) {
        [](auto& r, auto* d) { return std::make_unique<Archi_line>(r, d, nullptr); }, nullptr},
       {"the line's part, 232 bytes", host::line::type, first(232), nullptr},
       {"200 bytes of a line", host::line::type, first(200), "writes over byte 200"},
+      {"a section element's part, 168 bytes", host::section_element::type, first(168), nullptr},
+      {"144 bytes of a section element", host::section_element::type, first(144),
+       "writes over byte 144"},
   };
   for (const row& k : rows) {
     SCOPED_TRACE(k.name);
