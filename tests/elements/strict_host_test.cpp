@@ -12,6 +12,7 @@
 #include "framework/elements/plan.h"
 #include "framework/elements/select.h"
 #include "host/construction_records.h"
+#include "host/view_records.h"
 #include "kit/element_fixture.h"
 
 namespace {
@@ -128,8 +129,8 @@ TEST_F(strict_host, a_change_with_the_delete_flag_deletes_the_parts_its_memo_lac
   }
 }
 
-// A wall class keeping fewer bytes of its record than the wall's part writes zeros over the
-// host's own bytes behind them: the change is reported.
+// A class keeping fewer bytes of its record than its type's part writes zeros over the host's
+// own bytes behind them: the change is reported.
 class leading_bytes : public Archi_element {
  public:
   leading_bytes(const host::element_record& record, Archi_drawing* drawing, std::size_t kept)
@@ -152,26 +153,35 @@ class leading_bytes : public Archi_element {
 TEST_F(strict_host, a_class_keeping_too_few_bytes_of_its_record_is_reported) {
   struct row {
     const char* name;
+    uint32_t type;
     std::function<std::unique_ptr<Archi_element>(const host::element_record&, Archi_drawing*)> make;
-    bool reported;
+    const char* reported;  // null: nothing is
+  };
+  const auto first = [](std::size_t kept) {
+    return [kept](auto& r, auto* d) { return std::make_unique<leading_bytes>(r, d, kept); };
   };
   const row rows[] = {
-      {"the wall class",
-       [](auto& r, auto* d) { return std::make_unique<Archi_wall>(r, d, nullptr); }, false},
-      {"the wall's part, 408 bytes",
-       [](auto& r, auto* d) { return std::make_unique<leading_bytes>(r, d, 408); }, false},
-      {"352 bytes", [](auto& r, auto* d) { return std::make_unique<leading_bytes>(r, d, 352); },
-       true},
+      {"the wall class", host::wall::type,
+       [](auto& r, auto* d) { return std::make_unique<Archi_wall>(r, d, nullptr); }, nullptr},
+      {"the wall's part, 408 bytes", host::wall::type, first(408), nullptr},
+      {"352 bytes of a wall", host::wall::type, first(352), "writes over byte 352"},
+      {"the line class", host::line::type,
+       [](auto& r, auto* d) { return std::make_unique<Archi_line>(r, d, nullptr); }, nullptr},
+      {"the line's part, 232 bytes", host::line::type, first(232), nullptr},
+      {"200 bytes of a line", host::line::type, first(200), "writes over byte 200"},
+      {"a section element's part, 168 bytes", host::section_element::type, first(168), nullptr},
+      {"144 bytes of a section element", host::section_element::type, first(144),
+       "writes over byte 144"},
   };
   for (const row& k : rows) {
     SCOPED_TRACE(k.name);
-    const host::element_record r = drawn(host::wall::type);
-    std::unique_ptr<Archi_element> wall = k.make(r, &plan_);
-    wall->set_modified();
-    EXPECT_TRUE(wall->store(nullptr, nullptr));
+    const host::element_record r = drawn(k.type);
+    std::unique_ptr<Archi_element> element = k.make(r, &plan_);
+    element->set_modified();
+    EXPECT_TRUE(element->store(nullptr, nullptr));
     const std::vector<std::string> problems = host().take_problems();
     if (k.reported) {
-      EXPECT_THAT(problems, ::testing::ElementsAre(::testing::HasSubstr("writes over byte 352")));
+      EXPECT_THAT(problems, ::testing::ElementsAre(::testing::HasSubstr(k.reported)));
     } else {
       EXPECT_THAT(problems, ::testing::IsEmpty());
     }

@@ -46,6 +46,38 @@ TEST_F(section_header_gdi, faults_of_a_drawing_are_problems) {
             "a drawing left the brush brush1 selected in dc1 instead of stock0");
 }
 
+// Each stock object takes the place of its kind in the device context and hands back the one
+// it replaced: the white, black and null brushes and pens, the system and GUI fonts.
+TEST_F(section_header_gdi, a_stock_object_replaces_the_one_of_its_kind) {
+  struct row {
+    int32_t number;
+    HGDIOBJ gdi::device_context::*slot;
+    const char* replaced;
+  };
+  const row rows[] = {
+      {0, &gdi::device_context::brush, "stock0"},  {4, &gdi::device_context::brush, "stock0"},
+      {5, &gdi::device_context::brush, "stock0"},  {6, &gdi::device_context::pen, "stock7"},
+      {7, &gdi::device_context::pen, "stock7"},    {8, &gdi::device_context::pen, "stock7"},
+      {13, &gdi::device_context::font, "stock13"}, {17, &gdi::device_context::font, "stock13"},
+  };
+  for (const row& k : rows) {
+    SCOPED_TRACE(k.number);
+    HDC dc = gdi::open_dc();
+    const gdi::device_context before = *gdi::find_dc(dc);
+    HGDIOBJ stock = GetStockObject(k.number);
+    HGDIOBJ previous = SelectObject(dc, stock);
+    EXPECT_EQ(gdi::label(previous), k.replaced);
+    gdi::device_context expected = before;
+    expected.*k.slot = stock;
+    EXPECT_EQ(gdi::find_dc(dc)->pen, expected.pen);
+    EXPECT_EQ(gdi::find_dc(dc)->brush, expected.brush);
+    EXPECT_EQ(gdi::find_dc(dc)->font, expected.font);
+    SelectObject(dc, previous);
+    gdi::close_dc(dc);
+    EXPECT_TRUE(gdi::problems().empty());
+  }
+}
+
 TEST_F(section_header_gdi, text_is_measured_by_one_rule) {
   HDC dc = gdi::open_dc();
   char text[] = "Seven c";
